@@ -318,7 +318,7 @@ int runBuild(const QString &tool, const DatabaseBuild &build)
         printLine(tool, QStringLiteral("identifiers could not be parsed (%1); building again "
                                        "without -parse_seqids, so fetching by identifier may "
                                        "not find every entry")
-                            .arg(reasonOf(errorOutput)));
+                            .arg(reasonOf(errorOutput).replace(inputName, build.input)));
         parseSeqids = false;
         for (const QString &name : QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden)) {
             if (name != inputName)
@@ -328,7 +328,7 @@ int runBuild(const QString &tool, const DatabaseBuild &build)
     if (status != 0) {
         printLine(tool, QStringLiteral("makeblastdb failed (exit status %1): %2")
                             .arg(status)
-                            .arg(reasonOf(errorOutput, 3)));
+                            .arg(reasonOf(errorOutput, 3).replace(inputName, build.input)));
         return 1;
     }
     QString error;
