@@ -279,6 +279,18 @@ void addFlagOption(QStringList &out, const LegacyLine &line, char letter, const 
         out << QLatin1String(option);
 }
 
+// The -o value of a line that failed to parse, so the refusal can still go into the report.
+QString reportPathOf(const QStringList &args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("-o") && i + 1 < args.size())
+            return args.at(i + 1);
+        if (args.at(i).startsWith(QLatin1String("-o")) && args.at(i).size() > 2)
+            return args.at(i).mid(2);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString blastDatabaseArgument(const QString &legacy)
@@ -296,7 +308,7 @@ Translation translateBlastall(const QStringList &legacy, int threads)
     Translation t;
     LegacyLine line;
     const bool parsed = line.parse(legacy, blastallSwitches(), &t.error);
-    t.command.reportPath = line.value(QLatin1Char('o'));
+    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
     if (!parsed)
         return t;
     const unsigned program = checkedProgram(line, &t.error);
@@ -350,7 +362,7 @@ Translation translateBl2seq(const QStringList &legacy)
     Translation t;
     LegacyLine line;
     const bool parsed = line.parse(legacy, bl2seqSwitches(), &t.error);
-    t.command.reportPath = line.value(QLatin1Char('o'));
+    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
     if (!parsed)
         return t;
     const unsigned program = checkedProgram(line, &t.error);
@@ -466,7 +478,7 @@ Translation translateFastacmd(const QStringList &legacy)
         {QLatin1Char('L'), LegacyValue::Text},    {QLatin1Char('S'), LegacyValue::Integer},
     };
     const bool parsed = line.parse(legacy, known, &t.error);
-    t.command.reportPath = line.value(QLatin1Char('o'));
+    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
     if (!parsed)
         return t;
     if (!line.has(QLatin1Char('d'))) {

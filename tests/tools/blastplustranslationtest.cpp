@@ -257,7 +257,7 @@ void BlastPlusTranslationTest::refused_data()
     QTest::newRow("unknown switch") << "blastall" << words("-p blastp -i q -d db -k 3 -o r.htm")
                                     << "unknown switch -k" << "";
     QTest::newRow("E-value not a number")
-        << "blastall" << words("-p blastp -i q -d db -o r.htm -e abc")
+        << "blastall" << words("-p blastp -i q -d db -e abc -o r.htm")
         << "bad value \"abc\" for -e: expected a number" << "r.htm";
     QTest::newRow("value missing at the end") << "blastall" << words("-p blastp -i q -d db -o")
                                               << "switch -o needs a value" << "";
