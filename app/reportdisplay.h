@@ -1,0 +1,9 @@
+// Showing a report or a local page of the application folder in the browser.
+#pragma once
+
+#include "app/apppaths.h"
+#include "app/opener.h"
+
+/// Hands the application folder + "/" + relativePath to the opener. The file is not tested
+/// for existence: the browser shows its own page for a missing one.
+void ShowReport(Opener &opener, const AppPaths &paths, const QString &relativePath);

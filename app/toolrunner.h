@@ -1,0 +1,55 @@
+// The one place that starts outside tools: a single slot for the running tool, and a wait
+// that keeps every window responsive at no CPU cost.
+#pragma once
+
+#include "app/toolcommand.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+
+class ToolRunner : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome {
+        NotStarted, // the program could not be started; the slot keeps the earlier tool
+        Finished,   // this call's tool ran to its end
+        Superseded, // a newer tool ended this one; the wait lasted until that one ended
+    };
+
+    /// appDir: the application folder, the current folder of every tool it starts.
+    explicit ToolRunner(const QString &appDir, QObject *parent = nullptr);
+    ~ToolRunner() override;
+
+    /// Ends the tool in the slot if it still runs, makes the application folder the current
+    /// folder, starts command (program relative to the application folder, arguments passed
+    /// as they are, no shell) and waits in a local event loop until the tool in the slot has
+    /// ended; a tool started during the wait replaces the slot and is waited for as well.
+    Outcome RunAndWait(const ToolCommand &command);
+
+    /// True while a tool started by this runner is running.
+    bool isRunning() const;
+
+    /// Exit code and status of the last tool that finished (for callers that want them).
+    int lastExitCode() const { return m_lastExitCode; }
+    /// What the last finished tool wrote on its error output, trimmed.
+    QString lastError() const { return m_lastError; }
+
+Q_SIGNALS:
+    void toolStarted(const QString &printableLine);
+    void toolFinished();
+
+private:
+    QString m_appDir;
+    QPointer<QProcess> m_slot;
+    quint64 m_generation = 0;
+    int m_lastExitCode = 0;
+    QString m_lastError;
+};
+
+/// True when RunAndWait's outcome means the caller may use its tool's output.
+inline bool ranToEnd(ToolRunner::Outcome outcome)
+{
+    return outcome == ToolRunner::Outcome::Finished;
+}

@@ -1,0 +1,32 @@
+#include "ui/commondialog.h"
+
+#include "ui/prompter.h"
+
+#include <QStringList>
+
+QString CommonDialog::toQtFilter(const QString &legacyFilter)
+{
+    const QStringList parts = legacyFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString CommonDialog::showOpen(QWidget *parent)
+{
+    const QString chosen =
+        m_prompter.openFileName(parent, m_title, m_fileName, toQtFilter(m_filter));
+    if (!chosen.isEmpty())
+        m_fileName = chosen;
+    return chosen;
+}
+
+QString CommonDialog::showSave(QWidget *parent)
+{
+    const QString chosen =
+        m_prompter.saveFileName(parent, m_title, m_fileName, toQtFilter(m_filter));
+    if (!chosen.isEmpty())
+        m_fileName = chosen;
+    return chosen;
+}

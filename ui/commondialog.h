@@ -1,0 +1,34 @@
+// CommonDialog1: the one file dialog of the main window, which offers the last name again.
+#pragma once
+
+#include <QString>
+
+class Prompter;
+class QWidget;
+
+class CommonDialog
+{
+public:
+    explicit CommonDialog(Prompter &prompter) : m_prompter(prompter) {}
+
+    /// Sets the filter in the legacy form "*.*|*.*|*.txt|*.txt" (caption|pattern pairs).
+    void setFilter(const QString &legacyFilter) { m_filter = legacyFilter; }
+    void setDialogTitle(const QString &title) { m_title = title; }
+    /// The name chosen last (offered again), or one a command sets.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+
+    /// Asks for an existing file; the chosen path, empty when cancelled.
+    QString showOpen(QWidget *parent);
+    /// Asks for a file to write; the chosen path, empty when cancelled.
+    QString showSave(QWidget *parent);
+
+    /// "*.*|*.*|*.txt|*.txt" as a Qt filter "*.* (*.*);;*.txt (*.txt)".
+    static QString toQtFilter(const QString &legacyFilter);
+
+private:
+    Prompter &m_prompter;
+    QString m_filter;
+    QString m_title;
+    QString m_fileName;
+};

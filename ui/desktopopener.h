@@ -1,0 +1,10 @@
+// The Opener of the running program: the desktop's default browser or opener.
+#pragma once
+
+#include "app/opener.h"
+
+class DesktopOpener : public Opener
+{
+public:
+    bool open(const QUrl &url) override;
+};

@@ -1,0 +1,578 @@
+#include "ui/frmmain.h"
+
+#include "app/fsutil.h"
+#include "databases/catalogue.h"
+#include "search/searchbar.h"
+#include "ui/filedrops.h"
+#include "ui/prompter.h"
+#include "ui/seqlistmodel.h"
+#include "ui/seqlistview.h"
+#include "ui/seqview.h"
+#include "web/webforms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
+    : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_opener(opener),
+      m_runner(paths.appDir), m_commonDialog(prompter)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Seqdock"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 0);
+    auto *bar = new QFrame(central);
+    bar->setObjectName(QStringLiteral("searchBar"));
+    buildSearchBar(bar);
+    outer->addWidget(bar);
+
+    auto *panes = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
+    m_listModel = new SeqListModel(m_workspace.store(), this);
+    lstSeqs = new SeqListView(central);
+    lstSeqs->setModel(m_listModel);
+    lstSeqs->setMinimumSize(161, 280);
+    lstSeqs->setMaximumWidth(161);
+    listLabel->setBuddy(lstSeqs);
+    left->addWidget(listLabel);
+    left->addWidget(lstSeqs);
+    auto *right = new QVBoxLayout;
+    Label3 = new QLabel(central);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setTextFormat(Qt::PlainText);
+    txtSeq = new SeqView(central);
+    txtSeq->setMinimumSize(385, 281);
+    Label3->setBuddy(txtSeq);
+    right->addWidget(Label3);
+    right->addWidget(txtSeq);
+    panes->addLayout(left);
+    panes->addLayout(right, 1);
+    outer->addLayout(panes, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildStatusBar();
+
+    connect(&m_workspace, &Workspace::seqsAdded, this, &frmMain::onSeqsAdded);
+    connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
+    });
+    connect(&m_workspace, &Workspace::storeFull, this, [this] {
+        m_prompter.message(this, QStringLiteral("The list is full: no more sequences can be added."),
+                           Prompter::Icon::Warning);
+    });
+    connect(lstSeqs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmMain::lstSeqs_Click);
+    connect(lstSeqs, &QAbstractItemView::doubleClicked, this, &frmMain::lstSeqs_DblClick);
+    connect(lstSeqs, &SeqListView::mouseReleased, this, &frmMain::lstSeqs_MouseUp);
+    connect(lstSeqs, &SeqListView::filesDropped, this, &frmMain::openFiles);
+    connect(txtSeq, &SeqView::filesDropped, this, &frmMain::openFiles);
+
+    ShowCurrentSeq();
+    m_panels[2]->setText(QStringLiteral("length of current sequence."));
+    UpdateMenus();
+    // A fixed-size frame, as large as its contents need at this font.
+    const QSize hint = sizeHint().expandedTo(QSize(604, 397));
+    setFixedSize(hint);
+}
+
+frmMain::~frmMain()
+{
+    m_cancelRead = true;
+}
+
+void frmMain::buildSearchBar(QWidget *bar)
+{
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    cmdDoBlast = new QPushButton(QStringLiteral("&Blast"), bar);
+    cmdDoBlast->setObjectName(QStringLiteral("cmdDoBlast"));
+    QFont bold = cmdDoBlast->font();
+    bold.setBold(true);
+    cmdDoBlast->setFont(bold);
+    cmdDoBlast->setToolTip(QStringLiteral("Do Blast."));
+    cmdDoBlast->setEnabled(false);
+    connect(cmdDoBlast, &QPushButton::clicked, this, &frmMain::cmdDoBlast_Click);
+
+    cmbBlast_p = new QComboBox(bar);
+    cmbBlast_p->setObjectName(QStringLiteral("cmbBlast_p"));
+    cmbBlast_p->setEditable(true);
+    cmbBlast_p->setInsertPolicy(QComboBox::NoInsert);
+    cmbBlast_p->addItems(searchPrograms());
+    cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
+    connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
+
+    lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
+    lblDBName->setObjectName(QStringLiteral("lblDBName"));
+    cmbBlast_d = new QComboBox(bar);
+    cmbBlast_d->setObjectName(QStringLiteral("cmbBlast_d"));
+    cmbBlast_d->setMinimumWidth(90);
+    cmbBlast_d->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbBlast_d->setMinimumContentsLength(8);
+    lblDBName->setBuddy(cmbBlast_d);
+
+    auto *lblMatrix = new QLabel(QStringLiteral("Matrix:"), bar);
+    cmbBlast_M = new QComboBox(bar);
+    cmbBlast_M->setObjectName(QStringLiteral("cmbBlast_M"));
+    cmbBlast_M->addItems(searchMatrices());
+    lblMatrix->setBuddy(cmbBlast_M);
+
+    lblBlast_e = new QLabel(QStringLiteral("E-Value:"), bar);
+    lblBlast_e->setObjectName(QStringLiteral("lblBlast_e"));
+    txtBlast_e = new QLineEdit(QStringLiteral("10.0"), bar);
+    txtBlast_e->setObjectName(QStringLiteral("txtBlast_e"));
+    txtBlast_e->setMaximumWidth(60);
+    lblBlast_e->setBuddy(txtBlast_e);
+
+    chkBlast_f = new QPushButton(QStringLiteral("&Filter"), bar);
+    chkBlast_f->setObjectName(QStringLiteral("chkBlast_f"));
+    chkBlast_f->setCheckable(true);
+    chkBlast_f->setToolTip(QStringLiteral("Use sequence filter or not."));
+
+    for (int i = 0; i < 2; ++i) {
+        optBlast_d[i] = new QRadioButton(i == 0 ? QStringLiteral("P") : QStringLiteral("N"), bar);
+        optBlast_d[i]->setObjectName(QStringLiteral("optBlast_d_%1").arg(i));
+        optBlast_d[i]->setVisible(false);
+    }
+    optBlast_d[0]->setChecked(true);
+
+    row->addWidget(cmdDoBlast);
+    row->addWidget(cmbBlast_p);
+    row->addWidget(lblDBName);
+    row->addWidget(cmbBlast_d, 1);
+    row->addWidget(lblMatrix);
+    row->addWidget(cmbBlast_M);
+    row->addWidget(lblBlast_e);
+    row->addWidget(txtBlast_e);
+    row->addWidget(chkBlast_f);
+}
+
+void frmMain::buildMenus()
+{
+    auto action = [this](QMenu *menu, const char *name, const QString &caption,
+                         const QKeySequence &shortcut, void (frmMain::*slot)()) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = action(file, "mnuFileNew", QStringLiteral("NewSeq"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                        &frmMain::mnuFileNew_Click);
+    mnuFileOpen = action(file, "mnuFileOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                         &frmMain::mnuFileOpen_Click);
+    mnuGetSeqFrDB = action(file, "mnuGetSeqFrDB", QStringLiteral("Seq In DB"), {},
+                           &frmMain::mnuGetSeqFrDB_Click);
+    mnuSaveSeq = action(file, "mnuSaveSeq", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                        &frmMain::mnuSaveSeq_Click);
+    mnuSaveSeqs = action(file, "mnuSaveSeqs", QStringLiteral("SaveSeqs"),
+                         QKeySequence(Qt::CTRL | Qt::Key_W), &frmMain::mnuSaveSeqs_Click);
+    file->addSeparator();
+    mnuEndProgram = action(file, "mnuEndProgram", QStringLiteral("Exit"), {},
+                           &frmMain::mnuEndProgram_Click);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuCopy = action(edit, "mnuCopy", QStringLiteral("CopySeq"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                     &frmMain::mnuCopy_Click);
+    mnuDelete = action(edit, "mnuDelete", QStringLiteral("DeleteSeq"),
+                       QKeySequence(Qt::CTRL | Qt::Key_D), &frmMain::mnuDelete_Click);
+    mnuSelection = action(edit, "mnuSelection", QStringLiteral("Set Selection..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_H), &frmMain::mnuSelection_Click);
+
+    QMenu *blast = menuBar()->addMenu(QStringLiteral("Blast"));
+    blast->setObjectName(QStringLiteral("mnuBlast"));
+    mnuBlast2seq = action(blast, "mnuBlast2seq", QStringLiteral("Bl2Seq"), {},
+                          &frmMain::mnuBlast2seq_Click);
+    mnuBatchBlast = action(blast, "mnuBatchBlast", QStringLiteral("BatchBlast"), {},
+                           &frmMain::mnuBatchBlast_Click);
+    mnuHmmSearch = action(blast, "mnuHmmSearch", QStringLiteral("HMM Search"), {},
+                          &frmMain::mnuHmmSearch_Click);
+    mnuPfamOnline = action(blast, "mnuPfamOnline", QStringLiteral("Pfam Online"), {},
+                           &frmMain::mnuPfamOnline_Click);
+    blast->addSeparator();
+    QMenu *web = blast->addMenu(QStringLiteral("WebBlast"));
+    web->setObjectName(QStringLiteral("mnuWebB"));
+    for (int i = 0; i < webFormCount; ++i) {
+        mnuWebBlast[i] = web->addAction(webFormCaption(i));
+        mnuWebBlast[i]->setObjectName(QStringLiteral("mnuWebBlast_%1").arg(i));
+        connect(mnuWebBlast[i], &QAction::triggered, this, [this, i] { mnuWebBlast_Click(i); });
+    }
+
+    QMenu *db = menuBar()->addMenu(QStringLiteral("DataBase"));
+    db->setObjectName(QStringLiteral("mnuDataBase"));
+    mnuDBM = action(db, "mnuDBM", QStringLiteral("DB Manager"), {}, &frmMain::mnuDBM_Click);
+
+    mnuSMS = menuBar()->addAction(QStringLiteral("SMS"));
+    mnuSMS->setObjectName(QStringLiteral("mnuSMS"));
+    connect(mnuSMS, &QAction::triggered, this, &frmMain::mnuSMS_Click);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpDoc = action(help, "mnuHelpDoc", QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
+                        &frmMain::mnuHelpDoc_Click);
+    mnuAbout = action(help, "mnuAbout", QStringLiteral("About..."), {}, &frmMain::mnuAbout_Click);
+
+    mnuSeqPop = new QMenu(this);
+    mnuSeqPop->setObjectName(QStringLiteral("mnuSeqPop"));
+    mnuCopy1 = action(mnuSeqPop, "mnuCopy1", QStringLiteral("Copy"), {}, &frmMain::mnuCopy_Click);
+    mnuDelete1 = action(mnuSeqPop, "mnuDelete1", QStringLiteral("Delete"), {},
+                        &frmMain::mnuDelete_Click);
+    mnuBlast2seq1 = action(mnuSeqPop, "mnuBlast2seq1", QStringLiteral("Bl2Seq"), {},
+                           &frmMain::mnuBlast2seq_Click);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[4] = {170, 35, 180, 230};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        m_panels[i]->setMinimumWidth(i == 1 ? widths[i] : widths[i] * 3 / 4);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(m_panels[i], i == 3 ? 1 : 0);
+    }
+    m_readProgress = new QProgressBar(bar);
+    m_readProgress->setObjectName(QStringLiteral("readProgress"));
+    m_readProgress->setMaximumWidth(160);
+    m_readProgress->setTextVisible(true);
+    m_readProgress->setVisible(false);
+    m_readCancel = new QToolButton(bar);
+    m_readCancel->setObjectName(QStringLiteral("readCancel"));
+    m_readCancel->setText(QStringLiteral("Cancel"));
+    m_readCancel->setToolTip(QStringLiteral("Stop reading; the sequences read so far stay."));
+    m_readCancel->setVisible(false);
+    connect(m_readCancel, &QToolButton::clicked, this, [this] { cancelRead(); });
+    bar->addPermanentWidget(m_readProgress);
+    bar->addPermanentWidget(m_readCancel);
+}
+
+QLabel *frmMain::statusPanel(int number) const
+{
+    return number >= 1 && number <= 4 ? m_panels[number - 1] : nullptr;
+}
+
+QString frmMain::currentProgram() const { return cmbBlast_p->currentText(); }
+QString frmMain::currentDatabase() const { return cmbBlast_d->currentText(); }
+QString frmMain::currentMatrix() const { return cmbBlast_M->currentText(); }
+QString frmMain::currentEValue() const { return txtBlast_e->text(); }
+bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
+
+frmMain::StartupResult frmMain::startUp(const QStringList &files)
+{
+    // Each step runs only when the one before it worked; a refused access ends the program.
+    auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
+    FsStatus s = makeFolder(m_paths.TempPath);
+    if (refused(s))
+        return StartupResult::AccessRefused;
+    if (s != FsStatus::Ok)
+        return StartupResult::Ok;
+    s = makeFolder(m_paths.DBPath);
+    if (refused(s))
+        return StartupResult::AccessRefused;
+    if (s != FsStatus::Ok)
+        return StartupResult::Ok;
+    const CatalogueResult neat = NeatenDB(m_paths.DataPath, m_paths.DBPath);
+    if (refused(neat.status))
+        return StartupResult::AccessRefused;
+    if (neat.status != FsStatus::Ok)
+        return StartupResult::Ok;
+
+    cmbBlast_p->setCurrentIndex(0);
+    cmbBlast_M->setCurrentIndex(1);
+    optBlast_d_Click(0);
+    UpdateMenus();
+
+    for (const QString &file : files.mid(0, 10)) {
+        const FastaReader::Status status = OpenSeqFile(file);
+        if (status == FastaReader::Status::PermissionDenied)
+            return StartupResult::AccessRefused;
+        if (status != FastaReader::Status::Ok)
+            break;
+    }
+    return StartupResult::Ok;
+}
+
+void frmMain::optBlast_d_Click(int index)
+{
+    m_kindIndex = index == 0 ? 0 : 1;
+    optBlast_d[m_kindIndex]->setChecked(true);
+    const DbKind kind = kindOfIndex(m_kindIndex);
+    lblDBName->setText(dbNameLabel(kind));
+    cmbBlast_d->clear();
+    cmbBlast_d->addItems(ReadCatalogue(m_paths.DataPath, kind));
+    if (cmbBlast_d->count() > 0)
+        cmbBlast_d->setCurrentIndex(0);
+}
+
+void frmMain::cmbBlast_p_Click(int index)
+{
+    const DbKind kind = programKind(cmbBlast_p->itemText(index));
+    lblDBName->setText(dbNameLabel(kind));
+    // Switching the kind on reloads the box; the kind already on keeps its choice.
+    if (int(kind) != m_kindIndex)
+        optBlast_d_Click(int(kind));
+}
+
+void frmMain::onSeqsAdded(qint32 first, qint32 last)
+{
+    m_listModel->appendRange(first, last);
+    const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
+    // Selecting from code raises the click handling, as a user's click does.
+    lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+    lstSeqs->scrollTo(entry);
+    m_workspace.setCurSeqID(last);
+    ShowCurrentSeq();
+    UpdateMenus();
+}
+
+void frmMain::ShowCurrentSeq()
+{
+    if (const seq *record = m_workspace.current()) {
+        txtSeq->setText(record->seqSequence);
+        Label3->setText(QString::fromUtf8(record->seqSeqname));
+        m_panels[2]->setText(QStringLiteral("Sequence Length:")
+                             + QString::number(record->seqSequence.size()));
+    } else {
+        txtSeq->setText(QByteArrayLiteral("No Sequence."));
+        Label3->clear();
+    }
+    m_panels[0]->setText(QStringLiteral("Total Sequences:")
+                         + QString::number(m_workspace.store().Count()));
+}
+
+void frmMain::UpdateMenus()
+{
+    QAction *all[] = {mnuBlast2seq, mnuBlast2seq1, mnuCopy, mnuCopy1, mnuDelete,
+                      mnuDelete1, mnuSaveSeq, mnuSaveSeqs};
+    for (QAction *a : all)
+        a->setEnabled(false);
+    cmdDoBlast->setEnabled(false);
+    const int selected = lstSeqs->selectedCount();
+    if (selected >= 1) {
+        mnuDelete->setEnabled(true);
+        mnuDelete1->setEnabled(true);
+        mnuSaveSeqs->setEnabled(true);
+    }
+    if (selected == 1) {
+        mnuCopy->setEnabled(true);
+        mnuCopy1->setEnabled(true);
+        mnuSaveSeq->setEnabled(true);
+        cmdDoBlast->setEnabled(true);
+    }
+    if (selected == 2) {
+        mnuBlast2seq->setEnabled(true);
+        mnuBlast2seq1->setEnabled(true);
+    }
+}
+
+void frmMain::RemoveSeqAt(int row)
+{
+    m_workspace.store().Delete(m_listModel->idAt(row));
+    m_listModel->removeRows({row});
+    m_panels[0]->setText(QStringLiteral("Total Sequences:")
+                         + QString::number(m_workspace.store().Count()));
+}
+
+void frmMain::lstSeqs_Click()
+{
+    if (lstSeqs->selectedCount() != 1)
+        return;
+    const QModelIndexList rows = lstSeqs->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    m_workspace.setCurSeqID(m_listModel->idAt(rows.front().row()));
+    ShowCurrentSeq();
+    UpdateMenus();
+}
+
+void frmMain::lstSeqs_DblClick()
+{
+    openEditor(EditorMode::Modify);
+}
+
+void frmMain::lstSeqs_MouseUp(bool right, const QPoint &globalPos)
+{
+    UpdateMenus();
+    if (right)
+        mnuSeqPop->popup(globalPos);
+}
+
+void frmMain::mnuDelete_Click()
+{
+    const QVector<int> rows = lstSeqs->selectedRowsAscending();
+    if (rows.isEmpty())
+        return;
+    int current = -1;
+    if (rows.size() > 1) {
+        // The end state of removing each selected entry from the last to the first, in one
+        // pass over the store and one change of the list.
+        for (int row : rows)
+            m_workspace.store().Delete(m_listModel->idAt(row));
+        m_listModel->removeRows(rows);
+        m_panels[0]->setText(QStringLiteral("Total Sequences:")
+                             + QString::number(m_workspace.store().Count()));
+        if (m_listModel->rowCount() > 0)
+            current = 0;
+    } else {
+        const int p = rows.front();
+        RemoveSeqAt(p);
+        if (p < m_listModel->rowCount())
+            current = p;
+        else if (p > 0)
+            current = p - 1;
+    }
+    // Selection changes below must not run the click handling half-way.
+    QSignalBlocker block(lstSeqs->selectionModel());
+    lstSeqs->selectionModel()->clearSelection();
+    if (current >= 0) {
+        const QModelIndex entry = m_listModel->index(current);
+        lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+        lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+    }
+    m_workspace.setCurSeqID(current >= 0 ? m_listModel->idAt(current) : 0);
+    ShowCurrentSeq();
+    UpdateMenus();
+    lstSeqs->viewport()->update();
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    m_commonDialog.setFilter(QStringLiteral("*.*|*.*|*.txt|*.txt"));
+    const QString path = m_commonDialog.showOpen(this);
+    if (!path.isEmpty())
+        OpenSeqFile(path);
+}
+
+void frmMain::openFiles(const QStringList &paths)
+{
+    // As the open command: a file that cannot be read ends the drop; what was read stays.
+    for (const QString &path : paths)
+        if (OpenSeqFile(path) != FastaReader::Status::Ok)
+            break;
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFiles(files);
+}
+
+FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
+{
+    // One read at a time: a drop during a read waits for its turn.
+    while (m_reading) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    m_reading = true;
+    m_cancelRead = false;
+    // The file is read on a worker thread; records come back in batches and are stored and
+    // listed here, in file order, while the window keeps handling its events.
+    auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
+        auto shared = std::make_shared<std::vector<IncomingSeq>>(std::move(batch));
+        QMetaObject::invokeMethod(this, [this, shared] {
+            m_batches.enqueue(shared);
+            drainBatches();
+        }, Qt::QueuedConnection);
+    };
+    auto progress = [this](qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, done, total] {
+            if (!m_reading)
+                return;
+            m_readProgress->setVisible(true);
+            m_readCancel->setVisible(true);
+            const int permille = total > 0 ? int(qMin<qint64>(1000, done * 1000 / total)) : 0;
+            m_readProgress->setRange(0, 1000);
+            m_readProgress->setValue(permille);
+            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(done >> 20));
+        }, Qt::QueuedConnection);
+    };
+    QFutureWatcher<FastaReader::Result> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([=, this] {
+        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress);
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    // Batches queued by the worker arrive before this point's own events are done.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    drainBatches();
+    const FastaReader::Result result = watcher.result();
+    m_readProgress->setVisible(false);
+    m_readCancel->setVisible(false);
+    m_reading = false;
+    return result.status;
+}
+
+void frmMain::drainBatches()
+{
+    if (m_draining)
+        return;
+    m_draining = true;
+    while (!m_batches.isEmpty()) {
+        auto batch = m_batches.dequeue();
+        m_workspace.addCleanedBatch(std::move(*batch));
+    }
+    m_draining = false;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    m_cancelRead = true;
+    if (!m_keepTemp)
+        removeTree(m_paths.appDir + QStringLiteral("/temp"));
+    event->accept();
+    QApplication::quit();
+}
+
+void frmMain::mnuEndProgram_Click()
+{
+    // Exit leaves temp/ in place for the next run.
+    m_keepTemp = true;
+    m_cancelRead = true;
+    QApplication::exit(0);
+}

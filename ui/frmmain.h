@@ -1,0 +1,179 @@
+// frmMain: the main window with the search bar, the sequence list, the sequence view and the
+// status bar, and the start-up and shutdown of the program.
+#pragma once
+
+#include "app/apppaths.h"
+#include "app/toolrunner.h"
+#include "databases/catalogue.h"
+#include "ui/commondialog.h"
+#include "workspace/fastareader.h"
+#include "workspace/workspace.h"
+
+#include <QMainWindow>
+#include <QQueue>
+#include <atomic>
+#include <memory>
+
+class Opener;
+class Prompter;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class SeqListModel;
+class SeqListView;
+class SeqView;
+
+/// The mode the sequence editor opens in.
+enum class EditorMode { New, Modify };
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    enum class StartupResult { Ok, AccessRefused };
+    /// The start-up after the single-instance test: folders, catalogue, search bar defaults,
+    /// UpdateMenus, then the files given (each one path). AccessRefused means the caller shows
+    /// "Can't write data on this disk!" and ends the program; other failures end the start-up
+    /// quietly at their step.
+    StartupResult startUp(const QStringList &files);
+
+    /// Reads one sequence file into the store and the list; the window stays responsive and
+    /// shows progress while it reads. Returns how the read ended.
+    FastaReader::Status OpenSeqFile(const QString &strFileOpen);
+
+    /// Shows the record of CurSeqID (or "No Sequence.") and the counts in the status bar.
+    void ShowCurrentSeq();
+    /// Enables the commands that fit the number of selected entries.
+    void UpdateMenus();
+    /// Removes the entry at row and its record.
+    void RemoveSeqAt(int row);
+    /// Runs the kind selector (0 protein, 1 nucleotide): reloads the database box.
+    void optBlast_d_Click(int index);
+
+    // Services and state shared with the dialogs.
+    const AppPaths &paths() const { return m_paths; }
+    Prompter &prompter() { return m_prompter; }
+    Opener &opener() { return m_opener; }
+    Workspace &workspace() { return m_workspace; }
+    ToolRunner &runner() { return m_runner; }
+    CommonDialog &commonDialog() { return m_commonDialog; }
+    SeqListView *list() const { return lstSeqs; }
+    SeqListModel *listModel() const { return m_listModel; }
+    SeqView *sequenceView() const { return txtSeq; }
+    QLabel *statusPanel(int number) const; // 1 to 4
+    int dbKindIndex() const { return m_kindIndex; }
+    QString currentProgram() const;
+    QString currentDatabase() const;
+    QString currentMatrix() const;
+    QString currentEValue() const;
+    bool filterOn() const;
+
+    /// Texts left by the last search for the batch search.
+    QString ProgramArg;
+    QString SearchArgs;
+
+    /// Cancels a file read in progress; the records read so far stay.
+    void cancelRead() { m_cancelRead = true; }
+    bool isReading() const { return m_reading; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private Q_SLOTS:
+    // File
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuGetSeqFrDB_Click();
+    void mnuSaveSeq_Click();
+    void mnuSaveSeqs_Click();
+    void mnuEndProgram_Click();
+    // Edit
+    void mnuCopy_Click();
+    void mnuDelete_Click();
+    void mnuSelection_Click();
+    // Blast
+    void mnuBlast2seq_Click();
+    void mnuBatchBlast_Click();
+    void mnuHmmSearch_Click();
+    void mnuPfamOnline_Click();
+    void mnuWebBlast_Click(int index);
+    // DataBase, SMS, Help
+    void mnuDBM_Click();
+    void mnuSMS_Click();
+    void mnuHelpDoc_Click();
+    void mnuAbout_Click();
+    // Search bar
+    void cmdDoBlast_Click();
+    void cmbBlast_p_Click(int index);
+    // List
+    void lstSeqs_Click();
+    void lstSeqs_DblClick();
+    void lstSeqs_MouseUp(bool right, const QPoint &globalPos);
+
+private:
+    void buildSearchBar(QWidget *bar);
+    void buildMenus();
+    void buildStatusBar();
+    void onSeqsAdded(qint32 first, qint32 last);
+    void openFiles(const QStringList &paths);
+    void drainBatches();
+    /// Opens the sequence editor in the given mode (modal).
+    void openEditor(EditorMode mode);
+
+    AppPaths m_paths;
+    Prompter &m_prompter;
+    Opener &m_opener;
+    Workspace m_workspace;
+    ToolRunner m_runner;
+    CommonDialog m_commonDialog;
+    bool m_keepTemp = false;
+    int m_kindIndex = 0;
+
+    // Search bar
+    QPushButton *cmdDoBlast = nullptr;
+    QComboBox *cmbBlast_p = nullptr;
+    QLabel *lblDBName = nullptr;
+    QComboBox *cmbBlast_d = nullptr;
+    QComboBox *cmbBlast_M = nullptr;
+    QLabel *lblBlast_e = nullptr;
+    QLineEdit *txtBlast_e = nullptr;
+    QPushButton *chkBlast_f = nullptr;
+    QRadioButton *optBlast_d[2] = {nullptr, nullptr};
+    // List and view
+    SeqListView *lstSeqs = nullptr;
+    SeqListModel *m_listModel = nullptr;
+    QLabel *Label3 = nullptr;
+    SeqView *txtSeq = nullptr;
+    // Status bar
+    QLabel *m_panels[4] = {nullptr, nullptr, nullptr, nullptr};
+    QProgressBar *m_readProgress = nullptr;
+    QToolButton *m_readCancel = nullptr;
+    // Menus
+    QMenu *mnuSeqPop = nullptr;
+    QAction *mnuFileNew = nullptr, *mnuFileOpen = nullptr, *mnuGetSeqFrDB = nullptr,
+            *mnuSaveSeq = nullptr, *mnuSaveSeqs = nullptr, *mnuEndProgram = nullptr;
+    QAction *mnuCopy = nullptr, *mnuDelete = nullptr, *mnuSelection = nullptr;
+    QAction *mnuBlast2seq = nullptr, *mnuBatchBlast = nullptr, *mnuHmmSearch = nullptr,
+            *mnuPfamOnline = nullptr;
+    QAction *mnuWebBlast[6] = {};
+    QAction *mnuDBM = nullptr, *mnuSMS = nullptr, *mnuHelpDoc = nullptr, *mnuAbout = nullptr;
+    QAction *mnuCopy1 = nullptr, *mnuDelete1 = nullptr, *mnuBlast2seq1 = nullptr;
+
+    // File reading
+    std::atomic<bool> m_cancelRead{false};
+    bool m_reading = false;
+    bool m_draining = false;
+    QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+};

@@ -1,0 +1,32 @@
+// Seqdock: start-up of the program.
+#include "app/apppaths.h"
+#include "ui/desktopopener.h"
+#include "ui/frmmain.h"
+#include "ui/qtprompter.h"
+#include "ui/singleinstance.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Seqdock"));
+    QApplication::setApplicationVersion(QStringLiteral(SEQDOCK_VERSION));
+
+    const AppPaths paths = AppPaths::forAppDir(QCoreApplication::applicationDirPath());
+    SingleInstance instance(paths.appDir);
+    if (!instance.isFirst())
+        return 0; // a copy runs already: end silently
+
+    QtPrompter prompter;
+    DesktopOpener opener;
+    frmMain window(paths, prompter, opener);
+    // Each argument is one path, as the shell split it.
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (window.startUp(files) == frmMain::StartupResult::AccessRefused) {
+        prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,82 @@
+#include "ui/seqlistview.h"
+
+#include "ui/filedrops.h"
+
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+SeqListView::SeqListView(QWidget *parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("lstSeqs"));
+    setAccessibleName(QStringLiteral("Sequence List"));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(224, 224, 224));
+    setPalette(pal);
+}
+
+int SeqListView::selectedCount() const
+{
+    if (!selectionModel())
+        return 0;
+    int count = 0;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        count += range.height();
+    return count;
+}
+
+QVector<int> SeqListView::selectedRowsAscending() const
+{
+    QVector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.append(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void SeqListView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void SeqListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        QListView::mouseReleaseEvent(event);
+    Q_EMIT mouseReleased(event->button() == Qt::RightButton, event->globalPosition().toPoint());
+}
+
+void SeqListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SeqListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SeqListView::dropEvent(QDropEvent *event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(files);
+}

@@ -1,0 +1,68 @@
+// Reads FASTA or plain text into records, as fast as the disk gives the bytes: one large buffer,
+// memchr for line ends, residues cleaned while they are read.
+#pragma once
+
+#include "workspace/workspace.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+/// The line rules of a sequence file, fed in pieces of any size. Lines end at LF, at CR LF or
+/// at a lone CR. A header is a line whose first non-space character is ">"; every record is
+/// handed on with its residues already cleaned (CleanSeq), or with empty residues when its
+/// text held no residue letter, so that the store refuses it in its place of the order.
+class FastaParser
+{
+public:
+    using RecordSink = std::function<void(IncomingSeq &&)>;
+
+    explicit FastaParser(RecordSink sink) : m_sink(std::move(sink)) {}
+
+    /// Feeds the next bytes of the file.
+    void feed(const char *data, qsizetype size);
+    /// Ends the file: hands on the last record when its text is not empty.
+    void finish();
+
+private:
+    void piece(const char *p, const char *e);
+    void endLine();
+    void emitRecord();
+
+    enum class Line { Start, Header, Sequence };
+    RecordSink m_sink;
+    Line m_line = Line::Start;
+    bool m_atFileStart = true;  // for the byte-order mark
+    bool m_seenNonBlank = false;
+    bool m_headerIsFirstLine = false;
+    bool m_textNonEmpty = false;
+    QByteArray m_bom;
+    QByteArray m_header;
+    QByteArray m_name;
+    QByteArray m_residues;
+};
+
+/// Reads a whole file with FastaParser and hands the records on in batches.
+class FastaReader
+{
+public:
+    enum class Status { Ok, NotFound, PermissionDenied, OpenFailed, ReadFailed, Cancelled };
+    struct Result
+    {
+        Status status = Status::Ok;
+        QString error;      // what went wrong, for a message
+        qint64 bytesRead = 0;
+        qint64 records = 0; // records handed on, refused ones included
+    };
+    using BatchSink = std::function<void(std::vector<IncomingSeq> &&)>;
+    using Progress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;
+
+    /// Reads path to its end. Batches reach sink in file order, each holding up to
+    /// batchRecords records (or fewer, about every 16 MB of input). On a failure or on cancel
+    /// the records completed before it are still handed on; the one being read is dropped.
+    /// Safe to run on a worker thread: it touches nothing but its arguments.
+    static Result readFile(const QString &path, const BatchSink &sink,
+                           const std::atomic<bool> *cancel = nullptr,
+                           const Progress &progress = {}, qsizetype batchRecords = 65536);
+};
