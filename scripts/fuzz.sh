@@ -13,11 +13,15 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" -j"$(nproc)" --target $(printf '%s_fuzz ' "${targets[@]}")
 export ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen
+status=0
 for t in "${targets[@]}"; do
   corpus="fuzz/corpus/$t"; mkdir -p "$corpus"
   work=$(mktemp -d)
   echo "== $t: ${seconds}s"
-  "$build/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$corpus/" \
-    "$work" "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|Done [0-9]+ runs|ERROR|SUMMARY' || true
+  "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$corpus/" \
+    "$work" "$corpus" > "$work.log" 2>&1 || { tail -40 "$work.log"; status=1; }
+  grep -E '^Done [0-9]+ runs' "$work.log" || true
+  rm -f "$work.log"
   rm -rf "$work"
 done
+exit $status
