@@ -24,9 +24,17 @@ QString CommonDialog::showOpen(QWidget *parent)
 
 QString CommonDialog::showSave(QWidget *parent)
 {
+    const QString qtFilter = toQtFilter(m_filter);
+    const QStringList choices = qtFilter.split(QStringLiteral(";;"));
+    const int index = qBound(1, m_filterIndex, int(choices.size()));
+    QString choice = choices.value(index - 1);
     const QString chosen =
-        m_prompter.saveFileName(parent, m_title, m_fileName, toQtFilter(m_filter));
-    if (!chosen.isEmpty())
+        m_prompter.saveFileNameWithChoice(parent, m_title, m_fileName, qtFilter, &choice);
+    if (!chosen.isEmpty()) {
         m_fileName = chosen;
+        const int picked = int(choices.indexOf(choice));
+        if (picked >= 0)
+            m_filterIndex = picked + 1;
+    }
     return chosen;
 }

@@ -14,13 +14,17 @@ public:
     /// Sets the filter in the legacy form "*.*|*.*|*.txt|*.txt" (caption|pattern pairs).
     void setFilter(const QString &legacyFilter) { m_filter = legacyFilter; }
     void setDialogTitle(const QString &title) { m_title = title; }
+    /// The filter choice, 1 for the first; kept between uses of the dialog.
+    int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
     /// The name chosen last (offered again), or one a command sets.
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name) { m_fileName = name; }
 
     /// Asks for an existing file; the chosen path, empty when cancelled.
     QString showOpen(QWidget *parent);
-    /// Asks for a file to write; the chosen path, empty when cancelled.
+    /// Asks for a file to write, starting on the filter choice; the chosen path, empty when
+    /// cancelled. The choice made is kept.
     QString showSave(QWidget *parent);
 
     /// "*.*|*.*|*.txt|*.txt" as a Qt filter "*.* (*.*);;*.txt (*.txt)".
@@ -31,4 +35,5 @@ private:
     QString m_filter;
     QString m_title;
     QString m_fileName;
+    int m_filterIndex = 1;
 };

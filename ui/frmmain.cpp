@@ -91,6 +91,8 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     connect(lstSeqs, &SeqListView::mouseReleased, this, &frmMain::lstSeqs_MouseUp);
     connect(lstSeqs, &SeqListView::filesDropped, this, &frmMain::openFiles);
     connect(txtSeq, &SeqView::filesDropped, this, &frmMain::openFiles);
+    connect(txtSeq, &SeqView::mouseMoved, this, &frmMain::txtSeq_MouseMove);
+    connect(txtSeq, &SeqView::arrowKeyPressed, this, &frmMain::txtSeq_MouseMove);
 
     ShowCurrentSeq();
     m_panels[2]->setText(QStringLiteral("length of current sequence."));

@@ -9,7 +9,9 @@
 #include "workspace/fastareader.h"
 #include "workspace/workspace.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QQueue>
 #include <atomic>
 #include <memory>
@@ -59,6 +61,14 @@ public:
     void RemoveSeqAt(int row);
     /// Runs the kind selector (0 protein, 1 nucleotide): reloads the database box.
     void optBlast_d_Click(int index);
+    /// Refreshes the position readout in status panel 4 from the caret and selection of
+    /// txtSeq (run by mouse moves and arrow keys over the view, and by frmSetSelection).
+    void txtSeq_MouseMove();
+    /// Opens the sequence editor in the given mode (modal). Modify mode needs a current
+    /// sequence; without one nothing opens.
+    void openEditor(EditorMode mode);
+    /// The open "Set Selection" dialog, or nullptr.
+    QDialog *setSelectionDialog() const { return m_frmSetSelection; }
 
     // Services and state shared with the dialogs.
     const AppPaths &paths() const { return m_paths; }
@@ -129,8 +139,8 @@ private:
     void onSeqsAdded(qint32 first, qint32 last);
     void openFiles(const QStringList &paths);
     void drainBatches();
-    /// Opens the sequence editor in the given mode (modal).
-    void openEditor(EditorMode mode);
+    /// Writes count list entries (or the current record) through the shared save dialog.
+    void saveRecords(bool allEntries);
 
     AppPaths m_paths;
     Prompter &m_prompter;
@@ -176,4 +186,6 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+
+    QPointer<QDialog> m_frmSetSelection;
 };

@@ -28,6 +28,16 @@ public:
     /// A save-file dialog; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                                  const QString &filter) = 0;
+    /// A save-file dialog that starts on the filter choice *selectedFilter (one entry of filter,
+    /// empty for the first) and leaves the choice made there; empty when cancelled. A prompter
+    /// without filter choices asks as saveFileName does.
+    virtual QString saveFileNameWithChoice(QWidget *parent, const QString &title,
+                                           const QString &fileName, const QString &filter,
+                                           QString *selectedFilter)
+    {
+        Q_UNUSED(selectedFilter);
+        return saveFileName(parent, title, fileName, filter);
+    }
     /// The folder picker; empty when cancelled.
     virtual QString selectFolder(QWidget *parent) = 0;
 };

@@ -59,6 +59,13 @@ QString QtPrompter::saveFileName(QWidget *parent, const QString &title, const QS
     return QFileDialog::getSaveFileName(parent, title, fileName, filter);
 }
 
+QString QtPrompter::saveFileNameWithChoice(QWidget *parent, const QString &title,
+                                           const QString &fileName, const QString &filter,
+                                           QString *selectedFilter)
+{
+    return QFileDialog::getSaveFileName(parent, title, fileName, filter, selectedFilter);
+}
+
 QString QtPrompter::selectFolder(QWidget *parent)
 {
     if (folderPicker())

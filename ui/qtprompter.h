@@ -16,6 +16,8 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                          const QString &filter) override;
+    QString saveFileNameWithChoice(QWidget *parent, const QString &title, const QString &fileName,
+                                   const QString &filter, QString *selectedFilter) override;
     QString selectFolder(QWidget *parent) override;
 
     /// The folder picker is a dialog of its own; it registers itself here.

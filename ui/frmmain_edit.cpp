@@ -1,0 +1,134 @@
+// The main window's commands that write, copy, edit and inspect sequences: save, copy, the
+// editor, the position readout, the range selection and the About box.
+#include "ui/frmabout.h"
+#include "ui/frmmain.h"
+#include "ui/frmseq.h"
+#include "ui/frmsetselection.h"
+#include "ui/prompter.h"
+#include "ui/seqlistmodel.h"
+#include "ui/seqview.h"
+#include "workspace/fastawriter.h"
+#include "workspace/positionreadout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+
+namespace
+{
+QString saveFilter()
+{
+    return QStringLiteral("*.txt|*.txt|*.*|*.*");
+}
+
+bool onlySpaces(const QString &name)
+{
+    for (QChar c : name)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// A long write keeps the window still for a moment; the cursor says so.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+void frmMain::mnuSaveSeq_Click()
+{
+    m_commonDialog.setFilter(saveFilter());
+    m_commonDialog.setFilterIndex(1);
+    const QString path = m_commonDialog.showSave(this);
+    if (path.isEmpty())
+        return;
+    const seq *record = m_workspace.current();
+    bool ok = false;
+    if (record) {
+        BusyCursor busy;
+        ok = FastaWriter::writeFile(path, 1, [record](qsizetype) {
+            return std::optional<FastaWriter::Record>({record->seqSeqname, record->seqSequence});
+        });
+    }
+    if (!ok)
+        m_prompter.message(this, QStringLiteral("Error! Please try again!"));
+}
+
+void frmMain::mnuSaveSeqs_Click()
+{
+    m_commonDialog.setFilter(saveFilter());
+    const QString path = m_commonDialog.showSave(this);
+    if (onlySpaces(path))
+        return;
+    const seqs &store = m_workspace.store();
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = FastaWriter::writeFile(
+            path, m_listModel->rowCount(),
+            [this, &store](qsizetype row) -> std::optional<FastaWriter::Record> {
+                const seq *record = store.GetSeq(m_listModel->idAt(int(row)));
+                if (!record)
+                    return std::nullopt;
+                return FastaWriter::Record{record->seqSeqname, record->seqSequence};
+            });
+    }
+    if (!ok)
+        m_prompter.message(this, QStringLiteral("Error! Please try again!"));
+}
+
+void frmMain::mnuCopy_Click()
+{
+    const seq *record = m_workspace.current();
+    if (!record)
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // The name's bytes go out as they are, with no wide copy of a long sequence.
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"),
+                  FastaWriter::clipboardBytes(record->seqSeqname, record->seqSequence));
+    clipboard->setMimeData(data);
+}
+
+void frmMain::mnuFileNew_Click()
+{
+    openEditor(EditorMode::New);
+}
+
+void frmMain::openEditor(EditorMode mode)
+{
+    // Modify mode fills its boxes from the current record; with none there is nothing to edit.
+    if (mode == EditorMode::Modify && !m_workspace.current())
+        return;
+    frmSeq editor(*this, mode, this);
+    editor.exec();
+}
+
+void frmMain::txtSeq_MouseMove()
+{
+    m_panels[3]->setText(
+        positionReadout(txtSeq->selStart(), txtSeq->selLength(), txtSeq->text().size()));
+}
+
+void frmMain::mnuSelection_Click()
+{
+    if (m_frmSetSelection) {
+        m_frmSetSelection->show();
+        m_frmSetSelection->raise();
+        m_frmSetSelection->activateWindow();
+        return;
+    }
+    auto *dialog = new frmSetSelection(*this, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_frmSetSelection = dialog;
+    dialog->show();
+}
+
+void frmMain::mnuAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}

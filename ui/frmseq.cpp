@@ -1,0 +1,133 @@
+#include "ui/frmseq.h"
+
+#include "ui/prompter.h"
+#include "ui/seqlistmodel.h"
+#include "workspace/cleanseq.h"
+#include "workspace/typedseq.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_main(main), m_mode(mode)
+{
+    setObjectName(QStringLiteral("frmSeq"));
+    setWindowTitle(QStringLiteral("Sequence"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *seqLabel = new QLabel(QStringLiteral("Sequence:"), this);
+    txtSequence = new QPlainTextEdit(this);
+    txtSequence->setObjectName(QStringLiteral("txtSequence"));
+    txtSequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSequence->setTabChangesFocus(true);
+    txtSequence->setMinimumSize(420, 200);
+    seqLabel->setBuddy(txtSequence);
+    layout->addWidget(seqLabel);
+    layout->addWidget(txtSequence, 1);
+
+    auto *nameRow = new QHBoxLayout;
+    auto *nameLabel = new QLabel(QStringLiteral("SeqName:"), this);
+    txtSeqName = new QLineEdit(this);
+    txtSeqName->setObjectName(QStringLiteral("txtSeqName"));
+    nameLabel->setBuddy(txtSeqName);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(txtSeqName, 1);
+    layout->addLayout(nameRow);
+
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        // Enter in the name box has its own meaning; no button may take it as well.
+        b->setAutoDefault(false);
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+        return b;
+    };
+    cmdAddSeq = button("cmdAddSeq", QStringLiteral("&OK"));
+    cmdModify = button("cmdModify", QStringLiteral("&Modify"));
+    cmdNew = button("cmdNew", QStringLiteral("&Reset"));
+    cmdCancel[0] = button("cmdCancel_0", QStringLiteral("Cancel"));
+    cmdCancel[1] = button("cmdCancel_1", QStringLiteral("&Close"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton *b : {cmdAddSeq, cmdModify, cmdNew, cmdCancel[0], cmdCancel[1]})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    const bool modify = mode == EditorMode::Modify;
+    cmdAddSeq->setVisible(!modify);
+    cmdNew->setVisible(!modify);
+    cmdCancel[1]->setVisible(!modify);
+    cmdModify->setVisible(modify);
+    cmdCancel[0]->setVisible(modify);
+
+    connect(cmdAddSeq, &QPushButton::clicked, this, &frmSeq::cmdAddSeq_Click);
+    connect(cmdNew, &QPushButton::clicked, this, &frmSeq::cmdNew_Click);
+    connect(cmdModify, &QPushButton::clicked, this, &frmSeq::cmdModify_Click);
+    connect(cmdCancel[0], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel[1], &QPushButton::clicked, this, &QDialog::reject);
+    connect(txtSeqName, &QLineEdit::returnPressed, this, [this] {
+        if (m_mode == EditorMode::New)
+            cmdAddSeq_Click();
+        else
+            cmdModify_Click();
+    });
+
+    if (modify) {
+        if (const seq *record = m_main.workspace().current()) {
+            txtSequence->setPlainText(QString::fromLatin1(record->seqSequence));
+            txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
+        }
+    }
+    txtSequence->setFocus();
+}
+
+void frmSeq::cmdAddSeq_Click()
+{
+    const QByteArray typed = txtSequence->toPlainText().toUtf8();
+    const std::optional<IncomingSeq> in = ReadTypedSeq(typed, txtSeqName->text().toUtf8());
+    if (!in) {
+        m_main.prompter().message(this, QStringLiteral("Input Error!"), Prompter::Icon::Critical);
+        return;
+    }
+    // A refusal ("Error! Please check your sequence!") is reported by the main window.
+    m_main.workspace().AddSeqToList(in->sequence, in->name);
+}
+
+void frmSeq::cmdNew_Click()
+{
+    txtSequence->clear();
+    txtSeqName->clear();
+    txtSequence->setFocus();
+}
+
+void frmSeq::cmdModify_Click()
+{
+    const QByteArray typed = txtSequence->toPlainText().toUtf8();
+    if (trimSpaces(typed).isEmpty())
+        return;
+    const QByteArray name = txtSeqName->text().toUtf8();
+    if (trimSpaces(name).isEmpty()) {
+        m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
+        return;
+    }
+    Workspace &workspace = m_main.workspace();
+    const qint32 id = workspace.CurSeqID();
+    const int row = m_main.listModel()->rowOf(id);
+    if (row >= 0) {
+        if (seq *record = workspace.store().GetSeq(id)) {
+            // No header handling here: every letter typed is a residue.
+            record->seqSequence = CleanSeq(typed);
+            record->seqSeqname = trimSpaces(name).toByteArray();
+            m_main.listModel()->refreshRow(row);
+        }
+    }
+    m_main.ShowCurrentSeq();
+    accept();
+}

@@ -1,0 +1,39 @@
+// frmSeq: the sequence editor. In new mode the user types sequences and adds them one after
+// another; in modify mode the name and residues of the current sequence are changed in place.
+#pragma once
+
+#include "ui/frmmain.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmSeq : public QDialog
+{
+    Q_OBJECT
+public:
+    /// Loads the editor; in modify mode the boxes are filled from the current sequence, which
+    /// must exist.
+    frmSeq(frmMain &main, EditorMode mode, QWidget *parent = nullptr);
+
+    EditorMode mode() const { return m_mode; }
+
+    /// "&OK": adds what was typed as a new record; the dialog stays open.
+    void cmdAddSeq_Click();
+    /// "&Reset": empties both boxes.
+    void cmdNew_Click();
+    /// "&Modify": writes the boxes into the current record and closes.
+    void cmdModify_Click();
+
+private:
+    frmMain &m_main;
+    EditorMode m_mode;
+    QPlainTextEdit *txtSequence = nullptr;
+    QLineEdit *txtSeqName = nullptr;
+    QPushButton *cmdAddSeq = nullptr;
+    QPushButton *cmdModify = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdCancel[2] = {nullptr, nullptr};
+};

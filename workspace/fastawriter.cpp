@@ -1,0 +1,101 @@
+#include "workspace/fastawriter.h"
+
+#include <QSaveFile>
+
+namespace
+{
+constexpr QByteArrayView lineEnd("\r\n");
+// Small pieces gather here and leave in large writes; residue strings larger than this go to
+// the file straight from the store, without a copy.
+constexpr qsizetype bufferSize = qsizetype(4) << 20;
+
+class BufferedSink
+{
+public:
+    explicit BufferedSink(QSaveFile &file) : m_file(file) { m_buffer.reserve(bufferSize); }
+
+    bool append(QByteArrayView bytes)
+    {
+        if (m_buffer.size() + bytes.size() <= bufferSize) {
+            m_buffer.append(bytes);
+            return true;
+        }
+        if (!flush())
+            return false;
+        if (bytes.size() < bufferSize) {
+            m_buffer.append(bytes);
+            return true;
+        }
+        return writeAll(bytes);
+    }
+
+    bool flush()
+    {
+        const bool ok = writeAll(m_buffer);
+        m_buffer.clear();
+        return ok;
+    }
+
+private:
+    bool writeAll(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty()) {
+            const qint64 n = m_file.write(bytes.data(), bytes.size());
+            if (n <= 0)
+                return false;
+            bytes = bytes.sliced(n);
+        }
+        return true;
+    }
+
+    QSaveFile &m_file;
+    QByteArray m_buffer;
+};
+} // namespace
+
+QByteArray FastaWriter::recordBytes(QByteArrayView name, QByteArrayView residues)
+{
+    QByteArray out;
+    out.reserve(name.size() + residues.size() + 5);
+    out.append('>').append(name).append(lineEnd).append(residues).append(lineEnd);
+    return out;
+}
+
+QByteArray FastaWriter::clipboardBytes(QByteArrayView name, QByteArrayView residues)
+{
+    QByteArray out;
+    out.reserve(name.size() + residues.size() + 3);
+    out.append('>').append(name).append(lineEnd).append(residues);
+    return out;
+}
+
+bool FastaWriter::writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
+                            QString *error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString &reason) {
+        file.cancelWriting();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    BufferedSink sink(file);
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<Record> record = recordAt(i);
+        if (!record)
+            return fail(QStringLiteral("record %1 not found").arg(i + 1));
+        if (!sink.append(">") || !sink.append(record->name) || !sink.append(lineEnd) ||
+            !sink.append(record->residues) || !sink.append(lineEnd))
+            return fail(file.errorString());
+    }
+    if (!sink.flush())
+        return fail(file.errorString());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
