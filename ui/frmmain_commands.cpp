@@ -17,4 +17,3 @@ void frmMain::mnuDBM_Click() {}
 void frmMain::mnuSMS_Click() {}
 void frmMain::mnuHelpDoc_Click() {}
 void frmMain::mnuAbout_Click() {}
-void frmMain::cmdDoBlast_Click() {}
