@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void staleReportIsRemoved();
     void missingToolShowsNothing();
     void secondSearchEndsFirst();
+    void realSearch();
 };
 
 void SingleSearchTest::programChoice_data()
@@ -283,6 +285,37 @@ void SingleSearchTest::secondSearchEndsFirst()
     QVERIFY(secondDone);
     QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
+}
+
+// The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial globins.
+void SingleSearchTest::realSearch()
+{
+    TestAppFolder app(true);
+    QVERIFY(app.write(QStringLiteral("data/db/globins.fa"),
+                      TestAppFolder::read(QStringLiteral(
+                          "/usr/share/doc/hmmer/examples/tutorial/globins45.fa"))));
+    QProcess makedb;
+    makedb.setWorkingDirectory(app.paths().DBPath);
+    makedb.start(QStringLiteral("makeblastdb"),
+                 {QStringLiteral("-in"), QStringLiteral("globins.fa"), QStringLiteral("-dbtype"),
+                  QStringLiteral("prot"), QStringLiteral("-out"), QStringLiteral("globins")});
+    QVERIFY2(makedb.waitForFinished(60000) && makedb.exitCode() == 0,
+             makedb.readAllStandardError().constData());
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    w.startUp({QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
+    w.show();
+    QCOMPARE(w.currentDatabase(), QStringLiteral("globins"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
+
+    QCOMPARE(opener.opened.size(), 1);
+    QCOMPARE(opener.opened.first().toLocalFile(), app.path(QStringLiteral("temp/blastp1.htm")));
+    const QByteArray report = TestAppFolder::read(app.path(QStringLiteral("temp/blastp1.htm")));
+    QVERIFY(report.contains("Sequences producing significant alignments"));
+    for (const char *hit : {"HBB_CALAR", "HBA_MACFA"})
+        QVERIFY2(report.contains(hit), hit);
+    QVERIFY(prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(SingleSearchTest)
