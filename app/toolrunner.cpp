@@ -1,8 +1,31 @@
+// The tool runner: one slot, a start from an argument list, and a wait in a local event loop.
 #include "app/toolrunner.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Ends a tool together with whatever it started (a shell script's children): each tool runs
+// in a process group of its own.
+void endTool(QProcess *process)
+{
+#ifdef Q_OS_UNIX
+    const qint64 pid = process->processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+#endif
+    process->kill();
+    process->waitForFinished(5000);
+}
+
+} // namespace
 
 ToolRunner::ToolRunner(const QString &appDir, QObject *parent) : QObject(parent), m_appDir(appDir)
 {
@@ -10,10 +33,8 @@ ToolRunner::ToolRunner(const QString &appDir, QObject *parent) : QObject(parent)
 
 ToolRunner::~ToolRunner()
 {
-    if (m_slot && m_slot->state() != QProcess::NotRunning) {
-        m_slot->kill();
-        m_slot->waitForFinished(2000);
-    }
+    if (isRunning())
+        endTool(m_slot);
 }
 
 bool ToolRunner::isRunning() const
@@ -21,26 +42,37 @@ bool ToolRunner::isRunning() const
     return m_slot && m_slot->state() != QProcess::NotRunning;
 }
 
+QString ToolRunner::resolve(const QString &program) const
+{
+    return QFileInfo(program).isAbsolute() ? program : m_appDir + u'/' + program;
+}
+
 ToolRunner::Outcome ToolRunner::RunAndWait(const ToolCommand &command)
 {
-    // One slot: a new tool ends the one before it.
+    const QString program = resolve(command.program);
+    // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return Outcome::NotStarted;
+
+    // One slot: a new tool ends the one before it, and that one's caller learns it was ended.
     if (isRunning()) {
-        m_slot->kill();
-        m_slot->waitForFinished(5000);
+        ++m_generation;
+        endTool(m_slot);
     }
     QDir::setCurrent(m_appDir);
 
-    const QString program = QFileInfo(command.program).isAbsolute()
-                                ? command.program
-                                : m_appDir + u'/' + command.program;
     auto *process = new QProcess(this);
     process->setWorkingDirectory(m_appDir);
     process->setProgram(program);
     process->setArguments(command.arguments);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
     process->start();
-    if (!process->waitForStarted(-1)) {
+    if (!process->waitForStarted(-1) || process->processId() == 0) {
         process->deleteLater();
         return Outcome::NotStarted;
     }
@@ -50,7 +82,8 @@ ToolRunner::Outcome ToolRunner::RunAndWait(const ToolCommand &command)
     const quint64 mine = ++m_generation;
     Q_EMIT toolStarted(command.printable());
 
-    // Wait for whatever the slot holds: a tool started meanwhile replaces it.
+    // Wait for whatever the slot holds: a tool started meanwhile replaces it. The loop sleeps
+    // in the event dispatcher until the tool ends or some window event arrives.
     while (isRunning()) {
         QEventLoop loop;
         QProcess *waited = m_slot;

@@ -22,16 +22,21 @@ public:
     explicit ToolRunner(const QString &appDir, QObject *parent = nullptr);
     ~ToolRunner() override;
 
-    /// Ends the tool in the slot if it still runs, makes the application folder the current
-    /// folder, starts command (program relative to the application folder, arguments passed
-    /// as they are, no shell) and waits in a local event loop until the tool in the slot has
-    /// ended; a tool started during the wait replaces the slot and is waited for as well.
+    /// Ends the tool in the slot if it still runs (with everything it started), makes the
+    /// application folder the current folder, starts command (program relative to the
+    /// application folder, arguments passed as they are, no shell) and waits in a local event
+    /// loop until the tool in the slot has ended; a tool started during the wait replaces the
+    /// slot and is waited for as well, and every wait then ends together.
+    /// NotStarted: the program is missing, not executable or failed to start; a tool that
+    /// runs keeps running and keeps the slot. Superseded: this call's tool was ended by a
+    /// newer one (or the program is quitting); its output must not be used.
+    /// Re-entrant: window events, and so other calls, run during the wait.
     Outcome RunAndWait(const ToolCommand &command);
 
     /// True while a tool started by this runner is running.
     bool isRunning() const;
 
-    /// Exit code and status of the last tool that finished (for callers that want them).
+    /// Exit code of the last tool that finished, -1 when it crashed or was ended.
     int lastExitCode() const { return m_lastExitCode; }
     /// What the last finished tool wrote on its error output, trimmed.
     QString lastError() const { return m_lastError; }
@@ -41,6 +46,8 @@ Q_SIGNALS:
     void toolFinished();
 
 private:
+    QString resolve(const QString &program) const;
+
     QString m_appDir;
     QPointer<QProcess> m_slot;
     quint64 m_generation = 0;

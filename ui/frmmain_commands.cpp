@@ -10,4 +10,3 @@ void frmMain::mnuWebBlast_Click(int) {}
 void frmMain::mnuDBM_Click() {}
 void frmMain::mnuSMS_Click() {}
 void frmMain::mnuHelpDoc_Click() {}
-void frmMain::cmdDoBlast_Click() {}

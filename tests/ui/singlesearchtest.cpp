@@ -1,0 +1,322 @@
+// "&Blast" and the search bar offscreen, with a stand-in bin/blastall that records the
+// arguments it gets and writes a report at its -o path.
+#include "recordingopener.h"
+#include "scriptedprompter.h"
+#include "testappfolder.h"
+#include "ui/frmmain.h"
+#include "ui/seqlistmodel.h"
+#include "ui/seqlistview.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Marker files in the application folder change what the stand-in does: "fail" ends it
+// without a report, "slow" makes it wait half a minute first.
+const char fakeBlastall[] = R"(#!/bin/sh
+out=
+prev=
+for a in "$@"; do [ "$prev" = "-o" ] && out=$a; prev=$a; done
+printf '%s\n' "$@" > args.txt
+[ -f fail ] && exit 2
+[ -f slow ] && sleep 30
+printf '<html>report %s</html>\n' "$out" > "$out"
+)";
+
+struct Fixture
+{
+    explicit Fixture(const QStringList &dbFiles = {QStringLiteral("alpha.psq"),
+                                                   QStringLiteral("beta.psq")},
+                     bool withTool = true)
+    {
+        for (const QString &f : dbFiles)
+            app.write(QStringLiteral("data/db/") + f, QByteArray());
+        if (withTool) {
+            app.write(QStringLiteral("bin/blastall"), fakeBlastall);
+            QFile::setPermissions(app.path(QStringLiteral("bin/blastall")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        w.startUp({});
+        w.show();
+        w.workspace().AddSeqToList("MVHLTPEEK", "HBB human");
+        w.workspace().AddSeqToList("MVLSPADKT", "HBA human");
+    }
+
+    template<typename T> T *child(const char *name)
+    {
+        return w.findChild<T *>(QLatin1String(name));
+    }
+    QComboBox *program() { return child<QComboBox>("cmbBlast_p"); }
+    QComboBox *database() { return child<QComboBox>("cmbBlast_d"); }
+    QStringList databases()
+    {
+        QStringList names;
+        for (int i = 0; i < database()->count(); ++i)
+            names << database()->itemText(i);
+        return names;
+    }
+    QString label() { return child<QLabel>("lblDBName")->text(); }
+    void selectRow(int row)
+    {
+        const QModelIndex index = w.listModel()->index(row);
+        w.list()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    }
+    void clickBlast() { QTest::mouseClick(child<QPushButton>("cmdDoBlast"), Qt::LeftButton); }
+    // What the stand-in got, one argument a line.
+    QStringList toolArgs()
+    {
+        QString text = QString::fromUtf8(TestAppFolder::read(app.path(QStringLiteral("args.txt"))));
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text.isNull() ? QStringList() : text.split(u'\n');
+    }
+    QStringList openedFiles()
+    {
+        QStringList files;
+        for (const QUrl &url : opener.opened)
+            files << url.toLocalFile();
+        return files;
+    }
+
+    TestAppFolder app;
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w{app.paths(), prompter, opener};
+};
+
+// Chooses an entry the way a user does: from the box's list.
+void choose(QComboBox *box, const QString &text)
+{
+    const int row = box->findText(text);
+    QVERIFY(row >= 0);
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(box->currentText(), text);
+}
+
+} // namespace
+
+class SingleSearchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void programChoice_data();
+    void programChoice();
+    void typedProgramIsNotAChoice();
+    void noDatabase();
+    void barValuesReachTool();
+    void unwritableQueryStopsSearch();
+    void staleReportIsRemoved();
+    void missingToolShowsNothing();
+    void secondSearchEndsFirst();
+    void realSearch();
+};
+
+void SingleSearchTest::programChoice_data()
+{
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("databases");
+    QTest::addColumn<QString>("chosen");
+    const QStringList protein{QStringLiteral("alpha"), QStringLiteral("beta")};
+    const QStringList nucleotide{QStringLiteral("nt1"), QStringLiteral("nt2")};
+    // The test chooses "beta" first: a choice of the same kind keeps it, a reload chooses the
+    // first entry (the folder listing's order, so "" here).
+    QTest::newRow("blastx keeps the database")
+        << QStringList{QStringLiteral("blastx")} << QStringLiteral("DataBase(P):") << protein
+        << QStringLiteral("beta");
+    QTest::newRow("tblastn loads nucleotide")
+        << QStringList{QStringLiteral("tblastn")} << QStringLiteral("DataBase(N):") << nucleotide
+        << QStringLiteral("nt1");
+    QTest::newRow("tblastx then blastn keeps nt2")
+        << QStringList{QStringLiteral("tblastx"), QStringLiteral("#nt2"), QStringLiteral("blastn")}
+        << QStringLiteral("DataBase(N):") << nucleotide << QStringLiteral("nt2");
+    QTest::newRow("back to blastp reloads")
+        << QStringList{QStringLiteral("tblastn"), QStringLiteral("blastp")}
+        << QStringLiteral("DataBase(P):") << protein << QString();
+}
+
+void SingleSearchTest::programChoice()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QString, label);
+    QFETCH(QStringList, databases);
+    QFETCH(QString, chosen);
+    Fixture f({QStringLiteral("alpha.psq"), QStringLiteral("beta.psq"), QStringLiteral("nt1.nsq"),
+               QStringLiteral("nt2.nsq")});
+    choose(f.database(), QStringLiteral("beta"));
+    for (const QString &c : choices) {
+        if (c.startsWith(u'#'))
+            choose(f.database(), c.mid(1));
+        else
+            choose(f.program(), c);
+    }
+    QCOMPARE(f.label(), label);
+    QStringList loaded = f.databases();
+    QCOMPARE(f.database()->currentText(), chosen.isNull() ? loaded.first() : chosen);
+    loaded.sort();
+    QCOMPARE(loaded, databases);
+    QCOMPARE(f.w.dbKindIndex(), label.contains(u'P') ? 0 : 1);
+}
+
+// Typing a program name is not a choice: the kind and the database stay, the typed text runs.
+void SingleSearchTest::typedProgramIsNotAChoice()
+{
+    Fixture f({QStringLiteral("alpha.psq"), QStringLiteral("beta.psq"), QStringLiteral("nt1.nsq")});
+    choose(f.database(), QStringLiteral("beta"));
+    QLineEdit *edit = f.program()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("blastn"));
+    QCOMPARE(f.program()->currentText(), QStringLiteral("blastn"));
+    QCOMPARE(f.label(), QStringLiteral("DataBase(P):"));
+    QCOMPARE(f.database()->currentText(), QStringLiteral("beta"));
+    f.clickBlast();
+    QCOMPARE(f.toolArgs().mid(0, 2), (QStringList{QStringLiteral("-p"), QStringLiteral("blastn")}));
+    QCOMPARE(f.toolArgs().mid(4, 2),
+             (QStringList{QStringLiteral("-d"), QStringLiteral("data/db/beta")}));
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastn2.htm"))});
+}
+
+void SingleSearchTest::noDatabase()
+{
+    Fixture f;
+    choose(f.program(), QStringLiteral("blastn"));
+    QCOMPARE(f.label(), QStringLiteral("DataBase(N):"));
+    QCOMPARE(f.database()->count(), 0);
+    f.clickBlast();
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Please select database!")});
+    QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::None);
+    QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
+    QVERIFY(f.w.ProgramArg.isEmpty());
+    QVERIFY(f.opener.opened.isEmpty());
+}
+
+// Every value of the bar reaches the tool as one argument, even one that looks like switches.
+void SingleSearchTest::barValuesReachTool()
+{
+    Fixture f;
+    f.selectRow(0);
+    choose(f.child<QComboBox>("cmbBlast_M"), QStringLiteral("PAM30"));
+    QLineEdit *e = f.child<QLineEdit>("txtBlast_e");
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("10 -o x"));
+    QTest::mouseClick(f.child<QPushButton>("chkBlast_f"), Qt::LeftButton);
+    f.clickBlast();
+
+    const QString db = f.database()->currentText();
+    QCOMPARE(f.toolArgs(),
+             QString::fromLatin1("-p|blastp|-i|temp/1.ts|-d|data/db/%1|-M|PAM30|-e|10 -o x|"
+                                 "-F|T|-o|temp/blastp1.htm|-T|T")
+                 .arg(db)
+                 .split(u'|'));
+    QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("temp/1.ts"))),
+             QByteArray(">HBB human\r\nMVHLTPEEK\r\n"));
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
+    QVERIFY(TestAppFolder::read(f.openedFiles().first()).contains("report"));
+    QCOMPARE(f.w.ProgramArg, QStringLiteral(" -p blastp"));
+    QCOMPARE(f.w.SearchArgs,
+             QStringLiteral(" -d data/db/%1 -M PAM30 -e 10 -o x -F T -T T").arg(db));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+// Without its own query file the search would run on an older file of the same name.
+void SingleSearchTest::unwritableQueryStopsSearch()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/2.ts"))));
+    f.clickBlast();
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
+    QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
+    QVERIFY(f.opener.opened.isEmpty());
+}
+
+// A failed run shows its own (missing) report, never the one an earlier search left.
+void SingleSearchTest::staleReportIsRemoved()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("temp/blastp2.htm"), "<html>earlier search</html>"));
+    QVERIFY(f.app.write(QStringLiteral("fail"), {}));
+    f.clickBlast();
+    QVERIFY(QFile::exists(f.app.path(QStringLiteral("args.txt"))));
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+    QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
+}
+
+void SingleSearchTest::missingToolShowsNothing()
+{
+    Fixture f({QStringLiteral("alpha.psq")}, false);
+    f.clickBlast();
+    QVERIFY(QFile::exists(f.app.path(QStringLiteral("temp/2.ts"))));
+    QVERIFY(f.opener.opened.isEmpty());
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+// "&Blast" during a search ends the first tool; only the second search shows its report.
+void SingleSearchTest::secondSearchEndsFirst()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("slow"), {}));
+    bool secondDone = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &f.w, [&] {
+        if (!QFile::exists(f.app.path(QStringLiteral("args.txt"))))
+            return;
+        poll.stop();
+        QFile::remove(f.app.path(QStringLiteral("slow")));
+        f.selectRow(0);
+        f.clickBlast();
+        secondDone = true;
+    });
+    poll.start(20);
+    f.clickBlast(); // sequence 2, returns when the second search has ended
+    QVERIFY(secondDone);
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
+    QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
+}
+
+// The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial globins.
+void SingleSearchTest::realSearch()
+{
+    TestAppFolder app(true);
+    QVERIFY(app.write(QStringLiteral("data/db/globins.fa"),
+                      TestAppFolder::read(QStringLiteral(
+                          "/usr/share/doc/hmmer/examples/tutorial/globins45.fa"))));
+    QProcess makedb;
+    makedb.setWorkingDirectory(app.paths().DBPath);
+    makedb.start(QStringLiteral("makeblastdb"),
+                 {QStringLiteral("-in"), QStringLiteral("globins.fa"), QStringLiteral("-dbtype"),
+                  QStringLiteral("prot"), QStringLiteral("-out"), QStringLiteral("globins")});
+    QVERIFY2(makedb.waitForFinished(60000) && makedb.exitCode() == 0,
+             makedb.readAllStandardError().constData());
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    w.startUp({QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
+    w.show();
+    QCOMPARE(w.currentDatabase(), QStringLiteral("globins"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
+
+    QCOMPARE(opener.opened.size(), 1);
+    QCOMPARE(opener.opened.first().toLocalFile(), app.path(QStringLiteral("temp/blastp1.htm")));
+    const QByteArray report = TestAppFolder::read(app.path(QStringLiteral("temp/blastp1.htm")));
+    QVERIFY(report.contains("Sequences producing significant alignments"));
+    for (const char *hit : {"HBB_CALAR", "HBA_MACFA"})
+        QVERIFY2(report.contains(hit), hit);
+    QVERIFY(prompter.shown.isEmpty());
+}
+
+QTEST_MAIN(SingleSearchTest)
+#include "singlesearchtest.moc"
