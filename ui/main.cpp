@@ -1,6 +1,7 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
 #include "ui/desktopopener.h"
+#include "ui/dlgselpath.h"
 #include "ui/frmmain.h"
 #include "ui/qtprompter.h"
 #include "ui/singleinstance.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
         return 0; // a copy runs already: end silently
 
     QtPrompter prompter;
+    QtPrompter::setFolderPicker(
+        [&prompter](QWidget *parent) { return dlgSelPath::pick(prompter, parent); });
     DesktopOpener opener;
     frmMain window(paths, prompter, opener);
     // Each argument is one path, as the shell split it.
