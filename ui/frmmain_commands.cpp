@@ -9,7 +9,6 @@ void frmMain::mnuSaveSeqs_Click() {}
 void frmMain::mnuCopy_Click() {}
 void frmMain::mnuSelection_Click() {}
 void frmMain::mnuBlast2seq_Click() {}
-void frmMain::mnuBatchBlast_Click() {}
 void frmMain::mnuHmmSearch_Click() {}
 void frmMain::mnuPfamOnline_Click() {}
 void frmMain::mnuWebBlast_Click(int) {}
