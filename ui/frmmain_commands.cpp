@@ -2,7 +2,6 @@
 #include "ui/frmmain.h"
 
 void frmMain::mnuGetSeqFrDB_Click() {}
-void frmMain::mnuBatchBlast_Click() {}
 void frmMain::mnuHmmSearch_Click() {}
 void frmMain::mnuPfamOnline_Click() {}
 void frmMain::mnuWebBlast_Click(int) {}

@@ -2,6 +2,7 @@
 #include "app/apppaths.h"
 #include "ui/closeonsignal.h"
 #include "ui/desktopopener.h"
+#include "ui/dlgselpath.h"
 #include "ui/frmmain.h"
 #include "ui/qtprompter.h"
 #include "ui/singleinstance.h"
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
         return 0; // a copy runs already: end silently
 
     QtPrompter prompter;
+    QtPrompter::setFolderPicker(
+        [&prompter](QWidget *parent) { return dlgSelPath::pick(prompter, parent); });
     DesktopOpener opener;
     frmMain window(paths, prompter, opener);
     // Each argument is one path, as the shell split it.

@@ -1,0 +1,266 @@
+#include "ui/frmbatch.h"
+
+#include "search/filepaths.h"
+#include "search/queryfile.h"
+#include "ui/frmmain.h"
+#include "ui/prompter.h"
+#include "ui/seqlistmodel.h"
+#include "ui/seqlistview.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+const QString &openingNote()
+{
+    static const QString text = QStringLiteral("Note: Setting parameters in the Main Window.");
+    return text;
+}
+
+const QString &afterRunNote()
+{
+    static const QString text = QStringLiteral("Note: Setting parameters in the Main Form.");
+    return text;
+}
+} // namespace
+
+frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      m_main(main), m_settings(settings)
+{
+    setObjectName(QStringLiteral("frmBatch"));
+    setWindowTitle(QStringLiteral("Batch Analyse"));
+    setModal(true);
+
+    auto *source = named(new QGroupBox(QStringLiteral("Source Sequences"), this), "fraSource");
+    optSelected = named(new QRadioButton(QStringLiteral("Selected Sequences"), source),
+                        "optSelected");
+    optSelected->setChecked(true);
+    optInfolder = named(new QRadioButton(QStringLiteral("Sequences Files In Folder:"), source),
+                        "optInfolder");
+    txtSource = named(new QLineEdit(source), "txtSource");
+    txtSource->setEnabled(false);
+    cmdSelS = named(new QPushButton(QStringLiteral("Select..."), source), "cmdSelS");
+    cmdSelS->setEnabled(false);
+    auto *sourceLayout = new QGridLayout(source);
+    sourceLayout->addWidget(optSelected, 0, 0, 1, 2);
+    sourceLayout->addWidget(optInfolder, 1, 0, 1, 2);
+    sourceLayout->addWidget(txtSource, 2, 0);
+    sourceLayout->addWidget(cmdSelS, 2, 1);
+
+    auto *dest = named(new QGroupBox(QStringLiteral("Destination folder"), this), "fraDestination");
+    txtDestination = named(new QLineEdit(dest), "txtDestination");
+    cmdSelD = named(new QPushButton(QStringLiteral("Select..."), dest), "cmdSelD");
+    auto *destLayout = new QHBoxLayout(dest);
+    destLayout->addWidget(txtDestination);
+    destLayout->addWidget(cmdSelD);
+
+    lblNote = named(new QLabel(openingNote(), this), "lblNote");
+    lblNote->setTextFormat(Qt::PlainText);
+    cmdBatchBlast = named(new QPushButton(QStringLiteral("&BatchBlast"), this), "cmdBatchBlast");
+    cmdCancle = named(new QPushButton(QStringLiteral("&Close"), this), "cmdCancle");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdBatchBlast);
+    buttons->addWidget(cmdCancle);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(source);
+    layout->addWidget(dest);
+    layout->addWidget(lblNote);
+    layout->addLayout(buttons);
+    setFixedSize(qMax(420, sizeHint().width()), sizeHint().height());
+
+    connect(optInfolder, &QRadioButton::clicked, this, &frmBatch::optInfolder_Click);
+    connect(cmdSelS, &QPushButton::clicked, this, &frmBatch::cmdSelS_Click);
+    connect(cmdSelD, &QPushButton::clicked, this, &frmBatch::cmdSelD_Click);
+    connect(cmdBatchBlast, &QPushButton::clicked, this, &frmBatch::cmdBatchBlast_Click);
+    connect(cmdCancle, &QPushButton::clicked, this, &frmBatch::reject);
+}
+
+QString frmBatch::finishedText(int missing, int total)
+{
+    QString text = QStringLiteral("Finished!");
+    if (missing > 0)
+        text += QStringLiteral("\n\n%1 of %2 queries wrote no report.").arg(missing).arg(total);
+    return text;
+}
+
+void frmBatch::setNote(const QString &text)
+{
+    lblNote->setText(text);
+    Q_EMIT noteChanged(text);
+}
+
+void frmBatch::optInfolder_Click()
+{
+    // Stays enabled when the selected source is chosen again.
+    txtSource->setEnabled(true);
+    cmdSelS->setEnabled(true);
+}
+
+void frmBatch::cmdSelS_Click()
+{
+    txtSource->setText(m_main.prompter().selectFolder(this));
+}
+
+void frmBatch::cmdSelD_Click()
+{
+    txtDestination->setText(m_main.prompter().selectFolder(this));
+}
+
+void frmBatch::reject()
+{
+    if (m_running) {
+        m_stopRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmBatch::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_stopRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmBatch::cmdBatchBlast_Click()
+{
+    if (m_running)
+        return;
+    Prompter &prompter = m_main.prompter();
+    // Relative folder texts are taken against the current folder, for the check and the tool.
+    const QString base = QDir::currentPath();
+    const QString source = batchFolderText(txtSource->text(), base);
+    const QString destination = batchFolderText(txtDestination->text(), base);
+
+    if (destination == QStringLiteral("/")) {
+        prompter.message(this, QStringLiteral("Please select destination folder!"));
+        return;
+    }
+    if (!QFileInfo(destination).isDir()) {
+        if (!prompter.question(this, QStringLiteral("Destination folder doesn't exist,create it?")))
+            return;
+        if (!QDir().mkdir(destination)) {
+            prompter.message(this, QStringLiteral("Cann't create destination folder!"),
+                             Prompter::Icon::Critical);
+            txtDestination->setFocus();
+            txtDestination->selectAll();
+            return;
+        }
+    }
+
+    QDir::setCurrent(m_main.paths().appDir);
+    m_running = true;
+    m_stopRequested = false;
+    cmdBatchBlast->setEnabled(false);
+    setNote(QStringLiteral("Working..."));
+
+    Tally tally;
+    bool finished = false;
+    if (optSelected->isChecked()) {
+        if (m_main.list()->selectedCount() == 0) {
+            prompter.message(this, QStringLiteral("No seqence are selected!"));
+        } else {
+            runSelected(destination, tally);
+            finished = true;
+        }
+    } else if (!QFileInfo(source).isDir()) {
+        prompter.message(this, QStringLiteral("The Source Folder Does Not Exist!"));
+    } else {
+        runFolder(source, destination, tally);
+        finished = true;
+    }
+
+    m_running = false;
+    if (finished && !m_stopRequested)
+        prompter.message(this, finishedText(tally.missing, tally.total),
+                         Prompter::Icon::Information);
+    cmdBatchBlast->setEnabled(true);
+    setNote(afterRunNote());
+    if (m_stopRequested)
+        QDialog::reject();
+}
+
+void frmBatch::runSelected(const QString &destination, Tally &tally)
+{
+    // The queries are fixed when the run starts: list order, not the order of selecting.
+    struct Query
+    {
+        qint32 id;
+        QString name;
+    };
+    QList<Query> queries;
+    const SeqListModel *model = m_main.listModel();
+    for (int row : m_main.list()->selectedRowsAscending())
+        queries.append({model->idAt(row),
+                        model->data(model->index(row), Qt::DisplayRole).toString()});
+
+    for (const Query &query : queries) {
+        if (m_stopRequested)
+            break;
+        const QString id = QString::number(query.id);
+        setNote(id);
+        const QString report
+            = isSafeReportName(query.name) ? batchReportPath(destination, query.name) : QString();
+        // A query file that cannot be written leaves that entry without a report.
+        if (report.isEmpty()
+            || !WriteQueryFile(m_main.workspace().store(), m_main.paths(), query.id)) {
+            ++tally.total;
+            ++tally.missing;
+            continue;
+        }
+        runQuery(batchSeqCommand(m_settings, query.id, report), report, tally);
+    }
+}
+
+void frmBatch::runFolder(const QString &source, const QString &destination, Tally &tally)
+{
+    for (const QFileInfo &file : batchSourceFiles(source)) {
+        if (m_stopRequested)
+            break;
+        setNote(file.fileName());
+        const QString path = source + file.fileName();
+        const QString title = GetFileTitle(path);
+        const QString report
+            = isSafeReportName(title) ? batchReportPath(destination, title) : QString();
+        runQuery(batchFileCommand(m_settings, path, report), report, tally);
+    }
+}
+
+void frmBatch::runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally)
+{
+    ++tally.total;
+    if (reportPath.isEmpty()) {
+        ++tally.missing;
+        return;
+    }
+    ToolRunner &runner = m_main.runner();
+    const ToolRunner::Outcome outcome = runner.RunAndWait(command);
+    // A tool that failed may leave a page with its reason, or an older report: not a report.
+    const bool wrote = ranToEnd(outcome) && runner.lastExitCode() == 0
+                       && QFileInfo(reportPath).isFile();
+    if (!wrote)
+        ++tally.missing;
+}

@@ -1,0 +1,71 @@
+// frmBatch: the batch search. Runs blastall once per selected sequence or per sequence file of
+// a folder, each into its own report in a destination folder, with the main window's search
+// bar settings of the moment the dialog opened.
+#pragma once
+
+#include "search/batchsearch.h"
+
+#include <QDialog>
+
+class frmMain;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmBatch : public QDialog
+{
+    Q_OBJECT
+public:
+    frmBatch(frmMain &main, const BatchSettings &settings);
+
+    const BatchSettings &settings() const { return m_settings; }
+    bool isRunning() const { return m_running; }
+
+    /// The text "Finished!" is followed by when missing of total queries left no report.
+    static QString finishedText(int missing, int total);
+
+Q_SIGNALS:
+    /// The note under the controls changed (progress of a run).
+    void noteChanged(const QString &text);
+
+public Q_SLOTS:
+    /// Closing during a run stops the batch once the running query has ended.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void optInfolder_Click();
+    void cmdSelS_Click();
+    void cmdSelD_Click();
+    void cmdBatchBlast_Click();
+
+private:
+    struct Tally
+    {
+        int total = 0;
+        int missing = 0;
+    };
+    void setNote(const QString &text);
+    void runSelected(const QString &destination, Tally &tally);
+    void runFolder(const QString &source, const QString &destination, Tally &tally);
+    /// Runs one query and counts it; a query whose report name is unusable is only counted.
+    void runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally);
+
+    frmMain &m_main;
+    BatchSettings m_settings;
+    bool m_running = false;
+    bool m_stopRequested = false;
+
+    QRadioButton *optSelected = nullptr;
+    QRadioButton *optInfolder = nullptr;
+    QLineEdit *txtSource = nullptr;
+    QPushButton *cmdSelS = nullptr;
+    QLineEdit *txtDestination = nullptr;
+    QPushButton *cmdSelD = nullptr;
+    QLabel *lblNote = nullptr;
+    QPushButton *cmdBatchBlast = nullptr;
+    QPushButton *cmdCancle = nullptr;
+};

@@ -1,0 +1,13 @@
+// The main window's batch command: takes the search bar's settings and opens frmBatch.
+#include "ui/frmbatch.h"
+#include "ui/frmmain.h"
+
+void frmMain::mnuBatchBlast_Click()
+{
+    const BatchSettings settings{currentProgram(), currentDatabase(), currentMatrix(),
+                                 currentEValue(), filterOn()};
+    ProgramArg = settings.programArg();
+    SearchArgs = settings.searchArgs();
+    frmBatch dialog(*this, settings);
+    dialog.exec();
+}
