@@ -3,17 +3,14 @@
 
 void frmMain::mnuFileNew_Click() { openEditor(EditorMode::New); }
 void frmMain::openEditor(EditorMode) {}
-void frmMain::mnuGetSeqFrDB_Click() {}
 void frmMain::mnuSaveSeq_Click() {}
 void frmMain::mnuSaveSeqs_Click() {}
 void frmMain::mnuCopy_Click() {}
 void frmMain::mnuSelection_Click() {}
 void frmMain::mnuBlast2seq_Click() {}
 void frmMain::mnuBatchBlast_Click() {}
-void frmMain::mnuHmmSearch_Click() {}
 void frmMain::mnuPfamOnline_Click() {}
 void frmMain::mnuWebBlast_Click(int) {}
-void frmMain::mnuDBM_Click() {}
 void frmMain::mnuSMS_Click() {}
 void frmMain::mnuHelpDoc_Click() {}
 void frmMain::mnuAbout_Click() {}
