@@ -1,0 +1,157 @@
+#include "databases/dbmanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The file title of a path, as the batch search defines it; kept here until both share one.
+QString GetFileTitle(const QString &path)
+{
+    const qsizetype b = path.lastIndexOf(u'/');
+    const qsizetype d = path.lastIndexOf(u'.');
+    if (b < d)
+        return path.mid(b + 1, d - b - 1);
+    return path.mid(b + 1).trimmed();
+}
+
+// Files directly in the folder, hidden ones included, in the order the folder lists them.
+QStringList folderFiles(const QString &dbPath)
+{
+    return QDir(dbPath).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+bool isReadOnly(const QString &path)
+{
+    // Owner bits, not access(): a program run as root could otherwise delete "read-only" files.
+    return !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+}
+} // namespace
+
+QString buildDbName(const QString &sourcePath)
+{
+    return GetFileTitle(sourcePath).remove(u' ');
+}
+
+DbNameProblem checkDbName(const QString &name)
+{
+    if (name.isEmpty())
+        return DbNameProblem::Empty;
+    if (name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(u'/') ||
+        name.contains(QChar(0)))
+        return DbNameProblem::NotOneComponent;
+    return DbNameProblem::None;
+}
+
+bool databaseExists(const QString &dbPath, const QString &name)
+{
+    return QFileInfo(dbPath + name + QStringLiteral(".psq")).isFile() ||
+           QFileInfo(dbPath + name + QStringLiteral(".nsq")).isFile();
+}
+
+bool databaseBuilt(const QString &dbPath, const QString &name, DbKind kind)
+{
+    const QChar letter = kindLetter(kind);
+    return QFileInfo(dbPath + name + u'.' + letter + QStringLiteral("sq")).isFile() ||
+           QFileInfo(dbPath + name + u'.' + letter + QStringLiteral("al")).isFile();
+}
+
+DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, const QString &name)
+{
+    const QString target = dbPath + name;
+    const QFileInfo sourceInfo(sourcePath);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && sourceInfo.canonicalFilePath() == targetInfo.canonicalFilePath())
+        return {false, QStringLiteral("The source file is the database's own copy %1; choose the "
+                                      "original sequence file.")
+                           .arg(QDir::toNativeSeparators(target))};
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return {false,
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString())};
+    // The earlier copy is replaced only when the new one is complete.
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("The copy %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(target), copy.errorString())};
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (copy.write(chunk) != chunk.size())
+            break;
+    }
+    if (source.error() != QFileDevice::NoError) {
+        copy.cancelWriting();
+        return {false,
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString())};
+    }
+    if (!copy.commit())
+        return {false, QStringLiteral("The copy %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(target), copy.errorString())};
+    return {};
+}
+
+RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const QString &answer)
+{
+    RenameResult result;
+    if (answer.isEmpty() || answer == oldName)
+        return result;
+    if (checkDbName(answer) != DbNameProblem::None) {
+        result.status = RenameStatus::BadName;
+        return result;
+    }
+    // Every target is checked before the first rename, so no database ends with two names.
+    std::vector<std::pair<QString, QString>> moves;
+    for (const QString &file : folderFiles(dbPath)) {
+        const qsizetype dot = file.lastIndexOf(u'.');
+        if (dot < 0 || file.left(dot) != oldName)
+            continue;
+        const QString target = answer + file.mid(dot);
+        if (QFileInfo::exists(dbPath + target) || QFileInfo(dbPath + target).isSymLink()) {
+            result.status = RenameStatus::Conflict;
+            return result;
+        }
+        moves.emplace_back(file, target);
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        QFile file(dbPath + moves[i].first);
+        if (!file.rename(dbPath + moves[i].second)) {
+            result.status = RenameStatus::Failed;
+            result.error =
+                QStringLiteral("%1 cannot be renamed: %2").arg(moves[i].first, file.errorString());
+            // Give the files renamed so far their old name back.
+            while (i-- > 0)
+                QFile::rename(dbPath + moves[i].second, dbPath + moves[i].first);
+            return result;
+        }
+    }
+    result.status = RenameStatus::Renamed;
+    return result;
+}
+
+bool deleteDatabase(const QString &dbPath, const QString &name)
+{
+    QStringList victims;
+    // The copy of the source; a name such as ".." would not name a file of this folder.
+    if (checkDbName(name) == DbNameProblem::None && QFileInfo(dbPath + name).isFile())
+        victims.append(name);
+    // The same split as renaming: nr.00.psq belongs to nr.00, not to nr.
+    for (const QString &file : folderFiles(dbPath)) {
+        const qsizetype dot = file.lastIndexOf(u'.');
+        if (dot >= 0 && file.left(dot) == name)
+            victims.append(file);
+    }
+    for (const QString &file : std::as_const(victims))
+        if (!isReadOnly(dbPath + file))
+            QFile::remove(dbPath + file);
+    return !victims.isEmpty();
+}
+
+int mainKindIndexForProgram(const QString &program)
+{
+    return QStringLiteral("blastp blastx").contains(program) ? 0 : 1;
+}

@@ -1,0 +1,64 @@
+// File work of the database manager: names of new databases, the copy of a source file, and
+// renaming and deleting the files of a database in the database folder.
+#pragma once
+
+#include "databases/catalogue.h"
+
+#include <QString>
+
+/// The name a build gives a source path: the file name without folder and extension (the
+/// text after the last "/" and before the last "." of the name), every space removed.
+/// "/seqs/my prot.fasta" gives "myprot".
+QString buildDbName(const QString &sourcePath);
+
+/// What keeps a text from naming a database inside the database folder.
+enum class DbNameProblem {
+    None,
+    Empty,           // nothing left
+    NotOneComponent, // ".", ".." or holding "/": the name would leave the folder
+};
+DbNameProblem checkDbName(const QString &name);
+
+/// True when dbPath holds name + ".psq" or name + ".nsq".
+bool databaseExists(const QString &dbPath, const QString &name);
+
+/// True when a build of the kind left its database: name + ".psq" (".nsq"), or the alias
+/// name + ".pal" (".nal") of a database split into volumes.
+bool databaseBuilt(const QString &dbPath, const QString &name, DbKind kind);
+
+struct DbFileResult {
+    bool ok = true;
+    QString error; // a sentence a user can act on when !ok
+};
+
+/// Copies sourcePath to dbPath + name (no extension), replacing an earlier copy only once
+/// the new one is complete. Fails, changing nothing, when the source cannot be read, the
+/// target cannot be written, or the source is that copy itself.
+DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, const QString &name);
+
+enum class RenameStatus {
+    Unchanged, // empty answer or the old name: nothing to do
+    Renamed,   // every file of the database carries the new name
+    BadName,   // the answer is not one path component
+    Conflict,  // a file of the new name exists; nothing was renamed
+    Failed,    // a rename failed; the files renamed before it were given their old name back
+};
+
+struct RenameResult {
+    RenameStatus status = RenameStatus::Unchanged;
+    QString error; // for Failed
+};
+
+/// Renames every file directly in dbPath whose name, split at its last ".", has the head
+/// oldName (case-sensitive) to answer + the same tail. Files without "." (the copy of the
+/// source) keep their name. All targets are checked before the first rename.
+RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const QString &answer);
+
+/// Deletes dbPath + name and every file whose name, split at its last ".", has the head name.
+/// Read-only files stay and failed deletions are ignored. Returns whether any such file was
+/// there.
+bool deleteDatabase(const QString &dbPath, const QString &name);
+
+/// The kind the main window's database box is reloaded for after a change: protein (0) when
+/// the program text occurs inside "blastp blastx" (the empty text does), else nucleotide (1).
+int mainKindIndexForProgram(const QString &program);

@@ -1,0 +1,268 @@
+#include "ui/frmdb.h"
+
+#include "databases/catalogue.h"
+#include "databases/dbcommands.h"
+#include "databases/dbmanager.h"
+#include "ui/frmmain.h"
+#include "ui/prompter.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmDB"));
+    setWindowTitle(QStringLiteral("DBManager"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *left = new QVBoxLayout;
+    auto *lblSelect = new QLabel(QStringLiteral("Select Database:"), this);
+    cmbDBtype = new QComboBox(this);
+    cmbDBtype->setObjectName(QStringLiteral("cmbDBtype"));
+    cmbDBtype->addItems({QStringLiteral("Protein DB"), QStringLiteral("Nucleotide DB")});
+    lblSelect->setBuddy(cmbDBtype);
+    lstDB = new QListWidget(this);
+    lstDB->setObjectName(QStringLiteral("lstDB"));
+    lstDB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstDB->setSortingEnabled(true);
+    lstDB->setMinimumSize(160, 200);
+    left->addWidget(lblSelect);
+    left->addWidget(cmbDBtype);
+    left->addWidget(lstDB, 1);
+
+    auto *frame = new QGroupBox(QStringLiteral("New Database"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame);
+    auto *lblSource = new QLabel(QStringLiteral("Source File:"), frame);
+    txtMFAFile = new QLineEdit(frame);
+    txtMFAFile->setObjectName(QStringLiteral("txtMFAFile"));
+    txtMFAFile->setMinimumWidth(220);
+    lblSource->setBuddy(txtMFAFile);
+    cmdSource = new QPushButton(QStringLiteral("&Open"), frame);
+    cmdSource->setObjectName(QStringLiteral("cmdSource"));
+    optDBTypeA = new QRadioButton(QStringLiteral("&Protein DB"), frame);
+    optDBTypeA->setObjectName(QStringLiteral("optDBTypeA"));
+    optDBTypeA->setChecked(true);
+    optDBTypeN = new QRadioButton(QStringLiteral("&Nucleotide DB"), frame);
+    optDBTypeN->setObjectName(QStringLiteral("optDBTypeN"));
+    cmdNewDB = new QPushButton(QStringLiteral("&Build DB"), frame);
+    cmdNewDB->setObjectName(QStringLiteral("cmdNewDB"));
+    cmdNewDB->setEnabled(false);
+    grid->addWidget(lblSource, 0, 0, 1, 2);
+    grid->addWidget(txtMFAFile, 1, 0);
+    grid->addWidget(cmdSource, 1, 1);
+    grid->addWidget(optDBTypeA, 2, 0);
+    grid->addWidget(optDBTypeN, 3, 0);
+    grid->addWidget(cmdNewDB, 4, 1);
+    grid->setRowStretch(5, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(frame, 1);
+
+    auto *buttons = new QHBoxLayout;
+    cmdModifyDB = new QPushButton(QStringLiteral("&ReName"), this);
+    cmdModifyDB->setObjectName(QStringLiteral("cmdModifyDB"));
+    cmdModifyDB->setEnabled(false);
+    cmdDeleteDB = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDeleteDB->setObjectName(QStringLiteral("cmdDeleteDB"));
+    cmdDeleteDB->setEnabled(false);
+    cmdCancle = new QPushButton(QStringLiteral("&Close"), this);
+    cmdCancle->setObjectName(QStringLiteral("cmdCancle"));
+    buttons->addWidget(cmdModifyDB);
+    buttons->addWidget(cmdDeleteDB);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancle);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    outer->addLayout(buttons);
+
+    for (QPushButton *b : {cmdModifyDB, cmdDeleteDB, cmdCancle, cmdSource, cmdNewDB})
+        b->setAutoDefault(false);
+
+    connect(cmbDBtype, &QComboBox::activated, this, &frmDB::LoadDBList);
+    connect(lstDB, &QListWidget::itemSelectionChanged, this, [this] {
+        // Enabled once one entry is selected; nothing disables them again.
+        if (lstDB->selectedItems().size() == 1) {
+            cmdModifyDB->setEnabled(true);
+            cmdDeleteDB->setEnabled(true);
+        }
+    });
+    connect(lstDB, &QListWidget::itemDoubleClicked, this, &frmDB::cmdModifyDB_Click);
+    connect(cmdModifyDB, &QPushButton::clicked, this, &frmDB::cmdModifyDB_Click);
+    connect(cmdDeleteDB, &QPushButton::clicked, this, &frmDB::cmdDeleteDB_Click);
+    connect(cmdCancle, &QPushButton::clicked, this, &frmDB::reject);
+    connect(cmdSource, &QPushButton::clicked, this, &frmDB::cmdSource_Click);
+    connect(cmdNewDB, &QPushButton::clicked, this, &frmDB::cmdNewDB_Click);
+    connect(txtMFAFile, &QLineEdit::textChanged, this,
+            [this](const QString &text) { cmdNewDB->setEnabled(!text.trimmed().isEmpty()); });
+
+    cmbDBtype->setCurrentIndex(0);
+    LoadDBList(0);
+    setFixedSize(sizeHint());
+}
+
+void frmDB::NeatenDB()
+{
+    ::NeatenDB(m_main.paths().DataPath, m_main.paths().DBPath);
+}
+
+void frmDB::LoadDBList(int index)
+{
+    lstDB->clear();
+    lstDB->addItems(ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)));
+    // A refilled list has no current entry until the user picks one.
+    lstDB->selectionModel()->clear();
+}
+
+void frmDB::RefreshMainDBCombo()
+{
+    m_main.optBlast_d_Click(mainKindIndexForProgram(m_main.currentProgram()));
+}
+
+void frmDB::refreshAll()
+{
+    NeatenDB();
+    LoadDBList(cmbDBtype->currentIndex());
+    RefreshMainDBCombo();
+}
+
+void frmDB::cmdSource_Click()
+{
+    CommonDialog &dialog = m_main.commonDialog();
+    dialog.setDialogTitle(QString());
+    dialog.setFilter(QStringLiteral("*.*|*.*"));
+    const QString chosen = dialog.showOpen(this);
+    if (!chosen.isEmpty())
+        txtMFAFile->setText(chosen);
+}
+
+void frmDB::cmdNewDB_Click()
+{
+    Prompter &prompter = m_main.prompter();
+    const AppPaths &paths = m_main.paths();
+    // A relative path is seen from the application folder, where the tools run.
+    const QFileInfo sourceInfo(QDir(paths.appDir), txtMFAFile->text().trimmed());
+    const QString source = sourceInfo.absoluteFilePath();
+    if (txtMFAFile->text().trimmed().isEmpty() || !sourceInfo.isFile()) {
+        prompter.message(this, QStringLiteral("请检查数据库源文件!"));
+        return;
+    }
+    const QString name = buildDbName(source);
+    switch (checkDbName(name)) {
+    case DbNameProblem::Empty:
+        prompter.message(this, QStringLiteral("The file name gives no database name: choose a "
+                                              "file whose name has letters before its extension."));
+        return;
+    case DbNameProblem::NotOneComponent:
+        prompter.message(this, QStringLiteral("\"%1\" cannot be a database name: rename the "
+                                              "source file.")
+                                   .arg(name));
+        return;
+    case DbNameProblem::None:
+        break;
+    }
+    if (databaseExists(paths.DBPath, name) &&
+        !prompter.question(this, QStringLiteral("数据库已存在,覆盖吗?")))
+        return;
+    const DbFileResult copied = copySourceToDb(source, paths.DBPath, name);
+    if (!copied.ok) {
+        prompter.message(this, copied.error, Prompter::Icon::Warning);
+        return;
+    }
+    const DbKind kind = optDBTypeA->isChecked() ? DbKind::Protein : DbKind::Nucleotide;
+
+    m_building = true;
+    setEnabled(false);
+    ToolRunner &runner = m_main.runner();
+    const ToolRunner::Outcome outcome = runner.RunAndWait(formatdbCommand(name, kind));
+    if (outcome != ToolRunner::Outcome::NotStarted) {
+        refreshAll();
+        // The tool's word alone is not enough: its database files must be there too.
+        const bool built = ranToEnd(outcome) && runner.lastExitCode() == 0 &&
+                           databaseBuilt(paths.DBPath, name, kind);
+        if (built) {
+            prompter.message(this, QStringLiteral("Finished!"));
+            if (!runner.lastError().isEmpty())
+                prompter.message(this, runner.lastError(), Prompter::Icon::Information);
+        } else {
+            QString text = QStringLiteral("The database %1 was not built.").arg(name);
+            if (!ranToEnd(outcome))
+                text += QStringLiteral("\nThe build was stopped by another tool.");
+            else if (!runner.lastError().isEmpty())
+                text += u'\n' + runner.lastError();
+            prompter.message(this, text, Prompter::Icon::Warning);
+        }
+    }
+    setEnabled(true);
+    m_building = false;
+}
+
+void frmDB::cmdModifyDB_Click()
+{
+    QListWidgetItem *current = lstDB->currentItem();
+    if (!current)
+        return;
+    Prompter &prompter = m_main.prompter();
+    const QString old = current->text();
+    const QString answer =
+        prompter.input(this, QStringLiteral("请输入新名称!"), QStringLiteral("更改名称"), old)
+            .value_or(QString());
+    const RenameResult result = renameDatabase(m_main.paths().DBPath, old, answer);
+    switch (result.status) {
+    case RenameStatus::Unchanged:
+        return;
+    case RenameStatus::BadName:
+        prompter.message(this, QStringLiteral("A database name is one name: it cannot be \".\" "
+                                              "or \"..\" or hold \"/\"."));
+        return;
+    case RenameStatus::Conflict:
+        prompter.message(this, QStringLiteral("文件已存在!"));
+        return;
+    case RenameStatus::Failed:
+        prompter.message(
+            this, QStringLiteral("The database %1 was not renamed: %2").arg(old, result.error),
+            Prompter::Icon::Warning);
+        return;
+    case RenameStatus::Renamed:
+        refreshAll();
+        return;
+    }
+}
+
+void frmDB::cmdDeleteDB_Click()
+{
+    QListWidgetItem *current = lstDB->currentItem();
+    if (!current)
+        return;
+    if (deleteDatabase(m_main.paths().DBPath, current->text()))
+        refreshAll();
+}
+
+void frmDB::reject()
+{
+    if (!m_building)
+        QDialog::reject();
+}
+
+void frmDB::closeEvent(QCloseEvent *event)
+{
+    // The build's wait runs inside this dialog: it must not go away under it.
+    if (m_building)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

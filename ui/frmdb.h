@@ -1,0 +1,57 @@
+// frmDB: the database manager. Lists the databases of one kind, builds a new one from a
+// sequence file with bin/formatdb, renames and deletes databases.
+#pragma once
+
+#include <QDialog>
+
+class frmMain;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class frmDB : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmDB(frmMain &main);
+
+    /// Rebuilds both catalogue files from the database folder.
+    void NeatenDB();
+    /// Fills lstDB (sorted) from the catalogue of a kind: 0 protein, anything else nucleotide.
+    void LoadDBList(int index);
+    /// Reloads the main window's database box for the kind its program text implies.
+    void RefreshMainDBCombo();
+
+    /// True while formatdb runs; the dialog takes no input then.
+    bool isBuilding() const { return m_building; }
+
+public Q_SLOTS:
+    void cmdNewDB_Click();
+    void cmdModifyDB_Click();
+    void cmdDeleteDB_Click();
+    void cmdSource_Click();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    /// After every change: catalogue, own list, main window's list.
+    void refreshAll();
+
+    frmMain &m_main;
+    bool m_building = false;
+
+    QComboBox *cmbDBtype = nullptr;
+    QListWidget *lstDB = nullptr;
+    QPushButton *cmdModifyDB = nullptr;
+    QPushButton *cmdDeleteDB = nullptr;
+    QPushButton *cmdCancle = nullptr;
+    QLineEdit *txtMFAFile = nullptr;
+    QPushButton *cmdSource = nullptr;
+    QRadioButton *optDBTypeA = nullptr;
+    QRadioButton *optDBTypeN = nullptr;
+    QPushButton *cmdNewDB = nullptr;
+};

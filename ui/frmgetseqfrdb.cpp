@@ -1,0 +1,102 @@
+#include "ui/frmgetseqfrdb.h"
+
+#include "databases/dbcommands.h"
+#include "databases/fetchedrecord.h"
+#include "ui/frmdbseq.h"
+#include "ui/frmmain.h"
+#include "ui/prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmGetSeqFrDB::frmGetSeqFrDB(frmMain &main) : QDialog(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmGetSeqFrDB"));
+    setWindowTitle(QStringLiteral("Get Sequence"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Get sequence from current database:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtIDinDB = new QLineEdit(this);
+    txtIDinDB->setObjectName(QStringLiteral("txtIDinDB"));
+    txtIDinDB->setMinimumWidth(260);
+    Label1->setBuddy(txtIDinDB);
+    Command1 = new QPushButton(QStringLiteral("&OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    // Enter in the box runs "&OK" through returnPressed, never twice through a default button.
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(txtIDinDB, &QLineEdit::returnPressed, this, &frmGetSeqFrDB::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmGetSeqFrDB::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Label1);
+    outer->addWidget(txtIDinDB);
+    outer->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+bool frmGetSeqFrDB::fetch()
+{
+    Prompter &prompter = m_main.prompter();
+    const AppPaths &paths = m_main.paths();
+    const QString scratch = paths.absolute(fetchedFileRelative());
+    // An earlier file would otherwise pass for this fetch's answer.
+    const QFileInfo old(scratch);
+    if (old.exists() &&
+        (!(old.permissions() & QFileDevice::WriteOwner) || !QFile::remove(scratch))) {
+        prompter.message(this,
+                         QStringLiteral("The scratch file %1 cannot be deleted.").arg(scratch),
+                         Prompter::Icon::Warning);
+        return false;
+    }
+    const ToolCommand command =
+        fastacmdCommand(m_main.currentDatabase(), txtIDinDB->text().trimmed());
+    if (!ranToEnd(m_main.runner().RunAndWait(command)))
+        return false;
+    const FetchOutcome outcome = takeFetchedRecord(scratch);
+    switch (outcome.status) {
+    case FetchStatus::Empty:
+        prompter.message(this, QStringLiteral("Sorry,no such a sequence in current database!"));
+        return false;
+    case FetchStatus::ReadFailed:
+        prompter.message(this,
+                         QStringLiteral("The fetched entry cannot be read: %1").arg(outcome.error),
+                         Prompter::Icon::Warning);
+        return false;
+    case FetchStatus::DeleteFailed:
+        prompter.message(
+            this,
+            QStringLiteral("The scratch file %1 cannot be deleted: %2").arg(scratch, outcome.error),
+            Prompter::Icon::Warning);
+        return false;
+    case FetchStatus::Found:
+        break;
+    }
+    m_fetchedSeq = seq();
+    m_fetchedSeq.seqSeqname = outcome.record.name;
+    m_fetchedSeq.seqSequence = outcome.record.residues;
+    return true;
+}
+
+void frmGetSeqFrDB::Command1_Click()
+{
+    if (!fetch())
+        return;
+    frmDBSeq viewer(m_fetchedSeq, m_main.workspace(), this);
+    viewer.exec();
+    accept();
+}

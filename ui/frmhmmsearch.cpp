@@ -1,0 +1,174 @@
+#include "ui/frmhmmsearch.h"
+
+#include "app/opener.h"
+#include "databases/dbcommands.h"
+#include "ui/frmmain.h"
+#include "ui/prompter.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+namespace
+{
+const char *const kReady = "Ready!";
+const char *const kWorking = "It maybe takes a few minutes! Please be patient!";
+} // namespace
+
+frmHmmSearch *frmHmmSearch::showFor(frmMain &main)
+{
+    // An abandoned dialog may still wait for its tool; it does not count as open.
+    frmHmmSearch *dialog = nullptr;
+    for (frmHmmSearch *d : main.findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
+        if (!d->m_abandoned)
+            dialog = d;
+    if (!dialog)
+        dialog = new frmHmmSearch(main);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+frmHmmSearch::frmHmmSearch(frmMain &main) : QDialog(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmHmmSearch"));
+    setWindowTitle(QStringLiteral("HMM search"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Profile HMM:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtHmmFile = new QLineEdit(this);
+    txtHmmFile->setObjectName(QStringLiteral("txtHmmFile"));
+    txtHmmFile->setMinimumWidth(300);
+    Label1->setBuddy(txtHmmFile);
+    Command2 = new QPushButton(QStringLiteral("&Browse.."), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Label2 = new QLabel(QString::fromLatin1(kReady), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cmdHmmSearch = new QPushButton(QStringLiteral("&Search In Current Database"), this);
+    cmdHmmSearch->setObjectName(QStringLiteral("cmdHmmSearch"));
+    Command3 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton *b : {Command2, cmdHmmSearch, Command3})
+        b->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &frmHmmSearch::Command2_Click);
+    connect(cmdHmmSearch, &QPushButton::clicked, this, &frmHmmSearch::cmdHmmSearch_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmHmmSearch::reject);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(txtHmmFile, 1, 0);
+    grid->addWidget(Command2, 1, 1);
+    grid->addWidget(Label2, 2, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHmmSearch);
+    buttons->addStretch(1);
+    buttons->addWidget(Command3);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    setFixedSize(sizeHint());
+}
+
+void frmHmmSearch::Command2_Click()
+{
+    CommonDialog &dialog = m_main.commonDialog();
+    dialog.setDialogTitle(QString());
+    dialog.setFilter(QStringLiteral("*.hmm|*.hmm|*.*|*.*"));
+    const QString chosen = dialog.showOpen(this);
+    if (!chosen.isEmpty())
+        txtHmmFile->setText(chosen);
+}
+
+void frmHmmSearch::setIdle()
+{
+    cmdHmmSearch->setEnabled(true);
+    Command3->setEnabled(true);
+    Label2->setText(QString::fromLatin1(kReady));
+}
+
+void frmHmmSearch::cmdHmmSearch_Click()
+{
+    Prompter &prompter = m_main.prompter();
+    const AppPaths &paths = m_main.paths();
+    const QString profile = txtHmmFile->text().trimmed();
+    // Relative paths are seen from the application folder, as the tool sees them.
+    const QFileInfo profileInfo(QDir(paths.appDir), profile);
+    if (profile.isEmpty() || !profileInfo.isFile()) {
+        prompter.message(this, QStringLiteral("Please select a HMM file!"));
+        return;
+    }
+    const ToolCommand command = hmmsearchCommand(profile, m_main.currentDatabase());
+    const QString result = paths.absolute(hmmResultRelative());
+    // An earlier report would otherwise be shown as this search's result.
+    QFile::remove(result);
+
+    cmdHmmSearch->setEnabled(false);
+    Command3->setEnabled(false);
+    Label2->setText(QString::fromLatin1(kWorking));
+    m_searching = true;
+    const QPointer<frmHmmSearch> self(this);
+    const ToolRunner::Outcome outcome = m_main.runner().RunAndWait(command);
+    if (!self)
+        return;
+    m_searching = false;
+    if (m_abandoned) {
+        // Closed while it ran: the result belongs to no window any more.
+        deleteLater();
+        return;
+    }
+    if (!ranToEnd(outcome)) {
+        // Not started, or ended by another tool: nothing to show.
+        setIdle();
+        return;
+    }
+    const QFileInfo report(result);
+    if (report.isFile() && report.size() > 0) {
+        m_main.opener().open(QUrl::fromLocalFile(result));
+        close();
+        return;
+    }
+    prompter.message(this, QStringLiteral("Please check your HMM file or Database!"),
+                     Prompter::Icon::Critical);
+    setIdle();
+    const QFileInfo left(result);
+    if (left.exists() && (left.permissions() & QFileDevice::WriteOwner))
+        QFile::remove(result);
+    Label2->setText(QString::fromLatin1(kReady));
+}
+
+void frmHmmSearch::finish()
+{
+    if (m_searching) {
+        // The wait runs inside this dialog's slot: hide now, go when it returns.
+        m_abandoned = true;
+        hide();
+    } else {
+        QDialog::reject();
+    }
+}
+
+void frmHmmSearch::reject()
+{
+    finish();
+}
+
+void frmHmmSearch::closeEvent(QCloseEvent *event)
+{
+    if (m_searching) {
+        event->ignore();
+        finish();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
