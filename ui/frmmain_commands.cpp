@@ -11,10 +11,6 @@ void frmMain::mnuSelection_Click() {}
 void frmMain::mnuBlast2seq_Click() {}
 void frmMain::mnuBatchBlast_Click() {}
 void frmMain::mnuHmmSearch_Click() {}
-void frmMain::mnuPfamOnline_Click() {}
-void frmMain::mnuWebBlast_Click(int) {}
 void frmMain::mnuDBM_Click() {}
-void frmMain::mnuSMS_Click() {}
-void frmMain::mnuHelpDoc_Click() {}
 void frmMain::mnuAbout_Click() {}
 void frmMain::cmdDoBlast_Click() {}
