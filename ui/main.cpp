@@ -1,5 +1,6 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
+#include "ui/closeonsignal.h"
 #include "ui/desktopopener.h"
 #include "ui/frmmain.h"
 #include "ui/qtprompter.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
         prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
         return 1;
     }
+    closeOnSignal(&window);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,360 @@
+// The main window offscreen: the list and its selection, UpdateMenus, the delete command,
+// reading files, drops and the start-up steps.
+#include "recordingopener.h"
+#include "scriptedprompter.h"
+#include "testappfolder.h"
+#include "ui/frmmain.h"
+#include "ui/seqlistmodel.h"
+#include "ui/seqlistview.h"
+#include "ui/seqview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+class FrmMainTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startState();
+    void updateMenus_data();
+    void updateMenus();
+    void deleteCommand_data();
+    void deleteCommand();
+    void deleteOnlyEntryKeepsLength();
+    void addWhileSeveralSelected();
+    void refusedSequence();
+    void sameNamesAreDistinct();
+    void openFileAndDrops();
+    void rightClickKeepsSelection();
+    void startUpWithoutDataFolder();
+    void startUpStopsAtUnreadableFile();
+    void closeRemovesTempButNotLinkedFiles();
+    void invalidUtf8NameShownNotChanged();
+
+private:
+    struct Fixture
+    {
+        TestAppFolder app;
+        ScriptedPrompter prompter;
+        RecordingOpener opener;
+        frmMain w{app.paths(), prompter, opener};
+    };
+    static void addNamed(frmMain &w, int n);
+    static void select(frmMain &w, const QList<int> &rows);
+    static void dropOn(QWidget *target, const QMimeData *mime)
+    {
+        // The drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    }
+    static QAction *action(frmMain &w, const char *name)
+    {
+        return w.findChild<QAction *>(QLatin1String(name));
+    }
+};
+
+void FrmMainTest::addNamed(frmMain &w, int n)
+{
+    for (int i = 0; i < n; ++i)
+        w.workspace().AddSeqToList(QByteArray("MKV") + QByteArray(i, 'A'), "s" + QByteArray::number(i));
+}
+
+void FrmMainTest::select(frmMain &w, const QList<int> &rows)
+{
+    QItemSelection selection;
+    for (int r : rows)
+        selection.select(w.listModel()->index(r), w.listModel()->index(r));
+    w.list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void FrmMainTest::startState()
+{
+    Fixture f;
+    QCOMPARE(f.w.startUp({}), frmMain::StartupResult::Ok);
+    QCOMPARE(f.w.statusPanel(1)->text(), QStringLiteral("Total Sequences:0"));
+    QCOMPARE(f.w.statusPanel(2)->text(), QString());
+    QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("length of current sequence."));
+    QCOMPARE(f.w.sequenceView()->text(), QByteArray("No Sequence."));
+    QCOMPARE(f.w.currentProgram(), QStringLiteral("blastp"));
+    QCOMPARE(f.w.currentMatrix(), QStringLiteral("BLOSUM62"));
+    QCOMPARE(f.w.currentEValue(), QStringLiteral("10.0"));
+    QVERIFY(!f.w.filterOn());
+    QCOMPARE(f.w.findChild<QLabel *>(QStringLiteral("lblDBName"))->text(), QStringLiteral("DataBase(P):"));
+    QVERIFY(!f.w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->isEnabled());
+    QVERIFY(QFileInfo(f.app.paths().TempPath).isDir());
+    QVERIFY(QFileInfo(f.app.paths().DBPath).isDir());
+    QVERIFY(QFile::exists(f.app.paths().DataPath + QStringLiteral("pdb.des")));
+    QVERIFY(QFile::exists(f.app.paths().DataPath + QStringLiteral("ndb.des")));
+    QVERIFY(f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_d"))->currentText().isEmpty());
+}
+
+void FrmMainTest::updateMenus_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList one{QStringLiteral("mnuDelete"), QStringLiteral("mnuDelete1"),
+                          QStringLiteral("mnuSaveSeqs"), QStringLiteral("mnuCopy"),
+                          QStringLiteral("mnuCopy1"), QStringLiteral("mnuSaveSeq"),
+                          QStringLiteral("cmdDoBlast")};
+    const QStringList two{QStringLiteral("mnuDelete"), QStringLiteral("mnuDelete1"),
+                          QStringLiteral("mnuSaveSeqs"), QStringLiteral("mnuBlast2seq"),
+                          QStringLiteral("mnuBlast2seq1")};
+    const QStringList three{QStringLiteral("mnuDelete"), QStringLiteral("mnuDelete1"),
+                            QStringLiteral("mnuSaveSeqs")};
+    QTest::newRow("none") << QList<int>{} << QStringList{};
+    QTest::newRow("one") << QList<int>{1} << one;
+    QTest::newRow("two") << QList<int>{0, 3} << two;
+    QTest::newRow("three") << QList<int>{0, 1, 2} << three;
+    QTest::newRow("four") << QList<int>{0, 1, 2, 3} << three;
+}
+
+void FrmMainTest::updateMenus()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, enabled);
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 4);
+    select(f.w, rows);
+    f.w.UpdateMenus();
+    const QStringList controlled{QStringLiteral("mnuBlast2seq"), QStringLiteral("mnuBlast2seq1"),
+                                 QStringLiteral("mnuCopy"),      QStringLiteral("mnuCopy1"),
+                                 QStringLiteral("mnuDelete"),    QStringLiteral("mnuDelete1"),
+                                 QStringLiteral("mnuSaveSeq"),   QStringLiteral("mnuSaveSeqs")};
+    for (const QString &name : controlled)
+        QVERIFY2(f.w.findChild<QAction *>(name)->isEnabled() == enabled.contains(name),
+                 qPrintable(name));
+    QCOMPARE(f.w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->isEnabled(),
+             enabled.contains(QStringLiteral("cmdDoBlast")));
+    // Commands outside the rule stay enabled.
+    QVERIFY(action(f.w, "mnuFileOpen")->isEnabled());
+    QVERIFY(action(f.w, "mnuBatchBlast")->isEnabled());
+}
+
+void FrmMainTest::deleteCommand_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("currentRow"); // -1: none
+    QTest::newRow("middle of three") << 3 << QList<int>{1}
+                                     << QStringList{QStringLiteral("s0"), QStringLiteral("s2")} << 1;
+    QTest::newRow("last of three") << 3 << QList<int>{2}
+                                   << QStringList{QStringLiteral("s0"), QStringLiteral("s1")} << 1;
+    QTest::newRow("first of three") << 3 << QList<int>{0}
+                                    << QStringList{QStringLiteral("s1"), QStringLiteral("s2")} << 0;
+    QTest::newRow("two of five") << 5 << QList<int>{1, 3}
+                                 << QStringList{QStringLiteral("s0"), QStringLiteral("s2"),
+                                                QStringLiteral("s4")}
+                                 << 0;
+    QTest::newRow("all of three") << 3 << QList<int>{0, 1, 2} << QStringList{} << -1;
+}
+
+void FrmMainTest::deleteCommand()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, selected);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, currentRow);
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, count);
+    select(f.w, selected);
+    action(f.w, "mnuDelete")->trigger();
+    QStringList names;
+    for (int r = 0; r < f.w.listModel()->rowCount(); ++r)
+        names.append(f.w.listModel()->index(r).data().toString());
+    QCOMPARE(names, remaining);
+    QCOMPARE(f.w.workspace().store().Count(), qint32(remaining.size()));
+    QCOMPARE(f.w.statusPanel(1)->text(), QStringLiteral("Total Sequences:%1").arg(remaining.size()));
+    if (currentRow < 0) {
+        QCOMPARE(f.w.workspace().CurSeqID(), 0);
+        QCOMPARE(f.w.list()->selectedCount(), 0);
+        QCOMPARE(f.w.sequenceView()->text(), QByteArray("No Sequence."));
+    } else {
+        QCOMPARE(f.w.workspace().CurSeqID(), f.w.listModel()->idAt(currentRow));
+        QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{currentRow});
+        QCOMPARE(f.w.sequenceView()->text(), f.w.workspace().current()->seqSequence);
+        QVERIFY(f.w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->isEnabled());
+    }
+    // Every entry names a stored record.
+    for (int r = 0; r < f.w.listModel()->rowCount(); ++r)
+        QVERIFY(f.w.workspace().store().GetSeq(f.w.listModel()->idAt(r)));
+}
+
+void FrmMainTest::deleteOnlyEntryKeepsLength()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.workspace().AddSeqToList("MKVLA", "only");
+    QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:5"));
+    action(f.w, "mnuDelete1")->trigger();
+    QCOMPARE(f.w.listModel()->rowCount(), 0);
+    QCOMPARE(f.w.workspace().CurSeqID(), 0);
+    QCOMPARE(f.w.sequenceView()->text(), QByteArray("No Sequence."));
+    QCOMPARE(f.w.statusPanel(1)->text(), QStringLiteral("Total Sequences:0"));
+    QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:5"));
+    QVERIFY(!action(f.w, "mnuDelete")->isEnabled());
+}
+
+void FrmMainTest::addWhileSeveralSelected()
+{
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 3);
+    select(f.w, {0, 1, 2});
+    f.w.UpdateMenus();
+    f.w.workspace().AddSeqToList("ACDE", "new");
+    QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{3});
+    QCOMPARE(f.w.workspace().CurSeqID(), 4);
+    QVERIFY(action(f.w, "mnuCopy")->isEnabled());
+    QVERIFY(action(f.w, "mnuSaveSeq")->isEnabled());
+    QVERIFY(f.w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->isEnabled());
+    QCOMPARE(f.w.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("new"));
+}
+
+void FrmMainTest::refusedSequence()
+{
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 1);
+    f.w.workspace().AddSeqToList("12 34", "digits");
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please check your sequence!")});
+    QCOMPARE(f.prompter.shown.front().icon, Prompter::Icon::None);
+    QCOMPARE(f.w.listModel()->rowCount(), 1);
+    QCOMPARE(f.w.workspace().CurSeqID(), 1);
+}
+
+void FrmMainTest::sameNamesAreDistinct()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.workspace().AddSeqToList("AAA", "twin");
+    f.w.workspace().AddSeqToList("CCC", "twin");
+    select(f.w, {0});
+    action(f.w, "mnuDelete")->trigger();
+    QCOMPARE(f.w.listModel()->rowCount(), 1);
+    QCOMPARE(f.w.workspace().current()->seqSequence, QByteArray("CCC"));
+}
+
+void FrmMainTest::openFileAndDrops()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.show(); // drops reach visible widgets only
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QVERIFY(f.app.write(QStringLiteral("a.fa"), ">a1\nMKV\n>a2\nLLL\n"));
+    QVERIFY(f.app.write(QStringLiteral("b c.fa"), ">b1\r\nWWW\r\n"));
+    f.prompter.answers.enqueue(f.app.path(QStringLiteral("a.fa")));
+    action(f.w, "mnuFileOpen")->trigger();
+    QCOMPARE(f.prompter.shown.back().kind, QStringLiteral("open"));
+    QCOMPARE(f.prompter.shown.back().filter, QStringLiteral("*.* (*.*);;*.txt (*.txt)"));
+    QCOMPARE(f.w.listModel()->rowCount(), 2);
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("a2"));
+    QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{1});
+    // Cancelling changes nothing; the last name is offered again.
+    action(f.w, "mnuFileOpen")->trigger();
+    QCOMPARE(f.prompter.shown.back().fileName, f.app.path(QStringLiteral("a.fa")));
+    QCOMPARE(f.w.listModel()->rowCount(), 2);
+
+    // A drop on the view reads the files in their order; a missing one ends the drop.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(f.app.path(QStringLiteral("b c.fa"))),
+                  QUrl::fromLocalFile(f.app.path(QStringLiteral("missing.fa"))),
+                  QUrl::fromLocalFile(f.app.path(QStringLiteral("a.fa")))});
+    dropOn(f.w.sequenceView()->viewport(), &mime);
+    QCOMPARE(f.w.listModel()->rowCount(), 3);
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("b1"));
+    // Dragged text carries no files and does nothing.
+    QMimeData text;
+    text.setText(QStringLiteral(">x\nMKV"));
+    dropOn(f.w.list()->viewport(), &text);
+    QCOMPARE(f.w.listModel()->rowCount(), 3);
+}
+
+void FrmMainTest::rightClickKeepsSelection()
+{
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 3);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    select(f.w, {0});
+    const QRect second = f.w.list()->visualRect(f.w.listModel()->index(1));
+    QTest::mousePress(f.w.list()->viewport(), Qt::RightButton, {}, second.center());
+    QTest::mouseRelease(f.w.list()->viewport(), Qt::RightButton, {}, second.center());
+    QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{0});
+    QMenu *pop = f.w.findChild<QMenu *>(QStringLiteral("mnuSeqPop"));
+    QTRY_VERIFY(pop->isVisible());
+    pop->hide();
+    // A left click makes the clicked entry current.
+    QTest::mouseClick(f.w.list()->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(f.w.workspace().CurSeqID(), f.w.listModel()->idAt(1));
+    QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:4"));
+}
+
+void FrmMainTest::startUpWithoutDataFolder()
+{
+    TestAppFolder app;
+    QVERIFY(QDir(app.paths().DataPath).removeRecursively());
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    QVERIFY(app.write(QStringLiteral("../x.fa"), ">x\nMKV\n"));
+    QCOMPARE(w.startUp({app.path(QStringLiteral("../x.fa"))}), frmMain::StartupResult::Ok);
+    QVERIFY(QFileInfo(app.paths().TempPath).isDir());
+    QVERIFY(!QFileInfo::exists(app.paths().DataPath)); // data/ is never created
+    QCOMPARE(w.listModel()->rowCount(), 0);          // the later steps were skipped
+}
+
+void FrmMainTest::startUpStopsAtUnreadableFile()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("1.fa"), ">one\nMKV\n"));
+    QVERIFY(f.app.write(QStringLiteral("3.fa"), ">three\nMKV\n"));
+    QCOMPARE(f.w.startUp({f.app.path(QStringLiteral("1.fa")), f.app.path(QStringLiteral("2.fa")),
+                          f.app.path(QStringLiteral("3.fa"))}),
+             frmMain::StartupResult::Ok);
+    QCOMPARE(f.w.listModel()->rowCount(), 1);
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("one"));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void FrmMainTest::closeRemovesTempButNotLinkedFiles()
+{
+    QTemporaryDir outside;
+    const QString keep = outside.filePath(QStringLiteral("keep.txt"));
+    QFile k(keep);
+    QVERIFY(k.open(QIODevice::WriteOnly));
+    k.write("x");
+    k.close();
+    Fixture f;
+    f.w.startUp({});
+    QVERIFY(f.app.write(QStringLiteral("temp/3.ts"), ">a\r\nMKV\r\n"));
+    QVERIFY(QFile::link(outside.path(), f.app.path(QStringLiteral("temp/link"))));
+    f.w.close();
+    QVERIFY(!QFileInfo::exists(f.app.paths().TempPath));
+    QVERIFY(QFile::exists(keep));
+}
+
+void FrmMainTest::invalidUtf8NameShownNotChanged()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.workspace().AddSeqToList("MKV", "bad\xff\xfe name");
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("bad\xff\xfe name"));
+    const QString shown = f.w.listModel()->index(0).data().toString();
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    QVERIFY(shown.endsWith(QStringLiteral(" name")));
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "frmmaintest.moc"

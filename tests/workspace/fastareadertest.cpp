@@ -1,0 +1,162 @@
+// The line rules of the sequence file reader, fed whole and byte by byte, and reading files.
+#include "workspace/fastareader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+// One record as the store sees it: "name=RESIDUES", or "name=!" when it holds no residue.
+QStringList parse(const QByteArray &bytes, qsizetype step)
+{
+    QStringList records;
+    FastaParser parser([&](IncomingSeq &&r) {
+        records.append(QString::fromLatin1(r.name) + u'='
+                       + (r.sequence.isEmpty() ? QStringLiteral("!") : QString::fromLatin1(r.sequence)));
+    });
+    for (qsizetype i = 0; i < bytes.size(); i += step)
+        parser.feed(bytes.constData() + i, qMin(step, bytes.size() - i));
+    parser.finish();
+    return records;
+}
+} // namespace
+
+class FastaReaderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rules_data();
+    void rules();
+    void readFile();
+    void missingAndUnreadable();
+    void cancelKeepsCompletedRecords();
+};
+
+void FastaReaderTest::rules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("records");
+    auto list = [](std::initializer_list<const char *> l) {
+        QStringList out;
+        for (const char *s : l)
+            out.append(QString::fromLatin1(s));
+        return out;
+    };
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("blank lines only") << QByteArray("\n  \n\r\n") << QStringList{};
+    QTest::newRow("header without sequence") << QByteArray(">a\n") << QStringList{};
+    QTest::newRow("two headers in a row") << QByteArray(">a\n>b\nMKV\n") << list({"b=MKV"});
+    QTest::newRow("no header") << QByteArray("ACGT\nTTGA\n") << list({"=ACGTTTGA"});
+    QTest::newRow("words then record")
+        << QByteArray("some words\n>x\nMKV") << list({"=SMEWRDS", "x=MKV"});
+    QTest::newRow("first line header trimmed") << QByteArray("  >abc  \nA\n") << list({"abc=A"});
+    QTest::newRow("first header keeps blanks after >")
+        << QByteArray(">  abc\nA\n>  abc\nC\n") << list({"  abc=A", "abc=C"});
+    QTest::newRow("whole header is the name") << QByteArray(">abc def\nA") << list({"abc def=A"});
+    QTest::newRow("tab before > is sequence")
+        << QByteArray(">a\nM\n\t>xyz\n") << list({"a=MXYZ"});
+    QTest::newRow("spaces inside lines") << QByteArray(">a\n ACG  T \ntt\n") << list({"a=ACGTTT"});
+    QTest::newRow("blank lines inside") << QByteArray(">a\n\nAC\n\nGT\n") << list({"a=ACGT"});
+    QTest::newRow("bare > first then sequence") << QByteArray(">\nACG\n") << list({"=ACG"});
+    QTest::newRow("bare > first then header")
+        << QByteArray(">\n>y\nMK\n") << list({"=!", "y=MK"});
+    QTest::newRow("bare > later is dropped")
+        << QByteArray(">a\nM\n>\n>b\nK\n") << list({"a=M", "b=K"});
+    QTest::newRow("bare > later names nothing") << QByteArray(">a\nM\n>\nK\n") << list({"a=M", "=K"});
+    QTest::newRow("digits only is refused in its place")
+        << QByteArray(">a\n12\n>b\nMK\n") << list({"a=!", "b=MK"});
+    QTest::newRow("three records") << QByteArray(">1\nA\n>2\nC\n>3\nG\n")
+                                   << list({"1=A", "2=C", "3=G"});
+    QTest::newRow("CR LF line ends") << QByteArray(">a b\r\nMK\r\nV\r\n") << list({"a b=MKV"});
+    QTest::newRow("CR only line ends") << QByteArray(">a\rMK\r>b\rV\r") << list({"a=MK", "b=V"});
+    QTest::newRow("no final line break") << QByteArray(">a\nMKV") << list({"a=MKV"});
+    QTest::newRow("UTF-8 byte-order mark skipped")
+        << QByteArray("\xEF\xBB\xBF>hb\nMKV\n") << list({"hb=MKV"});
+    QTest::newRow("partial mark is text") << QByteArray("\xEF\xBB>hb\nMKV\n") << list({"=HBMKV"});
+    QTest::newRow("NUL bytes") << QByteArray(">a\nM\0K\n", 7) << list({"a=MK"});
+    QTest::newRow("binary noise") << QByteArray("\x01\x02\xff\xfe\x80", 5) << list({"=!"});
+}
+
+void FastaReaderTest::rules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, records);
+    QCOMPARE(parse(file, qMax<qsizetype>(1, file.size())), records);
+    // Pieces of one byte put every boundary inside a header, a CR LF pair and the mark.
+    QCOMPARE(parse(file, 1), records);
+    QCOMPARE(parse(file, 3), records);
+}
+
+void FastaReaderTest::readFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many records.fa"));
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i)
+        text += ">r" + QByteArray::number(i) + "\nMKV\nLL\n";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    QList<qsizetype> batchSizes;
+    qint64 total = 0;
+    QByteArray last;
+    const FastaReader::Result r = FastaReader::readFile(
+        path,
+        [&](std::vector<IncomingSeq> &&batch) {
+            batchSizes.append(qsizetype(batch.size()));
+            total += qint64(batch.size());
+            last = batch.back().name;
+        },
+        nullptr, {}, 300);
+    QCOMPARE(r.status, FastaReader::Status::Ok);
+    QCOMPARE(total, 1000);
+    QCOMPARE(last, QByteArray("r999"));
+    QCOMPARE(batchSizes, (QList<qsizetype>{300, 300, 300, 100}));
+    QCOMPARE(r.bytesRead, qint64(text.size()));
+}
+
+void FastaReaderTest::missingAndUnreadable()
+{
+    QTemporaryDir dir;
+    auto sink = [](std::vector<IncomingSeq> &&) {};
+    QCOMPARE(FastaReader::readFile(dir.filePath(QStringLiteral("none")), sink).status,
+             FastaReader::Status::NotFound);
+    QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
+    // A folder opens but cannot be read.
+    QVERIFY(FastaReader::readFile(dir.path(), sink).status != FastaReader::Status::Ok);
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QFile f(locked);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(">a\nM\n");
+        f.close();
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        QCOMPARE(FastaReader::readFile(locked, sink).status, FastaReader::Status::PermissionDenied);
+    }
+}
+
+void FastaReaderTest::cancelKeepsCompletedRecords()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.fa"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray record = ">r\n" + QByteArray(1000, 'A') + "\n";
+    for (int i = 0; i < 20000; ++i) // about 20 MB: several chunks
+        f.write(record);
+    f.close();
+    std::atomic<bool> cancel{false};
+    qint64 got = 0;
+    const FastaReader::Result r = FastaReader::readFile(
+        path, [&](std::vector<IncomingSeq> &&batch) { got += qint64(batch.size()); }, &cancel,
+        [&](qint64, qint64) { cancel = true; });
+    QCOMPARE(r.status, FastaReader::Status::Cancelled);
+    QVERIFY(got > 0);
+    QVERIFY(got < 20000);
+    QCOMPARE(got, r.records);
+}
+
+QTEST_GUILESS_MAIN(FastaReaderTest)
+#include "fastareadertest.moc"
