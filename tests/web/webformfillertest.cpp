@@ -1,0 +1,205 @@
+// The web form filler on the shipped archives, on archives as browsers save them and on plain
+// HTML pages: which text area is filled, how the text is escaped, and what fails.
+#include "testappfolder.h"
+#include "web/webformfiller.h"
+#include "web/webforms.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A page as a browser saves it: a base64 document part and an image part, CR LF line ends.
+QByteArray base64Archive(const QByteArray &html)
+{
+    QByteArray encoded = html.toBase64();
+    QByteArray lines;
+    for (qsizetype i = 0; i < encoded.size(); i += 76)
+        lines += encoded.mid(i, 76) + "\r\n";
+    return "From: <Saved by Blink>\r\n"
+           "Subject: Search\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: multipart/related;\r\n"
+           "\ttype=\"text/html\";\r\n"
+           "\tboundary=\"----b0\"\r\n"
+           "\r\n"
+           "------b0\r\n"
+           "Content-Type: image/png\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "Content-Location: https://example.org/logo.png\r\n"
+           "\r\n"
+           "iVBORw0KGgo=\r\n"
+           "------b0\r\n"
+           "Content-Type: text/html\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "Content-Location: https://example.org/search/form.html\r\n"
+           "\r\n"
+           + lines + "------b0--\r\n";
+}
+
+const QByteArray kTwoAreas =
+    "<!DOCTYPE html><html><head><title>t</title></head><body>"
+    "<!-- <textarea name=\"commented\"></textarea> -->"
+    "<script>var s = '<textarea>';</script>"
+    "<form><textarea name=\"first\">old text</textarea>"
+    "<textarea name=\"second\">keep</textarea></form></body></html>";
+
+} // namespace
+
+class WebFormFillerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void text()
+    {
+        QCOMPARE(webFormText("abc", "MKV"), QByteArray(">abc\r\nMKV"));
+    }
+
+    void escape_data()
+    {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("markup") << QByteArray("</textarea><script>alert('x')</script>")
+                                << QByteArray("&lt;/textarea&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;");
+        QTest::newRow("ampersand and quote") << QByteArray("a&b \"c\"") << QByteArray("a&amp;b &quot;c&quot;");
+        QTest::newRow("line ends kept") << QByteArray(">n\r\nMK\tV") << QByteArray("&gt;n\r\nMK\tV");
+        QTest::newRow("non-ASCII") << QByteArray("\xCE\xB1-helix \xF0\x9F\xA7\xAC")
+                                   << QByteArray("&#945;-helix &#129516;");
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xFF") << QByteArray("a&#65533;");
+        QTest::newRow("control") << QByteArray("a\x01z", 3) << QByteArray("a&#1;z");
+    }
+    void escape()
+    {
+        QFETCH(QByteArray, in);
+        QFETCH(QByteArray, out);
+        QCOMPARE(htmlEscape(in), out);
+    }
+
+    // Every shipped page is a quoted-printable archive whose first text area takes the query.
+    void shippedPages_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (int i = 0; i < webFormCount; ++i)
+            QTest::newRow(qPrintable(webFormFile(i))) << webFormFile(i);
+    }
+    void shippedPages()
+    {
+        QFETCH(QString, file);
+        const QByteArray stored = readFile(QStringLiteral(SEQDOCK_SOURCE_DIR "/appfolder/data/") + file);
+        QVERIFY(!stored.isEmpty());
+        QVERIFY(stored.contains("Content-Transfer-Encoding: quoted-printable"));
+        const FilledPage page = fillWebForm(stored, webFormText("abc", "MKV"));
+        QVERIFY(page.ok);
+        QVERIFY(page.filled);
+        QVERIFY(page.html.contains("name=\"QUERY\" spellcheck=\"false\">&gt;abc\r\nMKV</textarea>"));
+        QVERIFY(page.html.contains("action=\"https://blast.ncbi.nlm.nih.gov/Blast.cgi\""));
+        QVERIFY(page.html.contains("name=\"PAGE_TYPE\" value=\"BlastSearch\""));
+        QVERIFY(!page.html.contains("=3D")); // the transfer encoding is undone
+        QCOMPARE(page.html.count("<textarea"), 1);
+    }
+
+    void browserArchive()
+    {
+        const FilledPage page = fillWebForm(base64Archive(kTwoAreas), webFormText("q1", "ACGT"));
+        QVERIFY(page.ok);
+        QVERIFY(page.filled);
+        QVERIFY(page.html.contains("<textarea name=\"first\">&gt;q1\r\nACGT</textarea>"));
+        QVERIFY(page.html.contains("<textarea name=\"second\">keep</textarea>"));
+        QVERIFY(page.html.contains("<!-- <textarea name=\"commented\"></textarea> -->"));
+        QVERIFY(page.html.contains("var s = '<textarea>';"));
+        // Relative links of a saved page keep pointing at the site it came from.
+        QVERIFY(page.html.contains("<head><base href=\"https://example.org/search/form.html\"><title>"));
+    }
+
+    void plainPages_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("two areas") << kTwoAreas << true
+                                   << QByteArray(kTwoAreas).replace("old text", "&gt;q1\r\nACGT");
+        const QByteArray none = "<html><body><form><input name=\"QUERY\"></form></body></html>";
+        QTest::newRow("no area") << none << false << none;
+        QTest::newRow("unclosed area") << QByteArray("\xEF\xBB\xBF  <p>x<textarea rows=3>\nleft")
+                                       << true << QByteArray("\xEF\xBB\xBF  <p>x<textarea rows=3>&gt;q1\r\nACGT");
+        QTest::newRow("upper case tags") << QByteArray("<BODY><TEXTAREA NAME=Q></TEXTAREA></BODY>") << true
+                                         << QByteArray("<BODY><TEXTAREA NAME=Q>&gt;q1\r\nACGT</TEXTAREA></BODY>");
+    }
+    void plainPages()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, filled);
+        QFETCH(QByteArray, expected);
+        const FilledPage page = fillWebForm(stored, webFormText("q1", "ACGT"));
+        QVERIFY(page.ok);
+        QCOMPARE(page.filled, filled);
+        QCOMPARE(page.html, expected);
+    }
+
+    // A name cannot close the text area or add an element: the page keeps one script and one
+    // text area end, and the name reads back as text.
+    void hostileName()
+    {
+        const QByteArray name = "x</textarea><script>alert(1)</script><textarea>";
+        const FilledPage page = fillWebForm(kTwoAreas, webFormText(name, "MKV"));
+        QVERIFY(page.filled);
+        QCOMPARE(page.html.count("<script>"), 1);
+        QCOMPARE(page.html.count("</textarea>"), 3); // the commented one, the two real ones
+        QVERIFY(page.html.contains(">&gt;x&lt;/textarea&gt;&lt;script&gt;alert(1)&lt;/script&gt;&lt;textarea&gt;\r\nMKV<"));
+    }
+
+    void unfilled()
+    {
+        FilledPage page = fillWebForm(kTwoAreas, std::nullopt);
+        QVERIFY(page.ok);
+        QVERIFY(!page.filled);
+        QCOMPARE(page.html, kTwoAreas);
+        page = fillWebForm(base64Archive(kTwoAreas), std::nullopt);
+        QVERIFY(page.ok);
+        QVERIFY(!page.filled);
+        QVERIFY(page.html.contains("<textarea name=\"first\">old text</textarea>"));
+    }
+
+    void notAPage_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("just some words\r\n");
+        QTest::newRow("archive without html")
+            << QByteArray("MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n"
+                          "--b\r\nContent-Type: image/png\r\n\r\nxx\r\n--b--\r\n");
+    }
+    void notAPage()
+    {
+        QFETCH(QByteArray, stored);
+        const FilledPage page = fillWebForm(stored, webFormText("a", "M"));
+        QVERIFY(!page.ok);
+        QVERIFY(!page.error.isEmpty());
+    }
+
+    void writeCopy()
+    {
+        TestAppFolder app;
+        QVERIFY(app.write(QStringLiteral("data/PSI_PHI-Blast.mht"), base64Archive(kTwoAreas)));
+        QVERIFY(app.write(QStringLiteral("temp/.keep"), {}));
+        QString error;
+        const QString relative = WriteFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"),
+                                                 webFormText("a", "M"), &error);
+        QCOMPARE(relative, QStringLiteral("temp/PSI_PHI-Blast.html"));
+        QVERIFY(TestAppFolder::read(app.path(relative)).contains("<textarea name=\"first\">&gt;a\r\nM</textarea>"));
+
+        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("missing.mht"), std::nullopt, &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("missing.mht")));
+        QVERIFY(app.write(QStringLiteral("secret.mht"), kTwoAreas));
+        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("../secret.mht"), std::nullopt, &error).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(WebFormFillerTest)
+#include "webformfillertest.moc"

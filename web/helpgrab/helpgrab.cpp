@@ -1,0 +1,122 @@
+// seqdock-helpgrab: builds each window of Seqdock offscreen with sample sequences and saves a
+// picture of it (QWidget::grab) for the help page.
+// Usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]; DATA_FOLDER (default: the built
+// application folder's data/) gives the catalogues and databases the windows list.
+#include "app/opener.h"
+#include "ui/frmmain.h"
+#include "ui/prompter.h"
+#include "ui/seqlistview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+// No window of the grabber asks anything or opens a browser.
+class SilentPrompter : public Prompter
+{
+public:
+    void message(QWidget *, const QString &, Icon) override {}
+    bool question(QWidget *, const QString &, Icon) override { return false; }
+    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString selectFolder(QWidget *) override { return {}; }
+};
+
+class NoOpener : public Opener
+{
+public:
+    bool open(const QUrl &) override { return true; }
+};
+
+const QString kSample = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+bool save(QWidget *widget, const QString &folder, const QString &name)
+{
+    widget->adjustSize();
+    QCoreApplication::processEvents();
+    const QString path = folder + u'/' + name;
+    if (!widget->grab().save(path, "PNG")) {
+        QTextStream(stderr) << "cannot write " << path << '\n';
+        return false;
+    }
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2 && args.size() != 3) {
+        QTextStream(stderr) << "usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]\n";
+        return 2;
+    }
+    const QString out = QDir(args[1]).absolutePath();
+    QDir().mkpath(out);
+
+    // A scratch application folder with a copy of the data (catalogues, sample database).
+    QTemporaryDir appDir;
+    copyTree(args.size() == 3 ? args[2] : QStringLiteral(SEQDOCK_APP_DIR "/data"), appDir.path() + QStringLiteral("/data"));
+    QDir().mkpath(appDir.path() + QStringLiteral("/data"));
+    const AppPaths paths = AppPaths::forAppDir(appDir.path());
+
+    SilentPrompter prompter;
+    NoOpener opener;
+    frmMain main(paths, prompter, opener);
+    main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
+    if (main.workspace().store().Count() == 0) {
+        main.workspace().AddSeqToList("MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTFATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH", "HBB_HUMAN");
+    }
+    SeqListView *list = main.list();
+    list->selectionModel()->setCurrentIndex(list->model()->index(list->model()->rowCount() > 2 ? 2 : 0, 0),
+                                            QItemSelectionModel::ClearAndSelect);
+    main.show();
+
+    bool ok = save(&main, out, QStringLiteral("frmMain.png"));
+    // Each menu of the menu bar, as it drops down.
+    for (QAction *action : main.menuBar()->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu || menu->objectName().isEmpty())
+            continue;
+        ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
+    if (QMenu *web = main.findChild<QMenu *>(QStringLiteral("mnuWebB")))
+        ok = save(web, out, QStringLiteral("mnuWebB.png")) && ok;
+
+    // The dialogs, each built as its command builds it.
+    const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
+    };
+    for (const auto &[name, make] : dialogs) {
+        QWidget *dialog = make();
+        dialog->show();
+        ok = save(dialog, out, name + QStringLiteral(".png")) && ok;
+        delete dialog;
+    }
+    return ok ? 0 : 1;
+}
