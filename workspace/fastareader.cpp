@@ -3,6 +3,11 @@
 #include "workspace/cleanseq.h"
 
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
+#include <deque>
+#include <future>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 
@@ -95,8 +100,11 @@ void FastaParser::endLine()
             else
                 m_name = std::move(m_header);
         } else {
-            if (m_textNonEmpty)
+            if (m_midFile && !m_sawHeader)
+                m_lead = Open{{}, std::exchange(m_residues, {}), m_textNonEmpty};
+            else if (m_textNonEmpty)
                 emitRecord();
+            m_sawHeader = true;
             m_residues.clear();
             m_textNonEmpty = false;
             trimSpaces(m_header, true);
@@ -115,22 +123,148 @@ void FastaParser::emitRecord()
 
 void FastaParser::finish()
 {
+    Open last = finishOpen();
+    if (last.textNonEmpty) {
+        last.residues.squeeze();
+        m_sink(IncomingSeq{std::move(last.residues), std::move(last.name)});
+    }
+}
+
+void FastaParser::startMidFile()
+{
+    m_atFileStart = false;
+    m_seenNonBlank = true;
+    m_midFile = true;
+}
+
+FastaParser::Open FastaParser::finishOpen()
+{
     if (m_atFileStart && !m_bom.isEmpty()) {
         const QByteArray pending = std::exchange(m_bom, {});
         m_atFileStart = false;
         piece(pending.constData(), pending.constData() + pending.size());
     }
+    m_atFileStart = false;
     endLine();
-    if (m_textNonEmpty)
-        emitRecord();
+    Open last{std::exchange(m_name, {}), std::exchange(m_residues, {}), m_textNonEmpty};
     m_textNonEmpty = false;
-    m_name.clear();
-    m_residues.clear();
+    if (m_midFile && !m_sawHeader) {
+        // No header in the whole piece: all of it continues the earlier record.
+        m_lead = std::move(last);
+        return {};
+    }
+    return last;
 }
+
+namespace {
+// The records of one piece of the file, parsed on its own.
+struct Piece
+{
+    std::vector<IncomingSeq> records;
+    FastaParser::Open lead; // continues the record open before the piece
+    FastaParser::Open tail; // still open at the piece's end
+    bool sawHeader = true;
+};
+
+Piece parsePiece(const QByteArray &bytes, bool first)
+{
+    Piece out;
+    FastaParser parser([&out](IncomingSeq &&record) { out.records.push_back(std::move(record)); });
+    if (!first)
+        parser.startMidFile();
+    parser.feed(bytes.constData(), bytes.size());
+    out.tail = parser.finishOpen();
+    if (!first) {
+        out.sawHeader = parser.sawHeader();
+        out.lead = parser.takeLead();
+    }
+    return out;
+}
+
+// Gathers records into batches for the sink.
+class Batcher
+{
+public:
+    Batcher(const FastaReader::BatchSink &sink, qsizetype maxRecords, qint64 &count)
+        : m_sink(sink), m_max(qMax<qsizetype>(1, maxRecords)), m_count(count)
+    {
+    }
+    void add(IncomingSeq &&record)
+    {
+        m_bytes += record.sequence.size();
+        m_batch.push_back(std::move(record));
+        ++m_count;
+        if (qsizetype(m_batch.size()) >= m_max || m_bytes >= (16 << 20))
+            flush();
+    }
+    void flush()
+    {
+        if (!m_batch.empty())
+            m_sink(std::exchange(m_batch, {}));
+        m_bytes = 0;
+    }
+
+private:
+    const FastaReader::BatchSink &m_sink;
+    qsizetype m_max;
+    qint64 &m_count;
+    std::vector<IncomingSeq> m_batch;
+    qint64 m_bytes = 0;
+};
+
+// Joins parsed pieces in file order into the records a line-by-line read gives.
+class Joiner
+{
+public:
+    explicit Joiner(Batcher &out) : m_out(out) {}
+    void add(Piece &&piece, bool first)
+    {
+        if (!first) {
+            appendResidues(std::move(piece.lead.residues));
+            m_open.textNonEmpty = m_open.textNonEmpty || piece.lead.textNonEmpty;
+            if (!piece.sawHeader)
+                return;
+            emitOpen();
+        }
+        for (IncomingSeq &record : piece.records)
+            m_out.add(std::move(record));
+        m_open = std::move(piece.tail);
+    }
+    /// At the end of the file the open record is complete.
+    void finish() { emitOpen(); }
+
+private:
+    void appendResidues(QByteArray &&more)
+    {
+        // Large strings grow by realloc, which moves pages instead of copying them.
+        if (m_open.residues.isEmpty())
+            m_open.residues = std::move(more);
+        else
+            m_open.residues.append(more);
+    }
+    void emitOpen()
+    {
+        if (m_open.textNonEmpty) {
+            m_open.residues.squeeze();
+            m_out.add(IncomingSeq{std::move(m_open.residues), std::move(m_open.name)});
+        }
+        m_open = {};
+    }
+
+    Batcher &m_out;
+    FastaParser::Open m_open;
+};
+
+bool isBlankByte(char c)
+{
+    // The bytes of a byte-order mark count as blank here: a later split is always safe.
+    return c == ' ' || c == '\r' || c == '\n' || c == '\xEF' || c == '\xBB' || c == '\xBF';
+}
+} // namespace
 
 FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &sink,
                                           const std::atomic<bool> *cancel,
-                                          const Progress &progress, qsizetype batchRecords)
+                                          const Progress &progress, const Options &options)
 {
     Result result;
     QFile file(path);
@@ -146,40 +280,129 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         return result;
     }
     const qint64 total = file.size();
-    std::vector<IncomingSeq> batch;
-    qint64 batchBytes = 0;
-    FastaParser parser([&](IncomingSeq &&record) {
-        batchBytes += record.sequence.size();
-        batch.push_back(std::move(record));
-        ++result.records;
-        if (qsizetype(batch.size()) >= batchRecords || batchBytes >= (16 << 20)) {
-            sink(std::exchange(batch, {}));
-            batchBytes = 0;
+    const qint64 chunkSize = qMax<qint64>(1, options.chunkSize);
+    int threads = options.threads;
+    if (threads <= 0)
+        threads = qBound(1, QThread::idealThreadCount(), 8);
+    Batcher batcher(sink, options.batchRecords, result.records);
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+
+    if (threads == 1) {
+        FastaParser parser([&](IncomingSeq &&record) { batcher.add(std::move(record)); });
+        QByteArray buffer(chunkSize, Qt::Uninitialized);
+        for (;;) {
+            if (cancelled()) {
+                result.status = Status::Cancelled;
+                break;
+            }
+            const qint64 n = file.read(buffer.data(), chunkSize);
+            if (n < 0) {
+                result.status = Status::ReadFailed;
+                result.error = file.errorString();
+                break;
+            }
+            if (n == 0) {
+                parser.finish();
+                break;
+            }
+            result.bytesRead += n;
+            parser.feed(buffer.constData(), n);
+            if (progress)
+                progress(result.bytesRead, total);
         }
-    });
-    constexpr qint64 chunkSize = 4 << 20;
-    QByteArray buffer(chunkSize, Qt::Uninitialized);
+        batcher.flush();
+        return result;
+    }
+
+    // Several threads: the file is cut at line starts after its first non-blank byte (so no
+    // piece but the first holds the file's first line), the pieces are parsed side by side
+    // and joined in file order.
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    std::deque<std::future<Piece>> running;
+    Joiner joiner(batcher);
+    bool firstPiece = true;
+    bool joinedFirst = false;
+    auto dispatch = [&](QByteArray &&bytes) {
+        auto task = std::make_shared<std::packaged_task<Piece()>>(
+            [bytes = std::move(bytes), first = firstPiece] { return parsePiece(bytes, first); });
+        firstPiece = false;
+        running.push_back(task->get_future());
+        pool.start([task] { (*task)(); });
+    };
+    auto joinDone = [&](size_t keep) {
+        while (running.size() > keep) {
+            joiner.add(running.front().get(), !joinedFirst);
+            joinedFirst = true;
+            running.pop_front();
+        }
+    };
+
+    QByteArray pending;        // bytes read but not yet handed to a thread
+    bool splittable = false;   // a non-blank byte has been seen
+    qsizetype searchFrom = 0;  // where the next search for a line start begins in pending
+    bool complete = false;
     for (;;) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
+        if (cancelled()) {
             result.status = Status::Cancelled;
             break;
         }
-        const qint64 n = file.read(buffer.data(), chunkSize);
+        const qsizetype old = pending.size();
+        pending.resize(old + chunkSize);
+        const qint64 n = file.read(pending.data() + old, chunkSize);
         if (n < 0) {
+            pending.resize(old);
             result.status = Status::ReadFailed;
             result.error = file.errorString();
             break;
         }
+        pending.resize(old + n);
         if (n == 0) {
-            parser.finish();
+            complete = true;
             break;
         }
         result.bytesRead += n;
-        parser.feed(buffer.constData(), n);
         if (progress)
             progress(result.bytesRead, total);
+        if (!splittable) {
+            const char *b = pending.constData();
+            qsizetype i = searchFrom;
+            while (i < pending.size() && isBlankByte(b[i]))
+                ++i;
+            if (i == pending.size()) {
+                searchFrom = i;
+                continue;
+            }
+            splittable = true;
+            searchFrom = i + 1;
+        }
+        if (pending.size() - searchFrom <= 0)
+            continue;
+        const void *lf = memrchr(pending.constData() + searchFrom, '\n',
+                                 size_t(pending.size() - searchFrom));
+        if (!lf) {
+            searchFrom = pending.size();
+            continue;
+        }
+        const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
+        QByteArray rest(pending.constData() + cut, pending.size() - cut);
+        pending.truncate(cut);
+        dispatch(std::exchange(pending, std::move(rest)));
+        searchFrom = pending.size();
+        joinDone(size_t(threads) + 1);
     }
-    if (!batch.empty())
-        sink(std::move(batch));
+    if (!complete) {
+        // Keep the complete lines read before the stop; the record being read is dropped.
+        qsizetype end = pending.size();
+        while (end > 0 && pending.at(end - 1) != '\n' && pending.at(end - 1) != '\r')
+            --end;
+        pending.truncate(end);
+    }
+    if (!pending.isEmpty() || firstPiece)
+        dispatch(std::move(pending));
+    joinDone(0);
+    if (complete)
+        joiner.finish();
+    batcher.flush();
     return result;
 }

@@ -25,6 +25,25 @@ public:
     /// Ends the file: hands on the last record when its text is not empty.
     void finish();
 
+    /// The record still open at the end of a piece of the file: its name, its cleaned
+    /// residues so far, and whether any of its lines held text.
+    struct Open
+    {
+        QByteArray name;
+        QByteArray residues;
+        bool textNonEmpty = false;
+    };
+    /// Makes this parser read a piece that starts at a line start somewhere after the file's
+    /// first non-blank line. The lines before the piece's first header continue the record
+    /// open at the piece's start: they are kept (see takeLead) instead of handed on.
+    void startMidFile();
+    /// Ends the piece without handing on its last record; returns that record.
+    Open finishOpen();
+    /// After finishOpen on a piece started with startMidFile: the text before the piece's
+    /// first header, and whether the piece held a header at all.
+    Open takeLead() { return std::exchange(m_lead, {}); }
+    bool sawHeader() const { return m_sawHeader; }
+
 private:
     void piece(const char *p, const char *e);
     void endLine();
@@ -37,10 +56,24 @@ private:
     bool m_seenNonBlank = false;
     bool m_headerIsFirstLine = false;
     bool m_textNonEmpty = false;
+    bool m_midFile = false;   // lines before the first header continue an earlier record
+    bool m_sawHeader = false;
+    Open m_lead;
     QByteArray m_bom;
     QByteArray m_header;
     QByteArray m_name;
     QByteArray m_residues;
+};
+
+/// How FastaReader::readFile reads.
+struct FastaReadOptions
+{
+    /// Parsing threads; 0 takes one per core (at most 8), 1 parses on the calling thread.
+    int threads = 0;
+    /// Bytes read at a time; each piece of the file is parsed on its own.
+    qint64 chunkSize = 4 << 20;
+    /// Records per batch at most (a batch also ends about every 16 MB of residues).
+    qsizetype batchRecords = 65536;
 };
 
 /// Reads a whole file with FastaParser and hands the records on in batches.
@@ -58,11 +91,14 @@ public:
     using BatchSink = std::function<void(std::vector<IncomingSeq> &&)>;
     using Progress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;
 
-    /// Reads path to its end. Batches reach sink in file order, each holding up to
-    /// batchRecords records (or fewer, about every 16 MB of input). On a failure or on cancel
-    /// the records completed before it are still handed on; the one being read is dropped.
-    /// Safe to run on a worker thread: it touches nothing but its arguments.
+    using Options = FastaReadOptions;
+
+    /// Reads path to its end. Batches reach sink in file order. With several threads the
+    /// file is cut at line starts into pieces parsed side by side; the records are exactly
+    /// those of reading it line by line. On a failure or on cancel the records completed
+    /// before it are still handed on; the one being read is dropped. Safe to run on a worker
+    /// thread: it touches nothing but its arguments.
     static Result readFile(const QString &path, const BatchSink &sink,
                            const std::atomic<bool> *cancel = nullptr,
-                           const Progress &progress = {}, qsizetype batchRecords = 65536);
+                           const Progress &progress = {}, const Options &options = {});
 };
