@@ -109,7 +109,7 @@ void FastaReaderTest::readFile()
             total += qint64(batch.size());
             last = batch.back().name;
         },
-        nullptr, {}, 300);
+        nullptr, {}, FastaReadOptions{.threads = 1, .batchRecords = 300});
     QCOMPARE(r.status, FastaReader::Status::Ok);
     QCOMPARE(total, 1000);
     QCOMPARE(last, QByteArray("r999"));
