@@ -82,6 +82,7 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
     if (modify) {
         if (const seq *record = m_main.workspace().current()) {
             txtSequence->setPlainText(QString::fromLatin1(record->seqSequence));
+            m_loadedName = record->seqSeqname;
             txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
         }
     }
@@ -112,7 +113,10 @@ void frmSeq::cmdModify_Click()
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     if (trimSpaces(typed).isEmpty())
         return;
-    const QByteArray name = txtSeqName->text().toUtf8();
+    // A name left as it was shown keeps its own bytes, even those that are not UTF-8.
+    const QString shown = txtSeqName->text();
+    const QByteArray name =
+        shown == QString::fromUtf8(m_loadedName) ? m_loadedName : shown.toUtf8();
     if (trimSpaces(name).isEmpty()) {
         m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;

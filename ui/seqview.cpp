@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimerEvent>
 
 namespace
 {
@@ -233,6 +234,7 @@ void SeqView::setText(const QByteArray &text)
     m_anchor = m_caret = 0;
     m_caretAtRowEnd = false;
     m_dragging = false;
+    m_autoScroll.stop();
     verticalScrollBar()->setValue(0);
     updateScrollBar();
     viewport()->update();
@@ -363,6 +365,21 @@ void SeqView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
     }
 }
 
+void SeqView::moveRows(qint64 rows, bool extend)
+{
+    const qint64 cpr = charsPerRow();
+    const qint64 length = m_text.size();
+    const qint64 lastRow = length > 0 ? (length - 1) / cpr : 0;
+    qint64 row, col;
+    caretCell(&row, &col);
+    const qint64 target = bounded(0, row + rows, lastRow);
+    // As in a text box, the first row has nothing above it and the last nothing below.
+    if (target == row)
+        return;
+    // The column is kept; a row end stays a row end, and a short last row ends the text.
+    moveCaret(qsizetype(qMin(target * cpr + col, length)), extend, col == cpr);
+}
+
 void SeqView::caretCell(qint64 *row, qint64 *col) const
 {
     const qint64 cpr = charsPerRow();
@@ -418,7 +435,6 @@ void SeqView::keyPressEvent(QKeyEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const qsizetype cpr = charsPerRow();
-    const qsizetype page = qsizetype(visibleRows()) * cpr;
     const qsizetype length = m_text.size();
     const bool hasSelection = selLength() > 0;
     switch (event->key()) {
@@ -431,11 +447,11 @@ void SeqView::keyPressEvent(QKeyEvent *event)
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Up:
-        moveCaret(m_caret - cpr, shift);
+        moveRows(-1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Down:
-        moveCaret(m_caret + cpr, shift);
+        moveRows(1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Home: {
@@ -453,11 +469,11 @@ void SeqView::keyPressEvent(QKeyEvent *event)
     }
     case Qt::Key_PageUp:
         verticalScrollBar()->setValue(firstVisibleRow() - visibleRows());
-        moveCaret(m_caret - page, shift);
+        moveRows(-visibleRows(), shift);
         return;
     case Qt::Key_PageDown:
         verticalScrollBar()->setValue(firstVisibleRow() + visibleRows());
-        moveCaret(m_caret + page, shift);
+        moveRows(visibleRows(), shift);
         return;
     default:
         break;
@@ -486,17 +502,44 @@ void SeqView::mousePressEvent(QMouseEvent *event)
 void SeqView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        const QPoint pos = event->position().toPoint();
-        const bool rowEnd = qRound((pos.x() - margin) / m_charWidth) >= charsPerRow();
-        moveCaret(offsetAt(pos), true, rowEnd);
+        m_dragPos = event->position().toPoint();
+        dragTo(m_dragPos);
+        // Held above or below the view, the selection goes on growing as in a text box.
+        const bool outside = m_dragPos.y() < 0 || m_dragPos.y() >= viewport()->height();
+        if (outside && !m_autoScroll.isActive())
+            m_autoScroll.start(50, this);
+        else if (!outside)
+            m_autoScroll.stop();
     }
     Q_EMIT mouseMoved();
 }
 
+void SeqView::dragTo(const QPoint &pos)
+{
+    const bool rowEnd = qRound((pos.x() - margin) / m_charWidth) >= charsPerRow();
+    moveCaret(offsetAt(pos), true, rowEnd);
+}
+
+void SeqView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_autoScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    if (!m_dragging) {
+        m_autoScroll.stop();
+        return;
+    }
+    // Each tick reaches one row further, as the view has scrolled under the held mouse.
+    dragTo(m_dragPos);
+}
+
 void SeqView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_dragging = false;
+        m_autoScroll.stop();
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
@@ -506,6 +549,7 @@ void SeqView::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         selectAll();
         m_dragging = false;
+        m_autoScroll.stop();
         return;
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
