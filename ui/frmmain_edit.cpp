@@ -115,7 +115,8 @@ void frmMain::txtSeq_MouseMove()
 
 void frmMain::mnuSelection_Click()
 {
-    if (m_frmSetSelection) {
+    // A dialog just closed may wait for its deletion; only an open one is brought back.
+    if (m_frmSetSelection && m_frmSetSelection->isVisible()) {
         m_frmSetSelection->show();
         m_frmSetSelection->raise();
         m_frmSetSelection->activateWindow();
