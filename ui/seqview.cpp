@@ -1,11 +1,11 @@
 #include "ui/seqview.h"
 
+#include "ui/clipboardtext.h"
 #include "ui/filedrops.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -330,12 +330,13 @@ void SeqView::copySelection()
 {
     if (selLength() == 0)
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // Plain bytes: a residue string is ASCII, and no wide copy of a long one is made.
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"), selectedText());
-    clipboard->setMimeData(data);
+    // Plain bytes, made when they are pasted: the clipboard keeps a share of the text and the
+    // range, so a copy of millions of residues is instant.
+    ClipboardText::put([text = m_text, start = selStart(), length = selLength()] {
+        if (start == 0 && length == text.size())
+            return text;
+        return text.mid(start, length);
+    });
 }
 
 void SeqView::moveCaret(qsizetype pos, bool extend, bool atRowEnd)

@@ -321,6 +321,11 @@ void EditCommandsTest::copyCommands()
     QCOMPARE(clipboard->mimeData()->data(QStringLiteral("text/plain")),
              QByteArray("> sp\t\xe8\x9b\x8b\r\nGG"));
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
+    // The clipboard holds the record as it was copied, not as it becomes.
+    seq *record = f.w.workspace().current();
+    record->seqSeqname = "renamed";
+    record->seqSequence[0] = 'W';
+    QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
 }
 
 void EditCommandsTest::readout_data()

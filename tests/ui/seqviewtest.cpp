@@ -292,6 +292,12 @@ void SeqViewTest::copyFromOwnMenu()
     QApplication::sendEvent(s.view.viewport(), &event);
     QVERIFY(!copyWasEnabled);
     QCOMPARE(s.view.selLength(), qsizetype(10));
+
+    // What was copied stays on the clipboard as it was when the view shows something else.
+    s.view.setSelection(1, 3);
+    s.view.copySelection();
+    s.view.setText(QByteArrayLiteral("No Sequence."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("KVL"));
 }
 
 void SeqViewTest::setSelectionClamps()
