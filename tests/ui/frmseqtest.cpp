@@ -86,6 +86,7 @@ private Q_SLOTS:
     void modify_data();
     void modify();
     void modifyKeepsNameBytesLeftAlone();
+    void longSequenceShownInRows();
     void doubleClickThenMenu();
     void nothingToModify();
 };
@@ -301,6 +302,23 @@ void FrmSeqTest::modifyKeepsNameBytesLeftAlone()
     box->setPlainText(QStringLiteral("wwww"));
     QTest::mouseClick(child<QPushButton>(editor, "cmdModify"), Qt::LeftButton);
     QCOMPARE(records(f.w), (Records{{latin1, "WWWW"}}));
+}
+
+void FrmSeqTest::longSequenceShownInRows()
+{
+    Fixture f;
+    QByteArray residues(50'000, 'A');
+    for (qsizetype i = 0; i < residues.size(); ++i)
+        residues[i] = "MKVLAGW"[i % 7];
+    f.w.workspace().AddSeqToList(residues, "long");
+    frmSeq editor(f.w, EditorMode::Modify, &f.w);
+    editor.show();
+    QString shown = child<QPlainTextEdit>(editor, "txtSequence")->toPlainText();
+    QVERIFY(shown.count(u'\n') > 100);
+    QCOMPARE(shown.remove(u'\n').toLatin1(), residues);
+    // Modified as shown, the residues are those stored.
+    QTest::mouseClick(child<QPushButton>(editor, "cmdModify"), Qt::LeftButton);
+    QCOMPARE(records(f.w), (Records{{"long", residues}}));
 }
 
 void FrmSeqTest::doubleClickThenMenu()
