@@ -353,6 +353,8 @@ void SeqView::moveCaret(qsizetype pos, bool extend, bool atRowEnd)
 
 void SeqView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
 {
+    if (oldAnchor != m_anchor || oldCaret != m_caret)
+        restartBlink();
     if (!QAccessible::isActive())
         return;
     if (oldCaret != m_caret) {
@@ -521,8 +523,23 @@ void SeqView::dragTo(const QPoint &pos)
     moveCaret(offsetAt(pos), true, rowEnd);
 }
 
+void SeqView::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+}
+
 void SeqView::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update();
+        return;
+    }
     if (event->timerId() != m_autoScroll.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
@@ -573,12 +590,14 @@ void SeqView::contextMenuEvent(QContextMenuEvent *event)
 void SeqView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
     viewport()->update();
 }
 
 void SeqView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
     viewport()->update();
 }
 
@@ -621,7 +640,7 @@ void SeqView::paintEvent(QPaintEvent *)
             drawRun(r, start, a, b);
         }
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_caretShown) {
         qint64 row, col;
         caretCell(&row, &col);
         row -= first;

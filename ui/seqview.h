@@ -91,6 +91,7 @@ private:
     void moveRows(qint64 rows, bool extend);
     /// Extends the selection to the character nearest pos during a drag.
     void dragTo(const QPoint &pos);
+    void restartBlink();
     void selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret);
     /// The row and column where the caret is drawn.
     void caretCell(qint64 *row, qint64 *col) const;
@@ -103,6 +104,9 @@ private:
     bool m_dragging = false;
     QPoint m_dragPos;
     QBasicTimer m_autoScroll;
+    // The caret blinks while the view has the focus, and shows at once after each move.
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
     qreal m_charWidth = 8;
     int m_lineHeight = 16;
 };
