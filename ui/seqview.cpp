@@ -368,6 +368,30 @@ void SeqView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
     }
 }
 
+qsizetype SeqView::wordStartAfter(qsizetype pos) const
+{
+    // Past the rest of this word and the blanks after it. A residue string is one word, so
+    // this is a search for a blank (memchr), not a walk.
+    const QByteArrayView text(m_text);
+    qsizetype blank = text.indexOf(' ', pos);
+    if (blank < 0)
+        return text.size();
+    while (blank < text.size() && text[blank] == ' ')
+        ++blank;
+    return blank;
+}
+
+qsizetype SeqView::wordStartBefore(qsizetype pos) const
+{
+    const QByteArrayView text(m_text);
+    while (pos > 0 && text[pos - 1] == ' ')
+        --pos;
+    if (pos == 0)
+        return 0;
+    const qsizetype blank = text.first(pos).lastIndexOf(' ');
+    return blank < 0 ? 0 : blank + 1;
+}
+
 void SeqView::moveRows(qint64 rows, bool extend)
 {
     const qint64 cpr = charsPerRow();
@@ -442,11 +466,17 @@ void SeqView::keyPressEvent(QKeyEvent *event)
     const bool hasSelection = selLength() > 0;
     switch (event->key()) {
     case Qt::Key_Left:
-        moveCaret(!shift && hasSelection ? selStart() : m_caret - 1, shift);
+        if (ctrl)
+            moveCaret(wordStartBefore(m_caret), shift);
+        else
+            moveCaret(!shift && hasSelection ? selStart() : m_caret - 1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Right:
-        moveCaret(!shift && hasSelection ? selStart() + selLength() : m_caret + 1, shift);
+        if (ctrl)
+            moveCaret(wordStartAfter(m_caret), shift);
+        else
+            moveCaret(!shift && hasSelection ? selStart() + selLength() : m_caret + 1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Up:

@@ -92,6 +92,10 @@ private:
     /// Extends the selection to the character nearest pos during a drag.
     void dragTo(const QPoint &pos);
     void restartBlink();
+    /// Word moves (Ctrl with the arrows): the start of the next word, or the end; the start
+    /// of this or the previous word. Words are separated by blanks.
+    qsizetype wordStartAfter(qsizetype pos) const;
+    qsizetype wordStartBefore(qsizetype pos) const;
     void selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret);
     /// The row and column where the caret is drawn.
     void caretCell(qint64 *row, qint64 *col) const;

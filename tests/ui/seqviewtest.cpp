@@ -73,6 +73,8 @@ class SeqViewTest : public QObject
 private Q_SLOTS:
     void keys_data();
     void keys();
+    void words_data();
+    void words();
     void arrowKeysSignal_data();
     void arrowKeysSignal();
     void clickAndDrag_data();
@@ -127,6 +129,41 @@ void SeqViewTest::keys_data()
     row("page up", 33, 0, "PgUp", 3, 0, 3);
     row("shift page down", 3, 0, "Shift+PgDown", 3, 30, 33);
     row("select all", 13, 0, "Ctrl+A", 0, 35, 35);
+    // A residue string is one word.
+    row("ctrl right goes to the end", 13, 0, "Ctrl+Right", 35, 0, 35);
+    row("ctrl left goes to the start", 13, 0, "Ctrl+Left", 0, 0, 0);
+    row("ctrl shift left", 13, 0, "Ctrl+Shift+Left", 0, 13, 0);
+}
+
+void SeqViewTest::words_data()
+{
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<qsizetype>("caret");
+    // "No Sequence.": words at 0 and 3.
+    QTest::newRow("right to the next word") << qsizetype(0) << QStringLiteral("Ctrl+Right")
+                                            << qsizetype(3);
+    QTest::newRow("right from a blank") << qsizetype(2) << QStringLiteral("Ctrl+Right")
+                                        << qsizetype(3);
+    QTest::newRow("right in the last word") << qsizetype(5) << QStringLiteral("Ctrl+Right")
+                                            << qsizetype(12);
+    QTest::newRow("left to this word's start") << qsizetype(7) << QStringLiteral("Ctrl+Left")
+                                               << qsizetype(3);
+    QTest::newRow("left from a word's start") << qsizetype(3) << QStringLiteral("Ctrl+Left")
+                                              << qsizetype(0);
+    QTest::newRow("left from the end") << qsizetype(12) << QStringLiteral("Ctrl+Left")
+                                       << qsizetype(3);
+}
+
+void SeqViewTest::words()
+{
+    QFETCH(qsizetype, start);
+    QFETCH(QString, keys);
+    SizedView s(10, 3);
+    s.view.setText(QByteArrayLiteral("No Sequence."));
+    s.view.setSelStart(start);
+    press(&s.view, keys);
+    QTEST(s.view.caretPosition(), "caret");
 }
 
 void SeqViewTest::keys()
@@ -149,6 +186,7 @@ void SeqViewTest::arrowKeysSignal_data()
     QTest::addColumn<int>("signals");
     QTest::newRow("arrows") << QStringLiteral("Left, Right, Up, Down") << 4;
     QTest::newRow("shift arrows") << QStringLiteral("Shift+Right, Shift+Down") << 2;
+    QTest::newRow("ctrl arrows") << QStringLiteral("Ctrl+Right, Ctrl+Left") << 2;
     QTest::newRow("an arrow that cannot move") << QStringLiteral("Up") << 1;
     QTest::newRow("home, end and pages") << QStringLiteral("End, Home, PgDown, PgUp") << 0;
     QTest::newRow("select all") << QStringLiteral("Ctrl+A") << 0;
