@@ -108,7 +108,7 @@ void frmHmmSearch::cmdHmmSearch_Click()
         prompter.message(this, QStringLiteral("Please select a HMM file!"));
         return;
     }
-    const ToolCommand command = hmmsearchCommand(profile, m_main.currentDatabase());
+    const ToolCommand command = hmmsearchLine(profile, m_main.currentDatabase()).command;
     const QString result = paths.absolute(hmmResultRelative());
     // An earlier report would otherwise be shown as this search's result.
     QFile::remove(result);
