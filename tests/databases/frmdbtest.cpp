@@ -14,7 +14,22 @@
 #include <QRadioButton>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Prompter::Icon)
+
 namespace {
+
+// A stand-in formatdb: records its arguments and makes the marker file of the kind asked for.
+// Marker files in the application folder change it: "fail" ends it with a reason, "nothing"
+// ends it well without a database, "note" adds a remark on its error output.
+const char fakeFormatdb[] = R"(#!/bin/sh
+printf '%s\n' "$@" > args.txt
+if [ -f fail ]; then echo "formatdb: makeblastdb failed (exit status 1): bad input" >&2; exit 1; fi
+[ -f nothing ] && exit 0
+if [ "$4" = T ]; then : > "$2.psq"; else : > "$2.nsq"; fi
+[ -f note ] && echo "formatdb: built without identifier parsing" >&2
+exit 0
+)";
+
 struct Fixture
 {
     TestAppFolder app;
@@ -29,6 +44,21 @@ struct Fixture
         main.startUp({});
     }
     QString db(const QString &file) const { return app.paths().DBPath + file; }
+    void installFormatdb()
+    {
+        QVERIFY(app.write(QStringLiteral("bin/formatdb"), fakeFormatdb));
+        QVERIFY(QFile::setPermissions(app.path(QStringLiteral("bin/formatdb")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QStringList toolArgs() const
+    {
+        const QString text = QString::fromUtf8(TestAppFolder::read(app.path(QStringLiteral("args.txt"))));
+        return text.split(u'\n', Qt::SkipEmptyParts);
+    }
+    QByteArray catalogue(const char *file) const
+    {
+        return TestAppFolder::read(app.paths().DataPath + QLatin1String(file));
+    }
     QStringList mainDatabases() const
     {
         auto *box = main.findChild<QComboBox *>(QStringLiteral("cmbBlast_d"));
@@ -87,6 +117,10 @@ private Q_SLOTS:
     void buildRefusals_data();
     void buildRefusals();
     void overwriteQuestion();
+    void buildRuns_data();
+    void buildRuns();
+    void failedBuildKeepsEarlierDatabase();
+    void copyFailureRunsNoTool();
     void renameByDoubleClick();
     void renameMessages_data();
     void renameMessages();
@@ -257,6 +291,135 @@ void FrmDBTest::overwriteQuestion()
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The source file is the")));
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
+}
+
+void FrmDBTest::buildRuns_data()
+{
+    QTest::addColumn<bool>("protein");
+    QTest::addColumn<QString>("program"); // the main window's program text
+    QTest::addColumn<QString>("marker");  // changes the stand-in; empty: a plain build
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("listed");  // lstDB, still showing "Protein DB"
+    QTest::addColumn<QStringList>("mainList"); // the main window's database box
+    QTest::addColumn<bool>("copyKept");
+    QTest::addColumn<Prompter::Icon>("lastIcon");
+
+    const QStringList none;
+    const QStringList mine{QStringLiteral("myprot")};
+    const QStringList finished{QStringLiteral("Finished!")};
+    QTest::newRow("protein") << true << QStringLiteral("blastp") << QString() << finished << mine
+                             << mine << true << Prompter::Icon::None;
+    QTest::newRow("nucleotide, protein shown")
+        << false << QStringLiteral("blastp") << QString() << finished << none << none << true << Prompter::Icon::None;
+    QTest::newRow("nucleotide, main window on tblastn")
+        << false << QStringLiteral("tblastn") << QString() << finished << none << mine << true << Prompter::Icon::None;
+    QTest::newRow("a remark of the tool")
+        << true << QStringLiteral("blastp") << QStringLiteral("note")
+        << QStringList{QStringLiteral("Finished!"),
+                       QStringLiteral("formatdb: built without identifier parsing")}
+        << mine << mine << true << Prompter::Icon::Information;
+    QTest::newRow("tool failed")
+        << true << QStringLiteral("blastp") << QStringLiteral("fail")
+        << QStringList{QStringLiteral("The database myprot was not built.\nformatdb: makeblastdb "
+                                      "failed (exit status 1): bad input")}
+        << none << none << false << Prompter::Icon::Warning;
+    QTest::newRow("tool built nothing")
+        << true << QStringLiteral("blastp") << QStringLiteral("nothing")
+        << QStringList{QStringLiteral("The database myprot was not built.")} << none << none
+        << false << Prompter::Icon::Warning;
+}
+
+void FrmDBTest::buildRuns()
+{
+    QFETCH(bool, protein);
+    QFETCH(QString, program);
+    QFETCH(QString, marker);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, mainList);
+    QFETCH(bool, copyKept);
+    QFETCH(Prompter::Icon, lastIcon);
+    Fixture f;
+    f.installFormatdb();
+    if (!marker.isEmpty())
+        QVERIFY(f.app.write(marker, QByteArray()));
+    QVERIFY(f.app.write(QStringLiteral("seqs/my prot.fasta"), ">a\nMKV\n"));
+    f.setProgram(program);
+    frmDB dialog(f.main);
+    child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/my prot.fasta")));
+    child<QRadioButton>(dialog, protein ? "optDBTypeA" : "optDBTypeN")->setChecked(true);
+
+    // The whole dialog is disabled before the tool starts.
+    bool disabledWhileRunning = false;
+    QString line;
+    connect(&f.main.runner(), &ToolRunner::toolStarted, &dialog, [&](const QString &printable) {
+        disabledWhileRunning = !dialog.isEnabled() && dialog.isBuilding();
+        line = printable;
+    });
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdNewDB"), Qt::LeftButton);
+
+    QVERIFY(disabledWhileRunning);
+    QCOMPARE(line, protein ? QStringLiteral("bin/formatdb -i data/db/myprot -p T -o T")
+                           : QStringLiteral("bin/formatdb -i data/db/myprot -p F -o T"));
+    QCOMPARE(f.toolArgs(), QStringList({QStringLiteral("-i"), QStringLiteral("data/db/myprot"),
+                                        QStringLiteral("-p"),
+                                        protein ? QStringLiteral("T") : QStringLiteral("F"),
+                                        QStringLiteral("-o"), QStringLiteral("T")}));
+    QCOMPARE(f.prompter.messages(), messages);
+    QCOMPARE(f.prompter.shown.last().icon, lastIcon);
+    QVERIFY(dialog.isEnabled());
+    QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")), listed);
+    QCOMPARE(f.mainDatabases(), mainList);
+    QCOMPARE(QFile::exists(f.db(QStringLiteral("myprot"))), copyKept);
+    if (copyKept)
+        QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("myprot"))), QByteArray(">a\nMKV\n"));
+    // The catalogue of the other kind learns of a nucleotide build at once.
+    if (!protein && marker.isEmpty()) {
+        QCOMPARE(f.catalogue("ndb.des"), QByteArray("myprot\r\n"));
+        child<QComboBox>(dialog, "cmbDBtype")->activated(1);
+        QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")), QStringList{QStringLiteral("myprot")});
+    }
+    // No hidden leftovers of the build.
+    QCOMPARE(QDir(f.app.paths().DBPath).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("before")),
+             QStringList());
+}
+
+void FrmDBTest::failedBuildKeepsEarlierDatabase()
+{
+    Fixture f({QStringLiteral("x.psq")});
+    QVERIFY(f.app.write(QStringLiteral("data/db/x"), ">earlier\nMKV\n"));
+    f.installFormatdb();
+    QVERIFY(f.app.write(QStringLiteral("fail"), QByteArray()));
+    QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">later\nMKV\n"));
+    frmDB dialog(f.main);
+    child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
+    f.prompter.answers = answers({true});
+    child<QPushButton>(dialog, "cmdNewDB")->click();
+    QCOMPARE(f.prompter.messages().size(), 2);
+    QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The database x was not built.")));
+    // The earlier database stays whole: its files and its own sequence copy.
+    QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">earlier\nMKV\n"));
+    QCOMPARE(QDir(f.app.paths().DBPath).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("x"), QStringLiteral("x.psq")}));
+    QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")), QStringList{QStringLiteral("x")});
+}
+
+void FrmDBTest::copyFailureRunsNoTool()
+{
+    Fixture f;
+    f.installFormatdb();
+    QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">a\nMKV\n"));
+    // A folder where the copy must go: it cannot be written.
+    QVERIFY(QDir().mkpath(f.db(QStringLiteral("x"))));
+    frmDB dialog(f.main);
+    child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
+    child<QPushButton>(dialog, "cmdNewDB")->click();
+    QCOMPARE(f.prompter.messages().size(), 1);
+    QVERIFY2(f.prompter.messages().first().startsWith(QStringLiteral("The copy ")),
+             qPrintable(f.prompter.messages().first()));
+    QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
+    QVERIFY(f.toolArgs().isEmpty());
+    QVERIFY(dialog.isEnabled());
 }
 
 void FrmDBTest::renameByDoubleClick()
