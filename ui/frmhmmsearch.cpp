@@ -25,10 +25,10 @@ const char *const kWorking = "It maybe takes a few minutes! Please be patient!";
 
 frmHmmSearch *frmHmmSearch::showFor(frmMain &main)
 {
-    // An abandoned dialog may still wait for its tool; it does not count as open.
+    // A closed dialog waits for its deletion, an abandoned one for its tool: neither is open.
     frmHmmSearch *dialog = nullptr;
     for (frmHmmSearch *d : main.findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
-        if (!d->m_abandoned)
+        if (d->isVisible() && !d->m_abandoned)
             dialog = d;
     if (!dialog)
         dialog = new frmHmmSearch(main);
