@@ -458,7 +458,10 @@ QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inpu
                      QStringLiteral("-dbtype"),
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
                      QStringLiteral("-out"), outName,
-                     QStringLiteral("-title"), build.title};
+                     QStringLiteral("-title"), build.title,
+                     // Version 5 files name each other inside (the .pin names its .pdb), so a
+                     // database whose files were renamed no longer opens; version 4 files do not.
+                     QStringLiteral("-blastdb_version"), QStringLiteral("4")};
     if (parseSeqids)
         a << QStringLiteral("-parse_seqids");
     if (!build.logFile.isEmpty())
