@@ -532,6 +532,9 @@ Translation translateFastacmd(const QStringList &legacy)
     }
     addFlagOption(a, line, 'a', "-get_dups");
     addFlagOption(a, line, 't', "-target_only");
+    // fastacmd wrote identifiers whole (">lcl|P12345 ..."); blastdbcmd shortens them unless
+    // asked, and readers of the legacy output look for those prefixes.
+    a << QStringLiteral("-long_seqids");
     return t;
 }
 
