@@ -7,8 +7,7 @@
 /// A tool's argument list together with the line as the program has always printed it: the
 /// pieces joined with exactly the blanks they carry, quoted only where the line quotes. The
 /// printable text is for display and tests; only the argument list is run.
-struct DbToolLine
-{
+struct DbToolLine {
     ToolCommand command;
     QString printable;
 };

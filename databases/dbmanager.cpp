@@ -71,7 +71,8 @@ DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, co
                 {}};
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
+        return {false,
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
                 {}};
     // Written aside and moved into place only when complete.
     QSaveFile copy(target);
@@ -87,7 +88,8 @@ DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, co
     }
     if (source.error() != QFileDevice::NoError) {
         copy.cancelWriting();
-        return {false, QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
+        return {false,
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
                 {}};
     }
     // The earlier copy goes aside, not away, so a build that fails can put it back.

@@ -247,8 +247,8 @@ void DbManagerTest::copy()
     QCOMPARE(copy.readAll(), QByteArray(">a\nMKV\n"));
     // The earlier copy waits aside until the build has ended.
     QVERIFY(!result.previous.isEmpty());
-    QCOMPARE(db.files(), QStringList({QStringLiteral(".myprot.before-build"),
-                                      QStringLiteral("myprot")}));
+    QCOMPARE(db.files(),
+             QStringList({QStringLiteral(".myprot.before-build"), QStringLiteral("myprot")}));
 }
 
 void DbManagerTest::settle_data()

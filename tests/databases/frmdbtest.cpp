@@ -1,8 +1,8 @@
 // The database manager window: enabling rules, messages, and the refreshes after a change.
+#include "ui/frmdb.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmdb.h"
 #include "ui/frmmain.h"
 
 #include <QComboBox>
@@ -16,7 +16,8 @@
 
 Q_DECLARE_METATYPE(Prompter::Icon)
 
-namespace {
+namespace
+{
 
 // A stand-in formatdb: records its arguments and makes the marker file of the kind asked for.
 // Marker files in the application folder change it: "fail" ends it with a reason, "nothing"
@@ -30,8 +31,7 @@ if [ "$4" = T ]; then : > "$2.psq"; else : > "$2.nsq"; fi
 exit 0
 )";
 
-struct Fixture
-{
+struct Fixture {
     TestAppFolder app;
     ScriptedPrompter prompter;
     RecordingOpener opener;
@@ -52,7 +52,8 @@ struct Fixture
     }
     QStringList toolArgs() const
     {
-        const QString text = QString::fromUtf8(TestAppFolder::read(app.path(QStringLiteral("args.txt"))));
+        const QString text =
+            QString::fromUtf8(TestAppFolder::read(app.path(QStringLiteral("args.txt"))));
         return text.split(u'\n', Qt::SkipEmptyParts);
     }
     QByteArray catalogue(const char *file) const
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void buildEnabling_data();
     void buildEnabling();
     void renameDeleteEnabling();
+    void keyboardEnables();
     void kindList();
     void openSource();
     void buildRefusals_data();
@@ -137,8 +139,8 @@ void FrmDBTest::opening()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("DBManager"));
     QCOMPARE(child<QComboBox>(dialog, "cmbDBtype")->currentText(), QStringLiteral("Protein DB"));
     auto *list = child<QListWidget>(dialog, "lstDB");
-    QCOMPARE(entries(list), QStringList({QStringLiteral("alpha"), QStringLiteral("mid"),
-                                         QStringLiteral("zeta")}));
+    QCOMPARE(entries(list),
+             QStringList({QStringLiteral("alpha"), QStringLiteral("mid"), QStringLiteral("zeta")}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(!list->currentItem());
@@ -194,6 +196,20 @@ void FrmDBTest::renameDeleteEnabling()
     dialog.LoadDBList(0);
     QVERIFY(rename->isEnabled() && remove->isEnabled());
     QVERIFY(!list->currentItem());
+}
+
+void FrmDBTest::keyboardEnables()
+{
+    Fixture f({QStringLiteral("a.psq"), QStringLiteral("b.psq")});
+    frmDB dialog(f.main);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = child<QListWidget>(dialog, "lstDB");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTRY_VERIFY(child<QPushButton>(dialog, "cmdModifyDB")->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, "cmdDeleteDB")->isEnabled());
+    QCOMPARE(list->selectedItems().size(), 1);
 }
 
 void FrmDBTest::kindList()
@@ -299,7 +315,7 @@ void FrmDBTest::buildRuns_data()
     QTest::addColumn<QString>("program"); // the main window's program text
     QTest::addColumn<QString>("marker");  // changes the stand-in; empty: a plain build
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QStringList>("listed");  // lstDB, still showing "Protein DB"
+    QTest::addColumn<QStringList>("listed");   // lstDB, still showing "Protein DB"
     QTest::addColumn<QStringList>("mainList"); // the main window's database box
     QTest::addColumn<bool>("copyKept");
     QTest::addColumn<Prompter::Icon>("lastIcon");
@@ -310,19 +326,21 @@ void FrmDBTest::buildRuns_data()
     QTest::newRow("protein") << true << QStringLiteral("blastp") << QString() << finished << mine
                              << mine << true << Prompter::Icon::None;
     QTest::newRow("nucleotide, protein shown")
-        << false << QStringLiteral("blastp") << QString() << finished << none << none << true << Prompter::Icon::None;
+        << false << QStringLiteral("blastp") << QString() << finished << none << none << true
+        << Prompter::Icon::None;
     QTest::newRow("nucleotide, main window on tblastn")
-        << false << QStringLiteral("tblastn") << QString() << finished << none << mine << true << Prompter::Icon::None;
+        << false << QStringLiteral("tblastn") << QString() << finished << none << mine << true
+        << Prompter::Icon::None;
     QTest::newRow("a remark of the tool")
         << true << QStringLiteral("blastp") << QStringLiteral("note")
         << QStringList{QStringLiteral("Finished!"),
                        QStringLiteral("formatdb: built without identifier parsing")}
         << mine << mine << true << Prompter::Icon::Information;
-    QTest::newRow("tool failed")
-        << true << QStringLiteral("blastp") << QStringLiteral("fail")
-        << QStringList{QStringLiteral("The database myprot was not built.\nformatdb: makeblastdb "
-                                      "failed (exit status 1): bad input")}
-        << none << none << false << Prompter::Icon::Warning;
+    QTest::newRow("tool failed") << true << QStringLiteral("blastp") << QStringLiteral("fail")
+                                 << QStringList{QStringLiteral(
+                                        "The database myprot was not built.\nformatdb: makeblastdb "
+                                        "failed (exit status 1): bad input")}
+                                 << none << none << false << Prompter::Icon::Warning;
     QTest::newRow("tool built nothing")
         << true << QStringLiteral("blastp") << QStringLiteral("nothing")
         << QStringList{QStringLiteral("The database myprot was not built.")} << none << none
@@ -346,7 +364,8 @@ void FrmDBTest::buildRuns()
     QVERIFY(f.app.write(QStringLiteral("seqs/my prot.fasta"), ">a\nMKV\n"));
     f.setProgram(program);
     frmDB dialog(f.main);
-    child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/my prot.fasta")));
+    child<QLineEdit>(dialog, "txtMFAFile")
+        ->setText(f.app.path(QStringLiteral("seqs/my prot.fasta")));
     child<QRadioButton>(dialog, protein ? "optDBTypeA" : "optDBTypeN")->setChecked(true);
 
     // The whole dialog is disabled before the tool starts.
@@ -361,10 +380,10 @@ void FrmDBTest::buildRuns()
     QVERIFY(disabledWhileRunning);
     QCOMPARE(line, protein ? QStringLiteral("bin/formatdb -i data/db/myprot -p T -o T")
                            : QStringLiteral("bin/formatdb -i data/db/myprot -p F -o T"));
-    QCOMPARE(f.toolArgs(), QStringList({QStringLiteral("-i"), QStringLiteral("data/db/myprot"),
-                                        QStringLiteral("-p"),
-                                        protein ? QStringLiteral("T") : QStringLiteral("F"),
-                                        QStringLiteral("-o"), QStringLiteral("T")}));
+    QCOMPARE(f.toolArgs(),
+             QStringList({QStringLiteral("-i"), QStringLiteral("data/db/myprot"),
+                          QStringLiteral("-p"), protein ? QStringLiteral("T") : QStringLiteral("F"),
+                          QStringLiteral("-o"), QStringLiteral("T")}));
     QCOMPARE(f.prompter.messages(), messages);
     QCOMPARE(f.prompter.shown.last().icon, lastIcon);
     QVERIFY(dialog.isEnabled());
@@ -377,10 +396,13 @@ void FrmDBTest::buildRuns()
     if (!protein && marker.isEmpty()) {
         QCOMPARE(f.catalogue("ndb.des"), QByteArray("myprot\r\n"));
         child<QComboBox>(dialog, "cmbDBtype")->activated(1);
-        QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")), QStringList{QStringLiteral("myprot")});
+        QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")),
+                 QStringList{QStringLiteral("myprot")});
     }
     // No hidden leftovers of the build.
-    QCOMPARE(QDir(f.app.paths().DBPath).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("before")),
+    QCOMPARE(QDir(f.app.paths().DBPath)
+                 .entryList(QDir::Files | QDir::Hidden)
+                 .filter(QStringLiteral("before")),
              QStringList());
 }
 
@@ -396,7 +418,8 @@ void FrmDBTest::failedBuildKeepsEarlierDatabase()
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
     QCOMPARE(f.prompter.messages().size(), 2);
-    QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The database x was not built.")));
+    QVERIFY(
+        f.prompter.messages().at(1).startsWith(QStringLiteral("The database x was not built.")));
     // The earlier database stays whole: its files and its own sequence copy.
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">earlier\nMKV\n"));
     QCOMPARE(QDir(f.app.paths().DBPath).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -461,10 +484,12 @@ void FrmDBTest::renameMessages_data()
     QTest::newRow("taken") << QVariant(QStringLiteral("other")) << QStringLiteral("文件已存在!");
     QTest::newRow("leaves the folder")
         << QVariant(QStringLiteral("../abc"))
-        << QStringLiteral("A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
+        << QStringLiteral(
+               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
     QTest::newRow("dot dot")
         << QVariant(QStringLiteral(".."))
-        << QStringLiteral("A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
+        << QStringLiteral(
+               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
 }
 
 void FrmDBTest::renameMessages()

@@ -1,10 +1,10 @@
 // Retrieval by identifier and its viewer offscreen, with a stand-in bin/fastacmd that records
 // its arguments and writes a prepared answer at its -o path.
+#include "ui/frmgetseqfrdb.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
 #include "ui/frmdbseq.h"
-#include "ui/frmgetseqfrdb.h"
 #include "ui/frmmain.h"
 
 #include <QApplication>
@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <functional>
 
-namespace {
+namespace
+{
 
 // The answer is the file "answer" of the application folder, copied to the -o path; without
 // it the output is left empty. Marker files: "nofile" writes no output at all, "readonly"
@@ -33,8 +34,7 @@ if [ -f answer ]; then cp answer "$out"; else : > "$out"; fi
 exit 0
 )";
 
-struct Fixture
-{
+struct Fixture {
     explicit Fixture(bool withTool = true)
     {
         app.write(QStringLiteral("data/db/mydb.psq"), QByteArray());
@@ -132,10 +132,9 @@ void FrmGetSeqFrDBTest::viewerShowsRecord_data()
 
     const QByteArray residues = QByteArray(60, 'M') + "\n" + "KVL\n";
     const QString shownResidues = QString(60, u'M') + QStringLiteral("\nKVL\n");
-    QTest::newRow("local identifier")
-        << ">lcl|P12345 some protein\n" + residues
-        << QStringLiteral(">P12345 some protein\n") + shownResidues
-        << QByteArray("P12345 some protein");
+    QTest::newRow("local identifier") << ">lcl|P12345 some protein\n" + residues
+                                      << QStringLiteral(">P12345 some protein\n") + shownResidues
+                                      << QByteArray("P12345 some protein");
     QTest::newRow("no definition line")
         << ">lcl|P12345 No definition line found\n" + residues
         << QStringLiteral(">P12345 \n") + shownResidues << QByteArray("P12345 ");
@@ -143,12 +142,11 @@ void FrmGetSeqFrDBTest::viewerShowsRecord_data()
         << ">gi|42|sp|P1 globin\n" + residues
         << QStringLiteral(">>gi|42|sp|P1 globin\n") + shownResidues
         << QByteArray(">gi|42|sp|P1 globin");
-    QTest::newRow("CR LF lines")
-        << QByteArray(">lcl|P1 x\r\nMKV\r\nLLA\r\n") << QStringLiteral(">P1 x\nMKV\nLLA\n")
-        << QByteArray("P1 x");
-    QTest::newRow("two records")
-        << QByteArray(">lcl|P1 one\nMKV\n>lcl|P2 two\nAAA\n")
-        << QStringLiteral(">P1 one\nMKV\n>lcl|P2 two\nAAA\n") << QByteArray("P1 one");
+    QTest::newRow("CR LF lines") << QByteArray(">lcl|P1 x\r\nMKV\r\nLLA\r\n")
+                                 << QStringLiteral(">P1 x\nMKV\nLLA\n") << QByteArray("P1 x");
+    QTest::newRow("two records") << QByteArray(">lcl|P1 one\nMKV\n>lcl|P2 two\nAAA\n")
+                                 << QStringLiteral(">P1 one\nMKV\n>lcl|P2 two\nAAA\n")
+                                 << QByteArray("P1 one");
 }
 
 void FrmGetSeqFrDBTest::viewerShowsRecord()
@@ -162,10 +160,12 @@ void FrmGetSeqFrDBTest::viewerShowsRecord()
     dialog.show();
     bool seen = false;
     QString text;
-    withViewer([&](frmDBSeq *viewer) {
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Sequence"));
-        text = child<QPlainTextEdit>(viewer, "txtSeq")->toPlainText();
-    }, &seen);
+    withViewer(
+        [&](frmDBSeq *viewer) {
+            QCOMPARE(viewer->windowTitle(), QStringLiteral("Sequence"));
+            text = child<QPlainTextEdit>(viewer, "txtSeq")->toPlainText();
+        },
+        &seen);
     typeAndOk(dialog, QStringLiteral("P12345"));
     QVERIFY(seen);
     QCOMPARE(text, shown);
@@ -197,8 +197,8 @@ void FrmGetSeqFrDBTest::identifierTrimmed()
     dialog.show();
     typeAndOk(dialog, typed);
     QCOMPARE(f.toolArgs(),
-             QStringList({QStringLiteral("-d"), QStringLiteral("data/db/mydb"), QStringLiteral("-s"),
-                          passed, QStringLiteral("-l"), QStringLiteral("60"),
+             QStringList({QStringLiteral("-d"), QStringLiteral("data/db/mydb"),
+                          QStringLiteral("-s"), passed, QStringLiteral("-l"), QStringLiteral("60"),
                           QStringLiteral("-o"), QStringLiteral("temp/temseq")}));
 }
 
@@ -308,17 +308,19 @@ void FrmGetSeqFrDBTest::addToListTakesRecordAsFetched()
     frmGetSeqFrDB dialog(f.main);
     dialog.show();
     bool seen = false;
-    withViewer([&](frmDBSeq *viewer) {
-        auto *box = child<QPlainTextEdit>(viewer, "txtSeq");
-        box->moveCursor(QTextCursor::End);
-        QTest::keyClicks(box, QStringLiteral("WWW"));
-        auto *add = child<QPushButton>(viewer, "Command3");
-        QCOMPARE(add->text(), QStringLiteral("&Add To List"));
-        QTest::mouseClick(add, Qt::LeftButton);
-        QTest::mouseClick(add, Qt::LeftButton);
-        // Both presses leave the viewer open.
-        QVERIFY(viewer->isVisible());
-    }, &seen);
+    withViewer(
+        [&](frmDBSeq *viewer) {
+            auto *box = child<QPlainTextEdit>(viewer, "txtSeq");
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, QStringLiteral("WWW"));
+            auto *add = child<QPushButton>(viewer, "Command3");
+            QCOMPARE(add->text(), QStringLiteral("&Add To List"));
+            QTest::mouseClick(add, Qt::LeftButton);
+            QTest::mouseClick(add, Qt::LeftButton);
+            // Both presses leave the viewer open.
+            QVERIFY(viewer->isVisible());
+        },
+        &seen);
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(seen);
     const seqs &store = f.main.workspace().store();
@@ -337,14 +339,16 @@ void FrmGetSeqFrDBTest::copyTakesBoxAsEdited()
     frmGetSeqFrDB dialog(f.main);
     dialog.show();
     bool seen = false;
-    withViewer([&](frmDBSeq *viewer) {
-        QApplication::clipboard()->setText(QStringLiteral("earlier"));
-        auto *box = child<QPlainTextEdit>(viewer, "txtSeq");
-        box->moveCursor(QTextCursor::End);
-        QTest::keyClicks(box, QStringLiteral("edited"));
-        QTest::mouseClick(child<QPushButton>(viewer, "Command1"), Qt::LeftButton);
-        QVERIFY(viewer->isVisible());
-    }, &seen);
+    withViewer(
+        [&](frmDBSeq *viewer) {
+            QApplication::clipboard()->setText(QStringLiteral("earlier"));
+            auto *box = child<QPlainTextEdit>(viewer, "txtSeq");
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, QStringLiteral("edited"));
+            QTest::mouseClick(child<QPushButton>(viewer, "Command1"), Qt::LeftButton);
+            QVERIFY(viewer->isVisible());
+        },
+        &seen);
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(seen);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(">P1 x\nMKV\nedited"));

@@ -1,9 +1,9 @@
 // The profile HMM search dialog offscreen, with a stand-in bin/hmmsearch.sh that records its
 // arguments and writes a report at its third argument.
+#include "ui/frmhmmsearch.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmhmmsearch.h"
 #include "ui/frmmain.h"
 
 #include <QAction>
@@ -18,7 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString kReady = QStringLiteral("Ready!");
 const QString kWorking = QStringLiteral("It maybe takes a few minutes! Please be patient!");
@@ -36,8 +37,7 @@ if [ -f empty ]; then : > "$3"; else echo "report of $1 against $2" > "$3"; fi
 
 const char fakeQuick[] = "#!/bin/sh\nexit 0\n";
 
-struct Fixture
-{
+struct Fixture {
     explicit Fixture(const QStringList &dbFiles = {QStringLiteral("globins.psq")},
                      bool withTool = true)
     {
@@ -98,8 +98,7 @@ template <typename T> T *child(QWidget *w, const char *name)
     return c;
 }
 
-struct Controls
-{
+struct Controls {
     explicit Controls(frmHmmSearch *d)
         : path(child<QLineEdit>(d, "txtHmmFile")), browse(child<QPushButton>(d, "Command2")),
           status(child<QLabel>(d, "Label2")), search(child<QPushButton>(d, "cmdHmmSearch")),
@@ -329,9 +328,9 @@ void FrmHmmSearchTest::closedWhileRunningShowsNothing()
     const QPointer<frmHmmSearch> d(f.open());
     Controls c(d);
     c.path->setText(f.profile());
-    connect(&f.main.runner(), &ToolRunner::toolStarted, d.data(),
-            [&] { QTimer::singleShot(0, d.data(), [&] { d->close(); }); },
-            Qt::SingleShotConnection);
+    connect(
+        &f.main.runner(), &ToolRunner::toolStarted, d.data(),
+        [&] { QTimer::singleShot(0, d.data(), [&] { d->close(); }); }, Qt::SingleShotConnection);
     QTest::mouseClick(c.search, Qt::LeftButton);
     // The tool ran to its end and wrote its report, but no window shows it.
     QVERIFY(QFile::exists(f.result()));
@@ -351,11 +350,14 @@ void FrmHmmSearchTest::replacedRunShowsNothing()
     c.path->setText(f.profile());
     // Another tool started from the main window during the search ends the search's tool.
     bool quickRan = false;
-    connect(&f.main.runner(), &ToolRunner::toolStarted, d, [&] {
-        QTimer::singleShot(0, &f.main, [&] {
-            quickRan = ranToEnd(f.main.runner().RunAndWait({QStringLiteral("bin/quick"), {}}));
-        });
-    }, Qt::SingleShotConnection);
+    connect(
+        &f.main.runner(), &ToolRunner::toolStarted, d,
+        [&] {
+            QTimer::singleShot(0, &f.main, [&] {
+                quickRan = ranToEnd(f.main.runner().RunAndWait({QStringLiteral("bin/quick"), {}}));
+            });
+        },
+        Qt::SingleShotConnection);
     QTest::mouseClick(c.search, Qt::LeftButton);
     QTRY_VERIFY(quickRan);
     // The stalled tool was ended before it wrote anything.

@@ -27,7 +27,8 @@
 #include <QTimer>
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QString kTutorial = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/");
 const QString kEmboss = QStringLiteral("/usr/share/EMBOSS/test/data/");
@@ -48,8 +49,7 @@ QStringList entries(QListWidget *list)
     return texts;
 }
 
-struct Fixture
-{
+struct Fixture {
     Fixture()
     {
         main.startUp({});
@@ -138,7 +138,8 @@ struct Fixture
     QStringList dbFiles(const QString &pattern) const
     {
         return QDir(app.paths().DBPath)
-            .entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            .entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     TestAppFolder app{true};
@@ -174,9 +175,9 @@ void LocalDatabasesTest::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                  qPrintable(QStringLiteral("%1 not on PATH: install ncbi-blast+ and hmmer")
                                 .arg(QLatin1String(tool))));
-    for (const QString &file : {kTutorial + QStringLiteral("globins45.fa"),
-                                kTutorial + QStringLiteral("globins4.hmm"),
-                                kEmboss + QStringLiteral("pax6_cdna.fasta")})
+    for (const QString &file :
+         {kTutorial + QStringLiteral("globins45.fa"), kTutorial + QStringLiteral("globins4.hmm"),
+          kEmboss + QStringLiteral("pax6_cdna.fasta")})
         QVERIFY2(QFile::exists(file), qPrintable(file + QStringLiteral(" missing: install "
                                                                        "hmmer-examples and "
                                                                        "emboss-test")));
@@ -186,8 +187,8 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
 {
     Fixture f;
     // The blank in the file name goes from the database name.
-    const QString source = f.source(kTutorial + QStringLiteral("globins45.fa"),
-                                    QStringLiteral("globins 45.fa"));
+    const QString source =
+        f.source(kTutorial + QStringLiteral("globins45.fa"), QStringLiteral("globins 45.fa"));
     {
         frmDB manager(f.main);
         QCOMPARE(f.build(manager, source, true), QStringList{QStringLiteral("Finished!")});
@@ -215,11 +216,13 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     const QStringList lines = shown.split(u'\n');
     // The tool wrote ">lcl|MYG_ESCGI": the name is the identifier (the entry has no title).
     QCOMPARE(lines.value(0), QStringLiteral(">MYG_ESCGI"));
-    QCOMPARE(lines.value(1), QStringLiteral("VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASED"));
+    QCOMPARE(lines.value(1),
+             QStringLiteral("VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASED"));
     const seq *added = f.main.workspace().store().GetSeq(f.main.workspace().CurSeqID());
     QVERIFY(added);
     QCOMPARE(added->seqSeqname, QByteArray("MYG_ESCGI"));
-    QVERIFY(added->seqSequence.startsWith("VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASEDLKKHG"));
+    QVERIFY(added->seqSequence.startsWith(
+        "VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASEDLKKHG"));
     QVERIFY(!added->seqSequence.contains('\n'));
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
 
@@ -290,8 +293,8 @@ void LocalDatabasesTest::nucleotideDatabase()
     const QStringList lines = f.fetch(QStringLiteral("pax6")).split(u'\n');
     QCOMPARE(lines.value(0), QStringLiteral(">pax6 cDNA sequence"));
     // The tool's lines of 60 residues.
-    QCOMPARE(lines.value(1), QStringLiteral(
-                                 "CAGAGGTCAGGCTTCGCTAATGGGCCAGTGAGGAGCGGTGGAGGCGAGGCCGGCGCCGCA"));
+    QCOMPARE(lines.value(1),
+             QStringLiteral("CAGAGGTCAGGCTTCGCTAATGGGCCAGTGAGGAGCGGTGGAGGCGAGGCCGGCGCCGCA"));
 }
 
 void LocalDatabasesTest::awkwardFiles_data()
@@ -325,7 +328,8 @@ void LocalDatabasesTest::awkwardFiles()
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("seqs/awkward.fa"), fasta));
     frmDB manager(f.main);
-    const QStringList messages = f.build(manager, f.app.path(QStringLiteral("seqs/awkward.fa")), protein);
+    const QStringList messages =
+        f.build(manager, f.app.path(QStringLiteral("seqs/awkward.fa")), protein);
     QCOMPARE(messages.size(), built ? 2 : 1);
     if (built) {
         QCOMPARE(messages.first(), QStringLiteral("Finished!"));
@@ -334,8 +338,9 @@ void LocalDatabasesTest::awkwardFiles()
         QCOMPARE(TestAppFolder::read(f.app.paths().DataPath + kind), QByteArray("awkward\r\n"));
         QVERIFY(f.dbFiles(QStringLiteral("awkward.?sq")).size() == 1);
     } else {
-        QVERIFY2(messages.first().startsWith(QStringLiteral("The database awkward was not built.\n")),
-                 qPrintable(messages.first()));
+        QVERIFY2(
+            messages.first().startsWith(QStringLiteral("The database awkward was not built.\n")),
+            qPrintable(messages.first()));
         QVERIFY2(messages.first().contains(said), qPrintable(messages.first()));
         // Never half a database: no file of it is left, not even its sequence copy.
         QCOMPARE(f.dbFiles(QStringLiteral("awkward*")), QStringList());
