@@ -20,6 +20,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace
+{
+// An entry of lstDB: sorted alphabetically, as a reader expects ("alpha" before "Zeta"); names
+// that differ only in letter case keep a fixed order between them.
+class DbEntry : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const int order = text().compare(other.text(), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : text() < other.text();
+    }
+};
+} // namespace
+
 frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
 {
     setObjectName(QStringLiteral("frmDB"));
@@ -119,7 +135,8 @@ void frmDB::NeatenDB()
 void frmDB::LoadDBList(int index)
 {
     lstDB->clear();
-    lstDB->addItems(ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)));
+    for (const QString &name : ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)))
+        lstDB->addItem(new DbEntry(name));
     // A refilled list has no current entry until the user picks one.
     lstDB->selectionModel()->clear();
 }

@@ -133,14 +133,16 @@ private Q_SLOTS:
 
 void FrmDBTest::opening()
 {
-    Fixture f({QStringLiteral("zeta.psq"), QStringLiteral("alpha.psq"), QStringLiteral("mid.psq"),
-               QStringLiteral("nuc.nsq")});
+    Fixture f({QStringLiteral("zeta.psq"), QStringLiteral("alpha.psq"), QStringLiteral("Mid.psq"),
+               QStringLiteral("mid.psq"), QStringLiteral("Beta.psq"), QStringLiteral("nuc.nsq")});
     frmDB dialog(f.main);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("DBManager"));
     QCOMPARE(child<QComboBox>(dialog, "cmbDBtype")->currentText(), QStringLiteral("Protein DB"));
     auto *list = child<QListWidget>(dialog, "lstDB");
+    // Alphabetical whatever the letter case; the file's order does not matter.
     QCOMPARE(entries(list),
-             QStringList({QStringLiteral("alpha"), QStringLiteral("mid"), QStringLiteral("zeta")}));
+             QStringList({QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Mid"),
+                          QStringLiteral("mid"), QStringLiteral("zeta")}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(!list->currentItem());
