@@ -111,7 +111,12 @@ void frmHmmSearch::cmdHmmSearch_Click()
     const ToolCommand command = hmmsearchLine(profile, m_main.currentDatabase()).command;
     const QString result = paths.absolute(hmmResultRelative());
     // An earlier report would otherwise be shown as this search's result.
-    QFile::remove(result);
+    if (QFileInfo::exists(result) && !QFile::remove(result)) {
+        prompter.message(this,
+                         QStringLiteral("The earlier report %1 cannot be deleted.").arg(result),
+                         Prompter::Icon::Warning);
+        return;
+    }
 
     cmdHmmSearch->setEnabled(false);
     Command3->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void resultOpensBrowser();
     void emptyResult_data();
     void emptyResult();
+    void earlierReportStays();
     void toolMissing();
     void noDatabaseChosen();
     void twoResultsTwoWindows();
@@ -285,6 +287,23 @@ void FrmHmmSearchTest::emptyResult()
     QVERIFY(d->isVisible() && c.idle());
     QVERIFY(f.opener.opened.isEmpty());
     QVERIFY(!QFile::exists(f.result()));
+}
+
+void FrmHmmSearchTest::earlierReportStays()
+{
+    Fixture f;
+    // A folder in the report's place cannot be deleted: it must not pass for a result.
+    QVERIFY(QDir().mkpath(f.result()));
+    frmHmmSearch *d = f.open();
+    Controls c(d);
+    c.path->setText(f.profile());
+    QTest::mouseClick(c.search, Qt::LeftButton);
+    QCOMPARE(
+        f.prompter.messages(),
+        QStringList{QStringLiteral("The earlier report %1 cannot be deleted.").arg(f.result())});
+    QVERIFY(f.toolArgs().isEmpty());
+    QVERIFY(f.opener.opened.isEmpty());
+    QVERIFY(d->isVisible() && c.idle());
 }
 
 void FrmHmmSearchTest::toolMissing()
