@@ -480,7 +480,7 @@ void FrmDBTest::renameByDoubleClick()
 void FrmDBTest::renameMessages_data()
 {
     QTest::addColumn<QVariant>("answer");
-    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QString>("message"); // how the one message starts; empty: none
     QTest::newRow("cancel") << QVariant() << QString();
     QTest::newRow("same name") << QVariant(QStringLiteral("abc")) << QString();
     QTest::newRow("taken") << QVariant(QStringLiteral("other")) << QStringLiteral("文件已存在!");
@@ -492,6 +492,9 @@ void FrmDBTest::renameMessages_data()
         << QVariant(QStringLiteral(".."))
         << QStringLiteral(
                "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
+    // Too long for the file system: the rename itself fails, and is undone.
+    QTest::newRow("refused by the file system")
+        << QVariant(QString(300, u'x')) << QStringLiteral("The database abc was not renamed: ");
 }
 
 void FrmDBTest::renameMessages()
@@ -508,7 +511,10 @@ void FrmDBTest::renameMessages()
     // A catalogue change that a refresh would undo shows whether one happened.
     QVERIFY(f.app.write(QStringLiteral("data/pdb.des"), "stale\r\n"));
     child<QPushButton>(dialog, "cmdModifyDB")->click();
-    QCOMPARE(f.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    const QStringList shown = f.prompter.messages();
+    QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abc.psq"))));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abc.phr"))));
     QCOMPARE(TestAppFolder::read(f.app.paths().DataPath + QStringLiteral("pdb.des")),
