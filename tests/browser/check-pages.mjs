@@ -1,13 +1,14 @@
 // Opens Seqdock's pages in headless Chromium: the filled web search forms (their first text
 // area holds the FASTA text, a hostile name stays text and runs nothing) and the local sequence
 // tools (each gives the right answer on a known sequence). No network is used.
-// Usage: node check-pages.mjs FILLED_FOLDER SMS_FOLDER; FILLED_FOLDER holds expectations.json.
+// Usage: node check-pages.mjs FILLED_FOLDER APP_FOLDER; FILLED_FOLDER holds expectations.json.
 import { chromium } from "playwright-core";
 import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 import path from "node:path";
 
-const [filledDir, smsDir] = process.argv.slice(2);
+const [filledDir, appDir] = process.argv.slice(2);
+const smsDir = path.join(appDir, "bin", "sms2");
 const failures = [];
 const check = (ok, what) => {
   if (!ok) failures.push(what);
@@ -93,6 +94,15 @@ try {
   await page.goto(url(smsDir, "index.html"));
   await page.click("#translate");
   check((await page.title()).startsWith("Translate"), "start page links to the tools");
+
+  // The help page: every picture loads and every link inside the page has its target.
+  await page.goto(url(path.join(appDir, "help"), "help.html"));
+  const broken = await page.$$eval("img", (imgs) =>
+    imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.getAttribute("src")));
+  check(broken.length === 0, `help page pictures load${broken.length ? " (broken: " + broken.join(", ") + ")" : ""}`);
+  const dangling = await page.$$eval("a[href^='#']", (links) =>
+    links.map((a) => a.getAttribute("href").slice(1)).filter((id) => !document.getElementById(id)));
+  check(dangling.length === 0, `help page links have targets${dangling.length ? " (missing: " + dangling.join(", ") + ")" : ""}`);
 } finally {
   await browser.close();
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# run-browser-tests.sh PAGES_TOOL OUT_FOLDER SMS_FOLDER: writes the filled forms with PAGES_TOOL
-# into OUT_FOLDER, then checks them and the local tools in headless Chromium.
+# run-browser-tests.sh PAGES_TOOL OUT_FOLDER APP_FOLDER: writes the filled forms with PAGES_TOOL
+# into OUT_FOLDER, then checks them, the local tools and the help page of the application
+# folder in headless Chromium.
 # Without Chromium or playwright-core the test is skipped (exit 77), except under CI, where
 # scripts/setup.sh has installed both and their absence is a failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-tool="$1"; out="$2"; sms="$3"
+tool="$1"; out="$2"; app="$3"
 
 missing=""
 chromium="$(command -v chromium || true)"
@@ -21,4 +22,4 @@ fi
 
 rm -rf "$out"
 "$tool" "$out"
-CHROMIUM="$chromium" node "$here/check-pages.mjs" "$out" "$sms"
+CHROMIUM="$chromium" node "$here/check-pages.mjs" "$out" "$app"
