@@ -8,7 +8,10 @@
 #include <gmime/gmime.h>
 #include <gumbo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -66,12 +69,62 @@ GMimeObject *findHtmlPart(GMimeObject *object)
     return nullptr;
 }
 
+// A part of the archive besides the document (image, style sheet, frame), by the names the
+// document may use for it.
+struct Resource
+{
+    QUrl location;     // Content-Location
+    QByteArray cid;    // Content-ID without the angle brackets
+    QByteArray type;   // media type, e.g. "image/png"
+    QByteArray bytes;  // content with its transfer encoding undone
+};
+
 struct ArchiveDocument
 {
     bool ok = false;
     QByteArray html;
     QByteArray location; // Content-Location of the document part
+    QByteArray charset;  // charset parameter of the document part
+    std::vector<Resource> resources;
 };
+
+bool partBytes(GMimePart *part, QByteArray *out)
+{
+    GMimeDataWrapper *content = g_mime_part_get_content(part);
+    if (!content)
+        return false;
+    GRef<GMimeStream> stream(g_mime_stream_mem_new());
+    if (g_mime_data_wrapper_write_to_stream(content, stream.p) < 0)
+        return false;
+    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.p));
+    *out = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+    return true;
+}
+
+void collectResources(GMimeObject *object, GMimeObject *document, std::vector<Resource> *out)
+{
+    if (GMIME_IS_MULTIPART(object)) {
+        GMimeMultipart *multipart = GMIME_MULTIPART(object);
+        for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
+            collectResources(g_mime_multipart_get_part(multipart, i), document, out);
+        return;
+    }
+    if (!GMIME_IS_PART(object) || object == document)
+        return;
+    Resource resource;
+    if (const char *location = g_mime_part_get_content_location(GMIME_PART(object)))
+        resource.location = QUrl(QString::fromUtf8(QByteArray(location).trimmed()));
+    if (const char *id = g_mime_object_get_content_id(object))
+        resource.cid = id;
+    if (GMimeContentType *type = g_mime_object_get_content_type(object)) {
+        if (char *mime = g_mime_content_type_get_mime_type(type)) {
+            resource.type = QByteArray(mime).toLower();
+            g_free(mime);
+        }
+    }
+    if ((resource.location.isValid() || !resource.cid.isEmpty()) && partBytes(GMIME_PART(object), &resource.bytes))
+        out->push_back(std::move(resource));
+}
 
 ArchiveDocument readArchive(const QByteArray &stored)
 {
@@ -82,19 +135,15 @@ ArchiveDocument readArchive(const QByteArray &stored)
     GRef<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
     if (!message.p)
         return result;
-    GMimeObject *part = findHtmlPart(g_mime_message_get_mime_part(message.p));
-    if (!part)
+    GMimeObject *root = g_mime_message_get_mime_part(message.p);
+    GMimeObject *part = findHtmlPart(root);
+    if (!part || !partBytes(GMIME_PART(part), &result.html))
         return result;
-    GMimeDataWrapper *content = g_mime_part_get_content(GMIME_PART(part));
-    if (!content)
-        return result;
-    GRef<GMimeStream> out(g_mime_stream_mem_new());
-    if (g_mime_data_wrapper_write_to_stream(content, out.p) < 0)
-        return result;
-    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.p));
-    result.html = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
     if (const char *location = g_mime_part_get_content_location(GMIME_PART(part)))
         result.location = QByteArray(location).trimmed();
+    if (const char *charset = g_mime_object_get_content_type_parameter(part, "charset"))
+        result.charset = charset;
+    collectResources(root, part, &result.resources);
     result.ok = true;
     return result;
 }
@@ -150,6 +199,99 @@ Range contentRange(const GumboOutput *output, const QByteArray &html, GumboTag t
     return range;
 }
 
+
+// One change to the source: bytes [begin, end) become text.
+struct Edit
+{
+    qsizetype begin;
+    qsizetype end;
+    QByteArray text;
+};
+
+QByteArrayView attribute(const GumboNode *node, const char *name)
+{
+    const GumboAttribute *a = gumbo_get_attribute(&node->v.element.attributes, name);
+    return a ? QByteArrayView(a->value) : QByteArrayView();
+}
+
+// A <meta charset> or <meta http-equiv="Content-Type"> anywhere in the document.
+bool declaresCharset(const GumboNode *node)
+{
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
+        return false;
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_META &&
+        (gumbo_get_attribute(&node->v.element.attributes, "charset") ||
+         attribute(node, "http-equiv").compare("content-type", Qt::CaseInsensitive) == 0))
+        return true;
+    const GumboVector &children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        if (declaresCharset(static_cast<const GumboNode *>(children.data[i])))
+            return true;
+    }
+    return false;
+}
+
+// A charset name as it may stand in the page: letters, digits and . _ : - only.
+QByteArray safeCharset(const QByteArray &name)
+{
+    const QByteArray trimmed = name.trimmed();
+    for (char c : trimmed) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-')
+            return {};
+    }
+    return trimmed.left(40);
+}
+
+const Resource *findResource(QByteArrayView value, const QUrl &base, const std::vector<Resource> &resources)
+{
+    const QString text = QString::fromUtf8(value).trimmed();
+    if (text.isEmpty() || text.startsWith(u'#'))
+        return nullptr;
+    if (text.startsWith(QStringLiteral("cid:"), Qt::CaseInsensitive)) {
+        const QByteArray cid = QUrl::fromPercentEncoding(text.mid(4).toUtf8()).toUtf8();
+        for (const Resource &r : resources)
+            if (!r.cid.isEmpty() && r.cid == cid)
+                return &r;
+        return nullptr;
+    }
+    const QUrl url = base.isValid() ? base.resolved(QUrl(text)) : QUrl(text);
+    for (const Resource &r : resources)
+        if (r.location.isValid() && r.location.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
+            return &r;
+    return nullptr;
+}
+
+// Every src (and a style sheet's or icon's href) that names a part of the archive is pointed
+// at that part's content as a data: address.
+void inlineResources(const GumboNode *node, const QByteArray &html, const QUrl &base,
+                     const std::vector<Resource> &resources, std::vector<Edit> *edits)
+{
+    if (resources.empty() || (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT))
+        return;
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.original_tag.length > 0) {
+        const GumboVector &attributes = node->v.element.attributes;
+        const bool link = node->v.element.tag == GUMBO_TAG_LINK;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            const auto *a = static_cast<const GumboAttribute *>(attributes.data[i]);
+            const QByteArrayView name(a->name);
+            if (name != "src" && !(link && name == "href"))
+                continue;
+            const Resource *r = findResource(QByteArrayView(a->value), base, resources);
+            if (!r || a->original_value.length == 0)
+                continue;
+            const qsizetype begin = a->original_value.data - html.constData();
+            const QByteArray type = r->type.isEmpty() ? QByteArray("application/octet-stream") : r->type;
+            edits->push_back({begin, begin + qsizetype(a->original_value.length),
+                              "\"data:" + htmlEscape(type) + ";base64," + r->bytes.toBase64() + '"'});
+        }
+    }
+    const GumboVector &children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        inlineResources(static_cast<const GumboNode *>(children.data[i]), html, base, resources, edits);
+}
+
 } // namespace
 
 QByteArray webFormText(const QByteArray &name, const QByteArray &residues)
@@ -181,36 +323,46 @@ QByteArray htmlEscape(const QByteArray &utf8Text)
 FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray> &text)
 {
     FilledPage page;
-    QByteArray base;
+    ArchiveDocument archive;
     if (looksLikeHtml(stored)) {
         page.html = stored;
     } else {
-        ArchiveDocument document = readArchive(stored);
-        if (!document.ok) {
+        archive = readArchive(stored);
+        if (!archive.ok) {
             page.error = QStringLiteral("The page holds no HTML document.");
             return page;
         }
-        page.html = std::move(document.html);
-        const QUrl location(QString::fromUtf8(document.location));
-        if (location.scheme() == u"http" || location.scheme() == u"https")
-            base = document.location;
+        page.html = std::move(archive.html);
     }
     page.ok = true;
 
     GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, page.html.constData(),
                                                    size_t(page.html.size()));
-    const Range area = text ? contentRange(output, page.html, GUMBO_TAG_TEXTAREA) : Range{};
-    const bool hasBase = findFirst(output->document, GUMBO_TAG_BASE) != nullptr;
-    const Range head = contentRange(output, page.html, GUMBO_TAG_HEAD);
+    std::vector<Edit> edits;
+    if (text) {
+        if (const Range area = contentRange(output, page.html, GUMBO_TAG_TEXTAREA); area.begin >= 0) {
+            edits.push_back({area.begin, area.end, htmlEscape(*text)});
+            page.filled = true;
+        }
+    }
+    // The copy is one plain HTML file: the archive's other parts go in as data: addresses, a
+    // page from the web keeps its relative links through <base>, and a character set named
+    // only in the archive's part header moves into the page.
+    const QUrl location(QString::fromUtf8(archive.location));
+    inlineResources(output->document, page.html, location, archive.resources, &edits);
+    QByteArray head;
+    if (const QByteArray charset = safeCharset(archive.charset); !charset.isEmpty() && !declaresCharset(output->document))
+        head += "<meta charset=\"" + charset + "\">";
+    if ((location.scheme() == u"http" || location.scheme() == u"https") && !findFirst(output->document, GUMBO_TAG_BASE))
+        head += "<base href=\"" + htmlEscape(archive.location) + "\">";
+    if (const Range range = contentRange(output, page.html, GUMBO_TAG_HEAD); range.begin >= 0 && !head.isEmpty())
+        edits.push_back({range.begin, range.begin, head});
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 
     // Later positions first, so the earlier ones stay valid.
-    if (area.begin >= 0) {
-        page.html.replace(area.begin, area.end - area.begin, htmlEscape(*text));
-        page.filled = true;
-    }
-    if (!base.isEmpty() && !hasBase && head.begin >= 0 && (area.begin < 0 || head.begin <= area.begin))
-        page.html.insert(head.begin, "<base href=\"" + htmlEscape(base) + "\">");
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin > b.begin; });
+    for (const Edit &edit : edits)
+        page.html.replace(edit.begin, edit.end - edit.begin, edit.text);
     return page;
 }
 

@@ -28,11 +28,14 @@ struct FilledPage
 
 /// Reads a stored page and returns its HTML document with the escaped text as the whole content
 /// of the document's first "textarea" element. A page that starts with "<" is plain HTML;
-/// anything else is read as a MIME web archive, whose first text/html part is the document
-/// (its transfer encoding undone). A page from the web gets a <base> element pointing at its
-/// original address so its relative links still work. No text (nullopt), or a page without a
-/// text area, gives the document unchanged (filled false). Fails only when no HTML document
-/// can be found in the archive.
+/// anything else is read as a MIME web archive, whose first text/html part (or the part its
+/// "start" names) is the document, its transfer encoding undone. The result is one plain HTML
+/// file that stands alone: every src (and a <link>'s href) naming another part of the archive,
+/// by address or by cid:, gets that part's content as a data: address; a page from the web gets
+/// a <base> element pointing at its original address so its other relative links still work;
+/// a character set named only in the archive's part header becomes a <meta charset>. No text
+/// (nullopt), or a page without a text area, leaves the text areas unchanged (filled false).
+/// Fails only when no HTML document can be found in the archive.
 FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray> &text);
 
 /// Relative path ("temp/" + stem + ".html") of the filled copy of a stored page file.

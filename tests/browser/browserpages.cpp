@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
     QJsonArray expectations;
     // Each form, filled with the chosen row; blastp also once per hostile name and once with
     // two rows chosen (no text goes in).
-    auto run = [&](int form, const QList<int> &rows, const QString &file, const QByteArray &value) {
+    auto run = [&](int form, const QList<int> &rows, const QString &file, const QByteArray &value,
+                   bool standalone = false) {
         list->clearSelection();
         for (int row : rows)
             list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
@@ -90,7 +91,8 @@ int main(int argc, char *argv[])
         opener.opened.clear();
         expectations.append(QJsonObject{{QStringLiteral("file"), file},
                                         {QStringLiteral("form"), webFormFile(form)},
-                                        {QStringLiteral("value"), QString::fromUtf8(value)}});
+                                        {QStringLiteral("value"), QString::fromUtf8(value)},
+                                        {QStringLiteral("standalone"), standalone}});
         return true;
     };
     bool ok = true;
@@ -102,6 +104,15 @@ int main(int argc, char *argv[])
     ok = run(0, {2}, QStringLiteral("hostile-textarea.html"), expected(kRecords[2])) && ok;
     ok = run(1, {3}, QStringLiteral("hostile-attribute.html"), expected(kRecords[3])) && ok;
     ok = run(0, {0, 1}, QStringLiteral("two-chosen.html"), {}) && ok;
+    // A page a browser saved, put in place of a shipped one: its copy shows with its own
+    // image and style sheet and no network.
+    const QString saved = app.path(QStringLiteral("data/") + webFormFile(2));
+    QFile::remove(saved);
+    if (!QFile::copy(QStringLiteral(SEQDOCK_SOURCE_DIR "/tests/web/data/chromium-saved.mht"), saved)) {
+        QTextStream(stderr) << "missing the saved archive fixture\n";
+        return 1;
+    }
+    ok = run(2, {1}, QStringLiteral("browser-saved.html"), expected(kRecords[1]), true) && ok;
 
     QFile json(out.filePath(QStringLiteral("expectations.json")));
     if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -43,7 +43,7 @@ try {
     ncbiRequest = route.request().url();
     route.fulfill({ contentType: "text/html", body: "<title>NCBI</title>" });
   });
-  for (const { file, form, value } of expectations) {
+  for (const { file, form, value, standalone } of expectations) {
     dialogs.length = 0;
     await page.goto(url(filledDir, file));
     const got = await page.$eval("textarea", (t) => t.value);
@@ -54,8 +54,15 @@ try {
     const counts = await page.evaluate(() => [
       document.querySelectorAll("textarea").length, document.scripts.length,
       document.querySelectorAll("[onfocus],[autofocus]").length]);
-    check(counts.join() === "1,0,0", `${file}: the query added no element or attribute`);
+    check(counts.join() === (standalone ? "2,0,0" : "1,0,0"), `${file}: the query added no element or attribute`);
 
+    if (standalone) {
+      const shown = await page.evaluate(() => [
+        [...document.images].every((i) => i.complete && i.naturalWidth > 0),
+        [...document.styleSheets].some((sheet) => [...sheet.cssRules].some((r) => r.selectorText === "textarea"))]);
+      check(shown.join() === "true,true", `${file}: the saved page's image and style sheet show without a network`);
+      continue;
+    }
     if (value === "" || file.startsWith("hostile")) continue;
     ncbiRequest = null;
     await Promise.all([page.waitForURL(/^https:\/\/blast\.ncbi\.nlm\.nih\.gov\//), page.click("button[type=submit]")]);

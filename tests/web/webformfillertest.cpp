@@ -43,6 +43,20 @@ QByteArray base64Archive(const QByteArray &html)
            + lines + "------b0--\r\n";
 }
 
+// A form page saved by Chromium (Page.captureSnapshot, as "Save page as... single file")
+// from a loopback server: quoted-printable document, base64 image, quoted-printable style sheet.
+QByteArray chromiumArchive()
+{
+    return readFile(QStringLiteral(SEQDOCK_SOURCE_DIR "/tests/web/data/chromium-saved.mht"));
+}
+
+QByteArray archiveWithCharset(const QByteArray &charset, const QByteArray &html)
+{
+    return "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/html; charset=\"" + charset + "\"\r\n"
+           "Content-Transfer-Encoding: 8bit\r\n\r\n" + html + "\r\n--b--\r\n";
+}
+
 const QByteArray kTwoAreas =
     "<!DOCTYPE html><html><head><title>t</title></head><body>"
     "<!-- <textarea name=\"commented\"></textarea> -->"
@@ -115,6 +129,73 @@ private Q_SLOTS:
         QVERIFY(page.html.contains("var s = '<textarea>';"));
         // Relative links of a saved page keep pointing at the site it came from.
         QVERIFY(page.html.contains("<head><base href=\"https://example.org/search/form.html\"><title>"));
+    }
+
+    void chromiumSavedArchive()
+    {
+        const QByteArray stored = chromiumArchive();
+        QVERIFY(stored.startsWith("From: <Saved by Blink>"));
+        const FilledPage page = fillWebForm(stored, webFormText("q1", "ACGT"));
+        QVERIFY(page.ok);
+        QVERIFY(page.filled);
+        QVERIFY(page.html.contains("<textarea name=\"QUERY\" rows=\"5\">&gt;q1\r\nACGT</textarea>"));
+        QVERIFY(page.html.contains("<textarea name=\"NOTES\">keep these notes</textarea>"));
+        QVERIFY(page.html.contains("<title>Saved search \xE2\x80\x94 \xCE\xB1</title>"));
+        // The copy stands alone: the archive's image and style sheet go in as data: addresses.
+        QVERIFY(page.html.contains("<img src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91Jpz"));
+        QVERIFY(page.html.contains("<link rel=\"stylesheet\" href=\"data:text/css;base64,"
+                                   + QByteArray("@charset \"utf-8\";\r\n\r\ntextarea { width: 40em; }").toBase64() + '"'));
+        QVERIFY(!page.html.contains("href=\"http://127.0.0.1:8765/style.css\""));
+        QVERIFY(page.html.contains("<head><base href=\"http://127.0.0.1:8765/form.html\"><meta http-equiv="));
+        QVERIFY(page.html.contains("action=\"http://127.0.0.1:8765/search.cgi\""));
+    }
+
+    // A character set named only by the archive's part header moves into the page.
+    void archiveCharset_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray bare = "<html><head><title>t\xE9</title></head><body><textarea></textarea></body></html>";
+        QTest::newRow("header only") << QByteArray("windows-1252") << bare
+                                     << QByteArray("<head><meta charset=\"windows-1252\"><title>");
+        QTest::newRow("page declares it")
+            << QByteArray("windows-1252")
+            << QByteArray("<html><head><meta charset=\"iso-8859-1\"><title>t</title></head><body><textarea></textarea></body></html>")
+            << QByteArray("<head><meta charset=\"iso-8859-1\"><title>");
+        QTest::newRow("not a charset name") << QByteArray("x\\\"><script>") << bare << QByteArray("<head><title>");
+    }
+    void archiveCharset()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, html);
+        QFETCH(QByteArray, head);
+        const FilledPage page = fillWebForm(archiveWithCharset(charset, html), webFormText("a", "M"));
+        QVERIFY(page.ok);
+        QVERIFY(page.filled);
+        QVERIFY2(page.html.contains(head), page.html.constData());
+        QVERIFY(!page.html.contains("<script>"));
+    }
+
+    // Parts named by cid: or by an address relative to the document are found too; an address
+    // that names no part is left alone.
+    void archiveReferences()
+    {
+        const QByteArray stored =
+            "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n"
+            "--b\r\nContent-Type: text/html\r\nContent-Location: https://example.org/a/page.html\r\n\r\n"
+            "<html><head></head><body><img src=\"img/one.png\"><img src='cid:two@x'>"
+            "<img src=\"https://example.org/elsewhere.png\"><a href=\"img/one.png\">link</a>"
+            "<textarea></textarea></body></html>\r\n"
+            "--b\r\nContent-Type: image/png\r\nContent-Location: https://example.org/a/img/one.png\r\n\r\nONE\r\n"
+            "--b\r\nContent-Type: image/gif\r\nContent-ID: <two@x>\r\n\r\nTWO\r\n--b--\r\n";
+        const FilledPage page = fillWebForm(stored, std::nullopt);
+        QVERIFY(page.ok);
+        QVERIFY2(page.html.contains("<img src=\"data:image/png;base64," + QByteArray("ONE").toBase64() + "\">"), page.html.constData());
+        QVERIFY(page.html.contains("<img src=\"data:image/gif;base64," + QByteArray("TWO").toBase64() + "\">"));
+        QVERIFY(page.html.contains("<img src=\"https://example.org/elsewhere.png\">"));
+        QVERIFY(page.html.contains("<a href=\"img/one.png\">link</a>")); // links stay links
+        QVERIFY(page.html.contains("<head><base href=\"https://example.org/a/page.html\"></head>"));
     }
 
     void plainPages_data()
