@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-wqy-microhei
   ncbi-blast+ hmmer hmmer-examples emboss-test
-  libgumbo-dev libgmime-3.0-dev
+  libgumbo-dev libgmime-3.0-dev desktop-file-utils
   chromium chromium-driver
   seqtk seqkit libbenchmark-dev
   clang libclang-rt-14-dev
