@@ -72,6 +72,14 @@ try {
     check(wrong.length === 0, `${file}: submit opens NCBI's ${form} search with the query` +
           (wrong.length ? ` (wrong: ${wrong.join(", ")} in ${ncbiRequest})` : ""));
   }
+  // PHI-BLAST on the same page: its program choice and pattern go along with the query.
+  await page.goto(url(filledDir, "PSI_PHI-Blast.html"));
+  await page.check("input[value=phiBlast]");
+  await page.fill("#phi", "[LIVMF]-G-E-x-[GAS]");
+  await Promise.all([page.waitForURL(/^https:\/\/blast\.ncbi\.nlm\.nih\.gov\//), page.click("button[type=submit]")]);
+  const phi = new URL(ncbiRequest).searchParams;
+  check(phi.get("BLAST_PROGRAMS") === "phiBlast" && phi.get("PHI_PATTERN") === "[LIVMF]-G-E-x-[GAS]" &&
+        phi.get("PROGRAM") === "blastp" && phi.get("QUERY").startsWith(">"), "PHI-BLAST submit carries its pattern");
 
   const run = async (file, input, prepare) => {
     await page.goto(url(smsDir, file));
