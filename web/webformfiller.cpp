@@ -366,13 +366,14 @@ FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray>
     return page;
 }
 
-QString filledFormRelative(const QString &pageFile)
+QString filledFormRelative(const QString &pageFile, qint32 id)
 {
-    return QStringLiteral("temp/") + QFileInfo(pageFile).completeBaseName() + QStringLiteral(".html");
+    return QStringLiteral("temp/") + QFileInfo(pageFile).completeBaseName()
+           + (id > 0 ? QString::number(id) : QString()) + QStringLiteral(".html");
 }
 
 QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
-                        const std::optional<QByteArray> &text, QString *error)
+                        const std::optional<QByteArray> &text, qint32 id, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -388,7 +389,7 @@ QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
     const FilledPage page = fillWebForm(in.readAll(), text);
     if (!page.ok)
         return fail(page.error);
-    const QString relative = filledFormRelative(pageFile);
+    const QString relative = filledFormRelative(pageFile, text ? id : 0);
     QFile out(paths.absolute(relative));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.html) != page.html.size())
         return fail(QStringLiteral("Can't write %1: %2").arg(out.fileName(), out.errorString()));

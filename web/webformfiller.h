@@ -38,11 +38,14 @@ struct FilledPage
 /// Fails only when no HTML document can be found in the archive.
 FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray> &text);
 
-/// Relative path ("temp/" + stem + ".html") of the filled copy of a stored page file.
-QString filledFormRelative(const QString &pageFile);
+/// Relative path of the copy of a stored page file filled with record id: "temp/" + stem + id +
+/// ".html" ("temp/blastp12.html"), or "temp/" + stem + ".html" for an unfilled copy (id 0). Each
+/// record has its own copy, so a browser still loading one is not handed another's text.
+QString filledFormRelative(const QString &pageFile, qint32 id);
 
-/// Reads data/ + pageFile, fills it (see fillWebForm) and writes the copy to
-/// filledFormRelative(pageFile). Returns that relative path, or an empty text with error set
-/// when the page cannot be read or the copy cannot be written.
+/// Reads data/ + pageFile, fills it with text (see fillWebForm) and writes the copy to
+/// filledFormRelative(pageFile, id), id being the record the text comes from (0 with no text).
+/// Returns that relative path, or an empty text with error set when the page cannot be read or
+/// the copy cannot be written.
 QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
-                        const std::optional<QByteArray> &text, QString *error = nullptr);
+                        const std::optional<QByteArray> &text, qint32 id, QString *error = nullptr);

@@ -53,22 +53,24 @@ private Q_SLOTS:
     void webBlast_data()
     {
         QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("copy");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("none") << QList<int>{} << QByteArray();
-        QTest::newRow("first") << QList<int>{0} << QByteArray("&gt;abc\r\nMKV");
-        QTest::newRow("middle") << QList<int>{1} << QByteArray("&gt;second one\r\nACGT");
-        QTest::newRow("two") << QList<int>{0, 2} << QByteArray();
+        QTest::newRow("none") << QList<int>{} << QStringLiteral("blastp") << QByteArray();
+        QTest::newRow("first") << QList<int>{0} << QStringLiteral("blastp1") << QByteArray("&gt;abc\r\nMKV");
+        QTest::newRow("middle") << QList<int>{1} << QStringLiteral("blastp2") << QByteArray("&gt;second one\r\nACGT");
+        QTest::newRow("two") << QList<int>{0, 2} << QStringLiteral("blastp") << QByteArray();
     }
     void webBlast()
     {
         QFETCH(QList<int>, rows);
+        QFETCH(QString, copy);
         QFETCH(QByteArray, content);
         Window t;
         t.select(rows);
         t.trigger("mnuWebBlast_0");
         QCOMPARE(t.opener.opened.size(), 1);
-        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("temp/blastp.html"))).toString());
-        QCOMPARE(t.copy(QStringLiteral("blastp")), QByteArray(kPage).replace("QUERY>", "QUERY>" + content));
+        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("temp/") + copy + QStringLiteral(".html"))).toString());
+        QCOMPARE(t.copy(copy), QByteArray(kPage).replace("QUERY>", "QUERY>" + content));
     }
 
     void everyItemOpensItsPage()
@@ -77,11 +79,11 @@ private Q_SLOTS:
         t.select({2});
         for (int i = 0; i < webFormCount; ++i) {
             t.trigger(qPrintable(QStringLiteral("mnuWebBlast_%1").arg(i)));
-            const QString stem = webFormFile(i).chopped(4);
+            const QString stem = webFormFile(i).chopped(4) + QStringLiteral("3");
             QVERIFY2(t.lastOpened().endsWith(QStringLiteral("/temp/") + stem + QStringLiteral(".html")), qPrintable(t.lastOpened()));
             QVERIFY(t.copy(stem).contains("QUERY>&gt;third\r\nWWY</textarea>"));
         }
-        QVERIFY(t.lastOpened().endsWith(QStringLiteral("/temp/PSI_PHI-Blast.html")));
+        QVERIFY(t.lastOpened().endsWith(QStringLiteral("/temp/PSI_PHI-Blast3.html")));
     }
 
     // A page that cannot be read is still handed to the browser, which reports it.

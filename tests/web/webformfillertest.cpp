@@ -271,14 +271,17 @@ private Q_SLOTS:
         QVERIFY(app.write(QStringLiteral("temp/.keep"), {}));
         QString error;
         const QString relative = WriteFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"),
-                                                 webFormText("a", "M"), &error);
-        QCOMPARE(relative, QStringLiteral("temp/PSI_PHI-Blast.html"));
+                                                 webFormText("a", "M"), 12, &error);
+        QCOMPARE(relative, QStringLiteral("temp/PSI_PHI-Blast12.html"));
         QVERIFY(TestAppFolder::read(app.path(relative)).contains("<textarea name=\"first\">&gt;a\r\nM</textarea>"));
 
-        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("missing.mht"), std::nullopt, &error).isEmpty());
+        // Unfilled, the copy carries no record number.
+        QCOMPARE(WriteFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"), std::nullopt, 12, &error),
+                 QStringLiteral("temp/PSI_PHI-Blast.html"));
+        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("missing.mht"), std::nullopt, 0, &error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("missing.mht")));
         QVERIFY(app.write(QStringLiteral("secret.mht"), kTwoAreas));
-        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("../secret.mht"), std::nullopt, &error).isEmpty());
+        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("../secret.mht"), std::nullopt, 0, &error).isEmpty());
     }
 };
 
