@@ -6,8 +6,8 @@
 #include "app/reportdisplay.h"
 #include "ui/seqlistview.h"
 #include "web/webformfiller.h"
-#include "web/weblinks.h"
 #include "web/webforms.h"
+#include "web/weblinks.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -13,7 +13,8 @@
 #include <mutex>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void initMime()
 {
@@ -22,9 +23,7 @@ void initMime()
 }
 
 // Owns one GObject reference.
-template<typename T>
-struct GRef
-{
+template <typename T> struct GRef {
     T *p = nullptr;
     explicit GRef(T *object) : p(object) {}
     ~GRef()
@@ -58,7 +57,8 @@ GMimeObject *findHtmlPart(GMimeObject *object)
         QByteArray id(start);
         if (id.startsWith('<') && id.endsWith('>'))
             id = id.mid(1, id.size() - 2);
-        if (GMimeObject *part = g_mime_multipart_get_subpart_from_content_id(multipart, id.constData());
+        if (GMimeObject *part =
+                g_mime_multipart_get_subpart_from_content_id(multipart, id.constData());
             part && isHtmlPart(part))
             return part;
     }
@@ -71,16 +71,14 @@ GMimeObject *findHtmlPart(GMimeObject *object)
 
 // A part of the archive besides the document (image, style sheet, frame), by the names the
 // document may use for it.
-struct Resource
-{
-    QUrl location;     // Content-Location
-    QByteArray cid;    // Content-ID without the angle brackets
-    QByteArray type;   // media type, e.g. "image/png"
-    QByteArray bytes;  // content with its transfer encoding undone
+struct Resource {
+    QUrl location;    // Content-Location
+    QByteArray cid;   // Content-ID without the angle brackets
+    QByteArray type;  // media type, e.g. "image/png"
+    QByteArray bytes; // content with its transfer encoding undone
 };
 
-struct ArchiveDocument
-{
+struct ArchiveDocument {
     bool ok = false;
     QByteArray html;
     QByteArray location; // Content-Location of the document part
@@ -122,7 +120,8 @@ void collectResources(GMimeObject *object, GMimeObject *document, std::vector<Re
             g_free(mime);
         }
     }
-    if ((resource.location.isValid() || !resource.cid.isEmpty()) && partBytes(GMIME_PART(object), &resource.bytes))
+    if ((resource.location.isValid() || !resource.cid.isEmpty()) &&
+        partBytes(GMIME_PART(object), &resource.bytes))
         out->push_back(std::move(resource));
 }
 
@@ -130,7 +129,8 @@ ArchiveDocument readArchive(const QByteArray &stored)
 {
     initMime();
     ArchiveDocument result;
-    GRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(stored.constData(), size_t(stored.size())));
+    GRef<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(stored.constData(), size_t(stored.size())));
     GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
     GRef<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
     if (!message.p)
@@ -163,22 +163,23 @@ bool looksLikeHtml(const QByteArray &stored)
 
 // Byte range of an element's content in the source: after its start tag up to its end tag
 // (or the end of the source when the end tag is missing).
-struct Range
-{
+struct Range {
     qsizetype begin = -1;
     qsizetype end = -1;
 };
 
 const GumboNode *findFirst(const GumboNode *node, GumboTag tag)
 {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE && node->type != GUMBO_NODE_DOCUMENT)
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE &&
+        node->type != GUMBO_NODE_DOCUMENT)
         return nullptr;
     if (node->type != GUMBO_NODE_DOCUMENT && node->v.element.tag == tag)
         return node;
     const GumboVector &children =
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
     for (unsigned i = 0; i < children.length; ++i) {
-        if (const GumboNode *found = findFirst(static_cast<const GumboNode *>(children.data[i]), tag))
+        if (const GumboNode *found =
+                findFirst(static_cast<const GumboNode *>(children.data[i]), tag))
             return found;
     }
     return nullptr;
@@ -199,10 +200,8 @@ Range contentRange(const GumboOutput *output, const QByteArray &html, GumboTag t
     return range;
 }
 
-
 // One change to the source: bytes [begin, end) become text.
-struct Edit
-{
+struct Edit {
     qsizetype begin;
     qsizetype end;
     QByteArray text;
@@ -237,13 +236,15 @@ QByteArray safeCharset(const QByteArray &name)
 {
     const QByteArray trimmed = name.trimmed();
     for (char c : trimmed) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-')
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' &&
+            c != '-')
             return {};
     }
     return trimmed.left(40);
 }
 
-const Resource *findResource(QByteArrayView value, const QUrl &base, const std::vector<Resource> &resources)
+const Resource *findResource(QByteArrayView value, const QUrl &base,
+                             const std::vector<Resource> &resources)
 {
     const QString text = QString::fromUtf8(value).trimmed();
     if (text.isEmpty() || text.startsWith(u'#'))
@@ -257,7 +258,8 @@ const Resource *findResource(QByteArrayView value, const QUrl &base, const std::
     }
     const QUrl url = base.isValid() ? base.resolved(QUrl(text)) : QUrl(text);
     for (const Resource &r : resources)
-        if (r.location.isValid() && r.location.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
+        if (r.location.isValid() &&
+            r.location.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
             return &r;
     return nullptr;
 }
@@ -267,7 +269,8 @@ const Resource *findResource(QByteArrayView value, const QUrl &base, const std::
 void inlineResources(const GumboNode *node, const QByteArray &html, const QUrl &base,
                      const std::vector<Resource> &resources, std::vector<Edit> *edits)
 {
-    if (resources.empty() || (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT))
+    if (resources.empty() ||
+        (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT))
         return;
     if (node->type == GUMBO_NODE_ELEMENT && node->v.element.original_tag.length > 0) {
         const GumboVector &attributes = node->v.element.attributes;
@@ -281,15 +284,18 @@ void inlineResources(const GumboNode *node, const QByteArray &html, const QUrl &
             if (!r || a->original_value.length == 0)
                 continue;
             const qsizetype begin = a->original_value.data - html.constData();
-            const QByteArray type = r->type.isEmpty() ? QByteArray("application/octet-stream") : r->type;
-            edits->push_back({begin, begin + qsizetype(a->original_value.length),
-                              "\"data:" + htmlEscape(type) + ";base64," + r->bytes.toBase64() + '"'});
+            const QByteArray type =
+                r->type.isEmpty() ? QByteArray("application/octet-stream") : r->type;
+            edits->push_back(
+                {begin, begin + qsizetype(a->original_value.length),
+                 "\"data:" + htmlEscape(type) + ";base64," + r->bytes.toBase64() + '"'});
         }
     }
     const GumboVector &children =
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
     for (unsigned i = 0; i < children.length; ++i)
-        inlineResources(static_cast<const GumboNode *>(children.data[i]), html, base, resources, edits);
+        inlineResources(static_cast<const GumboNode *>(children.data[i]), html, base, resources,
+                        edits);
 }
 
 } // namespace
@@ -305,11 +311,21 @@ QByteArray htmlEscape(const QByteArray &utf8Text)
     out.reserve(utf8Text.size() + utf8Text.size() / 8);
     for (char32_t c : QString::fromUtf8(utf8Text).toUcs4()) {
         switch (c) {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
-        case U'"': out += "&quot;"; break;
-        case U'\'': out += "&#39;"; break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        case U'\'':
+            out += "&#39;";
+            break;
         default:
             if ((c >= 0x20 && c < 0x7F) || c == U'\t' || c == U'\r' || c == U'\n')
                 out += char(c);
@@ -340,7 +356,8 @@ FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray>
                                                    size_t(page.html.size()));
     std::vector<Edit> edits;
     if (text) {
-        if (const Range area = contentRange(output, page.html, GUMBO_TAG_TEXTAREA); area.begin >= 0) {
+        if (const Range area = contentRange(output, page.html, GUMBO_TAG_TEXTAREA);
+            area.begin >= 0) {
             edits.push_back({area.begin, area.end, htmlEscape(*text)});
             page.filled = true;
         }
@@ -351,16 +368,20 @@ FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray>
     const QUrl location(QString::fromUtf8(archive.location));
     inlineResources(output->document, page.html, location, archive.resources, &edits);
     QByteArray head;
-    if (const QByteArray charset = safeCharset(archive.charset); !charset.isEmpty() && !declaresCharset(output->document))
+    if (const QByteArray charset = safeCharset(archive.charset);
+        !charset.isEmpty() && !declaresCharset(output->document))
         head += "<meta charset=\"" + charset + "\">";
-    if ((location.scheme() == u"http" || location.scheme() == u"https") && !findFirst(output->document, GUMBO_TAG_BASE))
+    if ((location.scheme() == u"http" || location.scheme() == u"https") &&
+        !findFirst(output->document, GUMBO_TAG_BASE))
         head += "<base href=\"" + htmlEscape(archive.location) + "\">";
-    if (const Range range = contentRange(output, page.html, GUMBO_TAG_HEAD); range.begin >= 0 && !head.isEmpty())
+    if (const Range range = contentRange(output, page.html, GUMBO_TAG_HEAD);
+        range.begin >= 0 && !head.isEmpty())
         edits.push_back({range.begin, range.begin, head});
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 
     // Later positions first, so the earlier ones stay valid.
-    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin > b.begin; });
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit &a, const Edit &b) { return a.begin > b.begin; });
     for (const Edit &edit : edits)
         page.html.replace(edit.begin, edit.end - edit.begin, edit.text);
     return page;
@@ -368,8 +389,8 @@ FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray>
 
 QString filledFormRelative(const QString &pageFile, qint32 id)
 {
-    return QStringLiteral("temp/") + QFileInfo(pageFile).completeBaseName()
-           + (id > 0 ? QString::number(id) : QString()) + QStringLiteral(".html");
+    return QStringLiteral("temp/") + QFileInfo(pageFile).completeBaseName() +
+           (id > 0 ? QString::number(id) : QString()) + QStringLiteral(".html");
 }
 
 QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
@@ -381,7 +402,8 @@ QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
         return QString();
     };
     // The page name is one of ours, but never let it leave data/.
-    if (pageFile.isEmpty() || pageFile.contains(u'/') || pageFile.contains(u'\\') || pageFile.startsWith(u'.'))
+    if (pageFile.isEmpty() || pageFile.contains(u'/') || pageFile.contains(u'\\') ||
+        pageFile.startsWith(u'.'))
         return fail(QStringLiteral("Not a page name: %1").arg(pageFile));
     QFile in(paths.DataPath + pageFile);
     if (!in.open(QIODevice::ReadOnly))
@@ -391,7 +413,8 @@ QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
         return fail(page.error);
     const QString relative = filledFormRelative(pageFile, text ? id : 0);
     QFile out(paths.absolute(relative));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.html) != page.html.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(page.html) != page.html.size())
         return fail(QStringLiteral("Can't write %1: %2").arg(out.fileName(), out.errorString()));
     return relative;
 }

@@ -18,8 +18,7 @@ QByteArray webFormText(const QByteArray &name, const QByteArray &residues);
 QByteArray htmlEscape(const QByteArray &utf8Text);
 
 /// The result of reading and filling one stored page.
-struct FilledPage
-{
+struct FilledPage {
     bool ok = false;     // false: the page could not be read (error says why)
     bool filled = false; // true when a text area received the text
     QByteArray html;     // the HTML document, in the page's own encoding

@@ -18,10 +18,10 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-namespace {
-
-struct Record
+namespace
 {
+
+struct Record {
     QByteArray residues;
     QByteArray name;
 };
@@ -29,7 +29,8 @@ struct Record
 // Row 0 plain, row 1 non-ASCII and quotes, row 2 a name that tries to end the text area and
 // run a script, row 3 one that tries an attribute and an entity.
 const Record kRecords[] = {
-    {"MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTFATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH",
+    {"MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTFATLSELH"
+     "CDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH",
      "HBB_HUMAN hemoglobin beta"},
     {"ATGGCCATTGTAATGGGCCGCTGAAAGGGTGCCCGATAG", "\xCE\xB1-globin \"test\" & 'more'"},
     {"MKV", "x</textarea><script>window.__injected=true;alert(1)</script><textarea>"},
@@ -58,7 +59,8 @@ int main(int argc, char *argv[])
 
     TestAppFolder app;
     for (int i = 0; i < webFormCount; ++i) {
-        if (!QFile::copy(QStringLiteral(SEQDOCK_APP_DIR "/data/") + webFormFile(i), app.path(QStringLiteral("data/") + webFormFile(i)))) {
+        if (!QFile::copy(QStringLiteral(SEQDOCK_APP_DIR "/data/") + webFormFile(i),
+                         app.path(QStringLiteral("data/") + webFormFile(i)))) {
             QTextStream(stderr) << "missing page " << webFormFile(i) << '\n';
             return 1;
         }
@@ -78,11 +80,14 @@ int main(int argc, char *argv[])
                    bool standalone = false) {
         list->clearSelection();
         for (int row : rows)
-            list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select);
         if (rows.size() == 1)
-            list->selectionModel()->setCurrentIndex(list->model()->index(rows[0], 0), QItemSelectionModel::NoUpdate);
+            list->selectionModel()->setCurrentIndex(list->model()->index(rows[0], 0),
+                                                    QItemSelectionModel::NoUpdate);
         w.findChild<QAction *>(QStringLiteral("mnuWebBlast_%1").arg(form))->trigger();
-        const QString opened = opener.opened.isEmpty() ? QString() : opener.opened.last().toLocalFile();
+        const QString opened =
+            opener.opened.isEmpty() ? QString() : opener.opened.last().toLocalFile();
         QFile::remove(out.filePath(file));
         if (opened.isEmpty() || !QFile::copy(opened, out.filePath(file))) {
             QTextStream(stderr) << "no page opened for " << webFormFile(form) << '\n';
@@ -99,7 +104,9 @@ int main(int argc, char *argv[])
     for (int i = 0; i < webFormCount; ++i) {
         // A protein query for blastp, tblastn and PSI-/PHI-BLAST, a nucleotide one for the rest.
         const int row = (i == 0 || i == 3 || i == 5) ? 0 : 1;
-        ok = run(i, {row}, webFormFile(i).chopped(4) + QStringLiteral(".html"), expected(kRecords[row])) && ok;
+        ok = run(i, {row}, webFormFile(i).chopped(4) + QStringLiteral(".html"),
+                 expected(kRecords[row])) &&
+             ok;
     }
     ok = run(0, {2}, QStringLiteral("hostile-textarea.html"), expected(kRecords[2])) && ok;
     ok = run(1, {3}, QStringLiteral("hostile-attribute.html"), expected(kRecords[3])) && ok;
@@ -108,7 +115,8 @@ int main(int argc, char *argv[])
     // image and style sheet and no network.
     const QString saved = app.path(QStringLiteral("data/") + webFormFile(2));
     QFile::remove(saved);
-    if (!QFile::copy(QStringLiteral(SEQDOCK_SOURCE_DIR "/tests/web/data/chromium-saved.mht"), saved)) {
+    if (!QFile::copy(QStringLiteral(SEQDOCK_SOURCE_DIR "/tests/web/data/chromium-saved.mht"),
+                     saved)) {
         QTextStream(stderr) << "missing the saved archive fixture\n";
         return 1;
     }

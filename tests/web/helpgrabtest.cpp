@@ -20,15 +20,18 @@ private Q_SLOTS:
         QVERIFY(out.isValid());
         QProcess grab;
         grab.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        grab.start(QStringLiteral(SEQDOCK_BUILD_DIR "/web/helpgrab/seqdock-helpgrab"), {out.path()});
+        grab.start(QStringLiteral(SEQDOCK_BUILD_DIR "/web/helpgrab/seqdock-helpgrab"),
+                   {out.path()});
         QVERIFY2(grab.waitForFinished(120000), qPrintable(grab.errorString()));
         QCOMPARE(grab.exitStatus(), QProcess::NormalExit);
         QCOMPARE(grab.exitCode(), 0);
 
         QSet<QString> grabbed;
-        for (const QString &name : QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        for (const QString &name :
+             QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files)) {
             const QImage image(out.filePath(name));
-            QVERIFY2(!image.isNull() && image.width() > 40 && image.height() > 20, qPrintable(name));
+            QVERIFY2(!image.isNull() && image.width() > 40 && image.height() > 20,
+                     qPrintable(name));
             grabbed.insert(name);
         }
         QVERIFY(grabbed.contains(QStringLiteral("frmMain.png")));
@@ -42,12 +45,14 @@ private Q_SLOTS:
             shown.insert(it.next().captured(1));
 
         for (const QString &name : std::as_const(shown)) {
-            QVERIFY2(grabbed.contains(name), qPrintable(name + QStringLiteral(" is shown but not grabbed")));
+            QVERIFY2(grabbed.contains(name),
+                     qPrintable(name + QStringLiteral(" is shown but not grabbed")));
             QVERIFY2(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/help/images/") + name),
                      qPrintable(name + QStringLiteral(" is missing from the application folder")));
         }
         for (const QString &name : std::as_const(grabbed))
-            QVERIFY2(shown.contains(name), qPrintable(name + QStringLiteral(" is grabbed but not on the help page")));
+            QVERIFY2(shown.contains(name),
+                     qPrintable(name + QStringLiteral(" is grabbed but not on the help page")));
     }
 };
 

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -19,7 +20,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 // Runs the install script with dataHome as the user's data folder; returns its exit code.
@@ -30,8 +32,9 @@ int install(const QString &dataHome, QByteArray *output)
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("bash"), {QStringLiteral(SEQDOCK_SOURCE_DIR "/scripts/install-user.sh"),
-                                          QStringLiteral(SEQDOCK_BUILD_DIR)});
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(SEQDOCK_SOURCE_DIR "/scripts/install-user.sh"),
+                  QStringLiteral(SEQDOCK_BUILD_DIR)});
     if (!script.waitForFinished(120000))
         return -1;
     *output = script.readAll();
@@ -61,8 +64,9 @@ private Q_SLOTS:
         QByteArray output;
         QCOMPARE(install(home, &output), 0);
 
-        for (const char *file : {"seqdock", "bin/blastall", "bin/hmmsearch.sh", "bin/sms2/index.html",
-                                 "data/blastp.mht", "data/seqdock.ini", "help/help.html"})
+        for (const char *file :
+             {"seqdock", "bin/blastall", "bin/hmmsearch.sh", "bin/sms2/index.html",
+              "data/blastp.mht", "data/seqdock.ini", "help/help.html"})
             QVERIFY2(QFile::exists(app + u'/' + QLatin1String(file)), file);
         QVERIFY(QFileInfo(app + QStringLiteral("/seqdock")).isExecutable());
         QVERIFY(QFileInfo(app + QStringLiteral("/data")).isWritable());
@@ -72,12 +76,15 @@ private Q_SLOTS:
 
         const QString desktop = home + QStringLiteral("/applications/seqdock.desktop");
         const QByteArray entry = readAll(desktop);
-        QVERIFY(entry.contains("MimeType=chemical/seq-aa-fasta;chemical/seq-na-fasta;text/x-fasta;"));
+        QVERIFY(
+            entry.contains("MimeType=chemical/seq-aa-fasta;chemical/seq-na-fasta;text/x-fasta;"));
         QVERIFY(entry.contains("Icon=seqdock\n"));
         QVERIFY(!entry.contains("@APPDIR@"));
         if (folderName == u"share")
             QVERIFY(entry.contains("Exec=\"" + app.toUtf8() + "/seqdock\" %F\n"));
-        if (const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")); !validate.isEmpty()) {
+        if (const QString validate =
+                QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+            !validate.isEmpty()) {
             QProcess check;
             check.setProcessChannelMode(QProcess::MergedChannels);
             check.start(validate, {desktop});
@@ -88,12 +95,14 @@ private Q_SLOTS:
         // The user's own files survive a reinstall; the scratch folder does not.
         QVERIFY(writeFile(app + QStringLiteral("/data/db/mine.phr"), "db"));
         QVERIFY(writeFile(app + QStringLiteral("/data/pdb.des"), "mine\r\n"));
-        QVERIFY(writeFile(app + QStringLiteral("/data/seqdock.ini"), "PfamSiteAddress=https://example.org/\n"));
+        QVERIFY(writeFile(app + QStringLiteral("/data/seqdock.ini"),
+                          "PfamSiteAddress=https://example.org/\n"));
         QVERIFY(writeFile(app + QStringLiteral("/temp/blastp1.htm"), "old"));
         QCOMPARE(install(home, &output), 0);
         QCOMPARE(readAll(app + QStringLiteral("/data/db/mine.phr")), QByteArray("db"));
         QCOMPARE(readAll(app + QStringLiteral("/data/pdb.des")), QByteArray("mine\r\n"));
-        QCOMPARE(readAll(app + QStringLiteral("/data/seqdock.ini")), QByteArray("PfamSiteAddress=https://example.org/\n"));
+        QCOMPARE(readAll(app + QStringLiteral("/data/seqdock.ini")),
+                 QByteArray("PfamSiteAddress=https://example.org/\n"));
         QVERIFY(!QFile::exists(app + QStringLiteral("/temp")));
     }
 };
