@@ -374,8 +374,11 @@ FilledPage fillWebForm(const QByteArray &stored, const std::optional<QByteArray>
     if ((location.scheme() == u"http" || location.scheme() == u"https") &&
         !findFirst(output->document, GUMBO_TAG_BASE))
         head += "<base href=\"" + htmlEscape(archive.location) + "\">";
-    if (const Range range = contentRange(output, page.html, GUMBO_TAG_HEAD);
-        range.begin >= 0 && !head.isEmpty())
+    // Into the head, or just inside <html> when the page writes no head of its own.
+    Range range = contentRange(output, page.html, GUMBO_TAG_HEAD);
+    if (range.begin < 0)
+        range = contentRange(output, page.html, GUMBO_TAG_HTML);
+    if (range.begin >= 0 && !head.isEmpty())
         edits.push_back({range.begin, range.begin, head});
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 

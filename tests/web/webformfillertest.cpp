@@ -178,6 +178,10 @@ private Q_SLOTS:
             << QByteArray("<head><meta charset=\"iso-8859-1\"><title>");
         QTest::newRow("not a charset name")
             << QByteArray("x\\\"><script>") << bare << QByteArray("<head><title>");
+        QTest::newRow("no head written")
+            << QByteArray("utf-8")
+            << QByteArray("<!DOCTYPE html><html lang=en><body><textarea></textarea></body></html>")
+            << QByteArray("<!DOCTYPE html><html lang=en><meta charset=\"utf-8\"><body>");
     }
     void archiveCharset()
     {
