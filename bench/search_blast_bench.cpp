@@ -10,6 +10,7 @@
 //       while it waits.
 #include "app/apppaths.h"
 #include "app/opener.h"
+#include "app/toolrunner.h"
 #include "ui/frmmain.h"
 #include "ui/prompter.h"
 
@@ -149,6 +150,10 @@ struct Window
         w.startUp(files);
         w.show();
         button = w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"));
+        QObject::connect(&w.runner(), &ToolRunner::toolStarted, &w,
+                         [this] { started = Clock::now(); });
+        QObject::connect(&w.runner(), &ToolRunner::toolFinished, &w,
+                         [this] { finished = Clock::now(); });
     }
     bool choose(const QString &database)
     {
@@ -163,18 +168,22 @@ struct Window
     double blast()
     {
         opener.opened.clear();
-        const auto start = Clock::now();
+        clicked = Clock::now();
         button->click();
         if (opener.opened.size() != 1 || prompter.messages)
             return -1;
-        return msSince(start, opener.at);
+        return msSince(clicked, opener.at);
     }
+    // The program's own share of the last search: until the tool runs, and after it ended.
+    double before() const { return msSince(clicked, started); }
+    double after() const { return msSince(finished, opener.at); }
 
     AppPaths paths;
     PrintingPrompter prompter;
     TimingOpener opener;
     frmMain w;
     QPushButton *button = nullptr;
+    Clock::time_point clicked, started, finished;
 };
 
 QByteArray readFile(const QString &path)
@@ -225,11 +234,12 @@ int search(const QString &appDir, const QString &query, const QString &database,
     if (spawnAndWait(direct) < 0 || (legacy && spawnAndWait(wrapper) < 0))
         return 1;
 
-    Figures ours, plain, wrapped, overhead, ratio, wrapperOverhead, cpu;
+    Figures ours, plain, wrapped, overhead, ratio, wrapperOverhead, cpu, own;
     for (int i = 0; i < runs; ++i) {
         const double cpu0 = selfCpuMs();
         const double a = win.blast();
         cpu.add(selfCpuMs() - cpu0);
+        own.add(win.before() + win.after());
         QDir::setCurrent(appDir);
         const double b = spawnAndWait(direct);
         if (a < 0 || b < 0)
@@ -253,6 +263,7 @@ int search(const QString &appDir, const QString &query, const QString &database,
     printRow("difference (pair by pair)", overhead);
     std::printf("  ratio \"&Blast\"/direct:      median %.3f   min %.3f   max %.3f\n",
                 ratio.median(), ratio.min(), ratio.max());
+    printRow("program's own part", own);
     std::printf("  CPU of the program itself per search: median %.2f ms\n", cpu.median());
     if (legacy) {
         printRow("legacy_blast wrapper", wrapped);
