@@ -120,7 +120,8 @@ private Q_SLOTS:
     void typedProgramIsNotAChoice();
     void noDatabase();
     void barValuesReachTool();
-    void unwritableQueryStopsSearch();
+    void blockedFileStopsSearch_data();
+    void blockedFileStopsSearch();
     void staleReportIsRemoved();
     void missingToolShowsNothing();
     void secondSearchEndsFirst();
@@ -237,11 +238,21 @@ void SingleSearchTest::barValuesReachTool()
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
-// Without its own query file the search would run on an older file of the same name.
-void SingleSearchTest::unwritableQueryStopsSearch()
+// Without its own query file the search would run on an older file of the same name; a report
+// path that cannot be emptied could show an older report as this one's.
+void SingleSearchTest::blockedFileStopsSearch_data()
 {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("query file") << QStringLiteral("temp/2.ts/x");
+    QTest::newRow("report file") << QStringLiteral("temp/blastp2.htm/x");
+}
+
+void SingleSearchTest::blockedFileStopsSearch()
+{
+    QFETCH(QString, blocked);
     Fixture f;
-    QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/2.ts"))));
+    // A folder of that name, not empty, is in the way.
+    QVERIFY(f.app.write(blocked, "in the way"));
     f.clickBlast();
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
