@@ -346,13 +346,64 @@ private Q_SLOTS:
         QVERIFY(f.prompter.shown.isEmpty());
     }
 
-    void toolMissingShowsNoReport()
+    // A tool that cannot start shows no report; one that fails without writing its report
+    // still has the report path shown. The dialog closes in both cases, and says nothing.
+    void toolFailures_data()
     {
+        QTest::addColumn<QByteArray>("tool"); // empty: no bin/bl2seq at all
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("tool missing") << QByteArray() << false;
+        QTest::newRow("tool not executable") << QByteArray("plain text") << false;
+        QTest::newRow("tool fails, no report") << QByteArray("#!/bin/sh\nexit 3\n") << true;
+    }
+    void toolFailures()
+    {
+        QFETCH(QByteArray, tool);
+        QFETCH(bool, shown);
         Fixture f(false);
+        if (!tool.isEmpty()) {
+            QVERIFY(f.app.write(QStringLiteral("bin/bl2seq"), tool));
+            if (tool.startsWith("#!"))
+                QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner);
+        }
         f.select({0, 1});
         frmBl2seq d(f.w);
         d.show();
         d.cmdOK_Click();
+        const QList<QUrl> report{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))};
+        QCOMPARE(f.opener.opened, shown ? report : QList<QUrl>{});
+        QVERIFY(!d.isVisible());
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // While bl2seq runs, a second "&Blast" starts nothing; "&Cancel" closes the dialog at once
+    // and the report of the abandoned comparison is not shown.
+    void cancelWhileRunning()
+    {
+        Fixture f(false);
+        QVERIFY(f.app.write(QStringLiteral("bin/bl2seq"),
+                            "#!/bin/sh\n"
+                            "n=0; while [ ! -e temp/go ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                            "echo '<html>late</html>' > temp/bl3_4.htm\n"));
+        QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        f.select({0, 1});
+        frmBl2seq d(f.w);
+        d.show();
+        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        bool wasVisibleAfterCancel = true;
+        QTimer::singleShot(50, this, [&] {
+            QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "cmdCancle"), Qt::LeftButton);
+            wasVisibleAfterCancel = d.isVisible();
+            f.app.write(QStringLiteral("temp/go"), "");
+        });
+        d.cmdOK_Click();
+        QCOMPARE(started.size(), 1);
+        QVERIFY(!wasVisibleAfterCancel);
+        QVERIFY(QFile::exists(f.app.path(QStringLiteral("temp/bl3_4.htm"))));
         QVERIFY(f.opener.opened.isEmpty());
         QVERIFY(!d.isVisible());
     }
