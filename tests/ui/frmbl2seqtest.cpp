@@ -257,8 +257,15 @@ private Q_SLOTS:
 
     // Rows 2 and 5 hold identifiers 5 and 8; the lower row is the query whatever the order of
     // selecting. The report is handed to the opener and the dialog closes.
+    void comparisonFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("menu Blast") << QStringLiteral("mnuBlast2seq");
+        QTest::newRow("list pop-up menu") << QStringLiteral("mnuBlast2seq1");
+    }
     void comparisonFromTheMenu()
     {
+        QFETCH(QString, item);
         Fixture f;
         QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
         f.w.show();
@@ -270,7 +277,7 @@ private Q_SLOTS:
         };
         clickRow(5, Qt::NoModifier);
         clickRow(2, Qt::ControlModifier);
-        QAction *menu = f.w.findChild<QAction *>(QStringLiteral("mnuBlast2seq"));
+        QAction *menu = f.w.findChild<QAction *>(item);
         QVERIFY(menu->isEnabled());
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
         bool seen = false;
