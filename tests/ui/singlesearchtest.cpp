@@ -287,14 +287,24 @@ void SingleSearchTest::secondSearchEndsFirst()
     QVERIFY(f.app.write(QStringLiteral("slow"), {}));
     bool secondDone = false;
     QTimer poll;
+    QTimer release;
     connect(&poll, &QTimer::timeout, &f.w, [&] {
         if (!QFile::exists(f.app.path(QStringLiteral("args.txt"))))
             return;
         poll.stop();
-        QFile::remove(f.app.path(QStringLiteral("slow")));
+        // The first tool keeps waiting until the second has started and so ended it;
+        // only then may the second one finish.
+        QFile::remove(f.app.path(QStringLiteral("args.txt")));
+        release.start(20);
         f.selectRow(0);
         f.clickBlast();
         secondDone = true;
+    });
+    connect(&release, &QTimer::timeout, &f.w, [&] {
+        if (!QFile::exists(f.app.path(QStringLiteral("args.txt"))))
+            return;
+        release.stop();
+        QFile::remove(f.app.path(QStringLiteral("slow")));
     });
     poll.start(20);
     f.clickBlast(); // sequence 2, returns when the second search has ended
