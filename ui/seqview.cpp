@@ -515,6 +515,12 @@ void SeqView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
+    // Reached only while the main window's own Ctrl+C ("CopySeq") is off, as in a text box
+    // under a menu whose shortcut is disabled.
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(event);
 }
 

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void failedSave();
     void failedWriteKeepsOldFile();
     void copyCommands();
+    void ctrlCInTheView();
     void readout_data();
     void readout();
     void readoutKeepsValueAfterSequenceChanges();
@@ -326,6 +327,23 @@ void EditCommandsTest::copyCommands()
     record->seqSeqname = "renamed";
     record->seqSequence[0] = 'W';
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
+}
+
+void EditCommandsTest::ctrlCInTheView()
+{
+    Fixture f(true);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    SeqView *view = f.w.sequenceView();
+    view->setFocus();
+    // No entry selected: "CopySeq" is off and the view copies its own selection.
+    view->setSelection(3, 8);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("Sequence"));
+    // One entry selected: Ctrl+C is "CopySeq", whatever the view has selected.
+    addRecords(f.w, {{"abc", "MKVLA"}});
+    view->setSelection(1, 2);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral(">abc\r\nMKVLA"));
 }
 
 void EditCommandsTest::readout_data()
