@@ -634,6 +634,9 @@ void SeqView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_blink.stop();
+    // A release that went elsewhere (a window that took the focus) ends the drag here.
+    m_dragging = false;
+    m_autoScroll.stop();
     viewport()->update();
 }
 
