@@ -293,6 +293,15 @@ bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
 
 frmMain::StartupResult frmMain::startUp(const QStringList &files)
 {
+    const StartupResult result = startUpSteps(files);
+    if (result == StartupResult::AccessRefused)
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+    return result;
+}
+
+frmMain::StartupResult frmMain::startUpSteps(const QStringList &files)
+{
     // Each step runs only when the one before it worked; a refused access ends the program.
     auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
     FsStatus s = makeFolder(m_paths.TempPath);

@@ -44,9 +44,9 @@ public:
 
     enum class StartupResult { Ok, AccessRefused };
     /// The start-up after the single-instance test: folders, catalogue, search bar defaults,
-    /// UpdateMenus, then the files given (each one path). AccessRefused means the caller shows
-    /// "Can't write data on this disk!" and ends the program; other failures end the start-up
-    /// quietly at their step.
+    /// UpdateMenus, then the files given (each one path). A refused access shows "Can't write
+    /// data on this disk!" and returns AccessRefused: the caller ends the program. Other
+    /// failures end the start-up quietly at their step.
     StartupResult startUp(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
@@ -136,6 +136,7 @@ private:
     void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
+    StartupResult startUpSteps(const QStringList &files);
     void onSeqsAdded(qint32 first, qint32 last);
     void openFiles(const QStringList &paths);
     void drainBatches();

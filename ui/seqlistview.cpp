@@ -60,6 +60,17 @@ void SeqListView::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT mouseReleased(event->button() == Qt::RightButton, event->globalPosition().toPoint());
 }
 
+void SeqListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Only the left button's double-click opens the editor; another button's second click
+    // counts as a press of its own.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
 void SeqListView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!droppedFiles(event->mimeData()).isEmpty())

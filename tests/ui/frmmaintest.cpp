@@ -8,7 +8,12 @@
 #include "ui/seqlistview.h"
 #include "ui/seqview.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
+#include <unistd.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +41,15 @@ private Q_SLOTS:
     void startUpStopsAtUnreadableFile();
     void closeRemovesTempButNotLinkedFiles();
     void invalidUtf8NameShownNotChanged();
+    void menuCommands_data();
+    void menuCommands();
+    void menuBarOrder();
+    void labelsAreBuddies_data();
+    void labelsAreBuddies();
+    void listIsAccessible();
+    void rightDoubleClickOpensNoEditor();
+    void startUpAccessRefused_data();
+    void startUpAccessRefused();
 
 private:
     struct Fixture
@@ -354,6 +368,199 @@ void FrmMainTest::invalidUtf8NameShownNotChanged()
     const QString shown = f.w.listModel()->index(0).data().toString();
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
     QVERIFY(shown.endsWith(QStringLiteral(" name")));
+}
+
+// Every command: its menu, its place there (separators counted), caption and shortcut.
+void FrmMainTest::menuCommands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu"); // objectName of the menu holding it
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    auto row = [](const char *name, const char *menu, int place, const char *caption,
+                  const char *shortcut) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(menu) << place
+                            << QString::fromLatin1(caption) << QString::fromLatin1(shortcut);
+    };
+    row("mnuFileNew", "mnuFile", 0, "NewSeq", "Ctrl+N");
+    row("mnuFileOpen", "mnuFile", 1, "Open", "Ctrl+O");
+    row("mnuGetSeqFrDB", "mnuFile", 2, "Seq In DB", "");
+    row("mnuSaveSeq", "mnuFile", 3, "Save", "Ctrl+S");
+    row("mnuSaveSeqs", "mnuFile", 4, "SaveSeqs", "Ctrl+W");
+    row("mnuEndProgram", "mnuFile", 6, "Exit", "");
+    row("mnuCopy", "mnuEdit", 0, "CopySeq", "Ctrl+C");
+    row("mnuDelete", "mnuEdit", 1, "DeleteSeq", "Ctrl+D");
+    row("mnuSelection", "mnuEdit", 2, "Set Selection...", "Ctrl+H");
+    row("mnuBlast2seq", "mnuBlast", 0, "Bl2Seq", "");
+    row("mnuBatchBlast", "mnuBlast", 1, "BatchBlast", "");
+    row("mnuHmmSearch", "mnuBlast", 2, "HMM Search", "");
+    row("mnuPfamOnline", "mnuBlast", 3, "Pfam Online", "");
+    row("mnuWebBlast_0", "mnuWebB", 0, "blastp", "");
+    row("mnuWebBlast_1", "mnuWebB", 1, "blastn", "");
+    row("mnuWebBlast_2", "mnuWebB", 2, "blastx", "");
+    row("mnuWebBlast_3", "mnuWebB", 3, "tblastn", "");
+    row("mnuWebBlast_4", "mnuWebB", 4, "tblastx", "");
+    row("mnuWebBlast_5", "mnuWebB", 5, "PSI-/PHI-Blast", "");
+    row("mnuDBM", "mnuDataBase", 0, "DB Manager", "");
+    row("mnuHelpDoc", "mnuHelp", 0, "Help", "F1");
+    row("mnuAbout", "mnuHelp", 1, "About...", "");
+    row("mnuCopy1", "mnuSeqPop", 0, "Copy", "");
+    row("mnuDelete1", "mnuSeqPop", 1, "Delete", "");
+    row("mnuBlast2seq1", "mnuSeqPop", 2, "Bl2Seq", "");
+}
+
+void FrmMainTest::menuCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    QFETCH(int, place);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    Fixture f;
+    QMenu *holder = f.w.findChild<QMenu *>(menu);
+    QVERIFY(holder);
+    const QList<QAction *> actions = holder->actions();
+    QVERIFY(place < actions.size());
+    QAction *a = actions[place];
+    QCOMPARE(a->objectName(), name);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+    if (place > 0 && name == QStringLiteral("mnuEndProgram"))
+        QVERIFY(actions[place - 1]->isSeparator());
+    if (name == QStringLiteral("mnuEndProgram"))
+        QCOMPARE(actions.size(), place + 1); // the last item of "File"
+}
+
+void FrmMainTest::menuBarOrder()
+{
+    Fixture f;
+    QStringList titles;
+    for (QAction *a : f.w.menuBar()->actions())
+        titles.append(a->text());
+    QCOMPARE(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Blast"),
+                                  QStringLiteral("DataBase"), QStringLiteral("SMS"), QStringLiteral("Help")}));
+    // "SMS" acts at once; the pop-up is not on the menu bar.
+    QVERIFY(!action(f.w, "mnuSMS")->menu());
+    QMenu *blast = f.w.findChild<QMenu *>(QStringLiteral("mnuBlast"));
+    QVERIFY(blast->actions().at(4)->isSeparator());
+    QCOMPARE(blast->actions().at(5)->menu(), f.w.findChild<QMenu *>(QStringLiteral("mnuWebB")));
+    QCOMPARE(blast->actions().at(5)->text(), QStringLiteral("WebBlast"));
+}
+
+void FrmMainTest::labelsAreBuddies_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("buddy");
+    QTest::newRow("list") << QStringLiteral("Sequence List:") << QStringLiteral("lstSeqs");
+    QTest::newRow("database") << QStringLiteral("DataBase(P):") << QStringLiteral("cmbBlast_d");
+    QTest::newRow("matrix") << QStringLiteral("Matrix:") << QStringLiteral("cmbBlast_M");
+    QTest::newRow("e-value") << QStringLiteral("E-Value:") << QStringLiteral("txtBlast_e");
+}
+
+void FrmMainTest::labelsAreBuddies()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, buddy);
+    Fixture f;
+    f.w.startUp({});
+    QLabel *found = nullptr;
+    for (QLabel *l : f.w.findChildren<QLabel *>())
+        if (l->text() == label)
+            found = l;
+    QVERIFY(found);
+    QVERIFY(found->buddy());
+    QCOMPARE(found->buddy()->objectName(), buddy);
+}
+
+// Assistive technology sees the list as a list whose items read the names.
+void FrmMainTest::listIsAccessible()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.workspace().AddSeqToList("MKV", "first one");
+    f.w.workspace().AddSeqToList("MKV", "bad\xff");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.w.list());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Sequence List"));
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface *item = list->child(0);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("first one"));
+    QVERIFY(list->child(1)->state().selected);
+    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("bad") + QChar::ReplacementCharacter);
+}
+
+// Only the left button's double-click opens the editor.
+void FrmMainTest::rightDoubleClickOpensNoEditor()
+{
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 2);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    int editors = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++editors;
+            modal->close();
+        }
+        if (QMenu *pop = f.w.findChild<QMenu *>(QStringLiteral("mnuSeqPop")))
+            pop->hide();
+    });
+    closer.start(20);
+    const QPoint at = f.w.list()->visualRect(f.w.listModel()->index(0)).center();
+    QTest::mouseClick(f.w.list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.w.list()->viewport(), Qt::RightButton, {}, at);
+    QTest::qWait(100);
+    QCOMPARE(editors, 0);
+    QTest::mouseDClick(f.w.list()->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(editors, 1);
+}
+
+// A refused access at any start-up step: "Can't write data on this disk!" and the end.
+void FrmMainTest::startUpAccessRefused_data()
+{
+    QTest::addColumn<QString>("locked"); // made read-only (relative to the application folder)
+    QTest::addColumn<bool>("withDb");
+    QTest::addColumn<QString>("file");   // a command-line file, relative
+    QTest::newRow("temp/ cannot be created") << QStringLiteral(".") << true << QString();
+    QTest::newRow("data/db/ cannot be created") << QStringLiteral("data") << false << QString();
+    QTest::newRow("catalogue cannot be written") << QStringLiteral("data/ndb.des") << true << QString();
+    QTest::newRow("command-line file refused") << QStringLiteral("in.fa") << true << QStringLiteral("in.fa");
+}
+
+void FrmMainTest::startUpAccessRefused()
+{
+    QFETCH(QString, locked);
+    QFETCH(bool, withDb);
+    QFETCH(QString, file);
+    if (::geteuid() == 0)
+        QSKIP("access is never refused to root");
+    TestAppFolder app;
+    if (withDb)
+        QVERIFY(QDir().mkpath(app.paths().DBPath));
+    QVERIFY(app.write(QStringLiteral("data/ndb.des"), ""));
+    QVERIFY(app.write(QStringLiteral("in.fa"), ">a\nMKV\n"));
+    const QString lockedPath = app.path(locked);
+    const QFileDevice::Permissions before = QFile::permissions(lockedPath);
+    QVERIFY(QFile::setPermissions(lockedPath, QFileInfo(lockedPath).isDir()
+                                                  ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                  : QFileDevice::Permissions{}));
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    const frmMain::StartupResult result =
+        w.startUp(file.isEmpty() ? QStringList{} : QStringList{app.path(file)});
+    QFile::setPermissions(lockedPath, before);
+    QCOMPARE(result, frmMain::StartupResult::AccessRefused);
+    QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Can't write data on this disk!")});
+    QCOMPARE(prompter.shown.front().icon, Prompter::Icon::None);
+    QCOMPARE(w.listModel()->rowCount(), 0);
 }
 
 QTEST_MAIN(FrmMainTest)
