@@ -18,6 +18,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +31,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+// Enter in the program box would make a typed name a choice from the list; typing never is.
+class TypingIsNoChoice : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
     : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_opener(opener),
@@ -127,6 +148,7 @@ void frmMain::buildSearchBar(QWidget *bar)
     cmbBlast_p->addItems(searchPrograms());
     cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
     connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
+    cmbBlast_p->lineEdit()->installEventFilter(new TypingIsNoChoice(cmbBlast_p));
 
     lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
     lblDBName->setObjectName(QStringLiteral("lblDBName"));

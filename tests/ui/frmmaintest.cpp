@@ -48,6 +48,7 @@ private Q_SLOTS:
     void labelsAreBuddies();
     void listIsAccessible();
     void rightDoubleClickOpensNoEditor();
+    void typedProgramWithEnterIsNotAChoice();
     void startUpAccessRefused_data();
     void startUpAccessRefused();
 
@@ -520,6 +521,32 @@ void FrmMainTest::rightDoubleClickOpensNoEditor()
     QCOMPARE(editors, 0);
     QTest::mouseDClick(f.w.list()->viewport(), Qt::LeftButton, {}, at);
     QTRY_COMPARE(editors, 1);
+}
+
+// Enter after a typed program name is still typing: the kind and the database stay.
+void FrmMainTest::typedProgramWithEnterIsNotAChoice()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.app.paths().DBPath));
+    QVERIFY(f.app.write(QStringLiteral("data/db/prot.psq"), ""));
+    QVERIFY(f.app.write(QStringLiteral("data/db/nuc.nsq"), ""));
+    f.w.startUp({});
+    auto *program = f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_p"));
+    program->lineEdit()->selectAll();
+    QTest::keyClicks(program->lineEdit(), QStringLiteral("blastn"));
+    QTest::keyClick(program->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f.w.currentProgram(), QStringLiteral("blastn"));
+    QCOMPARE(f.w.findChild<QLabel *>(QStringLiteral("lblDBName"))->text(), QStringLiteral("DataBase(P):"));
+    QCOMPARE(f.w.currentDatabase(), QStringLiteral("prot"));
+    QCOMPARE(f.w.dbKindIndex(), 0);
+    // The arrow keys choose from the list (the entry after the current one, "blastp").
+    QTest::keyClick(program, Qt::Key_Down);
+    QCOMPARE(f.w.currentProgram(), QStringLiteral("blastn"));
+    QCOMPARE(f.w.findChild<QLabel *>(QStringLiteral("lblDBName"))->text(), QStringLiteral("DataBase(N):"));
+    QCOMPARE(f.w.currentDatabase(), QStringLiteral("nuc"));
+    QTest::keyClick(program, Qt::Key_Down);
+    QCOMPARE(f.w.currentProgram(), QStringLiteral("blastx"));
+    QCOMPARE(f.w.currentDatabase(), QStringLiteral("prot"));
 }
 
 // A refused access at any start-up step: "Can't write data on this disk!" and the end.
