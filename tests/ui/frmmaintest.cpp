@@ -40,6 +40,7 @@ private Q_SLOTS:
     void startUpWithoutDataFolder();
     void startUpStopsAtUnreadableFile();
     void closeRemovesTempButNotLinkedFiles();
+    void closeRemovesOnlyTheLinkWhenTempIsALink();
     void invalidUtf8NameShownNotChanged();
     void menuCommands_data();
     void menuCommands();
@@ -360,6 +361,22 @@ void FrmMainTest::closeRemovesTempButNotLinkedFiles()
     QVERIFY(QFile::exists(keep));
 }
 
+void FrmMainTest::closeRemovesOnlyTheLinkWhenTempIsALink()
+{
+    QTemporaryDir outside;
+    TestAppFolder app;
+    QVERIFY(QFile::link(outside.path(), app.path(QStringLiteral("temp"))));
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    QCOMPARE(w.startUp({}), frmMain::StartupResult::Ok);
+    QVERIFY(app.write(QStringLiteral("temp/3.ts"), ">a\r\nMKV\r\n"));
+    w.close();
+    QVERIFY(!QFileInfo(app.path(QStringLiteral("temp"))).isSymLink());
+    QVERIFY(!QFileInfo::exists(app.path(QStringLiteral("temp"))));
+    QVERIFY(QFile::exists(outside.filePath(QStringLiteral("3.ts"))));
+}
+
 void FrmMainTest::invalidUtf8NameShownNotChanged()
 {
     Fixture f;
@@ -369,6 +386,7 @@ void FrmMainTest::invalidUtf8NameShownNotChanged()
     const QString shown = f.w.listModel()->index(0).data().toString();
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
     QVERIFY(shown.endsWith(QStringLiteral(" name")));
+    QCOMPARE(f.w.findChild<QLabel *>(QStringLiteral("Label3"))->text(), shown);
 }
 
 // Every command: its menu, its place there (separators counted), caption and shortcut.
