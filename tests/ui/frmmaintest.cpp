@@ -39,6 +39,7 @@ private Q_SLOTS:
     void rightClickKeepsSelection();
     void startUpWithoutDataFolder();
     void startUpStopsAtUnreadableFile();
+    void startUpOpensTheFirstTenFiles();
     void closeRemovesTempButNotLinkedFiles();
     void closeRemovesOnlyTheLinkWhenTempIsALink();
     void invalidUtf8NameShownNotChanged();
@@ -342,6 +343,20 @@ void FrmMainTest::startUpStopsAtUnreadableFile()
     QCOMPARE(f.w.listModel()->rowCount(), 1);
     QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("one"));
     QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void FrmMainTest::startUpOpensTheFirstTenFiles()
+{
+    Fixture f;
+    QStringList files;
+    for (int i = 1; i <= 11; ++i) {
+        const QString name = QStringLiteral("f %1.fa").arg(i); // a space is part of the path
+        QVERIFY(f.app.write(name, ">r" + QByteArray::number(i) + "\nMKV\n"));
+        files.append(f.app.path(name));
+    }
+    QCOMPARE(f.w.startUp(files), frmMain::StartupResult::Ok);
+    QCOMPARE(f.w.listModel()->rowCount(), 10);
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("r10"));
 }
 
 void FrmMainTest::closeRemovesTempButNotLinkedFiles()
