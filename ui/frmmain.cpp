@@ -511,10 +511,22 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::openFiles(const QStringList &paths)
 {
+    if (m_reading) {
+        // The read in progress is further down this call's stack; this drop comes after it.
+        m_queuedOpens.enqueue(paths);
+        return;
+    }
     // As the open command: a file that cannot be read ends the drop; what was read stays.
     for (const QString &path : paths)
         if (OpenSeqFile(path) != FastaReader::Status::Ok)
             break;
+}
+
+void frmMain::runQueuedOpens()
+{
+    // Still inside a read: the end of that read posts this again.
+    while (!m_reading && !m_queuedOpens.isEmpty())
+        openFiles(m_queuedOpens.dequeue());
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
@@ -534,11 +546,11 @@ void frmMain::dropEvent(QDropEvent *event)
 
 FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
 {
-    // One read at a time: a drop during a read waits for its turn.
-    while (m_reading) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
+    // One read at a time. A read asked for during another (a drop, the open command) cannot
+    // wait for it here: that read only ends after this call returns. It is queued instead.
+    if (m_reading) {
+        m_queuedOpens.enqueue({strFileOpen});
+        return FastaReader::Status::Ok;
     }
     m_reading = true;
     m_cancelRead = false;
@@ -578,6 +590,8 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
     m_reading = false;
+    if (!m_queuedOpens.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
 }
 
@@ -596,6 +610,7 @@ void frmMain::drainBatches()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     m_cancelRead = true;
+    m_queuedOpens.clear();
     if (!m_keepTemp)
         removeTree(m_paths.appDir + QStringLiteral("/temp"));
     event->accept();

@@ -50,7 +50,8 @@ public:
     StartupResult startUp(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
-    /// shows progress while it reads. Returns how the read ended.
+    /// shows progress while it reads. Returns how the read ended. Asked for while another
+    /// read runs, the file is queued, read after that one, and Ok is returned.
     FastaReader::Status OpenSeqFile(const QString &strFileOpen);
 
     /// Shows the record of CurSeqID (or "No Sequence.") and the counts in the status bar.
@@ -139,6 +140,7 @@ private:
     StartupResult startUpSteps(const QStringList &files);
     void onSeqsAdded(qint32 first, qint32 last);
     void openFiles(const QStringList &paths);
+    void runQueuedOpens();
     void drainBatches();
 
     AppPaths m_paths;
@@ -185,6 +187,7 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+    QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
 
     QPointer<QDialog> m_frmSetSelection;
 };

@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <QComboBox>
 #include <QLabel>
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void refusedSequence();
     void sameNamesAreDistinct();
     void openFileAndDrops();
+    void dropDuringReadWaitsItsTurn();
     void rightClickKeepsSelection();
     void startUpWithoutDataFolder();
     void startUpStopsAtUnreadableFile();
@@ -295,6 +300,51 @@ void FrmMainTest::openFileAndDrops()
     text.setText(QStringLiteral(">x\nMKV"));
     dropOn(f.w.list()->viewport(), &text);
     QCOMPARE(f.w.listModel()->rowCount(), 3);
+}
+
+// A drop while a file is being read is read after it, and reading goes on working afterwards.
+void FrmMainTest::dropDuringReadWaitsItsTurn()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QString fifo = f.app.path(QStringLiteral("slow.fa"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(f.app.write(QStringLiteral("b.fa"), ">b1\nWWW\n>b2\nWWW\n"));
+    QVERIFY(f.app.write(QStringLiteral("c.fa"), ">c\nCCC\n"));
+    std::promise<void> release;
+    std::thread writer([&fifo, done = release.get_future()]() mutable {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        const char head[] = ">a\nMKV\n";
+        [[maybe_unused]] ssize_t n = ::write(fd, head, sizeof head - 1);
+        done.wait();
+        const char tail[] = ">a2\nLLL\n";
+        n = ::write(fd, tail, sizeof tail - 1);
+        ::close(fd);
+    });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(f.app.path(QStringLiteral("b.fa")))});
+    bool dropped = false;
+    QTimer::singleShot(100, &f.w, [&] {
+        QVERIFY(f.w.isReading());
+        dropOn(f.w.list()->viewport(), &mime);
+        dropped = true;
+    });
+    QTimer::singleShot(200, &f.w, [&] { release.set_value(); });
+    f.w.OpenSeqFile(fifo);
+    writer.join();
+    QVERIFY(dropped);
+    QTRY_COMPARE(f.w.listModel()->rowCount(), 4);
+    QStringList names;
+    for (int r = 0; r < 4; ++r)
+        names.append(f.w.listModel()->index(r).data().toString());
+    QCOMPARE(names, (QStringList{QStringLiteral("a"), QStringLiteral("a2"), QStringLiteral("b1"),
+                                 QStringLiteral("b2")}));
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("b2"));
+    QVERIFY(!f.w.isReading());
+    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("c.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.w.listModel()->rowCount(), 5);
 }
 
 void FrmMainTest::rightClickKeepsSelection()
