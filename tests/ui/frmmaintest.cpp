@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QUrl>
 
@@ -31,6 +32,7 @@ class FrmMainTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void startState();
+    void searchBarControls();
     void updateMenus_data();
     void updateMenus();
     void deleteCommand_data();
@@ -116,6 +118,52 @@ void FrmMainTest::startState()
     QVERIFY(QFile::exists(f.app.paths().DataPath + QStringLiteral("pdb.des")));
     QVERIFY(QFile::exists(f.app.paths().DataPath + QStringLiteral("ndb.des")));
     QVERIFY(f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_d"))->currentText().isEmpty());
+}
+
+// The search bar's controls, left to right, with their lists, captions and tooltips.
+void FrmMainTest::searchBarControls()
+{
+    Fixture f;
+    f.w.startUp({});
+    auto items = [](QComboBox *box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list.append(box->itemText(i));
+        return list;
+    };
+    auto *program = f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_p"));
+    auto *database = f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_d"));
+    auto *matrix = f.w.findChild<QComboBox *>(QStringLiteral("cmbBlast_M"));
+    auto *blast = f.w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"));
+    auto *filter = f.w.findChild<QPushButton *>(QStringLiteral("chkBlast_f"));
+    auto *evalue = f.w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"));
+    QCOMPARE(items(program), (QStringList{QStringLiteral("blastp"), QStringLiteral("blastn"),
+                                          QStringLiteral("blastx"), QStringLiteral("tblastn"),
+                                          QStringLiteral("tblastx")}));
+    QVERIFY(program->isEditable());
+    QVERIFY(!database->isEditable());
+    QCOMPARE(items(matrix), (QStringList{QStringLiteral("BLOSUM45"), QStringLiteral("BLOSUM62"),
+                                         QStringLiteral("BLOSUM80"), QStringLiteral("PAM30"),
+                                         QStringLiteral("PAM70")}));
+    QVERIFY(!matrix->isEditable());
+    QCOMPARE(blast->text(), QStringLiteral("&Blast"));
+    QVERIFY(blast->font().bold());
+    QCOMPARE(blast->toolTip(), QStringLiteral("Do Blast."));
+    QCOMPARE(filter->text(), QStringLiteral("&Filter"));
+    QVERIFY(filter->isCheckable());
+    QCOMPARE(filter->toolTip(), QStringLiteral("Use sequence filter or not."));
+    // Left to right: button, program, database label and box, matrix, E-value, filter.
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QList<QWidget *> order{blast, program, f.w.findChild<QLabel *>(QStringLiteral("lblDBName")),
+                                 database, matrix, f.w.findChild<QLabel *>(QStringLiteral("lblBlast_e")),
+                                 evalue, filter};
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY2(order[i - 1]->x() < order[i]->x(), qPrintable(order[i]->objectName()));
+    const auto hidden = f.w.findChildren<QRadioButton *>();
+    QCOMPARE(hidden.size(), 2);
+    for (QRadioButton *option : hidden)
+        QVERIFY(!option->isVisible());
 }
 
 void FrmMainTest::updateMenus_data()
