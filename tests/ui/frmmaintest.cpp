@@ -423,8 +423,8 @@ void FrmMainTest::startUpWithoutDataFolder()
     ScriptedPrompter prompter;
     RecordingOpener opener;
     frmMain w(app.paths(), prompter, opener);
-    QVERIFY(app.write(QStringLiteral("../x.fa"), ">x\nMKV\n"));
-    QCOMPARE(w.startUp({app.path(QStringLiteral("../x.fa"))}), frmMain::StartupResult::Ok);
+    QVERIFY(app.write(QStringLiteral("x.fa"), ">x\nMKV\n"));
+    QCOMPARE(w.startUp({app.path(QStringLiteral("x.fa"))}), frmMain::StartupResult::Ok);
     QVERIFY(QFileInfo(app.paths().TempPath).isDir());
     QVERIFY(!QFileInfo::exists(app.paths().DataPath)); // data/ is never created
     QCOMPARE(w.listModel()->rowCount(), 0);          // the later steps were skipped
