@@ -487,18 +487,18 @@ void frmMain::mnuDelete_Click()
         else if (p > 0)
             current = p - 1;
     }
-    // Selection changes below must not run the click handling half-way.
-    QSignalBlocker block(lstSeqs->selectionModel());
-    lstSeqs->selectionModel()->clearSelection();
+    // The selection is changed with its signals on, so the view repaints and tells assistive
+    // technology; the click handling it raises does what step 3 does.
     if (current >= 0) {
         const QModelIndex entry = m_listModel->index(current);
-        lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
         lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+        lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    } else {
+        lstSeqs->selectionModel()->clearSelection();
     }
     m_workspace.setCurSeqID(current >= 0 ? m_listModel->idAt(current) : 0);
     ShowCurrentSeq();
     UpdateMenus();
-    lstSeqs->viewport()->update();
 }
 
 void frmMain::mnuFileOpen_Click()
