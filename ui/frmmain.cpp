@@ -110,6 +110,8 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
             &frmMain::lstSeqs_Click);
     connect(lstSeqs, &QAbstractItemView::doubleClicked, this, &frmMain::lstSeqs_DblClick);
     connect(lstSeqs, &SeqListView::mouseReleased, this, &frmMain::lstSeqs_MouseUp);
+    connect(lstSeqs, &SeqListView::popupRequested, this,
+            [this](const QPoint &at) { lstSeqs_MouseUp(true, at); });
     connect(lstSeqs, &SeqListView::filesDropped, this, &frmMain::openFiles);
     connect(txtSeq, &SeqView::filesDropped, this, &frmMain::openFiles);
     connect(txtSeq, &SeqView::mouseMoved, this, &frmMain::txtSeq_MouseMove);

@@ -2,6 +2,7 @@
 
 #include "ui/filedrops.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -69,6 +70,20 @@ void SeqListView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QListView::mouseDoubleClickEvent(event);
+}
+
+void SeqListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse opens the pop-up on the button's release; the keyboard asks here, so that the
+    // pop-up can be reached without a mouse.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const QPoint at = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
+    event->accept();
+    Q_EMIT popupRequested(viewport()->mapToGlobal(at));
 }
 
 void SeqListView::dragEnterEvent(QDragEnterEvent *event)

@@ -19,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -409,6 +410,12 @@ void FrmMainTest::rightClickKeepsSelection()
     QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{0});
     QMenu *pop = f.w.findChild<QMenu *>(QStringLiteral("mnuSeqPop"));
     QTRY_VERIFY(pop->isVisible());
+    pop->hide();
+    // The keyboard opens it too, over the current entry, and the selection stays.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), f.w.list()->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(f.w.list()->viewport(), &key);
+    QTRY_VERIFY(pop->isVisible());
+    QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{0});
     pop->hide();
     // A left click makes the clicked entry current.
     QTest::mouseClick(f.w.list()->viewport(), Qt::LeftButton, {}, second.center());
