@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -84,6 +85,17 @@ void SeqListView::contextMenuEvent(QContextMenuEvent *event)
     const QPoint at = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
     event->accept();
     Q_EMIT popupRequested(viewport()->mapToGlobal(at));
+}
+
+void SeqListView::keyPressEvent(QKeyEvent *event)
+{
+    // Copying is "CopySeq"'s work; the list's own copy of an entry's name would fill the
+    // clipboard while that command is off.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void SeqListView::dragEnterEvent(QDragEnterEvent *event)

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void labelsAreBuddies();
     void listIsAccessible();
     void rightDoubleClickOpensNoEditor();
+    void ctrlCOnListWithCopyOffLeavesClipboard();
     void typedProgramWithEnterIsNotAChoice();
     void startUpAccessRefused_data();
     void startUpAccessRefused();
@@ -631,6 +633,29 @@ void FrmMainTest::listIsAccessible()
     QCOMPARE(item->text(QAccessible::Name), QStringLiteral("first one"));
     QVERIFY(list->child(1)->state().selected);
     QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("bad") + QChar::ReplacementCharacter);
+}
+
+// With "CopySeq" off (two entries selected), Ctrl+C on the list puts nothing on the clipboard.
+void FrmMainTest::ctrlCOnListWithCopyOffLeavesClipboard()
+{
+    Fixture f;
+    f.w.startUp({});
+    addNamed(f.w, 3);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    select(f.w, {0, 2});
+    f.w.UpdateMenus();
+    QVERIFY(!action(f.w, "mnuCopy")->isEnabled());
+    f.w.list()->setFocus();
+    QTest::keyClick(f.w.list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    // With it on, the key is "CopySeq" there as well: the record, not the entry's name.
+    select(f.w, {1});
+    QVERIFY(action(f.w, "mnuCopy")->isEnabled());
+    QTest::keyClick(f.w.list(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY2(QApplication::clipboard()->text().contains(QStringLiteral("MKVA")),
+             qPrintable(QApplication::clipboard()->text()));
 }
 
 // Only the left button's double-click opens the editor.
