@@ -351,6 +351,17 @@ void FrmMainTest::openFileAndDrops()
     text.setText(QStringLiteral(">x\nMKV"));
     dropOn(f.w.list()->viewport(), &text);
     QCOMPARE(f.w.listModel()->rowCount(), 3);
+    // The window itself takes drops too (here on the search bar, which passes them up).
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(f.app.path(QStringLiteral("a.fa")))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QWidget *bar = f.w.findChild<QWidget *>(QStringLiteral("searchBar"));
+    QApplication::sendEvent(bar, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drop);
+    QCOMPARE(f.w.listModel()->rowCount(), 5);
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("a2"));
 }
 
 // A drop while a file is being read is read after it, and reading goes on working afterwards.
