@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +36,7 @@ class FrmMainTest : public QObject
 private Q_SLOTS:
     void startState();
     void searchBarControls();
+    void colours();
     void updateMenus_data();
     void updateMenus();
     void deleteCommand_data();
@@ -167,6 +169,32 @@ void FrmMainTest::searchBarControls()
     QCOMPARE(hidden.size(), 2);
     for (QRadioButton *option : hidden)
         QVERIFY(!option->isVisible());
+}
+
+// As drawn: the list on light grey, the view's light blue letters on the tooltip colour.
+void FrmMainTest::colours()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.workspace().AddSeqToList(QByteArray(200, 'W'), "w");
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.list()->setFocus(); // no caret in the view
+    const QImage list = f.w.list()->viewport()->grab().toImage();
+    QCOMPARE(list.pixelColor(list.width() - 3, list.height() - 3), QColor(224, 224, 224));
+    const QImage view = f.w.sequenceView()->viewport()->grab().toImage();
+    QCOMPARE(view.pixelColor(view.width() - 2, view.height() - 2),
+             f.w.palette().color(QPalette::ToolTipBase));
+    int blue = 0;
+    int dark = 0;
+    for (int y = 0; y < f.w.sequenceView()->rowHeight(); ++y)
+        for (int x = 0; x < view.width() / 2; ++x) {
+            const QColor c = view.pixelColor(x, y);
+            blue += c == QColor(128, 128, 255);
+            dark += qMax(c.red(), qMax(c.green(), c.blue())) < 100; // letters in the default black
+        }
+    QVERIFY(blue > 0);
+    QCOMPARE(dark, 0);
 }
 
 void FrmMainTest::updateMenus_data()
