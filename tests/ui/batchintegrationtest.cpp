@@ -48,6 +48,7 @@ private Q_SLOTS:
     void initTestCase();
     void selectedSequences();
     void filesInFolder();
+    void emptyDatabaseListRunsEveryQuery();
 
 private:
     void buildDatabase(TestAppFolder &app);
@@ -139,5 +140,42 @@ void BatchIntegrationTest::filesInFolder()
     verifyReport(out + QStringLiteral("/x.htm"));
 }
 
+void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
+{
+    TestAppFolder app(true);
+    buildDatabase(app);
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    w.startUp({});
+    QCOMPARE(w.OpenSeqFile(kHbb), FastaReader::Status::Ok);
+    w.workspace().AddSeqToList("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYF", "second");
+    w.list()->selectAll();
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+
+    BatchSettings noDatabase = settings;
+    noDatabase.database.clear();
+    frmBatch dlg(w, noDatabase);
+    dlg.show();
+    QStringList notes;
+    QObject::connect(&dlg, &frmBatch::noteChanged, &dlg,
+                     [&notes](const QString &text) { notes.append(text); });
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+
+    // Both ran against "data/db/" and failed: the tool's pages say why, and the count says so.
+    QCOMPARE(notes, (QStringList{QStringLiteral("Working..."), QStringLiteral("1"),
+                                 QStringLiteral("2"),
+                                 QStringLiteral("Note: Setting parameters in the Main Form.")}));
+    QCOMPARE(prompter.messages(),
+             QStringList{QStringLiteral("Finished!\n\n2 of 2 queries wrote no report.")});
+    for (const QString &file : files(out))
+        QVERIFY2(!TestAppFolder::read(out + u'/' + file)
+                      .contains("Sequences producing significant alignments"),
+                 qPrintable(file));
+}
+
 QTEST_MAIN(BatchIntegrationTest)
 #include "batchintegrationtest.moc"
+
