@@ -39,7 +39,8 @@ function median(a, n,   i, j, t) {
 }
 { r = field("round"); m = field("mode"); ms[m, r] = field("batch_ms"); rounds[r] = 1
   if (m == "dialog") { gap[++g] = field("longest_gap_ms"); tick[g] = field("ticks") / field("expected_ticks")
-                       paints[g] = field("note_paints"); notes[g] = field("notes") } }
+                       paints[g] = field("note_paints"); notes[g] = field("notes")
+                       start[g] = field("longest_start_ms") } }
 END {
     n = 0
     for (r in rounds) { n++; d[n] = ms["dialog", r]; b[n] = ms["direct", r]; l[n] = ms["blastall", r]
@@ -49,5 +50,7 @@ END {
     printf "median batch seconds: dialog %.2f  direct blastp %.2f  bin/blastall alone %.2f\n", median(d, n) / 1000, median(b, n) / 1000, median(l, n) / 1000
     printf "median ratio dialog/direct: %.3f   (bin/blastall alone/direct: %.3f, dialog/bin/blastall alone: %.3f)\n", median(rd, n), median(rl, n), median(rw, n)
     mx = 0; for (i = 1; i <= g; i++) if (gap[i] > mx) mx = gap[i]
-    printf "dialog responsiveness: longest gap between 10 ms timer ticks %.1f ms (worst run), ticks %.3f of expected (median), note changes %d, note repaints %d (median)\n", mx, median(tick, g), median(notes, g), median(paints, g)
+    ms = 0; for (i = 1; i <= g; i++) if (start[i] > ms) ms = start[i]
+    printf "dialog responsiveness: longest gap between 10 ms timer ticks %.1f ms (worst run; median run %.1f ms), ticks %.3f of expected (median), note changes %d, note repaints %d (median)\n", mx, median(gap, g), median(tick, g), median(notes, g), median(paints, g)
+    printf "longest stretch without events, from a query's note to its tool running (query file written, tool started): %.1f ms (worst run)\n", ms
 }' "$log"

@@ -10,6 +10,7 @@
 // Each run mode prints one line of key=value figures for bench/batch_bench.sh.
 #include "app/apppaths.h"
 #include "app/opener.h"
+#include "app/toolrunner.h"
 #include "ui/frmbatch.h"
 #include "ui/frmmain.h"
 #include "ui/prompter.h"
@@ -206,6 +207,7 @@ int runDialog(const QString &dir)
     qint64 longestGapNs = 0;
     int notes = 0;
     int notePaints = 0;
+    char gapPhases[128] = "";
     QTimer::singleShot(0, &w, [&] {
         auto *dlg = qobject_cast<frmBatch *>(QApplication::activeModalWidget());
         if (!dlg)
@@ -213,10 +215,19 @@ int runDialog(const QString &dir)
         dlg->findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
         PaintCounter painted;
         dlg->findChild<QLabel *>(QStringLiteral("lblNote"))->installEventFilter(&painted);
-        QObject::connect(dlg, &frmBatch::noteChanged, dlg, [&notes] { ++notes; });
-
-        // A user's view of responsiveness: how late a 10 ms timer gets to run.
+        // Where the long gaps fall: the dialog's own work for a query runs without a break
+        // from its note to its tool's start; the rest of the time is the wait.
         QElapsedTimer clock;
+        qint64 noteAt = 0;
+        qint64 longestStartNs = 0;
+        QObject::connect(dlg, &frmBatch::noteChanged, dlg, [&] {
+            ++notes;
+            noteAt = clock.nsecsElapsed();
+        });
+        QObject::connect(&w.runner(), &ToolRunner::toolStarted, dlg, [&] {
+            longestStartNs = std::max(longestStartNs, clock.nsecsElapsed() - noteAt);
+        });
+
         qint64 lastTick = 0;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
@@ -233,15 +244,17 @@ int runDialog(const QString &dir)
         batchNs = clock.nsecsElapsed();
         longestGapNs = std::max(longestGapNs, batchNs - lastTick);
         notePaints = painted.paints;
+        std::snprintf(gapPhases, sizeof gapPhases, "longest_start_ms=%.1f",
+                      longestStartNs / 1e6);
         dlg->reject();
     });
     w.findChild<QAction *>(QStringLiteral("mnuBatchBlast"))->trigger();
 
     const bool finished = prompter.messages == QStringList{QStringLiteral("Finished!")};
     std::printf("mode=dialog queries=%d reports=%d finished=%d batch_ms=%.1f ticks=%d "
-                "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d\n",
+                "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
                 queries, reportsIn(out), int(finished), batchNs / 1e6, ticks,
-                batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints);
+                batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
 
