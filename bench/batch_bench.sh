@@ -50,7 +50,7 @@ END {
     printf "median batch seconds: dialog %.2f  direct blastp %.2f  bin/blastall alone %.2f\n", median(d, n) / 1000, median(b, n) / 1000, median(l, n) / 1000
     printf "median ratio dialog/direct: %.3f   (bin/blastall alone/direct: %.3f, dialog/bin/blastall alone: %.3f)\n", median(rd, n), median(rl, n), median(rw, n)
     mx = 0; for (i = 1; i <= g; i++) if (gap[i] > mx) mx = gap[i]
-    ms = 0; for (i = 1; i <= g; i++) if (start[i] > ms) ms = start[i]
+    ws = 0; for (i = 1; i <= g; i++) if (start[i] > ws) ws = start[i]
     printf "dialog responsiveness: longest gap between 10 ms timer ticks %.1f ms (worst run; median run %.1f ms), ticks %.3f of expected (median), note changes %d, note repaints %d (median)\n", mx, median(gap, g), median(tick, g), median(notes, g), median(paints, g)
-    printf "longest stretch without events, from a query's note to its tool running (query file written, tool started): %.1f ms (worst run)\n", ms
+    printf "longest stretch without events, from the note of a query to its tool running (query file written, tool started): %.1f ms (worst run)\n", ws
 }' "$log"
