@@ -317,15 +317,6 @@ bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
 
 frmMain::StartupResult frmMain::startUp(const QStringList &files)
 {
-    const StartupResult result = startUpSteps(files);
-    if (result == StartupResult::AccessRefused)
-        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
-                           Prompter::Icon::None);
-    return result;
-}
-
-frmMain::StartupResult frmMain::startUpSteps(const QStringList &files)
-{
     // Each step runs only when the one before it worked; a refused access ends the program.
     auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
     FsStatus s = makeFolder(m_paths.TempPath);
@@ -357,6 +348,14 @@ frmMain::StartupResult frmMain::startUpSteps(const QStringList &files)
             break;
     }
     return StartupResult::Ok;
+}
+
+bool frmMain::startUpOrRefuse(const QStringList &files)
+{
+    if (startUp(files) != StartupResult::AccessRefused)
+        return true;
+    m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
+    return false;
 }
 
 void frmMain::optBlast_d_Click(int index)

@@ -44,14 +44,16 @@ public:
 
     enum class StartupResult { Ok, AccessRefused };
     /// The start-up after the single-instance test: folders, catalogue, search bar defaults,
-    /// UpdateMenus, then the files given (each one path). A refused access shows "Can't write
-    /// data on this disk!" and returns AccessRefused: the caller ends the program. Other
-    /// failures end the start-up quietly at their step.
+    /// UpdateMenus, then the files given (each one path). AccessRefused means the caller shows
+    /// "Can't write data on this disk!" and ends the program; other failures end the start-up
+    /// quietly at their step.
     StartupResult startUp(const QStringList &files);
+    /// startUp, then for a refused access the message "Can't write data on this disk!".
+    /// Returns false when the program must end.
+    bool startUpOrRefuse(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
-    /// shows progress while it reads. Returns how the read ended. Asked for while another
-    /// read runs, the file is queued, read after that one, and Ok is returned.
+    /// shows progress while it reads. Returns how the read ended.
     FastaReader::Status OpenSeqFile(const QString &strFileOpen);
 
     /// Shows the record of CurSeqID (or "No Sequence.") and the counts in the status bar.
@@ -137,11 +139,10 @@ private:
     void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
-    StartupResult startUpSteps(const QStringList &files);
     void onSeqsAdded(qint32 first, qint32 last);
     void openFiles(const QStringList &paths);
-    void runQueuedOpens();
     void drainBatches();
+    void runQueuedOpens();
 
     AppPaths m_paths;
     Prompter &m_prompter;
@@ -150,6 +151,7 @@ private:
     ToolRunner m_runner;
     CommonDialog m_commonDialog;
     bool m_keepTemp = false;
+    QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
     int m_kindIndex = 0;
 
     // Search bar
@@ -187,7 +189,6 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
 
     QPointer<QDialog> m_frmSetSelection;
 };

@@ -27,8 +27,8 @@ int main(int argc, char *argv[])
     frmMain window(paths, prompter, opener);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
-    if (window.startUp(files) == frmMain::StartupResult::AccessRefused)
-        return 1; // the message has been shown
+    if (!window.startUpOrRefuse(files))
+        return 1;
     closeOnSignal(&window);
     window.show();
     return app.exec();

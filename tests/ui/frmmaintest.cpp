@@ -783,10 +783,9 @@ void FrmMainTest::startUpAccessRefused()
     ScriptedPrompter prompter;
     RecordingOpener opener;
     frmMain w(app.paths(), prompter, opener);
-    const frmMain::StartupResult result =
-        w.startUp(file.isEmpty() ? QStringList{} : QStringList{app.path(file)});
+    const bool goOn = w.startUpOrRefuse(file.isEmpty() ? QStringList{} : QStringList{app.path(file)});
     QFile::setPermissions(lockedPath, before);
-    QCOMPARE(result, frmMain::StartupResult::AccessRefused);
+    QVERIFY(!goOn);
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Can't write data on this disk!")});
     QCOMPARE(prompter.shown.front().icon, Prompter::Icon::None);
     QCOMPARE(w.listModel()->rowCount(), 0);
