@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,26 +24,34 @@ FsStatus makeFolder(const QString &path)
 }
 
 namespace {
-bool removeNative(const QByteArray &path)
+// Removes name inside the folder parentFd. Folders are opened relative to their parent and never
+// through a link, so a link put in place of a folder at any moment is removed as a link.
+bool removeAt(int parentFd, const char *name)
 {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0;
-    bool ok = true;
-    if (DIR *dir = ::opendir(path.constData())) {
-        while (dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            ok = removeNative(path + '/' + name) && ok;
-        }
-        ::closedir(dir);
-    } else {
-        ok = false;
+    const int fd = ::openat(parentFd, name,
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        if (errno == ENOTDIR || errno == ELOOP)
+            return ::unlinkat(parentFd, name, 0) == 0 || errno == ENOENT;
+        // A folder that cannot be opened can still go when it is empty.
+        return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
     }
-    return ::rmdir(path.constData()) == 0 && ok;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    while (dirent *entry = ::readdir(dir)) {
+        const char *child = entry->d_name;
+        if (child[0] == '.' && (child[1] == 0 || (child[1] == '.' && child[2] == 0)))
+            continue;
+        ok = removeAt(::dirfd(dir), child) && ok;
+    }
+    ::closedir(dir);
+    return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 && ok;
 }
 } // namespace
 
@@ -51,5 +60,5 @@ bool removeTree(const QString &path)
     QByteArray native = QFile::encodeName(path);
     while (native.size() > 1 && native.endsWith('/'))
         native.chop(1);
-    return removeNative(native);
+    return removeAt(AT_FDCWD, native.constData());
 }
