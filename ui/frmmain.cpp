@@ -326,6 +326,14 @@ frmMain::StartupResult frmMain::startUp(const QStringList &files)
     return StartupResult::Ok;
 }
 
+bool frmMain::startUpOrRefuse(const QStringList &files)
+{
+    if (startUp(files) != StartupResult::AccessRefused)
+        return true;
+    m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
+    return false;
+}
+
 void frmMain::optBlast_d_Click(int index)
 {
     m_kindIndex = index == 0 ? 0 : 1;

@@ -48,6 +48,9 @@ public:
     /// "Can't write data on this disk!" and ends the program; other failures end the start-up
     /// quietly at their step.
     StartupResult startUp(const QStringList &files);
+    /// startUp, then for a refused access the message "Can't write data on this disk!".
+    /// Returns false when the program must end.
+    bool startUpOrRefuse(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
     /// shows progress while it reads. Returns how the read ended.
