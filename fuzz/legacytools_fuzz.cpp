@@ -32,7 +32,7 @@ const QSet<QString> &valueOptions()
               "-comp_based_stats", "-culling_limit", "-max_intron_length", "-gilist", "-dbsize",
               "-searchsp", "-strand", "-query_loc", "-subject_loc", "-dust", "-seg",
               "-soft_masking", "-outfmt", "-num_threads", "-dbtype", "-entry", "-entry_batch",
-              "-line_length", "-range", "-in", "-title", "-logfile"})
+              "-line_length", "-range", "-in", "-title", "-logfile", "-blastdb_version"})
             s.insert(QLatin1String(o));
         return s;
     }();

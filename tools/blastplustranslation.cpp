@@ -503,7 +503,10 @@ QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inpu
                      QStringLiteral("-dbtype"),
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
                      QStringLiteral("-out"), pathValue(outName),
-                     QStringLiteral("-title"), build.title};
+                     QStringLiteral("-title"), build.title,
+                     // The format formatdb wrote: version 5 names its own files inside them
+                     // (the .pdb index), so a renamed database could no longer be opened.
+                     QStringLiteral("-blastdb_version"), QStringLiteral("4")};
     if (parseSeqids)
         a << QStringLiteral("-parse_seqids");
     if (!build.logFile.isEmpty())

@@ -197,15 +197,15 @@ void BlastPlusTranslationTest::formatdb_data()
 
     QTest::newRow("database manager, protein")
         << words("-i data/db/myprot -p T -o T") << "data/db/myprot"
-        << words("-in in.fa -dbtype prot -out myprot -title myprot -parse_seqids");
+        << words("-in in.fa -dbtype prot -out myprot -title myprot -blastdb_version 4 -parse_seqids");
     QTest::newRow("database manager, nucleotide")
         << words("-i data/db/mynuc -p F -o T") << "data/db/mynuc"
-        << words("-in in.fa -dbtype nucl -out mynuc -title mynuc -parse_seqids");
+        << words("-in in.fa -dbtype nucl -out mynuc -title mynuc -blastdb_version 4 -parse_seqids");
     QTest::newRow("legacy defaults: protein, no identifiers")
-        << words("-i seqs.fa") << "seqs.fa" << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa");
+        << words("-i seqs.fa") << "seqs.fa" << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa -blastdb_version 4");
     QTest::newRow("name and title given")
         << args({"-i", "my seqs/a.fa", "-n", "data/db/y", "-t", "My title", "-o", "F"})
-        << "data/db/y" << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title"});
+        << "data/db/y" << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title", "-blastdb_version", "4"});
 }
 
 void BlastPlusTranslationTest::formatdb()
