@@ -21,19 +21,19 @@
 inline const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 inline const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
 
-/// Builds the BLAST+ database name in dbPath from fasta, as formatdb -o T does.
-inline bool makeDatabase(const QString &dbPath, const QString &name, const QByteArray &fasta)
+/// Builds the database name in the application folder appDir from fasta with the real
+/// bin/formatdb, as the database manager does.
+inline bool makeDatabase(const QString &appDir, const QString &name, const QByteArray &fasta)
 {
-    QFile copy(dbPath + name);
+    QFile copy(appDir + QStringLiteral("/data/db/") + name);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(fasta) != fasta.size())
         return false;
     copy.close();
     QProcess make;
-    make.setWorkingDirectory(dbPath);
-    make.start(QStringLiteral("makeblastdb"),
-               {QStringLiteral("-in"), QStringLiteral("./") + name, QStringLiteral("-dbtype"),
-                QStringLiteral("prot"), QStringLiteral("-out"), QStringLiteral("./") + name,
-                QStringLiteral("-parse_seqids")});
+    make.setWorkingDirectory(appDir);
+    make.start(appDir + QStringLiteral("/bin/formatdb"),
+               {QStringLiteral("-i"), QStringLiteral("data/db/") + name, QStringLiteral("-p"),
+                QStringLiteral("T"), QStringLiteral("-o"), QStringLiteral("T")});
     return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit
            && make.exitCode() == 0;
 }
@@ -59,7 +59,7 @@ struct SearchFixture
     SearchFixture()
     {
         QDir().mkpath(app.paths().DBPath);
-        databaseReady = makeDatabase(app.paths().DBPath, QStringLiteral("globins"),
+        databaseReady = makeDatabase(app.paths().appDir, QStringLiteral("globins"),
                                      TestAppFolder::read(kGlobins));
     }
     /// Starts the window with the given files read at start-up.
