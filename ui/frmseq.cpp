@@ -112,7 +112,7 @@ void frmSeq::cmdModify_Click()
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     if (trimSpaces(typed).isEmpty())
         return;
-    const QByteArray name = txtSeqName->text().toUtf8();
+    const QByteArray name = oneLineName(txtSeqName->text().toUtf8());
     if (trimSpaces(name).isEmpty()) {
         m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;
