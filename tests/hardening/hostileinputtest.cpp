@@ -9,10 +9,14 @@
 #include "ui/frmbatch.h"
 #include "ui/frmdb.h"
 #include "ui/frmgetseqfrdb.h"
+#include "ui/frmseq.h"
 #include "web/webformfiller.h"
 #include "web/webforms.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +118,8 @@ private Q_SLOTS:
     void identifiers();
     void sequenceNames_data();
     void sequenceNames();
+    void pastedNamesStayOneLine_data();
+    void pastedNamesStayOneLine();
     void reportNamesInBatch();
     void destinationFolders_data();
     void destinationFolders();
@@ -245,6 +251,48 @@ void HostileInputTest::sequenceNames()
     }
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
     QCOMPARE(changedOutsideTemp(before, filesUnder(f.app.paths().appDir)), QStringList());
+}
+
+void HostileInputTest::pastedNamesStayOneLine_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("new sequence") << false;
+    QTest::newRow("changed sequence") << true;
+}
+
+void HostileInputTest::pastedNamesStayOneLine()
+{
+    QFETCH(bool, modify);
+    SearchFixture f;
+    QVERIFY(f.start());
+    // A name pasted into the one-line box with line breaks, one of them before a header.
+    {
+        frmSeq editor(f.w, modify ? EditorMode::Modify : EditorMode::New, &f.w);
+        editor.show();
+        if (!modify)
+            editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))->setPlainText(QStringLiteral("MKVLAAGIV"));
+        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtSeqName"));
+        name->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("first\r\n>second\nthird"));
+        name->paste();
+        QTest::mouseClick(editor.findChild<QPushButton *>(modify ? QStringLiteral("cmdModify") : QStringLiteral("cmdAddSeq")),
+                          Qt::LeftButton);
+    }
+    const qint32 id = f.w.workspace().CurSeqID();
+    QCOMPARE(f.w.workspace().store().GetSeq(id)->seqSeqname, QByteArray("first  >second third"));
+
+    // Saved and read again, the list is the same: no record was made of the name's lines.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("all.txt"));
+    f.w.list()->selectAll();
+    f.prompter.answers.enqueue(file);
+    f.w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"))->trigger();
+    QVERIFY(f.prompter.messages().isEmpty());
+    const qsizetype count = f.w.workspace().store().Count();
+    QCOMPARE(f.w.OpenSeqFile(file), FastaReader::Status::Ok);
+    QCOMPARE(f.w.workspace().store().Count(), 2 * count);
+    QCOMPARE(f.w.workspace().store().GetSeq(f.w.workspace().CurSeqID())->seqSeqname,
+             QByteArray("first  >second third"));
 }
 
 void HostileInputTest::reportNamesInBatch()
