@@ -6,6 +6,8 @@
 
 #include "databases/catalogue.h"
 #include "search/batchsearch.h"
+#include "search/bl2seqcommand.h"
+#include "search/queryfile.h"
 #include "ui/frmbatch.h"
 #include "ui/frmdb.h"
 #include "ui/frmgetseqfrdb.h"
@@ -112,6 +114,8 @@ class HostileInputTest : public QObject
 private Q_SLOTS:
     void eValues_data();
     void eValues();
+    void twoSequenceValues_data();
+    void twoSequenceValues();
     void databaseNames_data();
     void databaseNames();
     void identifiers_data();
@@ -151,6 +155,42 @@ void HostileInputTest::eValues()
     QVERIFY(!page.contains("<b>x"));
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
     QCOMPARE(changedOutsideTemp(before, filesUnder(f.app.paths().appDir)), QStringList());
+}
+
+void HostileInputTest::twoSequenceValues_data()
+{
+    QTest::addColumn<QString>("text");
+    addHostileRows();
+}
+
+// Every text box of the two-sequence dialog goes to bin/bl2seq as one value.
+void HostileInputTest::twoSequenceValues()
+{
+    QFETCH(QString, text);
+    SearchFixture f;
+    QVERIFY(f.start());
+    f.w.workspace().AddSeqToList("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF", "HBA part");
+    QDir().mkpath(f.app.paths().TempPath);
+    QVERIFY(WriteQueryFile(f.w.workspace().store(), f.app.paths(), 1));
+    QVERIFY(WriteQueryFile(f.w.workspace().store(), f.app.paths(), 2));
+    QString Bl2seqParams::*const boxes[] = {&Bl2seqParams::gapOpen, &Bl2seqParams::dbSize,
+                                            &Bl2seqParams::gapExtend, &Bl2seqParams::xDropoff,
+                                            &Bl2seqParams::mismatch, &Bl2seqParams::match,
+                                            &Bl2seqParams::wordSize, &Bl2seqParams::eValue};
+    for (QString Bl2seqParams::*box : boxes) {
+        Bl2seqParams params;
+        params.program = 0;
+        params.matrix = 1;
+        params.*box = text;
+        const auto before = filesUnder(f.app.paths().appDir);
+        const ToolCommand command = Bl2seqCommand(params, 1, 2);
+        QVERIFY(ranToEnd(f.w.runner().RunAndWait(command)));
+        const QByteArray page = f.read(bl2seqReportRelative(1, 2));
+        QVERIFY2(page.contains("The search did not run") || page.contains("Score ="), page.left(300));
+        QVERIFY(!page.contains("<b>x"));
+        QVERIFY(!markerAnywhere(f.app.paths().appDir));
+        QCOMPARE(changedOutsideTemp(before, filesUnder(f.app.paths().appDir)), QStringList());
+    }
 }
 
 void HostileInputTest::databaseNames_data()
