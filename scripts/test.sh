@@ -9,7 +9,8 @@ build="${SEQDOCK_BUILD_DIR:-build}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 asan="${SEQDOCK_ASAN_BUILD_DIR:-build-asan}"
-cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEQDOCK_SANITIZE=ON >/dev/null
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEQDOCK_SANITIZE=ON \
+  -DSEQDOCK_BUILD_BENCH=ON >/dev/null
 cmake --build "$asan" -j"$(nproc)"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
