@@ -125,6 +125,7 @@ private Q_SLOTS:
     void pastedNamesStayOneLine_data();
     void pastedNamesStayOneLine();
     void reportNamesInBatch();
+    void sourceFolderAndFileNames();
     void destinationFolders_data();
     void destinationFolders();
     void renameAnswers_data();
@@ -375,6 +376,46 @@ void HostileInputTest::reportNamesInBatch()
     QCOMPARE(found, expected);
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
     QCOMPARE(f.prompter.messages().size(), 1); // the closing tally
+}
+
+void HostileInputTest::sourceFolderAndFileNames()
+{
+    SearchFixture f;
+    QVERIFY(f.databaseReady);
+    QVERIFY(f.start({}));
+    QTemporaryDir parent;
+    const QString source = parent.filePath(QStringLiteral("src $(touch pwned9z);-logfile 'x'"));
+    const QString destination = parent.filePath(QStringLiteral("out `touch pwned9z`"));
+    QVERIFY(QDir().mkdir(source) && QDir().mkdir(destination));
+    QStringList expected;
+    for (const QString &text : hostileTexts()) {
+        if (text.contains(u'/') || text.size() > 200)
+            continue;
+        QFile file(source + u'/' + text + QStringLiteral(".fa"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(">q\nMVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESF\n");
+        expected << QStringLiteral("out `touch pwned9z`/") + text + QStringLiteral(".htm");
+    }
+    expected.sort();
+    frmBatch dialog(f.w, BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                       QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false});
+    dialog.show();
+    dialog.findChild<QRadioButton *>(QStringLiteral("optInfolder"))->click();
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtSource"))->setText(source);
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+
+    // One report per query file, each inside the destination under the file's title.
+    QStringList reports;
+    for (const QString &file : filesUnder(parent.path()).keys())
+        if (!file.startsWith(QStringLiteral("src ")))
+            reports << file;
+    QCOMPARE(reports, expected);
+    for (const QString &report : reports)
+        QVERIFY2(TestAppFolder::read(parent.filePath(report)).contains("Sequences producing significant"),
+                 qPrintable(report));
+    QVERIFY(!markerAnywhere(f.app.paths().appDir));
+    QVERIFY(!QFileInfo::exists(parent.filePath(kMarker)));
 }
 
 void HostileInputTest::destinationFolders_data()
