@@ -504,8 +504,8 @@ QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inpu
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
                      QStringLiteral("-out"), pathValue(outName),
                      QStringLiteral("-title"), build.title,
-                     // The format formatdb wrote: version 5 names its own files inside them
-                     // (the .pdb index), so a renamed database could no longer be opened.
+                     // Version 5 files name each other inside (the .pin names its .pdb), so a
+                     // database whose files were renamed no longer opens; version 4 files do not.
                      QStringLiteral("-blastdb_version"), QStringLiteral("4")};
     if (parseSeqids)
         a << QStringLiteral("-parse_seqids");
@@ -577,6 +577,9 @@ Translation translateFastacmd(const QStringList &legacy)
     }
     addFlagOption(a, line, 'a', "-get_dups");
     addFlagOption(a, line, 't', "-target_only");
+    // fastacmd wrote identifiers whole (">lcl|P12345 ..."); blastdbcmd shortens them unless
+    // asked, and readers of the legacy output look for those prefixes.
+    a << QStringLiteral("-long_seqids");
     refuseSwitchLikeValues(t);
     return t;
 }
