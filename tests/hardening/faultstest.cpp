@@ -22,6 +22,13 @@
 
 namespace {
 
+// Picks an entry as a user does: a click on it.
+void clickRow(QListWidget *list, int row)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
 const QString kReport = QStringLiteral("temp/blastp1.htm");
 
 bool processGone(qint64 pid)
@@ -334,12 +341,12 @@ void FaultsTest::databaseFolderChangesUnderManager()
     QVERIFY(f.app.write(QStringLiteral("data/db/gamma.psq"), ""));
 
     // Deleting the vanished alpha finds nothing and changes nothing.
-    list->setCurrentRow(0);
+    clickRow(list, 0);
     QCOMPARE(list->currentItem()->text(), QStringLiteral("alpha"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")), Qt::LeftButton);
     QCOMPARE(list->count(), 2);
     // Renaming it renames nothing; the refresh shows the folder as it is now.
-    list->setCurrentRow(0);
+    clickRow(list, 0);
     f.prompter.answers.enqueue(QStringLiteral("delta"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
     QStringList names;
@@ -373,7 +380,7 @@ void FaultsTest::databaseFolderVanishesUnderManager()
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
     QVERIFY(dialog.isEnabled());
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
-    list->setCurrentRow(0);
+    clickRow(list, 0);
     f.prompter.answers.enqueue(QStringLiteral("renamed"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")), Qt::LeftButton);
@@ -437,7 +444,7 @@ void FaultsTest::otherFilesVanish()
     // A stored web page gone: no copy, a reason.
     TestAppFolder app;
     QDir().mkpath(app.paths().TempPath);
-    QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("gone.mht"), QByteArray(">x\r\nMKV"), &error).isEmpty());
+    QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("gone.mht"), QByteArray(">x\r\nMKV"), 1, &error).isEmpty());
     QVERIFY(error.contains(QStringLiteral("gone.mht")));
     QVERIFY(QDir(app.paths().TempPath).isEmpty());
 }

@@ -29,6 +29,13 @@
 
 namespace {
 
+// Picks an entry as a user does: a click on it.
+void clickRow(QListWidget *list, int row)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
 // The file a shell would make of "touch pwned9z", wherever the command line might run it.
 const QString kMarker = QStringLiteral("pwned9z");
 
@@ -282,10 +289,10 @@ void HostileInputTest::sequenceNames()
     for (int i = 0; i < webFormCount; ++i) {
         const QString page = webFormFile(i);
         QString error;
-        const QString copy = WriteFilledForm(f.app.paths(), page, webFormText(text.toUtf8(), "MVHL"), &error);
+        const QString copy = WriteFilledForm(f.app.paths(), page, webFormText(text.toUtf8(), "MVHL"), 1, &error);
         QVERIFY2(!copy.isEmpty(), qPrintable(error));
         const QByteArray filled = f.read(copy);
-        const QString plain = WriteFilledForm(f.app.paths(), page, std::nullopt, &error);
+        const QString plain = WriteFilledForm(f.app.paths(), page, std::nullopt, 0, &error);
         QCOMPARE(elementsOf(filled), elementsOf(f.read(plain)));
         for (const char *markup : {"<b>x", "<script", "<i>"})
             QVERIFY(!filled.contains(markup));
@@ -469,7 +476,7 @@ void HostileInputTest::renameAnswers()
     frmDB dialog(f.w);
     dialog.show();
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
-    list->setCurrentRow(0);
+    clickRow(list, 0);
     f.prompter.answers.enqueue(text);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
 
