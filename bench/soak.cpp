@@ -101,6 +101,7 @@ int main(int argc, char **argv)
             return 1;
         }
         prompter.shown.clear();
+        prompter.choicesOffered.clear();
         QCoreApplication::processEvents();
         if (cycle % (cycles / 10 > 0 ? cycles / 10 : 1) == 0)
             std::printf("cycle %6d  rss %7ld KiB  %.1f s\n", cycle, residentKiB(),
