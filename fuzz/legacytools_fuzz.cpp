@@ -19,7 +19,8 @@ void check(bool ok)
         std::abort();
 }
 
-// The BLAST+ options the translators may write: those that take a value, and bare flags.
+// The BLAST+ options the translators may write: those that take a value, and bare flags. An
+// option added to a translator is added here too, once it is known to be ours.
 const QSet<QString> &valueOptions()
 {
     static const QSet<QString> options = [] {
@@ -46,7 +47,7 @@ const QSet<QString> &flagOptions()
         QStringLiteral("-lcase_masking"), QStringLiteral("-use_sw_tback"),
         QStringLiteral("-show_gis"),     QStringLiteral("-parse_deflines"),
         QStringLiteral("-get_dups"),     QStringLiteral("-target_only"),
-        QStringLiteral("-parse_seqids")};
+        QStringLiteral("-parse_seqids"), QStringLiteral("-long_seqids")};
     return flags;
 }
 
