@@ -54,13 +54,28 @@ void FastaParser::feed(const char *data, qsizetype size)
             piece(p, cr);
             endLine();
             p = cr + 1;
+            if (m_sizeResidues)
+                reserveResidues(p, end);
         }
         piece(p, lineEnd);
         if (!lf)
             return;
         endLine();
         p = lf + 1;
+        if (m_sizeResidues)
+            reserveResidues(p, end);
     }
+}
+
+void FastaParser::reserveResidues(const char *p, const char *end)
+{
+    // After a header: the residues are at most the bytes up to the next ">", so one
+    // allocation of that size holds them and no growth leaves slack behind.
+    m_sizeResidues = false;
+    const void *next = std::memchr(p, '>', size_t(end - p));
+    const qsizetype bound = (next ? static_cast<const char *>(next) : end) - p;
+    if (m_residues.isEmpty() && bound > 0)
+        m_residues.reserve(bound);
 }
 
 void FastaParser::piece(const char *p, const char *e)
@@ -83,10 +98,12 @@ void FastaParser::piece(const char *p, const char *e)
     }
     if (p == e)
         return;
-    if (m_line == Line::Header)
-        m_header.append(p, e - p);
-    else
+    if (m_line != Line::Header)
         appendCleaned(m_residues, QByteArrayView(p, e - p));
+    else if (m_header.isEmpty())
+        m_header = QByteArray(p, e - p); // exact size: most names arrive in one piece
+    else
+        m_header.append(p, e - p);
 }
 
 void FastaParser::endLine()
@@ -109,6 +126,7 @@ void FastaParser::endLine()
             m_textNonEmpty = false;
             trimSpaces(m_header, true);
             m_name = std::move(m_header);
+            m_sizeResidues = true;
         }
         m_header = QByteArray();
     }

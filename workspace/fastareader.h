@@ -48,6 +48,7 @@ private:
     void piece(const char *p, const char *e);
     void endLine();
     void emitRecord();
+    void reserveResidues(const char *p, const char *end);
 
     enum class Line { Start, Header, Sequence };
     RecordSink m_sink;
@@ -58,6 +59,7 @@ private:
     bool m_textNonEmpty = false;
     bool m_midFile = false;   // lines before the first header continue an earlier record
     bool m_sawHeader = false;
+    bool m_sizeResidues = false; // a header just ended: size the residues' buffer
     Open m_lead;
     QByteArray m_bom;
     QByteArray m_header;
