@@ -117,7 +117,7 @@ int genGenome(const QString &path, qint64 bases)
 }
 
 // Reads, cleans and stores a file without any window: the reader's own throughput.
-int readBench(const QString &path, int threads)
+int readBench(const QString &path, int threads, qint64 chunkBytes)
 {
     const long rssBefore = currentRssKb();
     Workspace workspace;
@@ -126,6 +126,8 @@ int readBench(const QString &path, int threads)
     timer.start();
     FastaReader::Options options;
     options.threads = threads;
+    if (chunkBytes > 0)
+        options.chunkSize = chunkBytes;
     const FastaReader::Result result = FastaReader::readFile(
         path,
         [&](std::vector<IncomingSeq> &&batch) {
@@ -307,12 +309,12 @@ int main(int argc, char *argv[])
         return genProteins(args[2], args[3].toLongLong(), args[4].toLongLong());
     if (command == QLatin1String("gen-genome") && args.size() == 4)
         return genGenome(args[2], args[3].toLongLong());
-    if (command == QLatin1String("read") && args.size() == 4)
-        return readBench(args[2], args[3].toInt());
+    if (command == QLatin1String("read") && (args.size() == 4 || args.size() == 5))
+        return readBench(args[2], args[3].toInt(), args.value(4).toLongLong());
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
         return windowBench(args[2], args.value(3));
     std::fprintf(stderr,
                  "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES\n"
-                 "       | read FILE THREADS (0: one per core) | window FILE [SAVE_TO]\n");
+                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO]\n");
     return 2;
 }

@@ -78,10 +78,16 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     buildStatusBar();
 
     connect(&m_workspace, &Workspace::seqsAdded, this, &frmMain::onSeqsAdded);
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    m_listTimer->setInterval(250);
+    connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
     });
     connect(&m_workspace, &Workspace::storeFull, this, [this] {
+        listUnlisted();
         m_prompter.message(this, QStringLiteral("The list is full: no more sequences can be added."),
                            Prompter::Icon::Warning);
     });
@@ -349,13 +355,31 @@ void frmMain::cmbBlast_p_Click(int index)
 
 void frmMain::onSeqsAdded(qint32 first, qint32 last)
 {
-    m_listModel->appendRange(first, last);
+    if (!m_unlisted.empty() && m_unlisted.back().second + 1 == first)
+        m_unlisted.back().second = last;
+    else
+        m_unlisted.emplace_back(first, last);
+    if (!m_reading) {
+        listUnlisted();
+        return;
+    }
+    if (!m_listTimer->isActive())
+        m_listTimer->start();
+}
+
+void frmMain::listUnlisted()
+{
+    m_listTimer->stop();
+    if (m_unlisted.empty())
+        return;
+    for (const auto &[first, last] : std::exchange(m_unlisted, {}))
+        m_listModel->appendRange(first, last);
     const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
     // Selecting from code raises the click handling, as a user's click does.
     lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
     lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
     lstSeqs->scrollTo(entry);
-    m_workspace.setCurSeqID(last);
+    m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
 }
@@ -543,6 +567,7 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     // Batches queued by the worker arrive before this point's own events are done.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     drainBatches();
+    listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "workspace/cleanseq.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
@@ -10,6 +11,13 @@
 #include <memory>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 void trimSpaces(QByteArray &text, bool leading)
@@ -182,11 +190,28 @@ struct Piece
     FastaParser::Open lead; // continues the record open before the piece
     FastaParser::Open tail; // still open at the piece's end
     bool sawHeader = true;
+    qint64 start = 0;       // offset of the piece in the file
+    QByteArray input;       // the piece's bytes, handed back for the next read
 };
 
-Piece parsePiece(const QByteArray &bytes, bool first)
+// Big buffers filled in one go fault a page at a time; huge pages cut that 512 times.
+void adviseHugePages(QByteArray &buffer)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr huge = quintptr(2) << 20;
+    const quintptr begin = (quintptr(buffer.data()) + huge - 1) & ~(huge - 1);
+    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.capacity())) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
+Piece parsePiece(QByteArray &&bytes, bool first, qint64 start)
 {
     Piece out;
+    out.start = start;
     FastaParser parser([&out](IncomingSeq &&record) { out.records.push_back(std::move(record)); });
     if (!first)
         parser.startMidFile();
@@ -196,6 +221,7 @@ Piece parsePiece(const QByteArray &bytes, bool first)
         out.sawHeader = parser.sawHeader();
         out.lead = parser.takeLead();
     }
+    out.input = std::move(bytes);
     return out;
 }
 
@@ -206,6 +232,7 @@ public:
     Batcher(const FastaReader::BatchSink &sink, qsizetype maxRecords, qint64 &count)
         : m_sink(sink), m_max(qMax<qsizetype>(1, maxRecords)), m_count(count)
     {
+        m_age.start();
     }
     void add(IncomingSeq &&record)
     {
@@ -220,6 +247,13 @@ public:
         if (!m_batch.empty())
             m_sink(std::exchange(m_batch, {}));
         m_bytes = 0;
+        m_age.start();
+    }
+    /// A slow source (a pipe, a network disk) still shows its records as they come.
+    void flushIfOld()
+    {
+        if (m_age.hasExpired(100))
+            flush();
     }
 
 private:
@@ -228,16 +262,19 @@ private:
     qint64 &m_count;
     std::vector<IncomingSeq> m_batch;
     qint64 m_bytes = 0;
+    QElapsedTimer m_age;
 };
 
 // Joins parsed pieces in file order into the records a line-by-line read gives.
 class Joiner
 {
 public:
-    explicit Joiner(Batcher &out) : m_out(out) {}
+    Joiner(Batcher &out, qint64 fileSize) : m_out(out), m_fileSize(fileSize) {}
     void add(Piece &&piece, bool first)
     {
         if (!first) {
+            if (!piece.sawHeader)
+                reserveLong(piece.start, piece.lead.residues.size());
             appendResidues(std::move(piece.lead.residues));
             m_open.textNonEmpty = m_open.textNonEmpty || piece.lead.textNonEmpty;
             if (!piece.sawHeader)
@@ -252,6 +289,21 @@ public:
     void finish() { emitOpen(); }
 
 private:
+    // A record that fills a whole piece is long: room for every residue the rest of the
+    // file can hold is taken at once (only touched pages cost memory), so it never moves.
+    void reserveLong(qint64 pieceStart, qsizetype more)
+    {
+        QByteArray &r = m_open.residues;
+        if (r.capacity() - r.size() >= more || m_fileSize <= pieceStart)
+            return;
+        const qint64 room = qint64(r.size()) + (m_fileSize - pieceStart);
+        if (room <= r.capacity() || room >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+            return;
+        r.reserve(qsizetype(room));
+        if (room >= (qint64(32) << 20))
+            adviseHugePages(r);
+    }
+
     void appendResidues(QByteArray &&more)
     {
         // Large strings grow by realloc, which moves pages instead of copying them.
@@ -270,8 +322,17 @@ private:
     }
 
     Batcher &m_out;
+    qint64 m_fileSize;
     FastaParser::Open m_open;
 };
+
+// The pieces' buffers came and went on several threads; give their pages back.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool isBlankByte(char c)
 {
@@ -325,10 +386,12 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             }
             result.bytesRead += n;
             parser.feed(buffer.constData(), n);
+            batcher.flushIfOld();
             if (progress)
                 progress(result.bytesRead, total);
         }
         batcher.flush();
+        releaseFreedMemory();
         return result;
     }
 
@@ -338,22 +401,45 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     std::deque<std::future<Piece>> running;
-    Joiner joiner(batcher);
+    Joiner joiner(batcher, total);
     bool firstPiece = true;
     bool joinedFirst = false;
+    qint64 dispatched = 0;             // file offset of the next piece
+    std::vector<QByteArray> spare;     // parsed pieces' buffers, reused for reading
     auto dispatch = [&](QByteArray &&bytes) {
+        const qint64 start = dispatched;
+        dispatched += bytes.size();
         auto task = std::make_shared<std::packaged_task<Piece()>>(
-            [bytes = std::move(bytes), first = firstPiece] { return parsePiece(bytes, first); });
+            [bytes = std::move(bytes), first = firstPiece, start]() mutable {
+                return parsePiece(std::move(bytes), first, start);
+            });
         firstPiece = false;
         running.push_back(task->get_future());
         pool.start([task] { (*task)(); });
     };
-    auto joinDone = [&](size_t keep) {
-        while (running.size() > keep) {
-            joiner.add(running.front().get(), !joinedFirst);
-            joinedFirst = true;
-            running.pop_front();
+    auto freshBuffer = [&] {
+        QByteArray b;
+        if (!spare.empty()) {
+            b = std::move(spare.back());
+            spare.pop_back();
+            b.resize(0); // keeps its pages, already touched
         }
+        return b;
+    };
+    // Joins the pieces in order: all but `keep` of them waiting if need be, and any further
+    // ones already parsed, so records leave as soon as their piece is done.
+    auto joinDone = [&](size_t keep) {
+        while (!running.empty()
+               && (running.size() > keep
+                   || running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            Piece piece = running.front().get();
+            running.pop_front();
+            if (piece.input.capacity() >= chunkSize)
+                spare.push_back(std::move(piece.input));
+            joiner.add(std::move(piece), !joinedFirst);
+            joinedFirst = true;
+        }
+        batcher.flushIfOld();
     };
 
     QByteArray pending;        // bytes read but not yet handed to a thread
@@ -366,8 +452,10 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             break;
         }
         const qsizetype old = pending.size();
-        pending.resize(old + chunkSize);
-        const qint64 n = file.read(pending.data() + old, chunkSize);
+        // A short tail of the last piece leaves room in a reused buffer: fill just that.
+        const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
+        pending.resize(old + want);
+        const qint64 n = file.read(pending.data() + old, want);
         if (n < 0) {
             pending.resize(old);
             result.status = Status::ReadFailed;
@@ -403,7 +491,8 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             continue;
         }
         const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
-        QByteArray rest(pending.constData() + cut, pending.size() - cut);
+        QByteArray rest = freshBuffer();
+        rest.append(pending.constData() + cut, pending.size() - cut);
         pending.truncate(cut);
         dispatch(std::exchange(pending, std::move(rest)));
         searchFrom = pending.size();
@@ -422,5 +511,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     if (complete)
         joiner.finish();
     batcher.flush();
+    spare.clear();
+    releaseFreedMemory();
     return result;
 }

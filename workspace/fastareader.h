@@ -73,7 +73,7 @@ struct FastaReadOptions
     /// Parsing threads; 0 takes one per core (at most 8), 1 parses on the calling thread.
     int threads = 0;
     /// Bytes read at a time; each piece of the file is parsed on its own.
-    qint64 chunkSize = 4 << 20;
+    qint64 chunkSize = 1 << 20;
     /// Records per batch at most (a batch also ends about every 16 MB of residues).
     qsizetype batchRecords = 65536;
 };
