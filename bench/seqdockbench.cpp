@@ -20,13 +20,32 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
+extern char **environ;
+
 namespace {
+// Ends the process at once, as a user closing the program does not wait for millions of
+// records to be freed one by one; the figures are printed already.
+[[noreturn]] void quickExit(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(code);
+}
+
 long peakRssKb()
 {
     rusage usage{};
@@ -293,7 +312,221 @@ int windowBench(const QString &path, const QString &saveTo)
         std::printf("delete entries=%d seconds=%.3f remaining=%d\n", count, delMs / 1000,
                     model->rowCount());
     }
+    dir.remove(); // the process ends without running destructors
     return lastShown && lastSelected ? 0 : 1;
+}
+
+// One finished child process: its wall time, processor time and peak memory, and what it
+// printed when its output was kept.
+struct Run
+{
+    double wall = 0;
+    double cpu = 0;
+    long peakKb = 0;
+    int exitCode = -1;
+    QByteArray out;
+};
+
+// Starts argv[0] (found on PATH) with the argument vector, no shell; stdout goes to a pipe
+// that is read whole (keepOutput), to the file toFile, or to /dev/null.
+Run spawnAndWait(const QStringList &argv, bool keepOutput, const QString &toFile = {})
+{
+    const QByteArray target = toFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(toFile);
+    Run run;
+    std::vector<QByteArray> bytes;
+    for (const QString &a : argv)
+        bytes.push_back(QFile::encodeName(a));
+    std::vector<char *> args;
+    for (QByteArray &b : bytes)
+        args.push_back(b.data());
+    args.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (keepOutput) {
+        if (pipe(pipeFds) != 0)
+            return run;
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target.constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (keepOutput)
+        close(pipeFds[1]);
+    if (err != 0) {
+        if (keepOutput)
+            close(pipeFds[0]);
+        std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(err));
+        return run;
+    }
+    if (keepOutput) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
+            run.out.append(buf, n);
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.wall = timer.nsecsElapsed() / 1e9;
+    run.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
+              + usage.ru_stime.tv_usec / 1e6;
+    run.peakKb = usage.ru_maxrss;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// key=value pairs of the lines that start with `kind`.
+std::map<QByteArray, double> figures(const QByteArray &out, const QByteArray &kind)
+{
+    std::map<QByteArray, double> map;
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.startsWith(kind + ' '))
+            continue;
+        for (const QByteArray &field : line.split(' ')) {
+            const qsizetype eq = field.indexOf('=');
+            if (eq > 0)
+                map[field.left(eq)] = field.mid(eq + 1).toDouble();
+        }
+    }
+    return map;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void warmCache(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray buf(8 << 20, Qt::Uninitialized);
+    while (f.read(buf.data(), buf.size()) > 0) {
+    }
+}
+
+// Everything in one run: the files are generated (unless present), then each measurement
+// runs `runs` times in turn with the others, and the medians and their ratios are printed.
+int suite(const QString &dirPath, int runs, bool keep)
+{
+    QDir dir(dirPath);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return 1;
+    const QString self = QCoreApplication::applicationFilePath();
+    struct Input
+    {
+        QString label;
+        QString path;
+        QStringList gen;
+    };
+    const QList<Input> inputs = {
+        {QStringLiteral("1 GB protein FASTA, 2,000,000 records"), dir.filePath(QStringLiteral("proteins.fa")),
+         {self, QStringLiteral("gen-proteins"), dir.filePath(QStringLiteral("proteins.fa")),
+          QStringLiteral("1000000000"), QStringLiteral("2000000")}},
+        {QStringLiteral("one 250 Mbp nucleotide record"), dir.filePath(QStringLiteral("genome.fa")),
+         {self, QStringLiteral("gen-genome"), dir.filePath(QStringLiteral("genome.fa")),
+          QStringLiteral("250000000")}},
+    };
+    const QString saveTo = dir.filePath(QStringLiteral("saved.fa"));
+    for (const Input &in : inputs) {
+        if (!QFileInfo::exists(in.path)) {
+            std::printf("generating %s ...\n", qPrintable(in.path));
+            std::fflush(stdout);
+            if (spawnAndWait(in.gen, false).exitCode != 0)
+                return 1;
+        }
+        warmCache(in.path);
+        const double mb = QFileInfo(in.path).size() / 1e6;
+        std::vector<double> seqtk, seqtkWrite, seqkit, read1, readN, open, openWall, save, peak1, peakN, peakOpen,
+            held, del, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
+        double records = 0, residues = 0, saved = 0;
+        for (int r = 0; r < runs; ++r) {
+            const Run t = spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false);
+            seqtk.push_back(t.wall);
+            seqtkPeak.push_back(t.peakKb);
+            seqtkWrite.push_back(
+                spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false, saveTo).wall);
+            QFile::remove(saveTo);
+            const Run k = spawnAndWait({QStringLiteral("seqkit"), QStringLiteral("stats"), in.path}, false);
+            seqkit.push_back(k.wall);
+            seqkitPeak.push_back(k.peakKb);
+            auto f1 = figures(spawnAndWait({self, QStringLiteral("read"), in.path, QStringLiteral("1")}, true).out,
+                              "read");
+            read1.push_back(f1["seconds"]);
+            peak1.push_back(f1["peak_bytes_per_residue"]);
+            auto fN = figures(spawnAndWait({self, QStringLiteral("read"), in.path, QStringLiteral("0")}, true).out,
+                              "read");
+            readN.push_back(fN["seconds"]);
+            peakN.push_back(fN["peak_bytes_per_residue"]);
+            records = fN["records"];
+            residues = fN["residues"];
+            const Run w = spawnAndWait({self, QStringLiteral("window"), in.path, saveTo}, true);
+            auto fo = figures(w.out, "open");
+            open.push_back(fo["seconds"]);
+            peakOpen.push_back(fo["peak_bytes_per_residue"]);
+            held.push_back(fo["held_bytes_per_record_beyond_residues"]);
+            openWall.push_back(w.wall);
+            if (fo["last_shown"] != 1 || fo["last_only_selected"] != 1)
+                std::printf("  run %d: the last record was not shown current and only selected\n", r + 1);
+            auto fs = figures(w.out, "save");
+            save.push_back(fs["seconds"]);
+            saved = fs["bytes"];
+            del.push_back(figures(w.out, "delete")["seconds"]);
+            listPaint.push_back(figures(w.out, "list")["worst_scroll_paint_ms"]);
+            viewPaint.push_back(figures(w.out, "view")["worst_scroll_paint_ms"]);
+            query.push_back(figures(w.out, "query")["seconds"]);
+        }
+        const double tk = median(seqtk), kt = median(seqkit);
+        auto line = [&](const char *what, double seconds, double bytes) {
+            std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk/this %5.2f   seqkit/this %5.2f\n", what,
+                        seconds, bytes / 1e6 / seconds, tk / seconds, kt / seconds);
+        };
+        std::printf("\n%s: %s, %.0f MB, %.0f records, %.0f residues (medians of %d runs)\n",
+                    qPrintable(in.label), qPrintable(QFileInfo(in.path).fileName()), mb, records, residues,
+                    runs);
+        // A spawned tool's peak is at least this harness's own size when it starts (about 30 MB).
+        std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqtk seq FILE >/dev/null", tk, mb / tk,
+                    long(median(seqtkPeak)));
+        std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqkit stats FILE", kt, mb / kt,
+                    long(median(seqkitPeak)));
+        line("read+clean+store, 1 thread", median(read1), mb * 1e6);
+        line("read+clean+store, all threads", median(readN), mb * 1e6);
+        line("open to shown in frmMain (offscreen)", median(open), mb * 1e6);
+        std::printf("  %-44s %8.3f s %7.0f MB/s\n", "seqtk seq FILE >OUT (a write, not synced)",
+                    median(seqtkWrite), mb / median(seqtkWrite));
+        line("SaveSeqs of every entry (committed to disk)", median(save), saved);
+        std::printf("  %-44s %5.2f\n", "SaveSeqs against seqtk seq FILE >OUT: seqtk/this",
+                    median(seqtkWrite) / median(save));
+        std::printf("  %-44s %8.3f s (whole process, start to exit)\n", "frmMain run: open, scroll, save, delete",
+                    median(openWall));
+        std::printf("  peak memory per residue: %.3f B (1 thread), %.3f B (all threads), %.3f B (window)\n",
+                    median(peak1), median(peakN), median(peakOpen));
+        std::printf("  held per record beyond its residues: %.0f B\n", median(held));
+        std::printf("  worst paint after a scroll jump: list %.2f ms, sequence view %.2f ms\n",
+                    median(listPaint), median(viewPaint));
+        std::printf("  query file of the longest record: %.3f s\n", median(query));
+        if (records > 1)
+            std::printf("  delete of %.0f selected entries: %.3f s\n", std::min(100000.0, std::floor(records / 2)),
+                        median(del));
+        std::fflush(stdout);
+        QFile::remove(saveTo);
+        if (!keep)
+            QFile::remove(in.path);
+    }
+    return 0;
 }
 } // namespace
 
@@ -310,11 +543,16 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("gen-genome") && args.size() == 4)
         return genGenome(args[2], args[3].toLongLong());
     if (command == QLatin1String("read") && (args.size() == 4 || args.size() == 5))
-        return readBench(args[2], args[3].toInt(), args.value(4).toLongLong());
+        quickExit(readBench(args[2], args[3].toInt(), args.value(4).toLongLong()));
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
-        return windowBench(args[2], args.value(3));
+        quickExit(windowBench(args[2], args.value(3)));
+    if (command == QLatin1String("suite") && args.size() >= 3) {
+        const int runs = args.size() > 3 ? qMax(1, args[3].toInt()) : 3;
+        return suite(args[2], runs, args.contains(QLatin1String("--keep")));
+    }
     std::fprintf(stderr,
                  "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES\n"
-                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO]\n");
+                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO]\n"
+                 "       | suite DIR [RUNS] [--keep]\n");
     return 2;
 }

@@ -550,10 +550,16 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
                 return;
             m_readProgress->setVisible(true);
             m_readCancel->setVisible(true);
-            const int permille = total > 0 ? int(qMin<qint64>(1000, done * 1000 / total)) : 0;
-            m_readProgress->setRange(0, 1000);
-            m_readProgress->setValue(permille);
-            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(done >> 20));
+            if (total > 0) {
+                m_readProgress->setRange(0, 1000);
+                m_readProgress->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
+                m_readProgress->setFormat(QStringLiteral("%1 of %2 MB").arg(done >> 20).arg(total >> 20));
+            } else {
+                // A pipe or a device: no size to measure against, only what came so far.
+                m_readProgress->setRange(0, 0);
+                m_readProgress->setFormat(QStringLiteral("%1 MB").arg(done >> 20));
+            }
+            m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(done));
         }, Qt::QueuedConnection);
     };
     QFutureWatcher<FastaReader::Result> watcher;
