@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextStream>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -139,7 +140,8 @@ int genGenome(const QString &path, qint64 bases)
 int readBench(const QString &path, int threads, qint64 chunkBytes)
 {
     const long rssBefore = currentRssKb();
-    Workspace workspace;
+    // Left to the process's end: freeing two million records is no part of reading them.
+    Workspace &workspace = *new Workspace;
     qint64 residues = 0;
     QElapsedTimer timer;
     timer.start();
@@ -201,7 +203,7 @@ double msSince(QElapsedTimer &t)
 
 // The main window offscreen: open until the list shows the last entry, then the commands
 // that must stay quick at this size.
-int windowBench(const QString &path, const QString &saveTo)
+[[noreturn]] void windowBench(const QString &path, const QString &saveTo, bool openOnly = false)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -215,9 +217,21 @@ int windowBench(const QString &path, const QString &saveTo)
     QCoreApplication::processEvents();
     const long rssBefore = currentRssKb();
 
+    // How long the window goes without handling its events while it reads.
+    QElapsedTimer sinceTick;
+    double worstGapMs = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worstGapMs = qMax(worstGapMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
     QElapsedTimer t;
     t.start();
+    sinceTick.start();
+    tick.start();
     w.OpenSeqFile(path);
+    tick.stop();
     QCoreApplication::processEvents();
     SeqListView *list = w.list();
     SeqListModel *model = w.listModel();
@@ -242,10 +256,16 @@ int windowBench(const QString &path, const QString &saveTo)
     }
     const double fileBytes = double(QFileInfo(path).size());
     std::printf("open seconds=%.3f MBps=%.0f records=%d last_shown=%d last_only_selected=%d "
-                "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f\n",
+                "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f "
+                "worst_event_gap_ms=%.1f\n",
                 openMs / 1000, fileBytes / 1e6 / (openMs / 1000), rows, int(lastShown),
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
-                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0);
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs);
+
+    if (openOnly) {
+        dir.remove();
+        quickExit(lastShown && lastSelected ? 0 : 1);
+    }
 
     // The sequence view: shows the current record without a copy of its residues.
     SeqView *view = w.sequenceView();
@@ -312,8 +332,8 @@ int windowBench(const QString &path, const QString &saveTo)
         std::printf("delete entries=%d seconds=%.3f remaining=%d\n", count, delMs / 1000,
                     model->rowCount());
     }
-    dir.remove(); // the process ends without running destructors
-    return lastShown && lastSelected ? 0 : 1;
+    dir.remove();
+    quickExit(lastShown && lastSelected ? 0 : 1); // no need to free every record one by one
 }
 
 // One finished child process: its wall time, processor time and peak memory, and what it
@@ -451,7 +471,7 @@ int suite(const QString &dirPath, int runs, bool keep)
         warmCache(in.path);
         const double mb = QFileInfo(in.path).size() / 1e6;
         std::vector<double> seqtk, seqtkWrite, seqkit, read1, readN, open, openWall, save, peak1, peakN, peakOpen,
-            held, del, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
+            held, gap, del, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
         double records = 0, residues = 0, saved = 0;
         for (int r = 0; r < runs; ++r) {
             const Run t = spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false);
@@ -478,6 +498,7 @@ int suite(const QString &dirPath, int runs, bool keep)
             open.push_back(fo["seconds"]);
             peakOpen.push_back(fo["peak_bytes_per_residue"]);
             held.push_back(fo["held_bytes_per_record_beyond_residues"]);
+            gap.push_back(fo["worst_event_gap_ms"]);
             openWall.push_back(w.wall);
             if (fo["last_shown"] != 1 || fo["last_only_selected"] != 1)
                 std::printf("  run %d: the last record was not shown current and only selected\n", r + 1);
@@ -515,6 +536,8 @@ int suite(const QString &dirPath, int runs, bool keep)
         std::printf("  peak memory per residue: %.3f B (1 thread), %.3f B (all threads), %.3f B (window)\n",
                     median(peak1), median(peakN), median(peakOpen));
         std::printf("  held per record beyond its residues: %.0f B\n", median(held));
+        std::printf("  longest the window went without handling events while reading: %.1f ms\n",
+                    median(gap));
         std::printf("  worst paint after a scroll jump: list %.2f ms, sequence view %.2f ms\n",
                     median(listPaint), median(viewPaint));
         std::printf("  query file of the longest record: %.3f s\n", median(query));
@@ -545,14 +568,16 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("read") && (args.size() == 4 || args.size() == 5))
         quickExit(readBench(args[2], args[3].toInt(), args.value(4).toLongLong()));
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
-        quickExit(windowBench(args[2], args.value(3)));
+        windowBench(args[2], args.value(3));
+    if (command == QLatin1String("open") && args.size() == 3)
+        windowBench(args[2], {}, true);
     if (command == QLatin1String("suite") && args.size() >= 3) {
         const int runs = args.size() > 3 ? qMax(1, args[3].toInt()) : 3;
         return suite(args[2], runs, args.contains(QLatin1String("--keep")));
     }
     std::fprintf(stderr,
                  "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES\n"
-                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO]\n"
+                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO] | open FILE\n"
                  "       | suite DIR [RUNS] [--keep]\n");
     return 2;
 }
