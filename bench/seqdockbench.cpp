@@ -317,20 +317,34 @@ double msSince(QElapsedTimer &t)
         QFile::remove(saveTo);
     }
 
-    // Deleting 100,000 selected entries (or half of a smaller list).
-    if (rows > 1) {
-        const int count = qMin(100000, rows / 2);
-        const int from = (rows - count) / 2;
-        list->selectionModel()->select(QItemSelection(model->index(from), model->index(from + count - 1)),
-                                       QItemSelectionModel::ClearAndSelect);
-        QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
+    // Deleting 100,000 selected entries (or half of a smaller list), first as one run of
+    // entries, then as 10,000 runs of ten spread over the list (as control-clicks leave it).
+    QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
+    auto timedDelete = [&](const QItemSelection &selection, const char *shape) {
+        list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        const int count = list->selectedCount();
         t.restart();
         del->trigger();
         QCoreApplication::processEvents();
         list->viewport()->repaint();
         const double delMs = msSince(t);
-        std::printf("delete entries=%d seconds=%.3f remaining=%d\n", count, delMs / 1000,
+        std::printf("delete shape=%s entries=%d seconds=%.3f remaining=%d\n", shape, count, delMs / 1000,
                     model->rowCount());
+    };
+    if (model->rowCount() > 1) {
+        const int rowsNow = model->rowCount();
+        const int count = qMin(100000, rowsNow / 2);
+        const int from = (rowsNow - count) / 2;
+        timedDelete(QItemSelection(model->index(from), model->index(from + count - 1)), "run");
+    }
+    if (model->rowCount() >= 20) {
+        const int rowsNow = model->rowCount();
+        const int runs = qMin(10000, rowsNow / 20);
+        const int stride = rowsNow / runs;
+        QItemSelection spread;
+        for (int i = 0; i < runs; ++i)
+            spread.select(model->index(i * stride), model->index(i * stride + 9));
+        timedDelete(spread, "spread");
     }
     dir.remove();
     quickExit(lastShown && lastSelected ? 0 : 1); // no need to free every record one by one
@@ -471,7 +485,7 @@ int suite(const QString &dirPath, int runs, bool keep)
         warmCache(in.path);
         const double mb = QFileInfo(in.path).size() / 1e6;
         std::vector<double> seqtk, seqtkWrite, seqkit, read1, readN, open, openWall, save, peak1, peakN, peakOpen,
-            held, gap, del, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
+            held, gap, del, delSpread, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
         double records = 0, residues = 0, saved = 0;
         for (int r = 0; r < runs; ++r) {
             const Run t = spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false);
@@ -505,7 +519,12 @@ int suite(const QString &dirPath, int runs, bool keep)
             auto fs = figures(w.out, "save");
             save.push_back(fs["seconds"]);
             saved = fs["bytes"];
-            del.push_back(figures(w.out, "delete")["seconds"]);
+            for (const QByteArray &l : w.out.split('\n')) {
+                if (l.startsWith("delete shape=run "))
+                    del.push_back(figures(l, "delete")["seconds"]);
+                if (l.startsWith("delete shape=spread "))
+                    delSpread.push_back(figures(l, "delete")["seconds"]);
+            }
             listPaint.push_back(figures(w.out, "list")["worst_scroll_paint_ms"]);
             viewPaint.push_back(figures(w.out, "view")["worst_scroll_paint_ms"]);
             query.push_back(figures(w.out, "query")["seconds"]);
@@ -528,22 +547,25 @@ int suite(const QString &dirPath, int runs, bool keep)
         line("open to shown in frmMain (offscreen)", median(open), mb * 1e6);
         std::printf("  %-44s %8.3f s %7.0f MB/s\n", "seqtk seq FILE >OUT (a write, not synced)",
                     median(seqtkWrite), mb / median(seqtkWrite));
-        line("SaveSeqs of every entry (committed to disk)", median(save), saved);
-        std::printf("  %-44s %5.2f\n", "SaveSeqs against seqtk seq FILE >OUT: seqtk/this",
-                    median(seqtkWrite) / median(save));
+        std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk>OUT/this %5.2f\n",
+                    "SaveSeqs of every entry (committed to disk)", median(save),
+                    saved / 1e6 / median(save), median(seqtkWrite) / median(save));
         std::printf("  %-44s %8.3f s (whole process, start to exit)\n", "frmMain run: open, scroll, save, delete",
                     median(openWall));
         std::printf("  peak memory per residue: %.3f B (1 thread), %.3f B (all threads), %.3f B (window)\n",
                     median(peak1), median(peakN), median(peakOpen));
-        std::printf("  held per record beyond its residues: %.0f B\n", median(held));
+        if (records > 1)
+            std::printf("  held per record beyond its residues: %.0f B\n", median(held));
+        else
+            std::printf("  held beyond the residues: %.1f MB\n", median(held) / 1e6);
         std::printf("  longest the window went without handling events while reading: %.1f ms\n",
                     median(gap));
         std::printf("  worst paint after a scroll jump: list %.2f ms, sequence view %.2f ms\n",
                     median(listPaint), median(viewPaint));
         std::printf("  query file of the longest record: %.3f s\n", median(query));
         if (records > 1)
-            std::printf("  delete of %.0f selected entries: %.3f s\n", std::min(100000.0, std::floor(records / 2)),
-                        median(del));
+            std::printf("  delete of %s selected entries: %.3f s as one run, %.3f s as 10,000 runs of ten\n",
+                        records >= 200000 ? "100,000" : "half the", median(del), median(delSpread));
         std::fflush(stdout);
         QFile::remove(saveTo);
         if (!keep)
