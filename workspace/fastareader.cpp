@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -54,6 +55,11 @@ void FastaParser::feed(const char *data, qsizetype size)
         m_atFileStart = false;
     }
     while (p < end) {
+        if (m_line == Line::Start && m_seenNonBlank) {
+            p = sequenceLines(p, end);
+            if (p == end)
+                return;
+        }
         const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         const char *lineEnd = lf ? lf : end;
         // A CR ends a line as well, alone or before the LF.
@@ -73,6 +79,44 @@ void FastaParser::feed(const char *data, qsizetype size)
         if (m_sizeResidues)
             reserveResidues(p, end);
     }
+}
+
+const char *FastaParser::sequenceLines(const char *p, const char *end)
+{
+    // Whole sequence lines at once: line breaks and spaces clean away like any byte that is
+    // no residue, so only the start of the next header needs finding. A ">" is a header's
+    // only after nothing but spaces on its line.
+    const char *blockEnd = end;
+    for (const char *q = p;;) {
+        const char *gt = static_cast<const char *>(std::memchr(q, '>', size_t(end - q)));
+        if (!gt)
+            break;
+        const char *b = gt;
+        while (b > p && b[-1] == ' ')
+            --b;
+        if (b == p || b[-1] == '\n' || b[-1] == '\r') {
+            blockEnd = b;
+            break;
+        }
+        q = gt + 1;
+    }
+    if (blockEnd == p)
+        return p;
+    const qsizetype before = m_residues.size();
+    appendCleaned(m_residues, QByteArrayView(p, blockEnd - p));
+    if (!m_textNonEmpty)
+        m_textNonEmpty = m_residues.size() > before || std::any_of(p, blockEnd, [](char c) {
+                             return c != ' ' && c != '\n' && c != '\r';
+                         });
+    if (blockEnd == end) {
+        // The last line may go on in the next bytes: a sequence line unless it holds only
+        // spaces so far.
+        const char *b = end;
+        while (b > p && b[-1] == ' ')
+            --b;
+        m_line = (b == p || b[-1] == '\n' || b[-1] == '\r') ? Line::Start : Line::Sequence;
+    }
+    return blockEnd;
 }
 
 void FastaParser::reserveResidues(const char *p, const char *end)

@@ -49,6 +49,7 @@ private:
     void endLine();
     void emitRecord();
     void reserveResidues(const char *p, const char *end);
+    const char *sequenceLines(const char *p, const char *end);
 
     enum class Line { Start, Header, Sequence };
     RecordSink m_sink;
