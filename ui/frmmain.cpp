@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -544,24 +545,43 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
             drainBatches();
         }, Qt::QueuedConnection);
     };
-    auto progress = [this](qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, done, total] {
-            if (!m_reading)
-                return;
-            m_readProgress->setVisible(true);
-            m_readCancel->setVisible(true);
-            if (total > 0) {
-                m_readProgress->setRange(0, 1000);
-                m_readProgress->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
-                m_readProgress->setFormat(QStringLiteral("%1 of %2 MB").arg(done >> 20).arg(total >> 20));
-            } else {
-                // A pipe or a device: no size to measure against, only what came so far.
-                m_readProgress->setRange(0, 0);
-                m_readProgress->setFormat(QStringLiteral("%1 MB").arg(done >> 20));
-            }
-            m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(done));
+    // The bar and its Cancel button show once a read has taken a moment (a file read in a
+    // blink shows nothing that flashes on and off), then follow the bytes read.
+    struct Read
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    auto read = std::make_shared<Read>();
+    auto showProgress = [this, read] {
+        if (read->total > 0) {
+            m_readProgress->setRange(0, 1000);
+            m_readProgress->setValue(int(qMin<qint64>(1000, read->done * 1000 / read->total)));
+            m_readProgress->setFormat(
+                QStringLiteral("%1 of %2 MB").arg(read->done >> 20).arg(read->total >> 20));
+        } else {
+            // A pipe or a device: no size to measure against, only what came so far.
+            m_readProgress->setRange(0, 0);
+            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(read->done >> 20));
+        }
+        m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(read->done));
+    };
+    auto progress = [this, read, showProgress](qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, read, showProgress, done, total] {
+            read->done = done;
+            read->total = total;
+            if (m_reading && m_readProgress->isVisible())
+                showProgress();
         }, Qt::QueuedConnection);
     };
+    QTimer showBar;
+    showBar.setSingleShot(true);
+    connect(&showBar, &QTimer::timeout, this, [this, showProgress] {
+        m_readProgress->setVisible(true);
+        m_readCancel->setVisible(true);
+        showProgress();
+    });
+    showBar.start(200);
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
@@ -570,6 +590,7 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }));
     if (!watcher.isFinished())
         loop.exec();
+    showBar.stop();
     // Batches queued by the worker arrive before this point's own events are done.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     drainBatches();
