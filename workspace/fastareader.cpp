@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -370,6 +371,18 @@ private:
     FastaParser::Open m_open;
 };
 
+// Each parsing thread allocates from a heap of its own, which glibc widens a page at a time,
+// one mprotect call each (some 200,000 for 1 GB of proteins, every one taking the process's
+// memory-map lock that page faults of the other threads wait on). Heaps made writable whole
+// when they are made cost a handful; pages still cost memory only once touched.
+void widenThreadHeaps()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TOP_PAD, 64 << 20); });
+#endif
+}
+
 // The pieces' buffers came and went on several threads; give their pages back.
 void releaseFreedMemory()
 {
@@ -439,6 +452,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         return result;
     }
 
+    widenThreadHeaps();
     // Several threads: the file is cut at line starts after its first non-blank byte (so no
     // piece but the first holds the file's first line), the pieces are parsed side by side
     // and joined in file order.
