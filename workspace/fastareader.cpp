@@ -208,6 +208,14 @@ void FastaParser::startMidFile()
     m_midFile = true;
 }
 
+void FastaParser::dropPartialLine()
+{
+    if (m_line == Line::Header) {
+        m_header = QByteArray();
+        m_line = Line::Start;
+    }
+}
+
 FastaParser::Open FastaParser::finishOpen()
 {
     if (m_atFileStart && !m_bom.isEmpty()) {
@@ -253,19 +261,44 @@ void adviseHugePages(QByteArray &buffer)
 #endif
 }
 
+// Parses one piece, fed in one go or as it is read.
+class PieceParser
+{
+public:
+    PieceParser(bool first, qint64 start)
+        : m_first(first), m_parser([this](IncomingSeq &&record) { m_out.records.push_back(std::move(record)); })
+    {
+        m_out.start = start;
+        if (!first)
+            m_parser.startMidFile();
+    }
+    PieceParser(const PieceParser &) = delete;
+    PieceParser &operator=(const PieceParser &) = delete;
+
+    void feed(const char *data, qsizetype size) { m_parser.feed(data, size); }
+    /// A read that stops mid-line: the line is not complete, so it ends nothing.
+    void dropPartialLine() { m_parser.dropPartialLine(); }
+    Piece finish()
+    {
+        m_out.tail = m_parser.finishOpen();
+        if (!m_first) {
+            m_out.sawHeader = m_parser.sawHeader();
+            m_out.lead = m_parser.takeLead();
+        }
+        return std::move(m_out);
+    }
+
+private:
+    bool m_first;
+    Piece m_out;
+    FastaParser m_parser;
+};
+
 Piece parsePiece(QByteArray &&bytes, bool first, qint64 start)
 {
-    Piece out;
-    out.start = start;
-    FastaParser parser([&out](IncomingSeq &&record) { out.records.push_back(std::move(record)); });
-    if (!first)
-        parser.startMidFile();
+    PieceParser parser(first, start);
     parser.feed(bytes.constData(), bytes.size());
-    out.tail = parser.finishOpen();
-    if (!first) {
-        out.sawHeader = parser.sawHeader();
-        out.lead = parser.takeLead();
-    }
+    Piece out = parser.finish();
     out.input = std::move(bytes);
     return out;
 }
@@ -500,6 +533,17 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         batcher.flushIfOld();
     };
 
+    // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
+    // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
+    // joined in its place in the order once it ends.
+    std::unique_ptr<PieceParser> stream;
+    auto finishStream = [&] {
+        std::promise<Piece> parsed;
+        parsed.set_value(stream->finish());
+        running.push_back(parsed.get_future());
+        stream.reset();
+    };
+
     QByteArray pending;        // bytes read but not yet handed to a thread
     bool splittable = false;   // a non-blank byte has been seen
     qsizetype searchFrom = 0;  // where the next search for a line start begins in pending
@@ -540,12 +584,39 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             splittable = true;
             searchFrom = i + 1;
         }
+        if (stream) {
+            // Only the bytes just read can hold the end of the long line.
+            const void *lf = memrchr(pending.constData() + old, '\n', size_t(n));
+            const qsizetype cut = lf ? static_cast<const char *>(lf) - pending.constData() + 1 : pending.size();
+            stream->feed(pending.constData(), cut);
+            dispatched += cut;
+            if (!lf) {
+                pending.resize(0);
+                searchFrom = 0;
+                continue;
+            }
+            finishStream();
+            QByteArray rest = freshBuffer();
+            rest.append(pending.constData() + cut, pending.size() - cut);
+            pending = std::move(rest);
+            searchFrom = pending.size();
+            joinDone(size_t(threads) + 1);
+            continue;
+        }
         if (pending.size() - searchFrom <= 0)
             continue;
         const void *lf = memrchr(pending.constData() + searchFrom, '\n',
                                  size_t(pending.size() - searchFrom));
         if (!lf) {
             searchFrom = pending.size();
+            if (pending.size() >= 4 * chunkSize) {
+                stream = std::make_unique<PieceParser>(firstPiece, dispatched);
+                firstPiece = false;
+                stream->feed(pending.constData(), pending.size());
+                dispatched += pending.size();
+                pending.resize(0);
+                searchFrom = 0;
+            }
             continue;
         }
         const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
@@ -555,6 +626,11 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         dispatch(std::exchange(pending, std::move(rest)));
         searchFrom = pending.size();
         joinDone(size_t(threads) + 1);
+    }
+    if (stream) {
+        if (!complete)
+            stream->dropPartialLine();
+        finishStream();
     }
     if (!complete) {
         // Keep the complete lines read before the stop; the record being read is dropped.

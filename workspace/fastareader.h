@@ -39,6 +39,9 @@ public:
     void startMidFile();
     /// Ends the piece without handing on its last record; returns that record.
     Open finishOpen();
+    /// Forgets a header line still being read, so that finishOpen does not end it (the read
+    /// stopped in the middle of it).
+    void dropPartialLine();
     /// After finishOpen on a piece started with startMidFile: the text before the piece's
     /// first header, and whether the piece held a header at all.
     Open takeLead() { return std::exchange(m_lead, {}); }
