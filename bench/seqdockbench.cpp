@@ -112,20 +112,25 @@ int genProteins(const QString &path, qint64 bytes, qint64 records)
     return ok ? 0 : 1;
 }
 
-int genGenome(const QString &path, qint64 bases)
+// One record of `bases` nucleotides in lines of `width` (0: all on one line, CR LF ended, as
+// "SaveSeqs" writes it).
+int genGenome(const QString &path, qint64 bases, qint64 width)
 {
     FILE *f = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!f)
         return 1;
     static const char nuc[] = "ACGT";
     Rng rng;
-    QByteArray out = ">chrB generated chromosome of " + QByteArray::number(bases) + " bp\n";
+    const QByteArray lineEnd = width > 0 ? "\n" : "\r\n";
+    const qint64 line = width > 0 ? width : qint64(1) << 20;
+    QByteArray out = ">chrB generated chromosome of " + QByteArray::number(bases) + " bp" + lineEnd;
     out.reserve(8 << 20);
-    for (qint64 r = 0; r < bases; r += 60) {
-        const qint64 n = qMin<qint64>(60, bases - r);
+    for (qint64 r = 0; r < bases; r += line) {
+        const qint64 n = qMin<qint64>(line, bases - r);
         for (qint64 k = 0; k < n; ++k)
             out += nuc[rng.next() & 3];
-        out += '\n';
+        if (width > 0 || r + n == bases)
+            out += lineEnd;
         if (out.size() > (7 << 20)) {
             if (!writeAll(f, out))
                 return 1;
@@ -473,6 +478,10 @@ int suite(const QString &dirPath, int runs, bool keep)
         {QStringLiteral("one 250 Mbp nucleotide record"), dir.filePath(QStringLiteral("genome.fa")),
          {self, QStringLiteral("gen-genome"), dir.filePath(QStringLiteral("genome.fa")),
           QStringLiteral("250000000")}},
+        {QStringLiteral("one 250 Mbp record on one line, as SaveSeqs writes it"),
+         dir.filePath(QStringLiteral("genome-one-line.fa")),
+         {self, QStringLiteral("gen-genome"), dir.filePath(QStringLiteral("genome-one-line.fa")),
+          QStringLiteral("250000000"), QStringLiteral("0")}},
     };
     const QString saveTo = dir.filePath(QStringLiteral("saved.fa"));
     for (const Input &in : inputs) {
@@ -585,8 +594,8 @@ int main(int argc, char *argv[])
     const QString command = args.value(1);
     if (command == QLatin1String("gen-proteins") && args.size() == 5)
         return genProteins(args[2], args[3].toLongLong(), args[4].toLongLong());
-    if (command == QLatin1String("gen-genome") && args.size() == 4)
-        return genGenome(args[2], args[3].toLongLong());
+    if (command == QLatin1String("gen-genome") && (args.size() == 4 || args.size() == 5))
+        return genGenome(args[2], args[3].toLongLong(), args.size() == 5 ? args[4].toLongLong() : 60);
     if (command == QLatin1String("read") && (args.size() == 4 || args.size() == 5))
         quickExit(readBench(args[2], args[3].toInt(), args.value(4).toLongLong()));
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
@@ -598,7 +607,7 @@ int main(int argc, char *argv[])
         return suite(args[2], runs, args.contains(QLatin1String("--keep")));
     }
     std::fprintf(stderr,
-                 "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES\n"
+                 "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES [WIDTH]\n"
                  "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO] | open FILE\n"
                  "       | suite DIR [RUNS] [--keep]\n");
     return 2;
