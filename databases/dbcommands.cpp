@@ -5,20 +5,27 @@ QString dbRelativePath(const QString &name)
     return QStringLiteral("data/db/") + name;
 }
 
-ToolCommand formatdbCommand(const QString &name, DbKind kind)
+DbToolLine formatdbLine(const QString &name, DbKind kind)
 {
-    return {QStringLiteral("bin/formatdb"),
-            {QStringLiteral("-i"), dbRelativePath(name), QStringLiteral("-p"),
-             kind == DbKind::Protein ? QStringLiteral("T") : QStringLiteral("F"),
-             QStringLiteral("-o"), QStringLiteral("T")}};
+    const QString program = QStringLiteral("bin/formatdb");
+    const QString input = dbRelativePath(name);
+    const QString flag = kind == DbKind::Protein ? QStringLiteral("T") : QStringLiteral("F");
+    return {{program,
+             {QStringLiteral("-i"), input, QStringLiteral("-p"), flag, QStringLiteral("-o"),
+              QStringLiteral("T")}},
+            program + QStringLiteral(" -i ") + input + QStringLiteral(" -p ") + flag +
+                QStringLiteral(" ") + QStringLiteral(" -o T")};
 }
 
-ToolCommand fastacmdCommand(const QString &database, const QString &identifier)
+DbToolLine fastacmdLine(const QString &database, const QString &identifier)
 {
-    return {QStringLiteral("bin/fastacmd"),
-            {QStringLiteral("-d"), dbRelativePath(database), QStringLiteral("-s"), identifier,
-             QStringLiteral("-l"), QStringLiteral("60"), QStringLiteral("-o"),
-             fetchedFileRelative()}};
+    const QString program = QStringLiteral("bin/fastacmd");
+    const QString path = dbRelativePath(database);
+    return {{program,
+             {QStringLiteral("-d"), path, QStringLiteral("-s"), identifier, QStringLiteral("-l"),
+              QStringLiteral("60"), QStringLiteral("-o"), fetchedFileRelative()}},
+            program + QStringLiteral(" -d ") + path + QStringLiteral(" -s ") + identifier +
+                QStringLiteral(" -l 60 -o ") + fetchedFileRelative()};
 }
 
 QString fetchedFileRelative()
@@ -26,12 +33,15 @@ QString fetchedFileRelative()
     return QStringLiteral("temp/temseq");
 }
 
-ToolCommand hmmsearchCommand(const QString &profile, const QString &database)
+DbToolLine hmmsearchLine(const QString &profile, const QString &database)
 {
+    const QString program = QStringLiteral("bin/hmmsearch.sh");
     // A path that starts with "-" would read as an option to the tools behind the script.
     const QString path = profile.startsWith(u'-') ? QStringLiteral("./") + profile : profile;
-    return {QStringLiteral("bin/hmmsearch.sh"),
-            {path, dbRelativePath(database), hmmResultRelative()}};
+    const QString db = dbRelativePath(database);
+    return {{program, {path, db, hmmResultRelative()}},
+            program + QStringLiteral(" \"") + path + QStringLiteral("\" ") + db + u' ' +
+                hmmResultRelative()};
 }
 
 QString hmmResultRelative()

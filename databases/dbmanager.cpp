@@ -1,5 +1,7 @@
 #include "databases/dbmanager.h"
 
+#include "search/filepaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,16 +12,6 @@
 
 namespace
 {
-// The file title of a path, as the batch search defines it; kept here until both share one.
-QString GetFileTitle(const QString &path)
-{
-    const qsizetype b = path.lastIndexOf(u'/');
-    const qsizetype d = path.lastIndexOf(u'.');
-    if (b < d)
-        return path.mid(b + 1, d - b - 1);
-    return path.mid(b + 1).trimmed();
-}
-
 // Files directly in the folder, hidden ones included, in the order the folder lists them.
 QStringList folderFiles(const QString &dbPath)
 {
@@ -61,24 +53,34 @@ bool databaseBuilt(const QString &dbPath, const QString &name, DbKind kind)
            QFileInfo(dbPath + name + u'.' + letter + QStringLiteral("al")).isFile();
 }
 
+QString previousCopyPath(const QString &dbPath, const QString &name)
+{
+    return dbPath + u'.' + name + QStringLiteral(".before-build");
+}
+
 DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, const QString &name)
 {
     const QString target = dbPath + name;
     const QFileInfo sourceInfo(sourcePath);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && sourceInfo.canonicalFilePath() == targetInfo.canonicalFilePath())
-        return {false, QStringLiteral("The source file is the database's own copy %1; choose the "
-                                      "original sequence file.")
-                           .arg(QDir::toNativeSeparators(target))};
+        return {false,
+                QStringLiteral("The source file is the database's own copy %1; choose the "
+                               "original sequence file.")
+                    .arg(QDir::toNativeSeparators(target)),
+                {}};
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return {false,
-                QStringLiteral("The source file cannot be read: %1").arg(source.errorString())};
-    // The earlier copy is replaced only when the new one is complete.
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
+                {}};
+    // Written aside and moved into place only when complete.
     QSaveFile copy(target);
     if (!copy.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("The copy %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(target), copy.errorString())};
+        return {false,
+                QStringLiteral("The copy %1 cannot be written: %2")
+                    .arg(QDir::toNativeSeparators(target), copy.errorString()),
+                {}};
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         if (copy.write(chunk) != chunk.size())
@@ -87,12 +89,46 @@ DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, co
     if (source.error() != QFileDevice::NoError) {
         copy.cancelWriting();
         return {false,
-                QStringLiteral("The source file cannot be read: %1").arg(source.errorString())};
+                QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
+                {}};
     }
-    if (!copy.commit())
-        return {false, QStringLiteral("The copy %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(target), copy.errorString())};
-    return {};
+    // The earlier copy goes aside, not away, so a build that fails can put it back.
+    QString previous;
+    if (targetInfo.isFile()) {
+        previous = previousCopyPath(dbPath, name);
+        QFile::remove(previous);
+        if (!QFile::rename(target, previous))
+            previous.clear();
+    }
+    if (!copy.commit()) {
+        if (!previous.isEmpty())
+            QFile::rename(previous, target);
+        return {false,
+                QStringLiteral("The copy %1 cannot be written: %2")
+                    .arg(QDir::toNativeSeparators(target), copy.errorString()),
+                {}};
+    }
+    return {true, {}, previous};
+}
+
+void settleSourceCopy(const DbFileResult &copied, const QString &dbPath, const QString &name,
+                      bool keepNew)
+{
+    if (!copied.ok)
+        return;
+    const QString target = dbPath + name;
+    if (keepNew) {
+        if (!copied.previous.isEmpty())
+            QFile::remove(copied.previous);
+        return;
+    }
+    if (copied.previous.isEmpty()) {
+        QFile::remove(target);
+        return;
+    }
+    // QFile::rename never replaces an existing file.
+    QFile::remove(target);
+    QFile::rename(copied.previous, target);
 }
 
 RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const QString &answer)

@@ -28,13 +28,21 @@ bool databaseBuilt(const QString &dbPath, const QString &name, DbKind kind);
 
 struct DbFileResult {
     bool ok = true;
-    QString error; // a sentence a user can act on when !ok
+    QString error;    // a sentence a user can act on when !ok
+    QString previous; // where the earlier copy was put aside; empty when there was none
 };
 
-/// Copies sourcePath to dbPath + name (no extension), replacing an earlier copy only once
-/// the new one is complete. Fails, changing nothing, when the source cannot be read, the
-/// target cannot be written, or the source is that copy itself.
+/// Copies sourcePath to dbPath + name (no extension). The new copy is written aside and moved
+/// into place only when complete; an earlier copy is put aside (a hidden file beside it) until
+/// settleSourceCopy decides its fate. Fails, changing nothing, when the source cannot be read,
+/// the target cannot be written, or the source is that copy itself.
 DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, const QString &name);
+
+/// After the build that followed a successful copySourceToDb: keepNew drops the earlier copy;
+/// otherwise the earlier copy is put back (or the new copy removed when there was none), so a
+/// failed build leaves the folder as it found it.
+void settleSourceCopy(const DbFileResult &copied, const QString &dbPath, const QString &name,
+                      bool keepNew);
 
 enum class RenameStatus {
     Unchanged, // empty answer or the old name: nothing to do

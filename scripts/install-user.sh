@@ -25,7 +25,14 @@ if [ -n "$keep" ]; then
 fi
 
 mkdir -p "$data_home/applications" "$data_home/icons/hicolor/scalable/apps" "$data_home/mime/packages"
-sed "s|@APPDIR@|$app|g" "$src/desktop/seqdock.desktop" > "$data_home/applications/seqdock.desktop"
+# The folder goes into Exec inside double quotes: there " ` $ and \ take a backslash, that
+# backslash is doubled as the file's strings are, and % is written %%.
+exec_dir="$app"
+exec_dir="${exec_dir//\\/\\\\\\\\}"
+for c in '"' '`' '$'; do exec_dir="${exec_dir//"$c"/\\\\$c}"; done
+exec_dir="${exec_dir//%/%%}"
+entry="$(<"$src/desktop/seqdock.desktop")"
+printf '%s\n' "${entry//@APPDIR@/"$exec_dir"}" > "$data_home/applications/seqdock.desktop"
 cp "$src/desktop/seqdock.svg" "$data_home/icons/hicolor/scalable/apps/seqdock.svg"
 cp "$src/desktop/seqdock-fasta.xml" "$data_home/mime/packages/seqdock-fasta.xml"
 command -v update-mime-database >/dev/null && update-mime-database "$data_home/mime" || true

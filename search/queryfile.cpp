@@ -1,6 +1,7 @@
 #include "search/queryfile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
 
 QString queryFileRelative(qint32 id)
 {
@@ -15,13 +16,32 @@ bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString
             *error = QStringLiteral("no sequence %1").arg(id);
         return false;
     }
-    QSaveFile file(paths.TempPath + QString::number(id) + QStringLiteral(".ts"));
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(">") == 1
-                    && file.write(record->seqSeqname) == record->seqSeqname.size()
-                    && file.write("\r\n") == 2
-                    && file.write(record->seqSequence) == record->seqSequence.size()
-                    && file.write("\r\n") == 2 && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    // Written beside the target and moved over it, so that a failed write leaves no half file;
+    // no flush to disk (as QSaveFile would do): the file lives only for this run.
+    const QString path = paths.TempPath + QString::number(id) + QStringLiteral(".ts");
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    bool ok = file.open() && file.write(">") == 1
+              && file.write(record->seqSeqname) == record->seqSeqname.size()
+              && file.write("\r\n") == 2
+              && file.write(record->seqSequence) == record->seqSequence.size()
+              && file.write("\r\n") == 2 && file.flush();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QFile older(path);
+    if (older.exists() && !older.remove()) {
+        if (error)
+            *error = older.errorString().isEmpty() ? QStringLiteral("cannot replace ") + path
+                                                   : older.errorString();
+        return false;
+    }
+    if (!file.rename(path)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
 }

@@ -458,7 +458,10 @@ QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inpu
                      QStringLiteral("-dbtype"),
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
                      QStringLiteral("-out"), outName,
-                     QStringLiteral("-title"), build.title};
+                     QStringLiteral("-title"), build.title,
+                     // Version 5 files name each other inside (the .pin names its .pdb), so a
+                     // database whose files were renamed no longer opens; version 4 files do not.
+                     QStringLiteral("-blastdb_version"), QStringLiteral("4")};
     if (parseSeqids)
         a << QStringLiteral("-parse_seqids");
     if (!build.logFile.isEmpty())
@@ -529,6 +532,9 @@ Translation translateFastacmd(const QStringList &legacy)
     }
     addFlagOption(a, line, 'a', "-get_dups");
     addFlagOption(a, line, 't', "-target_only");
+    // fastacmd wrote identifiers whole (">lcl|P12345 ..."); blastdbcmd shortens them unless
+    // asked, and readers of the legacy output look for those prefixes.
+    a << QStringLiteral("-long_seqids");
     return t;
 }
 

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -68,6 +71,65 @@ QString versionLine(const QByteArray &output)
             parts << line.trimmed();
     }
     return parts.isEmpty() ? QStringLiteral("unknown") : parts.join(QStringLiteral("; "));
+}
+
+// Asking BLAST+ for its version costs a program start (tens of milliseconds of CPU) on every
+// search, and the answer only changes with the program file; so it is kept per file.
+QString versionCacheFile()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/seqdock/blastplus-versions");
+}
+
+QString versionKey(const QString &program)
+{
+    const QFileInfo info(program);
+    return QStringLiteral("%1\t%2\t%3")
+        .arg(info.canonicalFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QStringList versionCacheLines()
+{
+    QFile file(versionCacheFile());
+    if (versionCacheFile().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.read(1 << 16)).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+QString cachedVersion(const QString &key)
+{
+    const QString lead = key + QLatin1Char('\t');
+    for (const QString &line : versionCacheLines()) {
+        if (line.startsWith(lead) && line.size() > lead.size())
+            return line.mid(lead.size());
+    }
+    return QString();
+}
+
+// Best effort: a cache that cannot be written only costs the next search the query again.
+void storeVersion(const QString &key, const QString &version)
+{
+    const QString path = versionCacheFile();
+    if (path.isEmpty() || version.contains(QLatin1Char('\n')))
+        return;
+    QStringList lines;
+    for (const QString &line : versionCacheLines()) {
+        if (!line.startsWith(key + QLatin1Char('\t')))
+            lines << line;
+    }
+    lines << key + QLatin1Char('\t') + version;
+    while (lines.size() > 16)
+        lines.removeFirst();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
 }
 
 bool appendTo(const QString &path, const QString &text)
@@ -142,10 +204,13 @@ int runSearch(const QString &tool, const Translation &translation)
         writeFailure(c.reportPath, tool, notFoundMessage(c.program), QString(), command);
         return 127;
     }
-    // The version query runs beside the search, so it adds no waiting time of its own.
+    // A version not known yet is asked for beside the search, so it adds no waiting time.
+    const bool wantVersion = c.report != ReportKind::Other;
+    const QString key = wantVersion ? versionKey(path) : QString();
+    QString knownVersion = wantVersion ? cachedVersion(key) : QString();
     ChildProcess version;
     const bool haveVersion =
-        c.report != ReportKind::Other && version.start(path, {QStringLiteral("-version")}, true);
+        wantVersion && (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
     ChildProcess search;
     if (!search.start(path, c.arguments)) {
         const QString reason =
@@ -167,9 +232,13 @@ int runSearch(const QString &tool, const Translation &translation)
     }
     forward(search.standardError(), stderr);
     if (haveVersion) {
-        version.finish();
-        if (!appendTo(c.reportPath, reportTrailer(c.report, command,
-                                                  versionLine(version.standardOutput()))))
+        if (knownVersion.isEmpty()) {
+            const bool answered = version.finish() == 0;
+            knownVersion = versionLine(version.standardOutput());
+            if (answered && knownVersion != QLatin1String("unknown"))
+                storeVersion(key, knownVersion);
+        }
+        if (!appendTo(c.reportPath, reportTrailer(c.report, command, knownVersion)))
             printLine(tool, QStringLiteral("cannot append to %1").arg(c.reportPath));
     }
     return 0;

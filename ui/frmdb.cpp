@@ -20,6 +20,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace
+{
+// An entry of lstDB: sorted alphabetically, as a reader expects ("alpha" before "Zeta"); names
+// that differ only in letter case keep a fixed order between them.
+class DbEntry : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const int order = text().compare(other.text(), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : text() < other.text();
+    }
+};
+} // namespace
+
 frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
 {
     setObjectName(QStringLiteral("frmDB"));
@@ -94,13 +110,9 @@ frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
         b->setAutoDefault(false);
 
     connect(cmbDBtype, &QComboBox::activated, this, &frmDB::LoadDBList);
-    connect(lstDB, &QListWidget::itemSelectionChanged, this, [this] {
-        // Enabled once one entry is selected; nothing disables them again.
-        if (lstDB->selectedItems().size() == 1) {
-            cmdModifyDB->setEnabled(true);
-            cmdDeleteDB->setEnabled(true);
-        }
-    });
+    // A click, or a key that moves in the list, applies the rule; a refill does not.
+    connect(lstDB, &QAbstractItemView::clicked, this, &frmDB::lstDB_Click);
+    lstDB->installEventFilter(this);
     connect(lstDB, &QListWidget::itemDoubleClicked, this, &frmDB::cmdModifyDB_Click);
     connect(cmdModifyDB, &QPushButton::clicked, this, &frmDB::cmdModifyDB_Click);
     connect(cmdDeleteDB, &QPushButton::clicked, this, &frmDB::cmdDeleteDB_Click);
@@ -123,7 +135,8 @@ void frmDB::NeatenDB()
 void frmDB::LoadDBList(int index)
 {
     lstDB->clear();
-    lstDB->addItems(ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)));
+    for (const QString &name : ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)))
+        lstDB->addItem(new DbEntry(name));
     // A refilled list has no current entry until the user picks one.
     lstDB->selectionModel()->clear();
 }
@@ -131,6 +144,23 @@ void frmDB::LoadDBList(int index)
 void frmDB::RefreshMainDBCombo()
 {
     m_main.optBlast_d_Click(mainKindIndexForProgram(m_main.currentProgram()));
+}
+
+void frmDB::lstDB_Click()
+{
+    // Enabled once a click leaves one entry selected; nothing disables them again.
+    if (lstDB->selectedItems().size() == 1) {
+        cmdModifyDB->setEnabled(true);
+        cmdDeleteDB->setEnabled(true);
+    }
+}
+
+bool frmDB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstDB && event->type() == QEvent::KeyPress)
+        // The rule looks at the selection the key leaves, once the list has handled it.
+        QMetaObject::invokeMethod(this, &frmDB::lstDB_Click, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmDB::refreshAll()
@@ -188,22 +218,27 @@ void frmDB::cmdNewDB_Click()
     m_building = true;
     setEnabled(false);
     ToolRunner &runner = m_main.runner();
-    const ToolRunner::Outcome outcome = runner.RunAndWait(formatdbCommand(name, kind));
-    if (outcome != ToolRunner::Outcome::NotStarted) {
-        refreshAll();
+    const ToolRunner::Outcome outcome = runner.RunAndWait(formatdbLine(name, kind).command);
+    if (outcome == ToolRunner::Outcome::NotStarted) {
+        // Nothing ran: the copy stays, as it would after a build.
+        settleSourceCopy(copied, paths.DBPath, name, true);
+    } else {
         // The tool's word alone is not enough: its database files must be there too.
         const bool built = ranToEnd(outcome) && runner.lastExitCode() == 0 &&
                            databaseBuilt(paths.DBPath, name, kind);
+        const QString notes = runner.lastError();
+        settleSourceCopy(copied, paths.DBPath, name, built);
+        refreshAll();
         if (built) {
             prompter.message(this, QStringLiteral("Finished!"));
-            if (!runner.lastError().isEmpty())
-                prompter.message(this, runner.lastError(), Prompter::Icon::Information);
+            if (!notes.isEmpty())
+                prompter.message(this, notes, Prompter::Icon::Information);
         } else {
             QString text = QStringLiteral("The database %1 was not built.").arg(name);
             if (!ranToEnd(outcome))
                 text += QStringLiteral("\nThe build was stopped by another tool.");
-            else if (!runner.lastError().isEmpty())
-                text += u'\n' + runner.lastError();
+            else if (!notes.isEmpty())
+                text += u'\n' + notes;
             prompter.message(this, text, Prompter::Icon::Warning);
         }
     }

@@ -32,10 +32,13 @@ public Q_SLOTS:
     void cmdModifyDB_Click();
     void cmdDeleteDB_Click();
     void cmdSource_Click();
+    /// The enabling rule of "&ReName" and "&Delete" after a click in lstDB.
+    void lstDB_Click();
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// After every change: catalogue, own list, main window's list.

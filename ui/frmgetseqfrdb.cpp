@@ -64,7 +64,7 @@ bool frmGetSeqFrDB::fetch()
         return false;
     }
     const ToolCommand command =
-        fastacmdCommand(m_main.currentDatabase(), txtIDinDB->text().trimmed());
+        fastacmdLine(m_main.currentDatabase(), txtIDinDB->text().trimmed()).command;
     if (!ranToEnd(m_main.runner().RunAndWait(command)))
         return false;
     const FetchOutcome outcome = takeFetchedRecord(scratch);

@@ -25,10 +25,10 @@ const char *const kWorking = "It maybe takes a few minutes! Please be patient!";
 
 frmHmmSearch *frmHmmSearch::showFor(frmMain &main)
 {
-    // An abandoned dialog may still wait for its tool; it does not count as open.
+    // A closed dialog waits for its deletion, an abandoned one for its tool: neither is open.
     frmHmmSearch *dialog = nullptr;
     for (frmHmmSearch *d : main.findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
-        if (!d->m_abandoned)
+        if (d->isVisible() && !d->m_abandoned)
             dialog = d;
     if (!dialog)
         dialog = new frmHmmSearch(main);
@@ -108,10 +108,15 @@ void frmHmmSearch::cmdHmmSearch_Click()
         prompter.message(this, QStringLiteral("Please select a HMM file!"));
         return;
     }
-    const ToolCommand command = hmmsearchCommand(profile, m_main.currentDatabase());
+    const ToolCommand command = hmmsearchLine(profile, m_main.currentDatabase()).command;
     const QString result = paths.absolute(hmmResultRelative());
     // An earlier report would otherwise be shown as this search's result.
-    QFile::remove(result);
+    if (QFileInfo::exists(result) && !QFile::remove(result)) {
+        prompter.message(this,
+                         QStringLiteral("The earlier report %1 cannot be deleted.").arg(result),
+                         Prompter::Icon::Warning);
+        return;
+    }
 
     cmdHmmSearch->setEnabled(false);
     Command3->setEnabled(false);

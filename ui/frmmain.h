@@ -142,8 +142,6 @@ private:
     void listUnlisted();
     void openFiles(const QStringList &paths);
     void drainBatches();
-    /// Writes count list entries (or the current record) through the shared save dialog.
-    void saveRecords(bool allEntries);
 
     AppPaths m_paths;
     Prompter &m_prompter;

@@ -1,5 +1,6 @@
 // The main window's commands that write, copy, edit and inspect sequences: save, copy, the
 // editor, the position readout, the range selection and the About box.
+#include "ui/clipboardtext.h"
 #include "ui/frmabout.h"
 #include "ui/frmmain.h"
 #include "ui/frmseq.h"
@@ -11,9 +12,7 @@
 #include "workspace/positionreadout.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
-#include <QMimeData>
 
 namespace
 {
@@ -84,13 +83,11 @@ void frmMain::mnuCopy_Click()
     const seq *record = m_workspace.current();
     if (!record)
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // The name's bytes go out as they are, with no wide copy of a long sequence.
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"),
-                  FastaWriter::clipboardBytes(record->seqSeqname, record->seqSequence));
-    clipboard->setMimeData(data);
+    // The name's bytes go out as they are; the text is made only when it is pasted, from
+    // shares of the record's name and residues taken now.
+    ClipboardText::put([name = record->seqSeqname, residues = record->seqSequence] {
+        return FastaWriter::clipboardBytes(name, residues);
+    });
 }
 
 void frmMain::mnuFileNew_Click()
@@ -115,7 +112,8 @@ void frmMain::txtSeq_MouseMove()
 
 void frmMain::mnuSelection_Click()
 {
-    if (m_frmSetSelection) {
+    // A dialog just closed may wait for its deletion; only an open one is brought back.
+    if (m_frmSetSelection && m_frmSetSelection->isVisible()) {
         m_frmSetSelection->show();
         m_frmSetSelection->raise();
         m_frmSetSelection->activateWindow();

@@ -6,8 +6,8 @@
 #include "app/reportdisplay.h"
 #include "ui/seqlistview.h"
 #include "web/webformfiller.h"
-#include "web/weblinks.h"
 #include "web/webforms.h"
+#include "web/weblinks.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -19,12 +19,13 @@ void frmMain::mnuWebBlast_Click(int index)
         return;
     // The query goes in only when exactly one entry is chosen; otherwise the form opens empty.
     std::optional<QByteArray> text;
+    const qint32 id = m_workspace.CurSeqID();
     if (lstSeqs->selectedCount() == 1) {
-        if (const seq *record = m_workspace.store().GetSeq(m_workspace.CurSeqID()))
+        if (const seq *record = m_workspace.store().GetSeq(id))
             text = webFormText(record->seqSeqname, record->seqSequence);
     }
     // A page that cannot be read or copied is still handed to the browser as it is.
-    const QString copy = WriteFilledForm(m_paths, page, text);
+    const QString copy = WriteFilledForm(m_paths, page, text, id);
     ShowReport(m_opener, m_paths, copy.isEmpty() ? QStringLiteral("data/") + page : copy);
     QCoreApplication::processEvents();
 }

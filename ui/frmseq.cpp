@@ -11,6 +11,30 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace
+{
+// A sequence is shown as stored, on one line. The text box lays out a line as a whole, which
+// for a long one takes seconds to minutes (a million residues: over a minute), so a long
+// sequence is shown in rows instead; "&Modify" drops the line breaks again.
+constexpr qsizetype oneLineLimit = 20'000;
+constexpr qsizetype rowLength = 60;
+
+QString boxText(const QByteArray &residues)
+{
+    if (residues.size() <= oneLineLimit)
+        return QString::fromLatin1(residues);
+    QString text;
+    text.reserve(residues.size() + residues.size() / rowLength + 1);
+    for (qsizetype i = 0; i < residues.size(); i += rowLength) {
+        if (i > 0)
+            text.append(u'\n');
+        text.append(QLatin1StringView(residues.constData() + i,
+                                      qMin(rowLength, residues.size() - i)));
+    }
+    return text;
+}
+} // namespace
+
 frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -81,7 +105,8 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
 
     if (modify) {
         if (const seq *record = m_main.workspace().current()) {
-            txtSequence->setPlainText(QString::fromLatin1(record->seqSequence));
+            txtSequence->setPlainText(boxText(record->seqSequence));
+            m_loadedName = record->seqSeqname;
             txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
         }
     }
@@ -112,7 +137,10 @@ void frmSeq::cmdModify_Click()
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     if (trimSpaces(typed).isEmpty())
         return;
-    const QByteArray name = txtSeqName->text().toUtf8();
+    // A name left as it was shown keeps its own bytes, even those that are not UTF-8.
+    const QString shown = txtSeqName->text();
+    const QByteArray name =
+        shown == QString::fromUtf8(m_loadedName) ? m_loadedName : shown.toUtf8();
     if (trimSpaces(name).isEmpty()) {
         m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;

@@ -30,6 +30,7 @@ public:
 private:
     frmMain &m_main;
     EditorMode m_mode;
+    QByteArray m_loadedName; // modify mode: the stored name's bytes
     QPlainTextEdit *txtSequence = nullptr;
     QLineEdit *txtSeqName = nullptr;
     QPushButton *cmdAddSeq = nullptr;

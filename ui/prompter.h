@@ -29,8 +29,9 @@ public:
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                                  const QString &filter) = 0;
     /// A save-file dialog that starts on the filter choice *selectedFilter (one entry of filter,
-    /// empty for the first) and leaves the choice made there; empty when cancelled. A prompter
-    /// without filter choices asks as saveFileName does.
+    /// empty for the first) and leaves the choice made there; empty when cancelled. An existing
+    /// file is chosen without an overwrite question. A prompter without filter choices asks as
+    /// saveFileName does.
     virtual QString saveFileNameWithChoice(QWidget *parent, const QString &title,
                                            const QString &fileName, const QString &filter,
                                            QString *selectedFilter)

@@ -63,7 +63,9 @@ QString QtPrompter::saveFileNameWithChoice(QWidget *parent, const QString &title
                                            const QString &fileName, const QString &filter,
                                            QString *selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parent, title, fileName, filter, selectedFilter);
+    // The shared dialog replaces an existing file without asking, as its callers expect.
+    return QFileDialog::getSaveFileName(parent, title, fileName, filter, selectedFilter,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompter::selectFolder(QWidget *parent)

@@ -1,11 +1,11 @@
 #include "ui/seqview.h"
 
+#include "ui/clipboardtext.h"
 #include "ui/filedrops.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimerEvent>
 
 namespace
 {
@@ -233,6 +234,7 @@ void SeqView::setText(const QByteArray &text)
     m_anchor = m_caret = 0;
     m_caretAtRowEnd = false;
     m_dragging = false;
+    m_autoScroll.stop();
     verticalScrollBar()->setValue(0);
     updateScrollBar();
     viewport()->update();
@@ -328,12 +330,13 @@ void SeqView::copySelection()
 {
     if (selLength() == 0)
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    // Plain bytes: a residue string is ASCII, and no wide copy of a long one is made.
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"), selectedText());
-    clipboard->setMimeData(data);
+    // Plain bytes, made when they are pasted: the clipboard keeps a share of the text and the
+    // range, so a copy of millions of residues is instant.
+    ClipboardText::put([text = m_text, start = selStart(), length = selLength()] {
+        if (start == 0 && length == text.size())
+            return text;
+        return text.mid(start, length);
+    });
 }
 
 void SeqView::moveCaret(qsizetype pos, bool extend, bool atRowEnd)
@@ -350,6 +353,8 @@ void SeqView::moveCaret(qsizetype pos, bool extend, bool atRowEnd)
 
 void SeqView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
 {
+    if (oldAnchor != m_anchor || oldCaret != m_caret)
+        restartBlink();
     if (!QAccessible::isActive())
         return;
     if (oldCaret != m_caret) {
@@ -361,6 +366,45 @@ void SeqView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
                                                clampToInt(selStart() + selLength()));
         QAccessible::updateAccessibility(&selected);
     }
+}
+
+qsizetype SeqView::wordStartAfter(qsizetype pos) const
+{
+    // Past the rest of this word and the blanks after it. A residue string is one word, so
+    // this is a search for a blank (memchr), not a walk.
+    const QByteArrayView text(m_text);
+    qsizetype blank = text.indexOf(' ', pos);
+    if (blank < 0)
+        return text.size();
+    while (blank < text.size() && text[blank] == ' ')
+        ++blank;
+    return blank;
+}
+
+qsizetype SeqView::wordStartBefore(qsizetype pos) const
+{
+    const QByteArrayView text(m_text);
+    while (pos > 0 && text[pos - 1] == ' ')
+        --pos;
+    if (pos == 0)
+        return 0;
+    const qsizetype blank = text.first(pos).lastIndexOf(' ');
+    return blank < 0 ? 0 : blank + 1;
+}
+
+void SeqView::moveRows(qint64 rows, bool extend)
+{
+    const qint64 cpr = charsPerRow();
+    const qint64 length = m_text.size();
+    const qint64 lastRow = length > 0 ? (length - 1) / cpr : 0;
+    qint64 row, col;
+    caretCell(&row, &col);
+    const qint64 target = bounded(0, row + rows, lastRow);
+    // As in a text box, the first row has nothing above it and the last nothing below.
+    if (target == row)
+        return;
+    // The column is kept; a row end stays a row end, and a short last row ends the text.
+    moveCaret(qsizetype(qMin(target * cpr + col, length)), extend, col == cpr);
 }
 
 void SeqView::caretCell(qint64 *row, qint64 *col) const
@@ -418,24 +462,29 @@ void SeqView::keyPressEvent(QKeyEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const qsizetype cpr = charsPerRow();
-    const qsizetype page = qsizetype(visibleRows()) * cpr;
     const qsizetype length = m_text.size();
     const bool hasSelection = selLength() > 0;
     switch (event->key()) {
     case Qt::Key_Left:
-        moveCaret(!shift && hasSelection ? selStart() : m_caret - 1, shift);
+        if (ctrl)
+            moveCaret(wordStartBefore(m_caret), shift);
+        else
+            moveCaret(!shift && hasSelection ? selStart() : m_caret - 1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Right:
-        moveCaret(!shift && hasSelection ? selStart() + selLength() : m_caret + 1, shift);
+        if (ctrl)
+            moveCaret(wordStartAfter(m_caret), shift);
+        else
+            moveCaret(!shift && hasSelection ? selStart() + selLength() : m_caret + 1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Up:
-        moveCaret(m_caret - cpr, shift);
+        moveRows(-1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Down:
-        moveCaret(m_caret + cpr, shift);
+        moveRows(1, shift);
         Q_EMIT arrowKeyPressed();
         return;
     case Qt::Key_Home: {
@@ -453,17 +502,23 @@ void SeqView::keyPressEvent(QKeyEvent *event)
     }
     case Qt::Key_PageUp:
         verticalScrollBar()->setValue(firstVisibleRow() - visibleRows());
-        moveCaret(m_caret - page, shift);
+        moveRows(-visibleRows(), shift);
         return;
     case Qt::Key_PageDown:
         verticalScrollBar()->setValue(firstVisibleRow() + visibleRows());
-        moveCaret(m_caret + page, shift);
+        moveRows(visibleRows(), shift);
         return;
     default:
         break;
     }
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+        return;
+    }
+    // Reached only while the main window's own Ctrl+C ("CopySeq") is off, as in a text box
+    // under a menu whose shortcut is disabled.
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -486,17 +541,59 @@ void SeqView::mousePressEvent(QMouseEvent *event)
 void SeqView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        const QPoint pos = event->position().toPoint();
-        const bool rowEnd = qRound((pos.x() - margin) / m_charWidth) >= charsPerRow();
-        moveCaret(offsetAt(pos), true, rowEnd);
+        m_dragPos = event->position().toPoint();
+        dragTo(m_dragPos);
+        // Held above or below the view, the selection goes on growing as in a text box.
+        const bool outside = m_dragPos.y() < 0 || m_dragPos.y() >= viewport()->height();
+        if (outside && !m_autoScroll.isActive())
+            m_autoScroll.start(50, this);
+        else if (!outside)
+            m_autoScroll.stop();
     }
     Q_EMIT mouseMoved();
 }
 
+void SeqView::dragTo(const QPoint &pos)
+{
+    const bool rowEnd = qRound((pos.x() - margin) / m_charWidth) >= charsPerRow();
+    moveCaret(offsetAt(pos), true, rowEnd);
+}
+
+void SeqView::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+}
+
+void SeqView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update();
+        return;
+    }
+    if (event->timerId() != m_autoScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    if (!m_dragging) {
+        m_autoScroll.stop();
+        return;
+    }
+    // Each tick reaches one row further, as the view has scrolled under the held mouse.
+    dragTo(m_dragPos);
+}
+
 void SeqView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_dragging = false;
+        m_autoScroll.stop();
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
@@ -506,6 +603,7 @@ void SeqView::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         selectAll();
         m_dragging = false;
+        m_autoScroll.stop();
         return;
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
@@ -528,12 +626,17 @@ void SeqView::contextMenuEvent(QContextMenuEvent *event)
 void SeqView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
     viewport()->update();
 }
 
 void SeqView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    // A release that went elsewhere (a window that took the focus) ends the drag here.
+    m_dragging = false;
+    m_autoScroll.stop();
     viewport()->update();
 }
 
@@ -576,7 +679,7 @@ void SeqView::paintEvent(QPaintEvent *)
             drawRun(r, start, a, b);
         }
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_caretShown) {
         qint64 row, col;
         caretCell(&row, &col);
         row -= first;

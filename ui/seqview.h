@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QByteArray>
 
 class QMenu;
@@ -79,11 +80,22 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void updateScrollBar();
     /// Moves the caret to pos; without extend the selection collapses onto it.
     void moveCaret(qsizetype pos, bool extend, bool atRowEnd = false);
+    /// Moves the caret rows up (negative) or down, keeping its column; nothing moves at the
+    /// first or last row.
+    void moveRows(qint64 rows, bool extend);
+    /// Extends the selection to the character nearest pos during a drag.
+    void dragTo(const QPoint &pos);
+    void restartBlink();
+    /// Word moves (Ctrl with the arrows): the start of the next word, or the end; the start
+    /// of this or the previous word. Words are separated by blanks.
+    qsizetype wordStartAfter(qsizetype pos) const;
+    qsizetype wordStartBefore(qsizetype pos) const;
     void selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret);
     /// The row and column where the caret is drawn.
     void caretCell(qint64 *row, qint64 *col) const;
@@ -94,6 +106,11 @@ private:
     // A caret at a wrap point shows at the end of the upper row (after End or a click there).
     bool m_caretAtRowEnd = false;
     bool m_dragging = false;
+    QPoint m_dragPos;
+    QBasicTimer m_autoScroll;
+    // The caret blinks while the view has the focus, and shows at once after each move.
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
     qreal m_charWidth = 8;
     int m_lineHeight = 16;
 };

@@ -1,8 +1,8 @@
 #include "web/webforms.h"
 
-namespace {
-struct Form
+namespace
 {
+struct Form {
     const char16_t *caption;
     const char16_t *file;
 };
@@ -15,7 +15,8 @@ constexpr Form kForms[webFormCount] = {
 
 QString webFormCaption(int index)
 {
-    return index >= 0 && index < webFormCount ? QString::fromUtf16(kForms[index].caption) : QString();
+    return index >= 0 && index < webFormCount ? QString::fromUtf16(kForms[index].caption)
+                                              : QString();
 }
 
 QString webFormFile(int index)

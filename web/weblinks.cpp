@@ -19,9 +19,11 @@ QUrl PfamSiteAddress(const AppPaths &paths)
     const QSettings settings(paths.DataPath + settingsFileName(), QSettings::IniFormat);
     // An INI value with commas reads back as a list; an address may hold commas.
     const QVariant value = settings.value(QStringLiteral("PfamSiteAddress"));
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                  : value.toString();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty())
+    if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+        !url.host().isEmpty())
         return url;
     return QUrl(defaultPfamSiteAddress());
 }

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void removeLeavesReadOnly();
     void copy();
     void copyRefusals();
+    void settle_data();
+    void settle();
 };
 
 void DbManagerTest::names_data()
@@ -243,7 +245,49 @@ void DbManagerTest::copy()
     QFile copy(db.path() + QStringLiteral("myprot"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray(">a\nMKV\n"));
-    QCOMPARE(db.files(), QStringList{QStringLiteral("myprot")});
+    // The earlier copy waits aside until the build has ended.
+    QVERIFY(!result.previous.isEmpty());
+    QCOMPARE(db.files(),
+             QStringList({QStringLiteral(".myprot.before-build"), QStringLiteral("myprot")}));
+}
+
+void DbManagerTest::settle_data()
+{
+    QTest::addColumn<bool>("hadCopy");
+    QTest::addColumn<bool>("keepNew");
+    QTest::addColumn<QByteArray>("left"); // the copy's content afterwards; empty: no copy
+
+    QTest::newRow("built over an earlier copy") << true << true << QByteArray(">new\nMKV\n");
+    QTest::newRow("built, first copy") << false << true << QByteArray(">new\nMKV\n");
+    QTest::newRow("failed over an earlier copy") << true << false << QByteArray("old copy");
+    QTest::newRow("failed, first copy") << false << false << QByteArray();
+}
+
+void DbManagerTest::settle()
+{
+    QFETCH(bool, hadCopy);
+    QFETCH(bool, keepNew);
+    QFETCH(QByteArray, left);
+    DbFolder db;
+    db.add({QStringLiteral("abc.psq")}, "old database");
+    if (hadCopy)
+        db.add({QStringLiteral("abc")}, "old copy");
+    QTemporaryDir src;
+    const QString source = src.filePath(QStringLiteral("abc.fa"));
+    {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(">new\nMKV\n");
+    }
+    const DbFileResult copied = copySourceToDb(source, db.path(), QStringLiteral("abc"));
+    QVERIFY2(copied.ok, qPrintable(copied.error));
+    settleSourceCopy(copied, db.path(), QStringLiteral("abc"), keepNew);
+    QCOMPARE(db.files(), left.isEmpty() ? split("abc.psq") : split("abc abc.psq"));
+    if (!left.isEmpty()) {
+        QFile copy(db.path() + QStringLiteral("abc"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), left);
+    }
 }
 
 void DbManagerTest::copyRefusals()

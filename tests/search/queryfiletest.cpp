@@ -71,6 +71,8 @@ void QueryFileTest::failures()
     error.clear();
     QVERIFY(!WriteQueryFile(store, app.paths(), 1, &error));
     QVERIFY(!error.isEmpty());
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(app.paths().TempPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(QueryFileTest)

@@ -57,6 +57,22 @@ QString ScriptedPrompter::saveFileName(QWidget *, const QString &title, const QS
     return next().toString();
 }
 
+QString ScriptedPrompter::saveFileNameWithChoice(QWidget *, const QString &title,
+                                                 const QString &fileName, const QString &filter,
+                                                 QString *selectedFilter)
+{
+    choicesOffered.append(selectedFilter ? *selectedFilter : QString());
+    record({QStringLiteral("save"), title, Icon::None, filter, fileName});
+    const QVariant answer = next();
+    if (answer.typeId() == QMetaType::QStringList) {
+        const QStringList pathAndChoice = answer.toStringList();
+        if (selectedFilter && pathAndChoice.size() > 1)
+            *selectedFilter = pathAndChoice[1];
+        return pathAndChoice.value(0);
+    }
+    return answer.toString();
+}
+
 QString ScriptedPrompter::selectFolder(QWidget *)
 {
     record({QStringLiteral("folder"), {}, Icon::None, {}, {}});

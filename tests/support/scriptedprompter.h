@@ -22,11 +22,14 @@ public:
 
     /// Answers, taken in order by the prompts that need one: bool for question, QString for
     /// input/open/save/folder (a null QVariant means cancel). A prompt with no answer left
-    /// gets No / cancel.
+    /// gets No / cancel. A save dialog with filter choices also takes a QStringList of the
+    /// path and the choice picked.
     QQueue<QVariant> answers;
     /// Called at each prompt before it is answered (for a test to look at the window).
     std::function<void(const Shown &)> onPrompt;
     QList<Shown> shown;
+    /// The filter choice each save dialog with choices started on, in order.
+    QStringList choicesOffered;
 
     QStringList messages() const;
 
@@ -38,6 +41,9 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                          const QString &filter) override;
+    QString saveFileNameWithChoice(QWidget *parent, const QString &title,
+                                   const QString &fileName, const QString &filter,
+                                   QString *selectedFilter) override;
     QString selectFolder(QWidget *parent) override;
 
 private:

@@ -242,7 +242,8 @@ void BinToolsTest::formatdbThenFastacmd()
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     const QList<QByteArray> lines = readAll(at(QStringLiteral("temp/temseq"))).split('\n');
     QVERIFY(lines.size() >= 3);
-    QVERIFY(lines.at(0).startsWith(">HBB_RABIT"));
+    // The identifier whole, as fastacmd wrote it.
+    QVERIFY2(lines.at(0).startsWith(">lcl|HBB_RABIT"), lines.at(0).constData());
     QCOMPARE(lines.at(1).size(), 60);
     QVERIFY(lines.at(1).startsWith("VHLSSEEKSAVTALWGKV"));
     // No scratch folder of the build is left beside the database.

@@ -197,15 +197,16 @@ void BlastPlusTranslationTest::formatdb_data()
 
     QTest::newRow("database manager, protein")
         << words("-i data/db/myprot -p T -o T") << "data/db/myprot"
-        << words("-in in.fa -dbtype prot -out myprot -title myprot -parse_seqids");
+        << words("-in in.fa -dbtype prot -out myprot -title myprot -blastdb_version 4 -parse_seqids");
     QTest::newRow("database manager, nucleotide")
         << words("-i data/db/mynuc -p F -o T") << "data/db/mynuc"
-        << words("-in in.fa -dbtype nucl -out mynuc -title mynuc -parse_seqids");
+        << words("-in in.fa -dbtype nucl -out mynuc -title mynuc -blastdb_version 4 -parse_seqids");
     QTest::newRow("legacy defaults: protein, no identifiers")
-        << words("-i seqs.fa") << "seqs.fa" << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa");
+        << words("-i seqs.fa") << "seqs.fa" << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa -blastdb_version 4");
     QTest::newRow("name and title given")
         << args({"-i", "my seqs/a.fa", "-n", "data/db/y", "-t", "My title", "-o", "F"})
-        << "data/db/y" << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title"});
+        << "data/db/y"
+        << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title", "-blastdb_version", "4"});
 }
 
 void BlastPlusTranslationTest::formatdb()
@@ -227,14 +228,14 @@ void BlastPlusTranslationTest::fastacmd_data()
 
     QTest::newRow("retrieval window")
         << words("-d data/db/x -s id -l 60 -o temp/temseq")
-        << words("-db data/db/x -entry id -line_length 60 -out temp/temseq");
+        << words("-db data/db/x -entry id -line_length 60 -out temp/temseq -long_seqids");
     QTest::newRow("database folder with a blank")
         << args({"-d", "my data/db/x", "-s", "P12345", "-l", "60", "-o", "temp/temseq"})
         << args({"-db", "\"my data/db/x\"", "-entry", "P12345", "-line_length", "60",
-                       "-out", "temp/temseq"});
+                       "-out", "temp/temseq", "-long_seqids"});
     QTest::newRow("kind, range and duplicates")
         << words("-d db -s id -p F -L 5,50 -S 2 -a T")
-        << words("-db db -dbtype nucl -entry id -range 5-50 -strand minus -get_dups");
+        << words("-db db -dbtype nucl -entry id -range 5-50 -strand minus -get_dups -long_seqids");
 }
 
 void BlastPlusTranslationTest::fastacmd()

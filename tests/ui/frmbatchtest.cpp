@@ -20,7 +20,8 @@
 #include <QTimer>
 
 namespace {
-// Logs every argument as [arg]; fails for a query whose path holds "bad".
+// Logs every argument as [arg] and writes its query's path as the report; fails for a query
+// whose path holds "bad".
 const QByteArray standIn = R"(#!/bin/sh
 { for a in "$@"; do printf '[%s]' "$a"; done; printf '\n'; } >> "$PWD/calls.log"
 out=""; in=""
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 case "$in" in *bad*) printf '<html>failed</html>\n' > "$out"; exit 1;; esac
-printf '<html>report</html>\n' > "$out"
+printf '<html>%s</html>\n' "$in" > "$out"
 )";
 
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("mydb"),
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void sourceMessages();
     void selectedSequences();
     void filesInFolder();
+    void sameReportNameLaterRunReplaces();
+    void emptySourceBoxSearchesRoot();
     void closeDuringRunStopsAfterCurrentQuery();
     void menuTakesSearchBar();
 };
@@ -253,12 +256,18 @@ void FrmBatchTest::selectedSequences()
     frmBatch dlg(f.w, settings);
     dlg.show();
     track(dlg, f.notes);
+    QList<bool> enabledWhileRunning;
+    QObject::connect(&dlg, &frmBatch::noteChanged, &dlg, [&](const QString &) {
+        enabledWhileRunning.append(child<QPushButton>(dlg, "cmdBatchBlast")->isEnabled());
+    });
     child<QLineEdit>(dlg, "txtDestination")->setText(out); // no "/" at the end
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
 
     QCOMPARE(f.notes, (QStringList{QStringLiteral("Working..."), QStringLiteral("1"),
                                    QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                    QStringLiteral("5"), afterNote}));
+    // Disabled from "Working..." through the last query, enabled again with the closing note.
+    QCOMPARE(enabledWhileRunning, (QList<bool>{false, false, false, false, false, false, true}));
     const QStringList calls = f.calls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0], QStringLiteral("[-p][blastp][-i][temp/1.ts][-o][") + out
@@ -316,6 +325,64 @@ void FrmBatchTest::filesInFolder()
     child<QLineEdit>(dlg, "txtSource")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
+}
+
+void FrmBatchTest::sameReportNameLaterRunReplaces()
+{
+    Fixture f;
+    for (const char *name : {"abc", "def", "abc"})
+        f.add(name);
+    for (int row : {2, 0})
+        f.select(row);
+    const QString out = f.folder(QStringLiteral("out"));
+    frmBatch dlg(f.w, settings);
+    dlg.show();
+    child<QLineEdit>(dlg, "txtDestination")->setText(out);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QCOMPARE(f.calls().size(), 2);
+    QCOMPARE(files(out), QStringList{QStringLiteral("abc.htm")});
+    QCOMPARE(TestAppFolder::read(out + QStringLiteral("/abc.htm")), "<html>temp/3.ts</html>\n");
+
+    // a.fa and a.txt: both run, into one a.htm; the folder's listing decides which stays.
+    const QString src = f.folder(QStringLiteral("seqs"));
+    for (const char *name : {"a.fa", "a.txt"})
+        QVERIFY(f.app.write(QStringLiteral("seqs/") + QString::fromUtf8(name), ">q\nMKV\n"));
+    QVERIFY(QFile::remove(out + QStringLiteral("/abc.htm")));
+    f.prompter.shown.clear();
+    choose(child<QRadioButton>(dlg, "optInfolder"));
+    child<QLineEdit>(dlg, "txtSource")->setText(src);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    const QStringList calls = f.calls().mid(2);
+    QCOMPARE(calls.size(), 2);
+    const QString last = calls.last().section(u']', 3, 3).mid(1); // the last run's -i value
+    QCOMPARE(files(out), QStringList{QStringLiteral("a.htm")});
+    QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.htm")),
+             "<html>" + last.toUtf8() + "</html>\n");
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
+}
+
+void FrmBatchTest::emptySourceBoxSearchesRoot()
+{
+    Fixture f;
+    const QString out = f.folder(QStringLiteral("out"));
+    frmBatch dlg(f.w, settings);
+    dlg.show();
+    choose(child<QRadioButton>(dlg, "optInfolder"));
+    child<QLineEdit>(dlg, "txtSource")->setText(QStringLiteral("  "));
+    child<QLineEdit>(dlg, "txtDestination")->setText(out);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+
+    QStringList expected;
+    for (const QString &name : QDir(QStringLiteral("/")).entryList(QDir::Files))
+        if (batchFileQualifies(name))
+            expected.append(QStringLiteral("/") + name);
+    QStringList queries;
+    for (const QString &call : f.calls())
+        queries.append(call.section(u']', 3, 3).mid(1));
+    queries.sort();
+    expected.sort();
+    QCOMPARE(queries, expected);
+    QVERIFY(f.prompter.messages().constFirst().startsWith(QStringLiteral("Finished!")));
 }
 
 void FrmBatchTest::closeDuringRunStopsAfterCurrentQuery()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -98,11 +100,20 @@ private Q_SLOTS:
             QCOMPARE(child<QLineEdit>(d, name)->text(), QLatin1String(value));
         QCOMPARE(child<QCheckBox>(d, "chkF")->checkState(), Qt::Unchecked);
         QCOMPARE(child<QCheckBox>(d, "chkG")->checkState(), Qt::Checked);
+        QCOMPARE(child<QCheckBox>(d, "chkF")->text(), QStringLiteral("Filter"));
         QCOMPARE(child<QCheckBox>(d, "chkG")->text(), QStringLiteral("Gap"));
-        QCOMPARE(child<QPushButton>(d, "cmdOK")->text(), QStringLiteral("&Blast"));
-        QCOMPARE(child<QPushButton>(d, "cmdOK")->toolTip(), QStringLiteral("Blast two sequences."));
-        QCOMPARE(child<QPushButton>(d, "cmdDefault")->toolTip(), QStringLiteral("use default parameters!"));
-        QCOMPARE(child<QPushButton>(d, "cmdCancle")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(!child<QComboBox>(d, "cmbP")->isEditable());
+        QVERIFY(!child<QComboBox>(d, "cmbM")->isEditable());
+        const QList<std::tuple<const char *, const char *, const char *>> buttons = {
+            {"cmdOK", "&Blast", "Blast two sequences."},
+            {"cmdCancle", "&Cancel", ""},
+            {"cmdSave", "&Save", "save current parameters into a file."},
+            {"cmdLoad", "&Load", "load parameters from a saved file."},
+            {"cmdDefault", "&Default", "use default parameters!"}};
+        for (const auto &[name, caption, tip] : buttons) {
+            QCOMPARE(child<QPushButton>(d, name)->text(), QLatin1String(caption));
+            QCOMPARE(child<QPushButton>(d, name)->toolTip(), QLatin1String(tip));
+        }
         QStringList labels;
         for (QLabel *l : d.findChildren<QLabel *>())
             labels << l->text() + (l->font().bold() ? QStringLiteral("[b]") : QString());
@@ -113,31 +124,102 @@ private Q_SLOTS:
         QCOMPARE(labels.count(QStringLiteral("(Blastn only)")), 2);
     }
 
+    // Rows top to bottom as the dialog shows them; each label stands left of its control and
+    // belongs to it; the check boxes show their captions left of the box.
+    void rowsAndLabels()
+    {
+        Fixture f;
+        frmBl2seq d(f.w);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        auto labelOf = [&d](const QString &text) -> QLabel * {
+            for (QLabel *l : d.findChildren<QLabel *>())
+                if (l->text() == text)
+                    return l;
+            qWarning("no label %s", qPrintable(text));
+            return nullptr;
+        };
+        auto middle = [&d](QWidget *w) { return w->mapTo(&d, w->rect().center()).y(); };
+        const QList<std::pair<const char *, const char *>> labelled = {
+            {"Program:", "cmbP"}, {"Matrix:", "cmbM"}, {"Gap X-DropOff:", "txtX"},
+            {"WordSize:", "txtW"}, {"Theory db Size:", "txtd"}, {"E-Value:", "txte"},
+            {"Open Gap:", "txtG"}, {"Extension Gap:", "txtEG"}, {"A nt Mismatch:", "txtq"},
+            {"A nt match:", "txtr"}};
+        for (const auto &[text, name] : labelled) {
+            QLabel *l = labelOf(QLatin1String(text));
+            QWidget *box = child<QWidget>(d, name);
+            QVERIFY2(l && l->buddy() == box, text);
+            QVERIFY2(l->x() < box->x(), text);
+            QVERIFY2(qAbs(middle(l) - middle(box)) < 4, text);
+        }
+        // One widget per row, top to bottom, and the widgets that share each row.
+        const QList<QList<QWidget *>> rows = {
+            {child<QWidget>(d, "cmbP"), child<QWidget>(d, "cmbM")},
+            {child<QWidget>(d, "txtX"), child<QWidget>(d, "txtW")},
+            {child<QWidget>(d, "txtd"), child<QWidget>(d, "txte")},
+            {labelOf(QStringLiteral("Penalty:"))},
+            {child<QWidget>(d, "txtG"), child<QWidget>(d, "txtEG")},
+            {child<QWidget>(d, "txtq")},
+            {labelOf(QStringLiteral("Reward:"))},
+            {child<QWidget>(d, "txtr")},
+            {child<QWidget>(d, "chkF"), child<QWidget>(d, "chkG")},
+            {child<QWidget>(d, "cmdOK"), child<QWidget>(d, "cmdCancle"), child<QWidget>(d, "cmdSave"),
+             child<QWidget>(d, "cmdLoad"), child<QWidget>(d, "cmdDefault")}};
+        int above = -1;
+        for (const QList<QWidget *> &row : rows) {
+            const int y = middle(row.first());
+            QVERIFY2(y > above, qPrintable(row.first()->objectName()));
+            for (QWidget *w : row)
+                QVERIFY2(qAbs(middle(w) - y) < 4, qPrintable(w->objectName()));
+            above = y;
+        }
+        // The notes stand on the rows of the mismatch and match boxes.
+        QList<int> noteRows;
+        for (QLabel *l : d.findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("(Blastn only)"))
+                noteRows << middle(l);
+        std::sort(noteRows.begin(), noteRows.end());
+        QCOMPARE(noteRows.size(), 2);
+        QVERIFY(qAbs(noteRows[0] - middle(child<QWidget>(d, "txtq"))) < 4);
+        QVERIFY(qAbs(noteRows[1] - middle(child<QWidget>(d, "txtr"))) < 4);
+        for (const char *name : {"chkF", "chkG"})
+            QCOMPARE(child<QCheckBox>(d, name)->layoutDirection(), Qt::RightToLeft);
+    }
+
     void openingReadsSets_data()
     {
         QTest::addColumn<QByteArray>("lastUsed"); // empty: no file
         QTest::addColumn<bool>("withDefault");
         QTest::addColumn<int>("program");
+        QTest::addColumn<int>("matrix");
         QTest::addColumn<QString>("eValue");
-        QTest::newRow("last-used set") << QByteArray("2\r\n3\r\n0\r\n0\r\n0\r\n0\r\n-3\r\n1\r\n0\r\n0.5\r\n0\r\n1\r\n") << true << 2 << QStringLiteral("0.5");
-        QTest::newRow("no last-used: the default set") << QByteArray() << true << 0 << QStringLiteral("10.0");
-        QTest::newRow("neither: initial values") << QByteArray() << false << -1 << QStringLiteral("10.0");
-        // Refused at the matrix: the program before it is applied, the rest keeps the default.
-        QTest::newRow("refused value") << QByteArray("1\r\n9\r\n5\r\n") << true << 1 << QStringLiteral("10.0");
+        QTest::newRow("last-used set") << QByteArray("2\r\n3\r\n0\r\n0\r\n0\r\n0\r\n-3\r\n1\r\n0\r\n0.5\r\n0\r\n1\r\n") << true << 2 << 3 << QStringLiteral("0.5");
+        QTest::newRow("no last-used: the default set") << QByteArray() << true << 0 << 1 << QStringLiteral("10.0");
+        QTest::newRow("unreadable last-used: the default set") << QByteArray("folder") << true << 0 << 1 << QStringLiteral("10.0");
+        QTest::newRow("neither: initial values") << QByteArray() << false << -1 << -1 << QStringLiteral("10.0");
+        // Refused at the matrix: the program before it is applied, the rest keeps the values
+        // the dialog held; the default set is not read over it.
+        QTest::newRow("refused value") << QByteArray("1\r\n9\r\n5\r\n") << true << 1 << -1 << QStringLiteral("10.0");
     }
     void openingReadsSets()
     {
         QFETCH(QByteArray, lastUsed);
         QFETCH(bool, withDefault);
         QFETCH(int, program);
+        QFETCH(int, matrix);
         QFETCH(QString, eValue);
         Fixture f;
-        if (!lastUsed.isEmpty())
+        if (lastUsed == "folder")
+            QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("data/bl2seq.para"))));
+        else if (!lastUsed.isEmpty())
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.para"), lastUsed));
         if (withDefault)
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
         frmBl2seq d(f.w);
         QCOMPARE(d.params().program, program);
+        QCOMPARE(d.params().matrix, matrix);
         QCOMPARE(d.params().eValue, eValue);
         QCOMPARE(child<QLineEdit>(d, "txtq")->isEnabled(), program == 1);
         QVERIFY(f.prompter.shown.isEmpty());
@@ -175,8 +257,15 @@ private Q_SLOTS:
 
     // Rows 2 and 5 hold identifiers 5 and 8; the lower row is the query whatever the order of
     // selecting. The report is handed to the opener and the dialog closes.
+    void comparisonFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("menu Blast") << QStringLiteral("mnuBlast2seq");
+        QTest::newRow("list pop-up menu") << QStringLiteral("mnuBlast2seq1");
+    }
     void comparisonFromTheMenu()
     {
+        QFETCH(QString, item);
         Fixture f;
         QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
         f.w.show();
@@ -188,7 +277,7 @@ private Q_SLOTS:
         };
         clickRow(5, Qt::NoModifier);
         clickRow(2, Qt::ControlModifier);
-        QAction *menu = f.w.findChild<QAction *>(QStringLiteral("mnuBlast2seq"));
+        QAction *menu = f.w.findChild<QAction *>(item);
         QVERIFY(menu->isEnabled());
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
         bool seen = false;
@@ -213,18 +302,26 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void enterInProgramList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
     void enterInProgramList()
     {
+        QFETCH(int, key);
         Fixture f;
         f.select({0, 1});
         frmBl2seq d(f.w);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        // Enter in a text box does not start a comparison.
-        QTest::keyClick(child<QLineEdit>(d, "txte"), Qt::Key_Return);
-        QVERIFY(d.isVisible());
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
-        QTest::keyClick(child<QComboBox>(d, "cmbP"), Qt::Key_Return);
+        // Enter in a text box does not start a comparison.
+        QTest::keyClick(child<QLineEdit>(d, "txte"), Qt::Key(key));
+        QVERIFY(d.isVisible());
+        QCOMPARE(started.size(), 0);
+        QTest::keyClick(child<QComboBox>(d, "cmbP"), Qt::Key(key));
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0][0].toString().startsWith(QStringLiteral("bin/bl2seq -i temp/3.ts -j temp/4.ts ")));
         QCOMPARE(f.opener.opened.size(), 1);
@@ -256,13 +353,64 @@ private Q_SLOTS:
         QVERIFY(f.prompter.shown.isEmpty());
     }
 
-    void toolMissingShowsNoReport()
+    // A tool that cannot start shows no report; one that fails without writing its report
+    // still has the report path shown. The dialog closes in both cases, and says nothing.
+    void toolFailures_data()
     {
+        QTest::addColumn<QByteArray>("tool"); // empty: no bin/bl2seq at all
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("tool missing") << QByteArray() << false;
+        QTest::newRow("tool not executable") << QByteArray("plain text") << false;
+        QTest::newRow("tool fails, no report") << QByteArray("#!/bin/sh\nexit 3\n") << true;
+    }
+    void toolFailures()
+    {
+        QFETCH(QByteArray, tool);
+        QFETCH(bool, shown);
         Fixture f(false);
+        if (!tool.isEmpty()) {
+            QVERIFY(f.app.write(QStringLiteral("bin/bl2seq"), tool));
+            if (tool.startsWith("#!"))
+                QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner);
+        }
         f.select({0, 1});
         frmBl2seq d(f.w);
         d.show();
         d.cmdOK_Click();
+        const QList<QUrl> report{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))};
+        QCOMPARE(f.opener.opened, shown ? report : QList<QUrl>{});
+        QVERIFY(!d.isVisible());
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // While bl2seq runs, a second "&Blast" starts nothing; "&Cancel" closes the dialog at once
+    // and the report of the abandoned comparison is not shown.
+    void cancelWhileRunning()
+    {
+        Fixture f(false);
+        QVERIFY(f.app.write(QStringLiteral("bin/bl2seq"),
+                            "#!/bin/sh\n"
+                            "n=0; while [ ! -e temp/go ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                            "echo '<html>late</html>' > temp/bl3_4.htm\n"));
+        QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        f.select({0, 1});
+        frmBl2seq d(f.w);
+        d.show();
+        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        bool wasVisibleAfterCancel = true;
+        QTimer::singleShot(50, this, [&] {
+            QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "cmdCancle"), Qt::LeftButton);
+            wasVisibleAfterCancel = d.isVisible();
+            f.app.write(QStringLiteral("temp/go"), "");
+        });
+        d.cmdOK_Click();
+        QCOMPARE(started.size(), 1);
+        QVERIFY(!wasVisibleAfterCancel);
+        QVERIFY(QFile::exists(f.app.path(QStringLiteral("temp/bl3_4.htm"))));
         QVERIFY(f.opener.opened.isEmpty());
         QVERIFY(!d.isVisible());
     }
@@ -388,6 +536,39 @@ private Q_SLOTS:
         QCOMPARE(d.params().wordSize, QStringLiteral("0"));
         QCOMPARE(d.params().program, 0);
         QCOMPARE(d.params().matrix, 1);
+        // A refused flag state stops the apply silently: the values before it are in the
+        // dialog, the flags keep theirs, and the program's state is applied.
+        child<QCheckBox>(d, "chkF")->setChecked(true);
+        QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"),
+                            "1\r\n4\r\n5\r\n0\r\n2\r\n0\r\n-2\r\n3\r\n11\r\n1e-3\r\n3\r\n0\r\n"));
+        QTest::mouseClick(child<QPushButton>(d, "cmdDefault"), Qt::LeftButton);
+        QCOMPARE(f.prompter.messages().size(), 1);
+        QCOMPARE(d.params().program, 1);
+        QCOMPARE(d.params().matrix, 4);
+        QCOMPARE(d.params().wordSize, QStringLiteral("11"));
+        QCOMPARE(d.params().eValue, QStringLiteral("1e-3"));
+        QCOMPARE(d.params().filter, 1);
+        QCOMPARE(d.params().gapped, 1);
+        QVERIFY(child<QLineEdit>(d, "txtr")->isEnabled());
+    }
+
+    // The first query file cannot be written (a folder holds its name): nothing is said, the
+    // second file is skipped, the tool still runs and its report is shown.
+    void queryFileFailureStillRuns()
+    {
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/3.ts"))));
+        f.select({0, 1});
+        frmBl2seq d(f.w);
+        d.show();
+        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        d.cmdOK_Click();
+        QCOMPARE(started.size(), 1);
+        QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/4.ts"))));
+        QCOMPARE(f.opener.opened,
+                 QList<QUrl>{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))});
+        QVERIFY(f.prompter.shown.isEmpty());
+        QVERIFY(!d.isVisible());
     }
 };
 

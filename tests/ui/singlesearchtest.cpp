@@ -8,6 +8,7 @@
 #include "ui/seqlistview.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,15 @@
 namespace {
 
 // Marker files in the application folder change what the stand-in does: "fail" ends it
-// without a report, "slow" makes it wait half a minute first.
+// without a report, "slow" makes it wait until the file is gone (half a minute at most).
 const char fakeBlastall[] = R"(#!/bin/sh
 out=
 prev=
 for a in "$@"; do [ "$prev" = "-o" ] && out=$a; prev=$a; done
 printf '%s\n' "$@" > args.txt
 [ -f fail ] && exit 2
-[ -f slow ] && sleep 30
+i=0
+while [ -f slow ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i + 1)); done
 printf '<html>report %s</html>\n' "$out" > "$out"
 )";
 
@@ -118,10 +120,14 @@ private Q_SLOTS:
     void typedProgramIsNotAChoice();
     void noDatabase();
     void barValuesReachTool();
-    void unwritableQueryStopsSearch();
+    void blockedFileStopsSearch_data();
+    void blockedFileStopsSearch();
     void staleReportIsRemoved();
     void missingToolShowsNothing();
     void secondSearchEndsFirst();
+    void windowWorksDuringSearch();
+    void afterDeletionUsesOwnRecord();
+    void realSearch_data();
     void realSearch();
 };
 
@@ -232,11 +238,21 @@ void SingleSearchTest::barValuesReachTool()
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
-// Without its own query file the search would run on an older file of the same name.
-void SingleSearchTest::unwritableQueryStopsSearch()
+// Without its own query file the search would run on an older file of the same name; a report
+// path that cannot be emptied could show an older report as this one's.
+void SingleSearchTest::blockedFileStopsSearch_data()
 {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("query file") << QStringLiteral("temp/2.ts/x");
+    QTest::newRow("report file") << QStringLiteral("temp/blastp2.htm/x");
+}
+
+void SingleSearchTest::blockedFileStopsSearch()
+{
+    QFETCH(QString, blocked);
     Fixture f;
-    QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/2.ts"))));
+    // A folder of that name, not empty, is in the way.
+    QVERIFY(f.app.write(blocked, "in the way"));
     f.clickBlast();
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
@@ -271,14 +287,24 @@ void SingleSearchTest::secondSearchEndsFirst()
     QVERIFY(f.app.write(QStringLiteral("slow"), {}));
     bool secondDone = false;
     QTimer poll;
+    QTimer release;
     connect(&poll, &QTimer::timeout, &f.w, [&] {
         if (!QFile::exists(f.app.path(QStringLiteral("args.txt"))))
             return;
         poll.stop();
-        QFile::remove(f.app.path(QStringLiteral("slow")));
+        // The first tool keeps waiting until the second has started and so ended it;
+        // only then may the second one finish.
+        QFile::remove(f.app.path(QStringLiteral("args.txt")));
+        release.start(20);
         f.selectRow(0);
         f.clickBlast();
         secondDone = true;
+    });
+    connect(&release, &QTimer::timeout, &f.w, [&] {
+        if (!QFile::exists(f.app.path(QStringLiteral("args.txt"))))
+            return;
+        release.stop();
+        QFile::remove(f.app.path(QStringLiteral("slow")));
     });
     poll.start(20);
     f.clickBlast(); // sequence 2, returns when the second search has ended
@@ -287,9 +313,75 @@ void SingleSearchTest::secondSearchEndsFirst()
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
 }
 
-// The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial globins.
+// While the tool runs the window is live: it repaints and its menu shortcuts work.
+void SingleSearchTest::windowWorksDuringSearch()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("slow"), {}));
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QGuiApplication::clipboard()->clear();
+    int step = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &f.w, [&] {
+        if (step == 0 && QFile::exists(f.app.path(QStringLiteral("args.txt")))) {
+            step = 1;
+            f.w.installEventFilter(&counter);
+            f.w.update();
+            QTest::keyClick(&f.w, Qt::Key_C, Qt::ControlModifier); // "CopySeq"
+        } else if (step == 1 && counter.paints > 0
+                   && QGuiApplication::clipboard()->text().contains(u"MVLSPADKT")) {
+            step = 2;
+            QFile::remove(f.app.path(QStringLiteral("slow")));
+        }
+    });
+    poll.start(20);
+    f.clickBlast();
+    QCOMPARE(step, 2);
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+}
+
+// The search takes the current record by its identifier, not by its place in the list.
+void SingleSearchTest::afterDeletionUsesOwnRecord()
+{
+    Fixture f;
+    f.w.workspace().AddSeqToList("MKTAYIAKQR", "third one");
+    f.w.RemoveSeqAt(0);
+    f.selectRow(1);
+    f.clickBlast();
+    QCOMPARE(f.toolArgs().mid(2, 2),
+             (QStringList{QStringLiteral("-i"), QStringLiteral("temp/3.ts")}));
+    QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("temp/3.ts"))),
+             QByteArray(">third one\r\nMKTAYIAKQR\r\n"));
+    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp3.htm"))});
+}
+
+// The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial
+// globins. An E-value that looks like switches stays the E-value: the tool refuses it in the
+// report, and no switch of it takes effect.
+void SingleSearchTest::realSearch_data()
+{
+    QTest::addColumn<QString>("eValue");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("hits") << QStringLiteral("10.0")
+                          << QByteArrayList{"Sequences producing significant alignments",
+                                            "HBB_CALAR", "HBA_MACFA"};
+    QTest::newRow("E-value with a switch")
+        << QStringLiteral("10 -o x")
+        << QByteArrayList{"The search did not run", "bad value &quot;10 -o x&quot; for -e"};
+}
+
 void SingleSearchTest::realSearch()
 {
+    QFETCH(QString, eValue);
+    QFETCH(QByteArrayList, expected);
     TestAppFolder app(true);
     QVERIFY(app.write(QStringLiteral("data/db/globins.fa"),
                       TestAppFolder::read(QStringLiteral(
@@ -307,14 +399,18 @@ void SingleSearchTest::realSearch()
     w.startUp({QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
     w.show();
     QCOMPARE(w.currentDatabase(), QStringLiteral("globins"));
+    QLineEdit *e = w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"));
+    e->clear();
+    QTest::keyClicks(e, eValue);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
 
     QCOMPARE(opener.opened.size(), 1);
     QCOMPARE(opener.opened.first().toLocalFile(), app.path(QStringLiteral("temp/blastp1.htm")));
     const QByteArray report = TestAppFolder::read(app.path(QStringLiteral("temp/blastp1.htm")));
-    QVERIFY(report.contains("Sequences producing significant alignments"));
-    for (const char *hit : {"HBB_CALAR", "HBA_MACFA"})
-        QVERIFY2(report.contains(hit), hit);
+    for (const QByteArray &text : expected)
+        QVERIFY2(report.contains(text), text.constData());
+    for (const char *stray : {"x", "temp/x"})
+        QVERIFY2(!QFile::exists(app.path(QString::fromLatin1(stray))), stray);
     QVERIFY(prompter.shown.isEmpty());
 }
 

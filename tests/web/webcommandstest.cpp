@@ -11,13 +11,13 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QByteArray kPage = "<html><body><form><textarea name=QUERY></textarea>"
                          "<textarea name=other></textarea></form></body></html>";
 
-struct Window
-{
+struct Window {
     TestAppFolder app;
     ScriptedPrompter prompter;
     RecordingOpener opener;
@@ -38,10 +38,18 @@ struct Window
         auto *list = w.findChild<SeqListView *>(QStringLiteral("lstSeqs"));
         list->clearSelection();
         for (int row : rows)
-            list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select);
     }
-    QString lastOpened() const { return opener.opened.isEmpty() ? QString() : opener.opened.last().toString(); }
-    QByteArray copy(const QString &stem) const { return TestAppFolder::read(app.path(QStringLiteral("temp/") + stem + QStringLiteral(".html"))); }
+    QString lastOpened() const
+    {
+        return opener.opened.isEmpty() ? QString() : opener.opened.last().toString();
+    }
+    QByteArray copy(const QString &stem) const
+    {
+        return TestAppFolder::read(
+            app.path(QStringLiteral("temp/") + stem + QStringLiteral(".html")));
+    }
 };
 
 } // namespace
@@ -53,22 +61,28 @@ private Q_SLOTS:
     void webBlast_data()
     {
         QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("copy");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("none") << QList<int>{} << QByteArray();
-        QTest::newRow("first") << QList<int>{0} << QByteArray("&gt;abc\r\nMKV");
-        QTest::newRow("middle") << QList<int>{1} << QByteArray("&gt;second one\r\nACGT");
-        QTest::newRow("two") << QList<int>{0, 2} << QByteArray();
+        QTest::newRow("none") << QList<int>{} << QStringLiteral("blastp") << QByteArray();
+        QTest::newRow("first") << QList<int>{0} << QStringLiteral("blastp1")
+                               << QByteArray("&gt;abc\r\nMKV");
+        QTest::newRow("middle") << QList<int>{1} << QStringLiteral("blastp2")
+                                << QByteArray("&gt;second one\r\nACGT");
+        QTest::newRow("two") << QList<int>{0, 2} << QStringLiteral("blastp") << QByteArray();
     }
     void webBlast()
     {
         QFETCH(QList<int>, rows);
+        QFETCH(QString, copy);
         QFETCH(QByteArray, content);
         Window t;
         t.select(rows);
         t.trigger("mnuWebBlast_0");
         QCOMPARE(t.opener.opened.size(), 1);
-        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("temp/blastp.html"))).toString());
-        QCOMPARE(t.copy(QStringLiteral("blastp")), QByteArray(kPage).replace("QUERY>", "QUERY>" + content));
+        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("temp/") + copy +
+                                                                QStringLiteral(".html")))
+                                     .toString());
+        QCOMPARE(t.copy(copy), QByteArray(kPage).replace("QUERY>", "QUERY>" + content));
     }
 
     void everyItemOpensItsPage()
@@ -77,11 +91,13 @@ private Q_SLOTS:
         t.select({2});
         for (int i = 0; i < webFormCount; ++i) {
             t.trigger(qPrintable(QStringLiteral("mnuWebBlast_%1").arg(i)));
-            const QString stem = webFormFile(i).chopped(4);
-            QVERIFY2(t.lastOpened().endsWith(QStringLiteral("/temp/") + stem + QStringLiteral(".html")), qPrintable(t.lastOpened()));
+            const QString stem = webFormFile(i).chopped(4) + QStringLiteral("3");
+            QVERIFY2(
+                t.lastOpened().endsWith(QStringLiteral("/temp/") + stem + QStringLiteral(".html")),
+                qPrintable(t.lastOpened()));
             QVERIFY(t.copy(stem).contains("QUERY>&gt;third\r\nWWY</textarea>"));
         }
-        QVERIFY(t.lastOpened().endsWith(QStringLiteral("/temp/PSI_PHI-Blast.html")));
+        QVERIFY(t.lastOpened().endsWith(QStringLiteral("/temp/PSI_PHI-Blast3.html")));
     }
 
     // A page that cannot be read is still handed to the browser, which reports it.
@@ -91,7 +107,8 @@ private Q_SLOTS:
         QFile::remove(t.app.path(QStringLiteral("data/blastn.mht")));
         t.select({0});
         t.trigger("mnuWebBlast_1");
-        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("data/blastn.mht"))).toString());
+        QCOMPARE(t.lastOpened(),
+                 QUrl::fromLocalFile(t.app.path(QStringLiteral("data/blastn.mht"))).toString());
     }
 
     void pfam_data()
@@ -105,7 +122,8 @@ private Q_SLOTS:
                              << QStringLiteral("http://pfam.example.org/");
         QTest::newRow("with comma") << QByteArray("PfamSiteAddress=https://example.org/a,b/\n")
                                     << QStringLiteral("https://example.org/a,b/");
-        QTest::newRow("not a web address") << QByteArray("PfamSiteAddress=file:///etc/passwd\n") << fallback;
+        QTest::newRow("not a web address")
+            << QByteArray("PfamSiteAddress=file:///etc/passwd\n") << fallback;
         QTest::newRow("empty") << QByteArray("PfamSiteAddress=\n") << fallback;
     }
     void pfam()
@@ -123,14 +141,16 @@ private Q_SLOTS:
     {
         Window t;
         t.trigger("mnuSMS");
-        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("bin/sms2/index.html"))).toString());
+        QCOMPARE(t.lastOpened(),
+                 QUrl::fromLocalFile(t.app.path(QStringLiteral("bin/sms2/index.html"))).toString());
         // F1 twice: two help windows.
         auto *help = t.w.findChild<QAction *>(QStringLiteral("mnuHelpDoc"));
         QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
         help->trigger();
         help->trigger();
         QCOMPARE(t.opener.opened.size(), 3);
-        QCOMPARE(t.lastOpened(), QUrl::fromLocalFile(t.app.path(QStringLiteral("help/help.html"))).toString());
+        QCOMPARE(t.lastOpened(),
+                 QUrl::fromLocalFile(t.app.path(QStringLiteral("help/help.html"))).toString());
         QCOMPARE(t.opener.opened[1], t.opener.opened[2]);
     }
 
@@ -138,7 +158,8 @@ private Q_SLOTS:
     void shippedFiles()
     {
         for (int i = 0; i < webFormCount; ++i)
-            QVERIFY2(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/data/") + webFormFile(i)), qPrintable(webFormFile(i)));
+            QVERIFY2(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/data/") + webFormFile(i)),
+                     qPrintable(webFormFile(i)));
         QVERIFY(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/bin/sms2/index.html")));
         QVERIFY(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/help/help.html")));
         QVERIFY(QFile::exists(QStringLiteral(SEQDOCK_APP_DIR "/data/seqdock.ini")));

@@ -3,7 +3,17 @@
 // Usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]; DATA_FOLDER (default: the built
 // application folder's data/) gives the catalogues and databases the windows list.
 #include "app/opener.h"
+#include "ui/dlgselpath.h"
+#include "ui/frmabout.h"
+#include "ui/frmbatch.h"
+#include "ui/frmbl2seq.h"
+#include "ui/frmdb.h"
+#include "ui/frmdbseq.h"
+#include "ui/frmgetseqfrdb.h"
+#include "ui/frmhmmsearch.h"
 #include "ui/frmmain.h"
+#include "ui/frmseq.h"
+#include "ui/frmsetselection.h"
 #include "ui/prompter.h"
 #include "ui/seqlistview.h"
 
@@ -19,7 +29,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // No window of the grabber asks anything or opens a browser.
 class SilentPrompter : public Prompter
@@ -27,9 +38,19 @@ class SilentPrompter : public Prompter
 public:
     void message(QWidget *, const QString &, Icon) override {}
     bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> input(QWidget *, const QString &, const QString &,
+                                 const QString &) override
+    {
+        return {};
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString selectFolder(QWidget *) override { return {}; }
 };
 
@@ -82,7 +103,8 @@ int main(int argc, char *argv[])
 
     // A scratch application folder with a copy of the data (catalogues, sample database).
     QTemporaryDir appDir;
-    copyTree(args.size() == 3 ? args[2] : QStringLiteral(SEQDOCK_APP_DIR "/data"), appDir.path() + QStringLiteral("/data"));
+    copyTree(args.size() == 3 ? args[2] : QStringLiteral(SEQDOCK_APP_DIR "/data"),
+             appDir.path() + QStringLiteral("/data"));
     QDir().mkpath(appDir.path() + QStringLiteral("/data"));
     const AppPaths paths = AppPaths::forAppDir(appDir.path());
 
@@ -91,11 +113,15 @@ int main(int argc, char *argv[])
     frmMain main(paths, prompter, opener);
     main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
     if (main.workspace().store().Count() == 0) {
-        main.workspace().AddSeqToList("MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTFATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH", "HBB_HUMAN");
+        main.workspace().AddSeqToList(
+            "MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTF"
+            "ATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH",
+            "HBB_HUMAN");
     }
     SeqListView *list = main.list();
-    list->selectionModel()->setCurrentIndex(list->model()->index(list->model()->rowCount() > 2 ? 2 : 0, 0),
-                                            QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->setCurrentIndex(
+        list->model()->index(list->model()->rowCount() > 2 ? 2 : 0, 0),
+        QItemSelectionModel::ClearAndSelect);
     main.show();
 
     bool ok = save(&main, out, QStringLiteral("frmMain.png"));
@@ -106,11 +132,41 @@ int main(int argc, char *argv[])
             continue;
         ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
     }
-    if (QMenu *web = main.findChild<QMenu *>(QStringLiteral("mnuWebB")))
-        ok = save(web, out, QStringLiteral("mnuWebB.png")) && ok;
+    for (const char *name : {"mnuWebB", "mnuSeqPop"}) {
+        if (QMenu *menu = main.findChild<QMenu *>(QLatin1String(name)))
+            ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
 
-    // The dialogs, each built as its command builds it.
+    // The windows and dialogs, each built as its command builds it, over the same list.
+    const seq *current = main.workspace().store().GetSeq(main.workspace().CurSeqID());
+    // An entry as retrieval shows it: the database's FASTA text, in lines of 80.
+    seq fetched = current ? *current : seq{};
+    QByteArray lines;
+    for (qsizetype i = 0; i < fetched.seqSequence.size(); i += 80)
+        lines += (i ? "\r\n" : "") + fetched.seqSequence.mid(i, 80);
+    fetched.seqSequence = lines;
+    const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
+                              main.currentEValue(), main.filterOn()};
     const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
+        {QStringLiteral("frmSeq_New"), [&] { return new frmSeq(main, EditorMode::New, &main); }},
+        {QStringLiteral("frmSeq_Modify"),
+         [&] { return new frmSeq(main, EditorMode::Modify, &main); }},
+        {QStringLiteral("frmSetSelection"), [&] { return new frmSetSelection(main, &main); }},
+        {QStringLiteral("frmBl2seq"), [&] { return new frmBl2seq(main, &main); }},
+        {QStringLiteral("frmBatch"), [&] { return new frmBatch(main, batch); }},
+        {QStringLiteral("dlgSelPath"),
+         [&] {
+             // Opened on a folder every machine with the sample has, not the grabber's own.
+             auto *picker = new dlgSelPath(prompter, &main);
+             picker->setOpenFolder(QFileInfo(kSample).absolutePath());
+             return picker;
+         }},
+        {QStringLiteral("frmHmmSearch"), [&] { return frmHmmSearch::showFor(main); }},
+        {QStringLiteral("frmDB"), [&] { return new frmDB(main); }},
+        {QStringLiteral("frmGetSeqFrDB"), [&] { return new frmGetSeqFrDB(main); }},
+        {QStringLiteral("frmDBSeq"),
+         [&] { return new frmDBSeq(fetched, main.workspace(), &main); }},
+        {QStringLiteral("frmAbout"), [&] { return new frmAbout(&main); }},
     };
     for (const auto &[name, make] : dialogs) {
         QWidget *dialog = make();

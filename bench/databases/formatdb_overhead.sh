@@ -1,0 +1,55 @@
+#!/bin/sh
+# Cost of bin/formatdb over the makeblastdb call it becomes (version 4 files, identifiers
+# parsed): the same build run both ways, alternately, from HMMER's tutorial globins repeated
+# under fresh identifiers until the file is a realistic size.
+#   formatdb_overhead.sh APPDIR [COPIES [RUNS]]   time both, print the medians and the ratio
+#   formatdb_overhead.sh APPDIR --setup DIR [COPIES]  only prepare DIR and print the commands
+set -eu
+app=${1:?usage: formatdb_overhead.sh APPDIR [COPIES [RUNS]] | APPDIR --setup DIR [COPIES]}
+globins=/usr/share/doc/hmmer/examples/tutorial/globins45.fa
+
+setup() {
+    dir=$1
+    copies=$2
+    mkdir -p "$dir/data/db" "$dir/direct"
+    awk -v n="$copies" '{ line[NR] = $0 } END {
+        for (c = 1; c <= n; c++)
+            for (i = 1; i <= NR; i++)
+                print (line[i] ~ /^>/ ? ">c" c "_" substr(line[i], 2) : line[i])
+    }' "$globins" > "$dir/data/db/big"
+    cp "$dir/data/db/big" "$dir/direct/big"
+}
+
+ours="$app/bin/formatdb -i data/db/big -p T -o T"
+direct="makeblastdb -in direct/big -dbtype prot -out direct/big -title big -blastdb_version 4 -parse_seqids"
+
+if [ "${2:-}" = "--setup" ]; then
+    setup "${3:?--setup needs a folder}" "${4:-2000}"
+    echo "cd ${3}"
+    echo "ours:   $ours"
+    echo "direct: $direct"
+    exit 0
+fi
+
+copies=${2:-2000}
+runs=${3:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+setup "$work" "$copies"
+cd "$work"
+now() { date +%s%N; }
+: > ours.ns
+: > direct.ns
+i=0
+while [ "$i" -lt "$runs" ]; do
+    t0=$(now); $ours >/dev/null; t1=$(now); $direct >/dev/null; t2=$(now)
+    echo $((t1 - t0)) >> ours.ns
+    echo $((t2 - t1)) >> direct.ns
+    i=$((i + 1))
+done
+median() { sort -n "$1" | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+o=$(median ours.ns)
+d=$(median direct.ns)
+echo "input: $(wc -c < data/db/big) bytes, $(grep -c '^>' data/db/big) sequences"
+echo "median ms: formatdb $((o / 1000000))  direct $((d / 1000000))"
+awk -v o="$o" -v d="$d" 'BEGIN {printf "ratio formatdb/direct: %.3f\n", o / d}'
