@@ -367,16 +367,16 @@ public:
     void finish() { emitOpen(); }
 
 private:
-    // A record that fills a whole piece is long: room for as many residues again as it has
-    // (at least 64 MB, at most what the rest of the file can hold) is taken at once; only
-    // touched pages cost memory, and a block this large grows by remapping, not copying.
+    // A record that fills a whole piece is long: room for what the rest of the file can hold
+    // (at most 1 GB, or as much again as the record has) is taken at once; only touched pages
+    // cost memory. Growing in smaller steps remaps the huge pages and takes twice as long.
     void reserveLong(qint64 pieceStart, qsizetype more)
     {
         QByteArray &r = m_open.residues;
         if (r.capacity() - r.size() >= more)
             return;
         const qint64 rest = qMax<qint64>(m_fileSize - pieceStart, more);
-        const qint64 room = qint64(r.size()) + qMin(rest, qMax<qint64>(r.size(), qint64(64) << 20));
+        const qint64 room = qint64(r.size()) + qMin(rest, qMax<qint64>(r.size(), qint64(1) << 30));
         if (room <= r.capacity() || room >= qint64(std::numeric_limits<qsizetype>::max() / 2))
             return;
         r.reserve(qsizetype(room));
