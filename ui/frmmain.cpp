@@ -99,10 +99,16 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     buildStatusBar();
 
     connect(&m_workspace, &Workspace::seqsAdded, this, &frmMain::onSeqsAdded);
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    m_listTimer->setInterval(250);
+    connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
     });
     connect(&m_workspace, &Workspace::storeFull, this, [this] {
+        listUnlisted();
         m_prompter.message(this, QStringLiteral("The list is full: no more sequences can be added."),
                            Prompter::Icon::Warning);
     });
@@ -381,13 +387,31 @@ void frmMain::cmbBlast_p_Click(int index)
 
 void frmMain::onSeqsAdded(qint32 first, qint32 last)
 {
-    m_listModel->appendRange(first, last);
+    if (!m_unlisted.empty() && m_unlisted.back().second + 1 == first)
+        m_unlisted.back().second = last;
+    else
+        m_unlisted.emplace_back(first, last);
+    if (!m_reading) {
+        listUnlisted();
+        return;
+    }
+    if (!m_listTimer->isActive())
+        m_listTimer->start();
+}
+
+void frmMain::listUnlisted()
+{
+    m_listTimer->stop();
+    if (m_unlisted.empty())
+        return;
+    for (const auto &[first, last] : std::exchange(m_unlisted, {}))
+        m_listModel->appendRange(first, last);
     const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
     // Selecting from code raises the click handling, as a user's click does.
     lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
     lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
     lstSeqs->scrollTo(entry);
-    m_workspace.setCurSeqID(last);
+    m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
 }
@@ -564,18 +588,43 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
             drainBatches();
         }, Qt::QueuedConnection);
     };
-    auto progress = [this](qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, done, total] {
-            if (!m_reading)
-                return;
-            m_readProgress->setVisible(true);
-            m_readCancel->setVisible(true);
-            const int permille = total > 0 ? int(qMin<qint64>(1000, done * 1000 / total)) : 0;
+    // The bar and its Cancel button show once a read has taken a moment (a file read in a
+    // blink shows nothing that flashes on and off), then follow the bytes read.
+    struct Read
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    auto read = std::make_shared<Read>();
+    auto showProgress = [this, read] {
+        if (read->total > 0) {
             m_readProgress->setRange(0, 1000);
-            m_readProgress->setValue(permille);
-            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(done >> 20));
+            m_readProgress->setValue(int(qMin<qint64>(1000, read->done * 1000 / read->total)));
+            m_readProgress->setFormat(
+                QStringLiteral("%1 of %2 MB").arg(read->done >> 20).arg(read->total >> 20));
+        } else {
+            // A pipe or a device: no size to measure against, only what came so far.
+            m_readProgress->setRange(0, 0);
+            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(read->done >> 20));
+        }
+        m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(read->done));
+    };
+    auto progress = [this, read, showProgress](qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, read, showProgress, done, total] {
+            read->done = done;
+            read->total = total;
+            if (m_reading && m_readProgress->isVisible())
+                showProgress();
         }, Qt::QueuedConnection);
     };
+    QTimer showBar;
+    showBar.setSingleShot(true);
+    connect(&showBar, &QTimer::timeout, this, [this, showProgress] {
+        m_readProgress->setVisible(true);
+        m_readCancel->setVisible(true);
+        showProgress();
+    });
+    showBar.start(200);
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
@@ -584,9 +633,11 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }));
     if (!watcher.isFinished())
         loop.exec();
+    showBar.stop();
     // Batches queued by the worker arrive before this point's own events are done.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     drainBatches();
+    listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);

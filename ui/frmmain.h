@@ -27,6 +27,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 class SeqListModel;
 class SeqListView;
@@ -140,6 +141,8 @@ private:
     void buildMenus();
     void buildStatusBar();
     void onSeqsAdded(qint32 first, qint32 last);
+    /// Lists the records stored during a read but not yet listed, and shows the last one.
+    void listUnlisted();
     void openFiles(const QStringList &paths);
     void drainBatches();
     void runQueuedOpens();
@@ -189,6 +192,10 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+    // Records stored during a read wait here and are listed a few times a second: every
+    // change of the list makes the view lay out all its entries again.
+    std::vector<std::pair<qint32, qint32>> m_unlisted;
+    QTimer *m_listTimer = nullptr;
 
     QPointer<QDialog> m_frmSetSelection;
 };

@@ -10,6 +10,13 @@ int SeqListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_ids.size());
 }
 
+QModelIndex SeqListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_ids.size())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant SeqListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_ids.size())

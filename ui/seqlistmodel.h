@@ -16,6 +16,8 @@ public:
     explicit SeqListModel(const seqs &store, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    /// The list view asks for every row's index when it lays out: kept to a bounds check.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
     /// Identifier carried by the entry at row, 0 outside the list.

@@ -2,14 +2,24 @@
 
 #include "workspace/cleanseq.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 void trimSpaces(QByteArray &text, bool leading)
@@ -46,6 +56,11 @@ void FastaParser::feed(const char *data, qsizetype size)
         m_atFileStart = false;
     }
     while (p < end) {
+        if (m_line == Line::Start && m_seenNonBlank) {
+            p = sequenceLines(p, end);
+            if (p == end)
+                return;
+        }
         const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         const char *lineEnd = lf ? lf : end;
         // A CR ends a line as well, alone or before the LF.
@@ -54,13 +69,66 @@ void FastaParser::feed(const char *data, qsizetype size)
             piece(p, cr);
             endLine();
             p = cr + 1;
+            if (m_sizeResidues)
+                reserveResidues(p, end);
         }
         piece(p, lineEnd);
         if (!lf)
             return;
         endLine();
         p = lf + 1;
+        if (m_sizeResidues)
+            reserveResidues(p, end);
     }
+}
+
+const char *FastaParser::sequenceLines(const char *p, const char *end)
+{
+    // Whole sequence lines at once: line breaks and spaces clean away like any byte that is
+    // no residue, so only the start of the next header needs finding. A ">" is a header's
+    // only after nothing but spaces on its line.
+    const char *blockEnd = end;
+    for (const char *q = p;;) {
+        const char *gt = static_cast<const char *>(std::memchr(q, '>', size_t(end - q)));
+        if (!gt)
+            break;
+        const char *b = gt;
+        while (b > p && b[-1] == ' ')
+            --b;
+        if (b == p || b[-1] == '\n' || b[-1] == '\r') {
+            blockEnd = b;
+            break;
+        }
+        q = gt + 1;
+    }
+    if (blockEnd == p)
+        return p;
+    const qsizetype before = m_residues.size();
+    appendCleaned(m_residues, QByteArrayView(p, blockEnd - p));
+    if (!m_textNonEmpty)
+        m_textNonEmpty = m_residues.size() > before || std::any_of(p, blockEnd, [](char c) {
+                             return c != ' ' && c != '\n' && c != '\r';
+                         });
+    if (blockEnd == end) {
+        // The last line may go on in the next bytes: a sequence line unless it holds only
+        // spaces so far.
+        const char *b = end;
+        while (b > p && b[-1] == ' ')
+            --b;
+        m_line = (b == p || b[-1] == '\n' || b[-1] == '\r') ? Line::Start : Line::Sequence;
+    }
+    return blockEnd;
+}
+
+void FastaParser::reserveResidues(const char *p, const char *end)
+{
+    // After a header: the residues are at most the bytes up to the next ">", so one
+    // allocation of that size holds them and no growth leaves slack behind.
+    m_sizeResidues = false;
+    const void *next = std::memchr(p, '>', size_t(end - p));
+    const qsizetype bound = (next ? static_cast<const char *>(next) : end) - p;
+    if (m_residues.isEmpty() && bound > 0)
+        m_residues.reserve(bound);
 }
 
 void FastaParser::piece(const char *p, const char *e)
@@ -83,10 +151,12 @@ void FastaParser::piece(const char *p, const char *e)
     }
     if (p == e)
         return;
-    if (m_line == Line::Header)
-        m_header.append(p, e - p);
-    else
+    if (m_line != Line::Header)
         appendCleaned(m_residues, QByteArrayView(p, e - p));
+    else if (m_header.isEmpty())
+        m_header = QByteArray(p, e - p); // exact size: most names arrive in one piece
+    else
+        m_header.append(p, e - p);
 }
 
 void FastaParser::endLine()
@@ -109,6 +179,7 @@ void FastaParser::endLine()
             m_textNonEmpty = false;
             trimSpaces(m_header, true);
             m_name = std::move(m_header);
+            m_sizeResidues = true;
         }
         m_header = QByteArray();
     }
@@ -135,6 +206,14 @@ void FastaParser::startMidFile()
     m_atFileStart = false;
     m_seenNonBlank = true;
     m_midFile = true;
+}
+
+void FastaParser::dropPartialLine()
+{
+    if (m_line == Line::Header) {
+        m_header = QByteArray();
+        m_line = Line::Start;
+    }
 }
 
 FastaParser::Open FastaParser::finishOpen()
@@ -164,20 +243,63 @@ struct Piece
     FastaParser::Open lead; // continues the record open before the piece
     FastaParser::Open tail; // still open at the piece's end
     bool sawHeader = true;
+    qint64 start = 0;       // offset of the piece in the file
+    QByteArray input;       // the piece's bytes, handed back for the next read
 };
 
-Piece parsePiece(const QByteArray &bytes, bool first)
+// Big buffers filled in one go fault a page at a time; huge pages cut that 512 times.
+void adviseHugePages(QByteArray &buffer)
 {
-    Piece out;
-    FastaParser parser([&out](IncomingSeq &&record) { out.records.push_back(std::move(record)); });
-    if (!first)
-        parser.startMidFile();
-    parser.feed(bytes.constData(), bytes.size());
-    out.tail = parser.finishOpen();
-    if (!first) {
-        out.sawHeader = parser.sawHeader();
-        out.lead = parser.takeLead();
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr huge = quintptr(2) << 20;
+    const quintptr begin = (quintptr(buffer.data()) + huge - 1) & ~(huge - 1);
+    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.capacity())) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
+// Parses one piece, fed in one go or as it is read.
+class PieceParser
+{
+public:
+    PieceParser(bool first, qint64 start)
+        : m_first(first), m_parser([this](IncomingSeq &&record) { m_out.records.push_back(std::move(record)); })
+    {
+        m_out.start = start;
+        if (!first)
+            m_parser.startMidFile();
     }
+    PieceParser(const PieceParser &) = delete;
+    PieceParser &operator=(const PieceParser &) = delete;
+
+    void feed(const char *data, qsizetype size) { m_parser.feed(data, size); }
+    /// A read that stops mid-line: the line is not complete, so it ends nothing.
+    void dropPartialLine() { m_parser.dropPartialLine(); }
+    Piece finish()
+    {
+        m_out.tail = m_parser.finishOpen();
+        if (!m_first) {
+            m_out.sawHeader = m_parser.sawHeader();
+            m_out.lead = m_parser.takeLead();
+        }
+        return std::move(m_out);
+    }
+
+private:
+    bool m_first;
+    Piece m_out;
+    FastaParser m_parser;
+};
+
+Piece parsePiece(QByteArray &&bytes, bool first, qint64 start)
+{
+    PieceParser parser(first, start);
+    parser.feed(bytes.constData(), bytes.size());
+    Piece out = parser.finish();
+    out.input = std::move(bytes);
     return out;
 }
 
@@ -188,6 +310,7 @@ public:
     Batcher(const FastaReader::BatchSink &sink, qsizetype maxRecords, qint64 &count)
         : m_sink(sink), m_max(qMax<qsizetype>(1, maxRecords)), m_count(count)
     {
+        m_age.start();
     }
     void add(IncomingSeq &&record)
     {
@@ -202,6 +325,13 @@ public:
         if (!m_batch.empty())
             m_sink(std::exchange(m_batch, {}));
         m_bytes = 0;
+        m_age.start();
+    }
+    /// A slow source (a pipe, a network disk) still shows its records as they come.
+    void flushIfOld()
+    {
+        if (m_age.hasExpired(100))
+            flush();
     }
 
 private:
@@ -210,16 +340,19 @@ private:
     qint64 &m_count;
     std::vector<IncomingSeq> m_batch;
     qint64 m_bytes = 0;
+    QElapsedTimer m_age;
 };
 
 // Joins parsed pieces in file order into the records a line-by-line read gives.
 class Joiner
 {
 public:
-    explicit Joiner(Batcher &out) : m_out(out) {}
+    Joiner(Batcher &out, qint64 fileSize) : m_out(out), m_fileSize(fileSize) {}
     void add(Piece &&piece, bool first)
     {
         if (!first) {
+            if (!piece.sawHeader)
+                reserveLong(piece.start, piece.lead.residues.size());
             appendResidues(std::move(piece.lead.residues));
             m_open.textNonEmpty = m_open.textNonEmpty || piece.lead.textNonEmpty;
             if (!piece.sawHeader)
@@ -234,6 +367,23 @@ public:
     void finish() { emitOpen(); }
 
 private:
+    // A record that fills a whole piece is long: room for what the rest of the file can hold
+    // (at most 1 GB, or as much again as the record has) is taken at once; only touched pages
+    // cost memory. Growing in smaller steps remaps the huge pages and takes twice as long.
+    void reserveLong(qint64 pieceStart, qsizetype more)
+    {
+        QByteArray &r = m_open.residues;
+        if (r.capacity() - r.size() >= more)
+            return;
+        const qint64 rest = qMax<qint64>(m_fileSize - pieceStart, more);
+        const qint64 room = qint64(r.size()) + qMin(rest, qMax<qint64>(r.size(), qint64(1) << 30));
+        if (room <= r.capacity() || room >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+            return;
+        r.reserve(qsizetype(room));
+        if (room >= (qint64(32) << 20))
+            adviseHugePages(r);
+    }
+
     void appendResidues(QByteArray &&more)
     {
         // Large strings grow by realloc, which moves pages instead of copying them.
@@ -252,8 +402,29 @@ private:
     }
 
     Batcher &m_out;
+    qint64 m_fileSize;
     FastaParser::Open m_open;
 };
+
+// Each parsing thread allocates from a heap of its own, which glibc widens a page at a time,
+// one mprotect call each (some 200,000 for 1 GB of proteins, every one taking the process's
+// memory-map lock that page faults of the other threads wait on). Heaps made writable whole
+// when they are made cost a handful; pages still cost memory only once touched.
+void widenThreadHeaps()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TOP_PAD, 64 << 20); });
+#endif
+}
+
+// The pieces' buffers came and went on several threads; give their pages back.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool isBlankByte(char c)
 {
@@ -307,35 +478,72 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             }
             result.bytesRead += n;
             parser.feed(buffer.constData(), n);
+            batcher.flushIfOld();
             if (progress)
                 progress(result.bytesRead, total);
         }
         batcher.flush();
+        releaseFreedMemory();
         return result;
     }
 
+    widenThreadHeaps();
     // Several threads: the file is cut at line starts after its first non-blank byte (so no
     // piece but the first holds the file's first line), the pieces are parsed side by side
     // and joined in file order.
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     std::deque<std::future<Piece>> running;
-    Joiner joiner(batcher);
+    Joiner joiner(batcher, total);
     bool firstPiece = true;
     bool joinedFirst = false;
+    qint64 dispatched = 0;             // file offset of the next piece
+    std::vector<QByteArray> spare;     // parsed pieces' buffers, reused for reading
     auto dispatch = [&](QByteArray &&bytes) {
+        const qint64 start = dispatched;
+        dispatched += bytes.size();
         auto task = std::make_shared<std::packaged_task<Piece()>>(
-            [bytes = std::move(bytes), first = firstPiece] { return parsePiece(bytes, first); });
+            [bytes = std::move(bytes), first = firstPiece, start]() mutable {
+                return parsePiece(std::move(bytes), first, start);
+            });
         firstPiece = false;
         running.push_back(task->get_future());
         pool.start([task] { (*task)(); });
     };
-    auto joinDone = [&](size_t keep) {
-        while (running.size() > keep) {
-            joiner.add(running.front().get(), !joinedFirst);
-            joinedFirst = true;
-            running.pop_front();
+    auto freshBuffer = [&] {
+        QByteArray b;
+        if (!spare.empty()) {
+            b = std::move(spare.back());
+            spare.pop_back();
+            b.resize(0); // keeps its pages, already touched
         }
+        return b;
+    };
+    // Joins the pieces in order: all but `keep` of them waiting if need be, and any further
+    // ones already parsed, so records leave as soon as their piece is done.
+    auto joinDone = [&](size_t keep) {
+        while (!running.empty()
+               && (running.size() > keep
+                   || running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            Piece piece = running.front().get();
+            running.pop_front();
+            if (piece.input.capacity() >= chunkSize)
+                spare.push_back(std::move(piece.input));
+            joiner.add(std::move(piece), !joinedFirst);
+            joinedFirst = true;
+        }
+        batcher.flushIfOld();
+    };
+
+    // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
+    // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
+    // joined in its place in the order once it ends.
+    std::unique_ptr<PieceParser> stream;
+    auto finishStream = [&] {
+        std::promise<Piece> parsed;
+        parsed.set_value(stream->finish());
+        running.push_back(parsed.get_future());
+        stream.reset();
     };
 
     QByteArray pending;        // bytes read but not yet handed to a thread
@@ -348,8 +556,10 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             break;
         }
         const qsizetype old = pending.size();
-        pending.resize(old + chunkSize);
-        const qint64 n = file.read(pending.data() + old, chunkSize);
+        // A short tail of the last piece leaves room in a reused buffer: fill just that.
+        const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
+        pending.resize(old + want);
+        const qint64 n = file.read(pending.data() + old, want);
         if (n < 0) {
             pending.resize(old);
             result.status = Status::ReadFailed;
@@ -376,20 +586,53 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
             splittable = true;
             searchFrom = i + 1;
         }
+        if (stream) {
+            // Only the bytes just read can hold the end of the long line.
+            const void *lf = memrchr(pending.constData() + old, '\n', size_t(n));
+            const qsizetype cut = lf ? static_cast<const char *>(lf) - pending.constData() + 1 : pending.size();
+            stream->feed(pending.constData(), cut);
+            dispatched += cut;
+            if (!lf) {
+                pending.resize(0);
+                searchFrom = 0;
+                continue;
+            }
+            finishStream();
+            QByteArray rest = freshBuffer();
+            rest.append(pending.constData() + cut, pending.size() - cut);
+            pending = std::move(rest);
+            searchFrom = pending.size();
+            joinDone(size_t(threads) + 1);
+            continue;
+        }
         if (pending.size() - searchFrom <= 0)
             continue;
         const void *lf = memrchr(pending.constData() + searchFrom, '\n',
                                  size_t(pending.size() - searchFrom));
         if (!lf) {
             searchFrom = pending.size();
+            if (pending.size() >= 4 * chunkSize) {
+                stream = std::make_unique<PieceParser>(firstPiece, dispatched);
+                firstPiece = false;
+                stream->feed(pending.constData(), pending.size());
+                dispatched += pending.size();
+                pending.resize(0);
+                searchFrom = 0;
+            }
             continue;
         }
         const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
-        QByteArray rest(pending.constData() + cut, pending.size() - cut);
+        QByteArray rest = freshBuffer();
+        rest.append(pending.constData() + cut, pending.size() - cut);
         pending.truncate(cut);
         dispatch(std::exchange(pending, std::move(rest)));
         searchFrom = pending.size();
         joinDone(size_t(threads) + 1);
+    }
+    if (stream) {
+        if (!complete)
+            stream->dropPartialLine();
+        finishStream();
     }
     if (!complete) {
         // Keep the complete lines read before the stop; the record being read is dropped.
@@ -404,5 +647,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     if (complete)
         joiner.finish();
     batcher.flush();
+    spare.clear();
+    releaseFreedMemory();
     return result;
 }

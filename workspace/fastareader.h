@@ -39,6 +39,9 @@ public:
     void startMidFile();
     /// Ends the piece without handing on its last record; returns that record.
     Open finishOpen();
+    /// Forgets a header line still being read, so that finishOpen does not end it (the read
+    /// stopped in the middle of it).
+    void dropPartialLine();
     /// After finishOpen on a piece started with startMidFile: the text before the piece's
     /// first header, and whether the piece held a header at all.
     Open takeLead() { return std::exchange(m_lead, {}); }
@@ -48,6 +51,8 @@ private:
     void piece(const char *p, const char *e);
     void endLine();
     void emitRecord();
+    void reserveResidues(const char *p, const char *end);
+    const char *sequenceLines(const char *p, const char *end);
 
     enum class Line { Start, Header, Sequence };
     RecordSink m_sink;
@@ -58,6 +63,7 @@ private:
     bool m_textNonEmpty = false;
     bool m_midFile = false;   // lines before the first header continue an earlier record
     bool m_sawHeader = false;
+    bool m_sizeResidues = false; // a header just ended: size the residues' buffer
     Open m_lead;
     QByteArray m_bom;
     QByteArray m_header;
@@ -71,7 +77,7 @@ struct FastaReadOptions
     /// Parsing threads; 0 takes one per core (at most 8), 1 parses on the calling thread.
     int threads = 0;
     /// Bytes read at a time; each piece of the file is parsed on its own.
-    qint64 chunkSize = 4 << 20;
+    qint64 chunkSize = 1 << 20;
     /// Records per batch at most (a batch also ends about every 16 MB of residues).
     qsizetype batchRecords = 65536;
 };

@@ -2,6 +2,10 @@
 
 #include <QSaveFile>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace
 {
 constexpr QByteArrayView lineEnd("\r\n");
@@ -44,12 +48,31 @@ private:
             if (n <= 0)
                 return false;
             bytes = bytes.sliced(n);
+            m_written += n;
         }
+        startWriteBack();
         return true;
+    }
+
+    // The commit waits until every byte is on the disk. Starting the disk's work on each
+    // finished stretch while the next is built leaves only the last stretch to wait for.
+    void startWriteBack()
+    {
+#ifdef SYNC_FILE_RANGE_WRITE
+        constexpr qint64 stretch = qint64(32) << 20;
+        if (m_written - m_started < stretch || m_file.handle() < 0)
+            return;
+        if (!m_file.flush())
+            return;
+        sync_file_range(m_file.handle(), m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+        m_started = m_written;
+#endif
     }
 
     QSaveFile &m_file;
     QByteArray m_buffer;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
 };
 } // namespace
 

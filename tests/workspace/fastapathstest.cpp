@@ -117,16 +117,31 @@ private Q_SLOTS:
             }
     }
 
-    // One record over many pieces is joined whole; its residues are exact.
+    // One record over many pieces is joined whole; its residues are exact, whether its lines
+    // are short, one line of the whole record (as "SaveSeqs" writes it) or ended by lone CRs.
+    void oneLongRecordOverManyPieces_data()
+    {
+        QTest::addColumn<int>("lineLength");
+        QTest::addColumn<QByteArray>("lineEnds");
+        QTest::newRow("lines of 60, LF and CR LF") << 60 << QByteArray("mixed");
+        QTest::newRow("one line") << 0 << QByteArray("\r\n");
+        QTest::newRow("lines of 60, lone CRs") << 60 << QByteArray("\r");
+    }
     void oneLongRecordOverManyPieces()
     {
-        QByteArray input = ">chr1 whole\r\n";
+        QFETCH(int, lineLength);
+        QFETCH(QByteArray, lineEnds);
+        QByteArray input = ">chr1 whole" + (lineEnds == "mixed" ? QByteArray("\r\n") : lineEnds);
         QByteArray residues;
         for (int i = 0; i < 20000; ++i) {
             const QByteArray line = QByteArray("ACGTN").repeated(12).left(60 - i % 5);
-            input += line.toLower() + (i % 2 ? "\n" : "\r\n");
+            input += line.toLower();
+            if (lineLength)
+                input += lineEnds == "mixed" ? QByteArray(i % 2 ? "\n" : "\r\n") : lineEnds;
             residues += line;
         }
+        if (!lineLength)
+            input += lineEnds;
         const QString path = write(input);
         for (int threads : {1, 3})
             for (qint64 chunk : {1000, 65536}) {
@@ -141,17 +156,21 @@ private Q_SLOTS:
     void cancelKeepsTheRecordsReadSoFar_data()
     {
         QTest::addColumn<int>("threads");
-        QTest::newRow("one thread") << 1;
-        QTest::newRow("three threads") << 3;
+        QTest::addColumn<qint64>("chunk");
+        QTest::newRow("one thread") << 1 << qint64(4096);
+        QTest::newRow("three threads") << 3 << qint64(4096);
+        // Pieces so small that most lines are longer than a few of them: read as they come.
+        QTest::newRow("three threads, lines longer than pieces") << 3 << qint64(5);
     }
     void cancelKeepsTheRecordsReadSoFar()
     {
         QFETCH(int, threads);
+        QFETCH(qint64, chunk);
         const QByteArray input = messyfasta::mixedFile(3000);
         const QList<Record> all = parseWhole(input, input.size());
         const QString path = write(input);
         std::atomic<bool> cancel{false};
-        const ReadOutcome got = readPath(path, {threads, 4096, 50}, &cancel,
+        const ReadOutcome got = readPath(path, {threads, chunk, 50}, &cancel,
                                          [&](qint64 done, qint64) {
                                              if (done >= input.size() / 3)
                                                  cancel = true;
@@ -162,9 +181,39 @@ private Q_SLOTS:
         QCOMPARE(show(got.records), show(all.mid(0, got.records.size())));
 
         std::atomic<bool> before{true};
-        const ReadOutcome none = readPath(path, {threads, 4096, 50}, &before);
+        const ReadOutcome none = readPath(path, {threads, chunk, 50}, &before);
         QCOMPARE(none.result.status, FastaReader::Status::Cancelled);
         QCOMPARE(none.records.size(), 0);
+    }
+
+    // A read stopped inside a header line longer than many pieces: that header is not
+    // complete, so the record before it is the one being read and is dropped with it.
+    void cancelInsideALongHeader_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+    void cancelInsideALongHeader()
+    {
+        QFETCH(int, threads);
+        QByteArray input;
+        qint64 stopAt = 0;
+        for (int i = 1; i <= 12; ++i) {
+            if (i == 10)
+                stopAt = input.size() + 150;
+            input += ">r" + QByteArray::number(i) + ' ' + QByteArray(300, 'n') + "\nMKV\nLLW\n";
+        }
+        const QString path = write(input);
+        std::atomic<bool> cancel{false};
+        const ReadOutcome got = readPath(path, {threads, 5, 50}, &cancel, [&](qint64 done, qint64) {
+            if (done >= stopAt)
+                cancel = true;
+        });
+        QCOMPARE(got.result.status, FastaReader::Status::Cancelled);
+        QCOMPARE(got.records.size(), 8);
+        QCOMPARE(got.records.back().name, "r8 " + QByteArray(300, 'n'));
+        QCOMPARE(got.records.back().residues, QByteArray("MKVLLW"));
     }
 
     void missingFile()
