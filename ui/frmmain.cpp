@@ -527,12 +527,28 @@ void frmMain::dropEvent(QDropEvent *event)
 
 FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
 {
-    // One read at a time: a drop during a read waits for its turn.
-    while (m_reading) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
+    // One read at a time: a file given during a read (a drop) is read after it, in order. (A
+    // nested wait for the read to end would never end: the read returns only once the wait
+    // has returned to it.)
+    if (m_reading) {
+        m_queuedReads.append(strFileOpen);
+        return FastaReader::Status::Ok;
     }
+    const FastaReader::Status status = readOneFile(strFileOpen);
+    // A failure or a cancel ends the files queued behind it, as it ends a drop.
+    FastaReader::Status last = status;
+    while (!m_queuedReads.isEmpty()) {
+        if (last != FastaReader::Status::Ok) {
+            m_queuedReads.clear();
+            break;
+        }
+        last = readOneFile(m_queuedReads.takeFirst());
+    }
+    return status;
+}
+
+FastaReader::Status frmMain::readOneFile(const QString &strFileOpen)
+{
     m_reading = true;
     m_cancelRead = false;
     // The file is read on a worker thread; records come back in batches and are stored and

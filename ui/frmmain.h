@@ -141,6 +141,7 @@ private:
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     void openFiles(const QStringList &paths);
+    FastaReader::Status readOneFile(const QString &strFileOpen);
     void drainBatches();
 
     AppPaths m_paths;
@@ -187,6 +188,7 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+    QStringList m_queuedReads; // files given while another was read
     // Records stored during a read wait here and are listed a few times a second: every
     // change of the list makes the view lay out all its entries again.
     std::vector<std::pair<qint32, qint32>> m_unlisted;
