@@ -34,8 +34,9 @@ DbNameProblem checkDbName(const QString &name)
 {
     if (name.isEmpty())
         return DbNameProblem::Empty;
+    // A catalogue holds one name a line: a line break would make two names of it.
     if (name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(u'/') ||
-        name.contains(QChar(0)))
+        name.contains(QChar(0)) || name.contains(u'\n') || name.contains(u'\r'))
         return DbNameProblem::NotOneComponent;
     return DbNameProblem::None;
 }

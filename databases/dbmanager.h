@@ -15,7 +15,8 @@ QString buildDbName(const QString &sourcePath);
 enum class DbNameProblem {
     None,
     Empty,           // nothing left
-    NotOneComponent, // ".", ".." or holding "/": the name would leave the folder
+    NotOneComponent, // ".", ".." or holding "/": the name would leave the folder; or
+                     // holding a line break, which the catalogue cannot hold
 };
 DbNameProblem checkDbName(const QString &name);
 

@@ -1,7 +1,10 @@
 // A parameter file of arbitrary bytes: every value lands within what its control accepts, and
-// a fully applied set survives being written and read again unchanged.
+// a fully applied set survives being written and read again unchanged. Read from disk, the
+// file gives the same values as its bytes split in memory.
 #include "search/bl2seqparams.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const ParaApply result = ApplyParaSlots(slots, p);
     if (!inRange(p))
         std::abort();
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/fuzz.para");
+    QFile disk(path);
+    if (disk.open(QIODevice::WriteOnly | QIODevice::Truncate) && disk.write(file) == file.size()) {
+        disk.close();
+        Bl2seqParams read;
+        const ParaRead status = ReadParaFile(path, read);
+        if (status == ParaRead::Unreadable || !(read == p)
+            || (status == ParaRead::Applied) != (result == ParaApply::Applied))
+            std::abort();
+    }
     if (result == ParaApply::Applied) {
         Bl2seqParams back;
         back.program = 2; // differs from the start values, so a skipped line would show

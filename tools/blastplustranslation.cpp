@@ -109,9 +109,20 @@ void addPlainArguments(QStringList &out, const LegacyLine &line, unsigned progra
 }
 
 // Legacy sizes are real numbers ("1e9"); BLAST+ wants whole numbers for -dbsize/-searchsp.
-QString wholeNumberText(const QString &real)
+// A size past what a 64-bit count holds is refused rather than cast, which is undefined.
+bool addSizeArgument(QStringList &out, const LegacyLine &line, QChar letter, const char *option,
+                     QString *error)
 {
-    return QString::number(static_cast<qlonglong>(real.toDouble()));
+    if (!line.hasNonZero(letter))
+        return true;
+    const double size = line.value(letter).toDouble();
+    if (!(size > -9.0e18 && size < 9.0e18)) {
+        *error = QStringLiteral("bad value \"%1\" for -%2: expected a size below 9e18")
+                     .arg(line.value(letter), QString(letter));
+        return false;
+    }
+    out << QLatin1String(option) << QString::number(static_cast<qlonglong>(size));
+    return true;
 }
 
 // -F: T (or L) filters low-complexity regions, F does not; a leading "m" masks them for
@@ -279,6 +290,36 @@ void addFlagOption(QStringList &out, const LegacyLine &line, char letter, const 
         out << QLatin1String(option);
 }
 
+// BLAST+ programs pick their toolkit's own switches (-logfile, -conffile, -version..., -dryrun)
+// out of the whole argument vector, value positions included: "-entry -logfile x" makes a log
+// file x. A path is given a form that names the same file; any other such value is refused.
+bool readAsToolkitSwitch(const QString &word)
+{
+    for (const char *name : {"-logfile", "-conffile"}) {
+        if (word == QLatin1String(name) || word.startsWith(QLatin1String(name) + QLatin1Char('=')))
+            return true;
+    }
+    return word.startsWith(QLatin1String("-version")) || word == QLatin1String("-dryrun");
+}
+
+QString pathValue(const QString &path)
+{
+    return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
+}
+
+bool refuseSwitchLikeValues(Translation &t)
+{
+    for (const QString &arg : std::as_const(t.command.arguments)) {
+        if (readAsToolkitSwitch(arg)) {
+            t.error = QStringLiteral("the value \"%1\" would be read by BLAST+ as a switch of its "
+                                     "own")
+                          .arg(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The -o value of a line that failed to parse, so the refusal can still go into the report.
 QString reportPathOf(const QStringList &args)
 {
@@ -293,10 +334,11 @@ QString reportPathOf(const QStringList &args)
 
 } // namespace
 
-QString blastDatabaseArgument(const QString &legacy)
+QString blastDatabaseArgument(const QString &text)
 {
-    if (legacy.contains(QLatin1Char('"')))
-        return legacy;
+    if (text.contains(QLatin1Char('"')))
+        return text;
+    const QString legacy = pathValue(text);
     static const QRegularExpression blank(QStringLiteral("\\s"));
     if (legacy.contains(blank))
         return QLatin1Char('"') + legacy + QLatin1Char('"');
@@ -332,17 +374,15 @@ Translation translateBlastall(const QStringList &legacy, int threads)
           << (line.flag(QLatin1Char('n'), false) ? QStringLiteral("megablast")
                                                  : QStringLiteral("blastn"));
     }
-    a << QStringLiteral("-query") << line.value(QLatin1Char('i'));
+    a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
     a << QStringLiteral("-db") << blastDatabaseArgument(line.value(QLatin1Char('d')));
     if (!c.reportPath.isEmpty())
-        a << QStringLiteral("-out") << c.reportPath;
+        a << QStringLiteral("-out") << pathValue(c.reportPath);
     addPlainArguments(a, line, program, kGapAndWordMappings);
     addPlainArguments(a, line, program, kBlastallOnlyMappings);
-    if (line.hasNonZero(QLatin1Char('z')))
-        a << QStringLiteral("-dbsize") << wholeNumberText(line.value(QLatin1Char('z')));
-    if (line.hasNonZero(QLatin1Char('Y')))
-        a << QStringLiteral("-searchsp") << wholeNumberText(line.value(QLatin1Char('Y')));
-    if (!addStrandArguments(a, line, program, &t.error) ||
+    if (!addSizeArgument(a, line, QLatin1Char('z'), "-dbsize", &t.error) ||
+        !addSizeArgument(a, line, QLatin1Char('Y'), "-searchsp", &t.error) ||
+        !addStrandArguments(a, line, program, &t.error) ||
         !addLocationArguments(a, line, QLatin1Char('L'), "-query_loc", &t.error) ||
         !addFilterArguments(a, line, program, &t.error) ||
         !addOutputFormat(a, line, &c.report, &t.error))
@@ -354,6 +394,7 @@ Translation translateBlastall(const QStringList &legacy, int threads)
     addFlagOption(a, line, 'J', "-parse_deflines");
     const int asked = line.value(QLatin1Char('a')).toInt();
     a << QStringLiteral("-num_threads") << QString::number(asked > 0 ? asked : qMax(1, threads));
+    refuseSwitchLikeValues(t);
     return t;
 }
 
@@ -385,16 +426,15 @@ Translation translateBl2seq(const QStringList &legacy)
           << (line.flag(QLatin1Char('m'), false) ? QStringLiteral("megablast")
                                                  : QStringLiteral("blastn"));
     }
-    a << QStringLiteral("-query") << line.value(QLatin1Char('i'));
-    a << QStringLiteral("-subject") << line.value(QLatin1Char('j'));
+    a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
+    a << QStringLiteral("-subject") << pathValue(line.value(QLatin1Char('j')));
     if (!c.reportPath.isEmpty())
-        a << QStringLiteral("-out") << c.reportPath;
+        a << QStringLiteral("-out") << pathValue(c.reportPath);
     addPlainArguments(a, line, program, kGapAndWordMappings);
     // bl2seq's -d is the theoretical database size (blastall's is -z).
-    if (line.hasNonZero(QLatin1Char('d')))
-        a << QStringLiteral("-dbsize") << wholeNumberText(line.value(QLatin1Char('d')));
-    if (line.hasNonZero(QLatin1Char('Y')))
-        a << QStringLiteral("-searchsp") << wholeNumberText(line.value(QLatin1Char('Y')));
+    if (!addSizeArgument(a, line, QLatin1Char('d'), "-dbsize", &t.error) ||
+        !addSizeArgument(a, line, QLatin1Char('Y'), "-searchsp", &t.error))
+        return t;
     if (line.hasNonZero(QLatin1Char('t')) && (program & Spliced))
         a << QStringLiteral("-max_intron_length") << line.value(QLatin1Char('t'));
     if (!addStrandArguments(a, line, program, &t.error) ||
@@ -414,6 +454,7 @@ Translation translateBl2seq(const QStringList &legacy)
                    : (html ? ReportKind::Html : ReportKind::Text);
     // No -num_threads: with -subject BLAST+ 2.12 ignores it and only prints a warning, so a
     // thread count given by -a is accepted and has nothing to reach.
+    refuseSwitchLikeValues(t);
     return t;
 }
 
@@ -444,6 +485,10 @@ DatabaseBuild translateFormatdb(const QStringList &legacy)
     static const QRegularExpression blank(QStringLiteral("\\s"));
     if (baseName.isEmpty())
         b.error = QStringLiteral("no database name in \"%1\"").arg(b.outputBase);
+    else if (readAsToolkitSwitch(b.title))
+        b.error = QStringLiteral("the database title \"%1\" would be read by BLAST+ as a switch "
+                                 "of its own")
+                      .arg(b.title);
     else if (baseName.contains(blank))
         b.error = QStringLiteral("database name \"%1\" contains a blank, which BLAST+ cannot "
                                  "write; its folder may have blanks")
@@ -454,10 +499,10 @@ DatabaseBuild translateFormatdb(const QStringList &legacy)
 QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inputName,
                                  const QString &outName, bool parseSeqids)
 {
-    QStringList a = {QStringLiteral("-in"), inputName,
+    QStringList a = {QStringLiteral("-in"), pathValue(inputName),
                      QStringLiteral("-dbtype"),
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
-                     QStringLiteral("-out"), outName,
+                     QStringLiteral("-out"), pathValue(outName),
                      QStringLiteral("-title"), build.title,
                      // Version 5 files name each other inside (the .pin names its .pdb), so a
                      // database whose files were renamed no longer opens; version 4 files do not.
@@ -465,7 +510,7 @@ QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inpu
     if (parseSeqids)
         a << QStringLiteral("-parse_seqids");
     if (!build.logFile.isEmpty())
-        a << QStringLiteral("-logfile") << build.logFile;
+        a << QStringLiteral("-logfile") << pathValue(build.logFile);
     return a;
 }
 
@@ -507,7 +552,7 @@ Translation translateFastacmd(const QStringList &legacy)
     if (line.has(QLatin1Char('s')))
         a << QStringLiteral("-entry") << line.value(QLatin1Char('s'));
     if (line.has(QLatin1Char('i')))
-        a << QStringLiteral("-entry_batch") << line.value(QLatin1Char('i'));
+        a << QStringLiteral("-entry_batch") << pathValue(line.value(QLatin1Char('i')));
     if (line.has(QLatin1Char('l'))) {
         if (line.value(QLatin1Char('l')).toInt() < 1) {
             t.error = QStringLiteral("bad value \"%1\" for -l: expected a line length of 1 or more")
@@ -517,7 +562,7 @@ Translation translateFastacmd(const QStringList &legacy)
         a << QStringLiteral("-line_length") << line.value(QLatin1Char('l'));
     }
     if (!c.reportPath.isEmpty())
-        a << QStringLiteral("-out") << c.reportPath;
+        a << QStringLiteral("-out") << pathValue(c.reportPath);
     if (!addLocationArguments(a, line, QLatin1Char('L'), "-range", &t.error))
         return t;
     if (line.has(QLatin1Char('S'))) {
@@ -535,6 +580,7 @@ Translation translateFastacmd(const QStringList &legacy)
     // fastacmd wrote identifiers whole (">lcl|P12345 ..."); blastdbcmd shortens them unless
     // asked, and readers of the legacy output look for those prefixes.
     a << QStringLiteral("-long_seqids");
+    refuseSwitchLikeValues(t);
     return t;
 }
 

@@ -262,7 +262,7 @@ void frmDB::cmdModifyDB_Click()
         return;
     case RenameStatus::BadName:
         prompter.message(this, QStringLiteral("A database name is one name: it cannot be \".\" "
-                                              "or \"..\" or hold \"/\"."));
+                                              "or \"..\" or hold \"/\" or a line break."));
         return;
     case RenameStatus::Conflict:
         prompter.message(this, QStringLiteral("文件已存在!"));

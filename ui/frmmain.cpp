@@ -18,6 +18,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +31,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+// Enter in the program box would make a typed name a choice from the list; typing never is.
+class TypingIsNoChoice : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
     : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_opener(opener),
@@ -95,6 +116,8 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
             &frmMain::lstSeqs_Click);
     connect(lstSeqs, &QAbstractItemView::doubleClicked, this, &frmMain::lstSeqs_DblClick);
     connect(lstSeqs, &SeqListView::mouseReleased, this, &frmMain::lstSeqs_MouseUp);
+    connect(lstSeqs, &SeqListView::popupRequested, this,
+            [this](const QPoint &at) { lstSeqs_MouseUp(true, at); });
     connect(lstSeqs, &SeqListView::filesDropped, this, &frmMain::openFiles);
     connect(txtSeq, &SeqView::filesDropped, this, &frmMain::openFiles);
     connect(txtSeq, &SeqView::mouseMoved, this, &frmMain::txtSeq_MouseMove);
@@ -133,6 +156,7 @@ void frmMain::buildSearchBar(QWidget *bar)
     cmbBlast_p->addItems(searchPrograms());
     cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
     connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
+    cmbBlast_p->lineEdit()->installEventFilter(new TypingIsNoChoice(cmbBlast_p));
 
     lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
     lblDBName->setObjectName(QStringLiteral("lblDBName"));
@@ -332,6 +356,14 @@ frmMain::StartupResult frmMain::startUp(const QStringList &files)
     return StartupResult::Ok;
 }
 
+bool frmMain::startUpOrRefuse(const QStringList &files)
+{
+    if (startUp(files) != StartupResult::AccessRefused)
+        return true;
+    m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
+    return false;
+}
+
 void frmMain::optBlast_d_Click(int index)
 {
     m_kindIndex = index == 0 ? 0 : 1;
@@ -480,18 +512,18 @@ void frmMain::mnuDelete_Click()
         else if (p > 0)
             current = p - 1;
     }
-    // Selection changes below must not run the click handling half-way.
-    QSignalBlocker block(lstSeqs->selectionModel());
-    lstSeqs->selectionModel()->clearSelection();
+    // The selection is changed with its signals on, so the view repaints and tells assistive
+    // technology; the click handling it raises does what step 3 does.
     if (current >= 0) {
         const QModelIndex entry = m_listModel->index(current);
-        lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
         lstSeqs->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+        lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    } else {
+        lstSeqs->selectionModel()->clearSelection();
     }
     m_workspace.setCurSeqID(current >= 0 ? m_listModel->idAt(current) : 0);
     ShowCurrentSeq();
     UpdateMenus();
-    lstSeqs->viewport()->update();
 }
 
 void frmMain::mnuFileOpen_Click()
@@ -504,10 +536,22 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::openFiles(const QStringList &paths)
 {
+    if (m_reading) {
+        // The read in progress is further down this call's stack; this drop comes after it.
+        m_queuedOpens.enqueue(paths);
+        return;
+    }
     // As the open command: a file that cannot be read ends the drop; what was read stays.
     for (const QString &path : paths)
         if (OpenSeqFile(path) != FastaReader::Status::Ok)
             break;
+}
+
+void frmMain::runQueuedOpens()
+{
+    // Still inside a read: the end of that read posts this again.
+    while (!m_reading && !m_queuedOpens.isEmpty())
+        openFiles(m_queuedOpens.dequeue());
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
@@ -527,28 +571,12 @@ void frmMain::dropEvent(QDropEvent *event)
 
 FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
 {
-    // One read at a time: a file given during a read (a drop) is read after it, in order. (A
-    // nested wait for the read to end would never end: the read returns only once the wait
-    // has returned to it.)
+    // One read at a time. A read asked for during another (a drop, the open command) cannot
+    // wait for it here: that read only ends after this call returns. It is queued instead.
     if (m_reading) {
-        m_queuedReads.append(strFileOpen);
+        m_queuedOpens.enqueue({strFileOpen});
         return FastaReader::Status::Ok;
     }
-    const FastaReader::Status status = readOneFile(strFileOpen);
-    // A failure or a cancel ends the files queued behind it, as it ends a drop.
-    FastaReader::Status last = status;
-    while (!m_queuedReads.isEmpty()) {
-        if (last != FastaReader::Status::Ok) {
-            m_queuedReads.clear();
-            break;
-        }
-        last = readOneFile(m_queuedReads.takeFirst());
-    }
-    return status;
-}
-
-FastaReader::Status frmMain::readOneFile(const QString &strFileOpen)
-{
     m_reading = true;
     m_cancelRead = false;
     // The file is read on a worker thread; records come back in batches and are stored and
@@ -614,6 +642,8 @@ FastaReader::Status frmMain::readOneFile(const QString &strFileOpen)
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
     m_reading = false;
+    if (!m_queuedOpens.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
 }
 
@@ -632,6 +662,7 @@ void frmMain::drainBatches()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     m_cancelRead = true;
+    m_queuedOpens.clear();
     if (!m_keepTemp)
         removeTree(m_paths.appDir + QStringLiteral("/temp"));
     event->accept();

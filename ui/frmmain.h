@@ -49,6 +49,9 @@ public:
     /// "Can't write data on this disk!" and ends the program; other failures end the start-up
     /// quietly at their step.
     StartupResult startUp(const QStringList &files);
+    /// startUp, then for a refused access the message "Can't write data on this disk!".
+    /// Returns false when the program must end.
+    bool startUpOrRefuse(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
     /// shows progress while it reads. Returns how the read ended.
@@ -141,8 +144,8 @@ private:
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     void openFiles(const QStringList &paths);
-    FastaReader::Status readOneFile(const QString &strFileOpen);
     void drainBatches();
+    void runQueuedOpens();
 
     AppPaths m_paths;
     Prompter &m_prompter;
@@ -151,6 +154,7 @@ private:
     ToolRunner m_runner;
     CommonDialog m_commonDialog;
     bool m_keepTemp = false;
+    QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
     int m_kindIndex = 0;
 
     // Search bar
@@ -188,7 +192,6 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    QStringList m_queuedReads; // files given while another was read
     // Records stored during a read wait here and are listed a few times a second: every
     // change of the list makes the view lay out all its entries again.
     std::vector<std::pair<qint32, qint32>> m_unlisted;

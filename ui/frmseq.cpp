@@ -140,7 +140,7 @@ void frmSeq::cmdModify_Click()
     // A name left as it was shown keeps its own bytes, even those that are not UTF-8.
     const QString shown = txtSeqName->text();
     const QByteArray name =
-        shown == QString::fromUtf8(m_loadedName) ? m_loadedName : shown.toUtf8();
+        shown == QString::fromUtf8(m_loadedName) ? m_loadedName : oneLineName(shown.toUtf8());
     if (trimSpaces(name).isEmpty()) {
         m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;

@@ -27,10 +27,8 @@ int main(int argc, char *argv[])
     frmMain window(paths, prompter, opener);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
-    if (window.startUp(files) == frmMain::StartupResult::AccessRefused) {
-        prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
+    if (!window.startUpOrRefuse(files))
         return 1;
-    }
     closeOnSignal(&window);
     window.show();
     return app.exec();

@@ -2,7 +2,9 @@
 
 #include "ui/filedrops.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -58,6 +60,42 @@ void SeqListView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         QListView::mouseReleaseEvent(event);
     Q_EMIT mouseReleased(event->button() == Qt::RightButton, event->globalPosition().toPoint());
+}
+
+void SeqListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Only the left button's double-click opens the editor; another button's second click
+    // counts as a press of its own.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void SeqListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse opens the pop-up on the button's release; the keyboard asks here, so that the
+    // pop-up can be reached without a mouse.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const QPoint at = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
+    event->accept();
+    Q_EMIT popupRequested(viewport()->mapToGlobal(at));
+}
+
+void SeqListView::keyPressEvent(QKeyEvent *event)
+{
+    // Copying is "CopySeq"'s work; the list's own copy of an entry's name would fill the
+    // clipboard while that command is off.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void SeqListView::dragEnterEvent(QDragEnterEvent *event)

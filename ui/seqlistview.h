@@ -19,10 +19,15 @@ Q_SIGNALS:
     /// A mouse button was released over the list; right is true for the right button.
     void mouseReleased(bool right, const QPoint &globalPos);
     void filesDropped(const QStringList &paths);
+    /// The keyboard asked for the pop-up menu (the menu key, Shift+F10), at globalPos.
+    void popupRequested(const QPoint &globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

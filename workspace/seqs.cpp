@@ -45,9 +45,9 @@ seq *seqs::GetSeq(QStringView key)
 
 seq *seqs::GetSeq(qint32 id)
 {
-    if (id < 1 || id > m_idCounter)
+    if (id < m_firstId || id > m_idCounter)
         return nullptr;
-    seq &record = m_records[size_t(id - 1)];
+    seq &record = m_records[size_t(id - m_firstId)];
     return record.seqid == 0 ? nullptr : &record;
 }
 
@@ -69,5 +69,11 @@ bool seqs::Delete(qint32 id)
     // The slot stays so that identifiers keep their index; its bytes are released.
     *record = seq{};
     --m_count;
+    // A slot before every stored record is needed by no identifier: without this a long run
+    // of reading and deleting would keep one slot per record ever read.
+    while (!m_records.empty() && m_records.front().seqid == 0) {
+        m_records.pop_front();
+        ++m_firstId;
+    }
     return true;
 }

@@ -46,7 +46,8 @@ public:
     static bool isBlankName(QByteArrayView name);
 
 private:
-    std::deque<seq> m_records; // index id - 1; a deleted slot has seqid 0
+    std::deque<seq> m_records; // index id - m_firstId; a deleted slot has seqid 0
+    qint32 m_firstId = 1;      // identifier of the front slot: deleted slots there are dropped
     qint32 m_idCounter = 0;
     qint32 m_nameCounter = 0;
     qint32 m_count = 0;

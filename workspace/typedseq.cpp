@@ -11,6 +11,13 @@ QByteArrayView trimSpaces(QByteArrayView text)
     return text.sliced(begin, end - begin);
 }
 
+QByteArray oneLineName(QByteArrayView typed)
+{
+    QByteArray name = typed.toByteArray();
+    name.replace('\r', ' ').replace('\n', ' ');
+    return name;
+}
+
 std::optional<IncomingSeq> ReadTypedSeq(QByteArrayView sequenceBox, QByteArrayView nameBox)
 {
     // One carriage return per line feed keeps every position where it was.
@@ -29,6 +36,6 @@ std::optional<IncomingSeq> ReadTypedSeq(QByteArrayView sequenceBox, QByteArrayVi
     }
     out.sequence = std::move(text);
     if (!trimSpaces(nameBox).isEmpty())
-        out.name = nameBox.toByteArray();
+        out.name = oneLineName(nameBox);
     return out;
 }

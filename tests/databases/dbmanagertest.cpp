@@ -94,6 +94,8 @@ void DbManagerTest::checkName_data()
     QTest::newRow("dot dot") << QStringLiteral("..") << DbNameProblem::NotOneComponent;
     QTest::newRow("slash") << QStringLiteral("../x") << DbNameProblem::NotOneComponent;
     QTest::newRow("absolute") << QStringLiteral("/tmp/x") << DbNameProblem::NotOneComponent;
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << DbNameProblem::NotOneComponent;
+    QTest::newRow("carriage return") << QStringLiteral("a\r") << DbNameProblem::NotOneComponent;
 }
 
 void DbManagerTest::checkName()

@@ -487,11 +487,18 @@ void FrmDBTest::renameMessages_data()
     QTest::newRow("leaves the folder")
         << QVariant(QStringLiteral("../abc"))
         << QStringLiteral(
-               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
+               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\" or a "
+               "line break.");
     QTest::newRow("dot dot")
         << QVariant(QStringLiteral(".."))
         << QStringLiteral(
-               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\".");
+               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\" or a "
+               "line break.");
+    QTest::newRow("line break")
+        << QVariant(QStringLiteral("a\nb"))
+        << QStringLiteral(
+               "A database name is one name: it cannot be \".\" or \"..\" or hold \"/\" or a "
+               "line break.");
     // Too long for the file system: the rename itself fails, and is undone.
     QTest::newRow("refused by the file system")
         << QVariant(QString(300, u'x')) << QStringLiteral("The database abc was not renamed: ");

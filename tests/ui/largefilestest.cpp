@@ -317,8 +317,8 @@ void LargeFilesTest::cancelKeepsRecordsReadSoFar()
 
 void LargeFilesTest::dropDuringReadIsReadAfterIt()
 {
-    // A file dropped on the list while a slow read goes on is read once that read has ended,
-    // and the window ends as after reading the two one after the other.
+    // A file dropped on the list while a slow read goes on is read once that read has ended
+    // (from the event loop), and the window ends as after reading the two one after the other.
     const Generated first = generate(3000, 30);
     const Generated second = generate(500, 20);
     Fixture f;
@@ -370,6 +370,7 @@ void LargeFilesTest::dropDuringReadIsReadAfterIt()
     writer.join();
     QCOMPARE(status, FastaReader::Status::Ok);
     QVERIFY(rowsWhenDropped >= 0 && rowsWhenDropped < 3000); // the drop did not read at once
+    QTRY_COMPARE(f.w.listModel()->rowCount(), 3500);
     Generated both = first;
     both.names += second.names;
     both.residues += second.residues;

@@ -61,6 +61,17 @@ void SeqStoreTest::identifiersNeverReused()
     // A record handed out is the stored one.
     store.GetSeq(QStringLiteral("1"))->seqSeqname = "renamed";
     QCOMPARE(store.GetSeq(1)->seqSeqname, QByteArray("renamed"));
+    // Emptied slots at the front are given back; the records after them keep id and address.
+    const seq *fourth = store.GetSeq(4);
+    QVERIFY(store.Delete(1));
+    QVERIFY(!store.GetSeq(1) && !store.GetSeq(2) && !store.Delete(1));
+    QCOMPARE(store.GetSeq(3)->seqSequence, QByteArray("D"));
+    QCOMPARE(store.GetSeq(4), fourth);
+    QVERIFY(store.Delete(4) && store.Delete(3));
+    QCOMPARE(store.Count(), 0);
+    QCOMPARE(store.Add("F", "e")->seqid, 5);
+    QCOMPARE(store.GetSeq(5)->seqSeqname, QByteArray("e"));
+    QVERIFY(!store.GetSeq(4));
 }
 
 void SeqStoreTest::keys_data()
