@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <atomic>
 #include <csignal>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void refusedRecordSeenInFileOrder();
     void oneLongRecord();
     void cancelKeepsRecordsReadSoFar();
+    void dropDuringReadIsReadAfterIt();
 
 private:
     struct Fixture
@@ -310,6 +313,73 @@ void LargeFilesTest::cancelKeepsRecordsReadSoFar()
     verifyListed(f.w, g, prefix);
     verifyCurrentRow(f.w, kept - 1);
     QVERIFY(f.prompter.messages().isEmpty());
+}
+
+void LargeFilesTest::dropDuringReadIsReadAfterIt()
+{
+    // A file dropped on the list while a slow read goes on is read once that read has ended
+    // (from the event loop), and the window ends as after reading the two one after the other.
+    const Generated first = generate(3000, 30);
+    const Generated second = generate(500, 20);
+    Fixture f;
+    f.w.startUp({});
+    f.w.show();
+    QVERIFY(f.app.write(QStringLiteral("second.fa"), second.file));
+    const QString fifo = f.app.path(QStringLiteral("slow.fa"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> go{false};
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const qint64 half = first.file.size() / 2;
+        qint64 done = 0;
+        while (done < first.file.size()) {
+            if (done >= half)
+                while (!go)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const ssize_t w = ::write(fd, first.file.constData() + done,
+                                      size_t(qMin<qint64>(4096, first.file.size() - done)));
+            if (w <= 0)
+                break;
+            done += w;
+        }
+        ::close(fd);
+    });
+    auto *progress = f.w.findChild<QProgressBar *>(QStringLiteral("readProgress"));
+    int rowsWhenDropped = -1;
+    QTimer poll;
+    poll.setInterval(2);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!progress->isVisible())
+            return;
+        poll.stop();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(f.app.path(QStringLiteral("second.fa")))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.w.list()->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.w.list()->viewport(), &drop);
+        rowsWhenDropped = f.w.listModel()->rowCount();
+        go = true;
+    });
+    poll.start();
+    const FastaReader::Status status = f.w.OpenSeqFile(fifo);
+    poll.stop();
+    go = true;
+    writer.join();
+    QCOMPARE(status, FastaReader::Status::Ok);
+    QVERIFY(rowsWhenDropped >= 0 && rowsWhenDropped < 3000); // the drop did not read at once
+    QTRY_COMPARE(f.w.listModel()->rowCount(), 3500);
+    Generated both = first;
+    both.names += second.names;
+    both.residues += second.residues;
+    QList<int> all;
+    for (int i = 0; i < 3500; ++i)
+        all << i;
+    verifyListed(f.w, both, all);
+    verifyCurrentRow(f.w, 3499);
+    QVERIFY(!progress->isVisible());
 }
 
 QTEST_MAIN(LargeFilesTest)
