@@ -439,12 +439,18 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
 {
     Result result;
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty()) {
+        result.status = Status::NotFound;
+        return result;
+    }
+    // A code left over from earlier work on this thread must not pass for the open's own.
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
         const int err = errno;
         result.error = file.errorString();
         if (file.error() == QFileDevice::PermissionsError || err == EACCES || err == EPERM)
             result.status = Status::PermissionDenied;
-        else if (path.isEmpty() || !QFile::exists(path))
+        else if (!QFile::exists(path))
             result.status = Status::NotFound;
         else
             result.status = Status::OpenFailed;

@@ -1,4 +1,5 @@
 // The line rules of the sequence file reader, fed whole and byte by byte, and reading files.
+#include <cerrno>
 #include "workspace/fastareader.h"
 
 #include <QFile>
@@ -126,6 +127,14 @@ void FastaReaderTest::missingAndUnreadable()
     QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
     // A folder opens but cannot be read.
     QVERIFY(FastaReader::readFile(dir.path(), sink).status != FastaReader::Status::Ok);
+    // A refusal left over from earlier work on this thread is not this read's.
+    errno = EACCES;
+    QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
+    errno = EACCES;
+    QVERIFY(FastaReader::readFile(dir.path(), sink).status != FastaReader::Status::PermissionDenied);
+    errno = EACCES;
+    QCOMPARE(FastaReader::readFile(dir.filePath(QStringLiteral("none")), sink).status,
+             FastaReader::Status::NotFound);
     if (::geteuid() != 0) {
         const QString locked = dir.filePath(QStringLiteral("locked"));
         QFile f(locked);
