@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -404,6 +405,8 @@ void frmMain::listUnlisted()
     m_listTimer->stop();
     if (m_unlisted.empty())
         return;
+    QElapsedTimer took;
+    took.start();
     for (const auto &[first, last] : std::exchange(m_unlisted, {}))
         m_listModel->appendRange(first, last);
     const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
@@ -414,6 +417,9 @@ void frmMain::listUnlisted()
     m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
+    // The list lays out every row again on each update, so a long list is updated less
+    // often during a read: the window spends at most about a fifth of its time on it.
+    m_listTimer->setInterval(int(qBound(qint64(250), took.elapsed() * 4, qint64(5000))));
 }
 
 void frmMain::ShowCurrentSeq()
