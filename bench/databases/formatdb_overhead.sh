@@ -5,6 +5,7 @@
 #   formatdb_overhead.sh APPDIR [COPIES [RUNS]]   time both, print the medians and the ratio
 #   formatdb_overhead.sh APPDIR --setup DIR [COPIES]  only prepare DIR and print the commands
 set -eu
+. "$(dirname "$0")/../tools/pairtiming.sh"
 app=${1:?usage: formatdb_overhead.sh APPDIR [COPIES [RUNS]] | APPDIR --setup DIR [COPIES]}
 globins=/usr/share/doc/hmmer/examples/tutorial/globins45.fa
 
@@ -37,19 +38,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 setup "$work" "$copies"
 cd "$work"
-now() { date +%s%N; }
-: > ours.ns
-: > direct.ns
-i=0
-while [ "$i" -lt "$runs" ]; do
-    t0=$(now); $ours >/dev/null; t1=$(now); $direct >/dev/null; t2=$(now)
-    echo $((t1 - t0)) >> ours.ns
-    echo $((t2 - t1)) >> direct.ns
-    i=$((i + 1))
-done
-median() { sort -n "$1" | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-o=$(median ours.ns)
-d=$(median direct.ns)
 echo "input: $(wc -c < data/db/big) bytes, $(grep -c '^>' data/db/big) sequences"
-echo "median ms: formatdb $((o / 1000000))  direct $((d / 1000000))"
-awk -v o="$o" -v d="$d" 'BEGIN {printf "ratio formatdb/direct: %.3f\n", o / d}'
+time_pairs formatdb "$runs" "$ours" "$direct"

@@ -4,6 +4,7 @@
 #   bl2seq_overhead.sh APPDIR [PROGRAM [RUNS]]     PROGRAM blastp (default), blastn or blastx
 #   bl2seq_overhead.sh APPDIR PROGRAM --setup DIR  only prepare DIR and print the two commands
 set -eu
+. "$(dirname "$0")/../tools/pairtiming.sh"
 app=${1:?usage: bl2seq_overhead.sh APPDIR [PROGRAM [RUNS | --setup DIR]]}
 program=${2:-blastp}
 globins=/usr/share/doc/hmmer/examples/tutorial/globins45.fa
@@ -47,18 +48,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 setup "$work"
 cd "$work"
-now() { date +%s%N; }
-: > ours.ns
-: > direct.ns
-i=0
-while [ "$i" -lt "$runs" ]; do
-    t0=$(now); $ours; t1=$(now); $direct; t2=$(now)
-    echo $((t1 - t0)) >> ours.ns
-    echo $((t2 - t1)) >> direct.ns
-    i=$((i + 1))
-done
-median() { sort -n "$1" | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-o=$(median ours.ns)
-d=$(median direct.ns)
-echo "median ms: bl2seq $((o / 1000000)).$(((o / 10000) % 100))  direct $((d / 1000000)).$(((d / 10000) % 100))"
-awk -v o="$o" -v d="$d" 'BEGIN {printf "ratio bl2seq/direct: %.3f\n", o / d}'
+time_pairs bl2seq "$runs" "$ours" "$direct"
