@@ -14,6 +14,7 @@
 #include "ui/frmbatch.h"
 #include "ui/frmmain.h"
 #include "ui/prompter.h"
+#include "ui/unattended.h"
 #include "ui/seqlistmodel.h"
 #include "ui/seqlistview.h"
 
@@ -37,35 +38,6 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("bench");
-
-// Answers nothing; remembers the messages so the run can report "Finished!".
-class QuietPrompter : public Prompter
-{
-public:
-    QStringList messages;
-    void message(QWidget *, const QString &text, Icon) override { messages.append(text); }
-    bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &,
-                                 const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString selectFolder(QWidget *) override { return {}; }
-};
-
-class NoOpener : public Opener
-{
-public:
-    bool open(const QUrl &) override { return true; }
-};
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
@@ -183,7 +155,7 @@ int reportsIn(const QString &folder)
 int runDialog(const QString &dir)
 {
     const AppPaths paths = AppPaths::forAppDir(dir);
-    QuietPrompter prompter;
+    SilentPrompter prompter;
     NoOpener opener;
     frmMain w(paths, prompter, opener);
     if (w.startUp({}) != frmMain::StartupResult::Ok)

@@ -13,6 +13,7 @@
 #include "app/toolrunner.h"
 #include "ui/frmmain.h"
 #include "ui/prompter.h"
+#include "ui/unattended.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -68,30 +69,14 @@ public:
 };
 
 // Every message is a failure of the run: print it and go on.
-class PrintingPrompter : public Prompter
+class PrintingPrompter : public SilentPrompter
 {
 public:
-    int messages = 0;
-    void message(QWidget *, const QString &text, Icon) override
+    void message(QWidget *parent, const QString &text, Icon icon) override
     {
-        ++messages;
+        SilentPrompter::message(parent, text, icon);
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &,
-                                 const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString selectFolder(QWidget *) override { return {}; }
 };
 
 // Runs argv from the current folder the way a shell would, output to /dev/null; wall ms.
@@ -170,7 +155,7 @@ struct Window
         opener.opened.clear();
         clicked = Clock::now();
         button->click();
-        if (opener.opened.size() != 1 || prompter.messages)
+        if (opener.opened.size() != 1 || !prompter.messages.isEmpty())
             return -1;
         return msSince(clicked, opener.at);
     }

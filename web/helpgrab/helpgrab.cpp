@@ -15,6 +15,7 @@
 #include "ui/frmseq.h"
 #include "ui/frmsetselection.h"
 #include "ui/prompter.h"
+#include "ui/unattended.h"
 #include "ui/seqlistview.h"
 
 #include <QApplication>
@@ -31,34 +32,6 @@
 
 namespace
 {
-
-// No window of the grabber asks anything or opens a browser.
-class SilentPrompter : public Prompter
-{
-public:
-    void message(QWidget *, const QString &, Icon) override {}
-    bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &,
-                                 const QString &) override
-    {
-        return {};
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString selectFolder(QWidget *) override { return {}; }
-};
-
-class NoOpener : public Opener
-{
-public:
-    bool open(const QUrl &) override { return true; }
-};
 
 const QString kSample = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 
