@@ -345,35 +345,52 @@ QString blastDatabaseArgument(const QString &text)
     return legacy;
 }
 
+namespace {
+
+// The opening both search lines share: the line parsed (the report path known even when it
+// is not, so the reason can be written there), the program checked, the query (-i) and the
+// second input present, and the search task. Returns the program's bit, 0 with t.error set.
+unsigned beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches,
+                     QChar second, const QString &queryName, const QString &secondName,
+                     QChar megablast, LegacyLine &line, Translation &t)
+{
+    const bool parsed = line.parse(legacy, switches, &t.error);
+    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
+    if (!parsed)
+        return 0;
+    const unsigned program = checkedProgram(line, &t.error);
+    if (!program)
+        return 0;
+    const bool haveQuery = line.has(QLatin1Char('i'));
+    if (!haveQuery || !line.has(second)) {
+        t.error = QStringLiteral("missing -%1 (%2)")
+                      .arg(haveQuery ? QString(second) : QStringLiteral("i"),
+                           haveQuery ? secondName : queryName);
+        return 0;
+    }
+    t.command.program = line.value(QLatin1Char('p'));
+    if (program == Blastn) {
+        // Legacy blastn is the classic word-11 search, not BLAST+'s megablast default.
+        t.command.arguments << QStringLiteral("-task")
+                            << (line.flag(megablast, false) ? QStringLiteral("megablast")
+                                                            : QStringLiteral("blastn"));
+    }
+    return program;
+}
+
+} // namespace
+
 Translation translateBlastall(const QStringList &legacy, int threads)
 {
     Translation t;
     LegacyLine line;
-    const bool parsed = line.parse(legacy, blastallSwitches(), &t.error);
-    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
-    if (!parsed)
-        return t;
-    const unsigned program = checkedProgram(line, &t.error);
+    const unsigned program =
+        beginSearch(legacy, blastallSwitches(), QLatin1Char('d'), QStringLiteral("query file"),
+                    QStringLiteral("database"), QLatin1Char('n'), line, t);
     if (!program)
         return t;
-    if (!line.has(QLatin1Char('i')) || !line.has(QLatin1Char('d'))) {
-        t.error = QStringLiteral("missing -%1 (%2)")
-                      .arg(line.has(QLatin1Char('i')) ? QStringLiteral("d")
-                                                      : QStringLiteral("i"),
-                           line.has(QLatin1Char('i')) ? QStringLiteral("database")
-                                                      : QStringLiteral("query file"));
-        return t;
-    }
-
     BlastPlusCommand &c = t.command;
     QStringList &a = c.arguments;
-    c.program = line.value(QLatin1Char('p'));
-    if (program == Blastn) {
-        // Legacy blastn is the classic word-11 search, not BLAST+'s megablast default.
-        a << QStringLiteral("-task")
-          << (line.flag(QLatin1Char('n'), false) ? QStringLiteral("megablast")
-                                                 : QStringLiteral("blastn"));
-    }
     a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
     a << QStringLiteral("-db") << blastDatabaseArgument(line.value(QLatin1Char('d')));
     if (!c.reportPath.isEmpty())
@@ -402,30 +419,13 @@ Translation translateBl2seq(const QStringList &legacy)
 {
     Translation t;
     LegacyLine line;
-    const bool parsed = line.parse(legacy, bl2seqSwitches(), &t.error);
-    t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
-    if (!parsed)
-        return t;
-    const unsigned program = checkedProgram(line, &t.error);
+    const unsigned program = beginSearch(
+        legacy, bl2seqSwitches(), QLatin1Char('j'), QStringLiteral("first sequence file"),
+        QStringLiteral("second sequence file"), QLatin1Char('m'), line, t);
     if (!program)
         return t;
-    if (!line.has(QLatin1Char('i')) || !line.has(QLatin1Char('j'))) {
-        t.error = QStringLiteral("missing -%1 (%2 sequence file)")
-                      .arg(line.has(QLatin1Char('i')) ? QStringLiteral("j")
-                                                      : QStringLiteral("i"),
-                           line.has(QLatin1Char('i')) ? QStringLiteral("second")
-                                                      : QStringLiteral("first"));
-        return t;
-    }
-
     BlastPlusCommand &c = t.command;
     QStringList &a = c.arguments;
-    c.program = line.value(QLatin1Char('p'));
-    if (program == Blastn) {
-        a << QStringLiteral("-task")
-          << (line.flag(QLatin1Char('m'), false) ? QStringLiteral("megablast")
-                                                 : QStringLiteral("blastn"));
-    }
     a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
     a << QStringLiteral("-subject") << pathValue(line.value(QLatin1Char('j')));
     if (!c.reportPath.isEmpty())
