@@ -77,13 +77,6 @@ struct Fixture {
                 return d;
         return nullptr;
     }
-    QStringList openedFiles() const
-    {
-        QStringList files;
-        for (const QUrl &url : opener.opened)
-            files << url.toLocalFile();
-        return files;
-    }
 
     TestAppFolder app;
     ScriptedPrompter prompter;
@@ -248,7 +241,7 @@ void FrmHmmSearchTest::resultOpensBrowser()
     Controls c(d);
     c.path->setText(f.profile());
     QTest::mouseClick(c.search, Qt::LeftButton);
-    QCOMPARE(f.openedFiles(), QStringList{f.result()});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.result()});
     QVERIFY(TestAppFolder::read(f.result()).startsWith("report of "));
     QVERIFY(f.prompter.shown.isEmpty());
     // The dialog has closed; the report stays in the scratch folder.
@@ -337,7 +330,7 @@ void FrmHmmSearchTest::twoResultsTwoWindows()
         c.path->setText(f.profile());
         QTest::mouseClick(c.search, Qt::LeftButton);
     }
-    QCOMPARE(f.openedFiles(), QStringList({f.result(), f.result()}));
+    QCOMPARE(f.opener.openedFiles(), QStringList({f.result(), f.result()}));
 }
 
 void FrmHmmSearchTest::closedWhileRunningShowsNothing()

@@ -107,7 +107,7 @@ void FaultsTest::searchToolFails()
         f.clickBlast();
     }
     // The browser gets the report path, which says why the search did not run.
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(kReport)});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(kReport)});
     const QByteArray page = f.read(kReport);
     QVERIFY2(page.contains("The search did not run") && page.contains(reason.toUtf8()), page);
     QVERIFY(!page.contains("<b>half"));
@@ -149,7 +149,7 @@ void FaultsTest::hangingToolIsReplaced()
     QTRY_VERIFY(processGone(pid));
     QVERIFY(!f.w.runner().isRunning());
     // Only the second search's report is shown, and it is a real one.
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
     QVERIFY(f.read(QStringLiteral("temp/blastp2.htm")).contains("Sequences producing significant"));
     QCOMPARE(f.w.workspace().store().Count(), 2);
 }

@@ -154,7 +154,7 @@ void HostileInputTest::eValues()
     const auto before = filesUnder(f.app.paths().appDir);
     f.w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"))->setText(text);
     f.clickBlast();
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
     const QByteArray page = f.read(QStringLiteral("temp/blastp1.htm"));
     // A text that is no number is refused by blastall before BLAST+ runs, and the page says so.
     const bool number = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });

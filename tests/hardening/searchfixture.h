@@ -80,13 +80,6 @@ struct SearchFixture
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
     }
     QByteArray read(const QString &relative) const { return TestAppFolder::read(app.path(relative)); }
-    QStringList openedFiles() const
-    {
-        QStringList files;
-        for (const QUrl &url : opener.opened)
-            files << url.toLocalFile();
-        return files;
-    }
 
     TestAppFolder app{true};
     bool databaseReady = false;

@@ -4,6 +4,7 @@
 #include "app/opener.h"
 
 #include <QList>
+#include <QStringList>
 
 class RecordingOpener : public Opener
 {
@@ -13,5 +14,13 @@ public:
     {
         opened.append(url);
         return true;
+    }
+    /// The local paths of what was opened, in order.
+    QStringList openedFiles() const
+    {
+        QStringList files;
+        for (const QUrl &url : opened)
+            files << url.toLocalFile();
+        return files;
     }
 };

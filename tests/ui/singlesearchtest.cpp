@@ -81,13 +81,6 @@ struct Fixture
             text.chop(1);
         return text.isNull() ? QStringList() : text.split(u'\n');
     }
-    QStringList openedFiles()
-    {
-        QStringList files;
-        for (const QUrl &url : opener.opened)
-            files << url.toLocalFile();
-        return files;
-    }
 
     TestAppFolder app;
     ScriptedPrompter prompter;
@@ -193,7 +186,7 @@ void SingleSearchTest::typedProgramIsNotAChoice()
     QCOMPARE(f.toolArgs().mid(0, 2), (QStringList{QStringLiteral("-p"), QStringLiteral("blastn")}));
     QCOMPARE(f.toolArgs().mid(4, 2),
              (QStringList{QStringLiteral("-d"), QStringLiteral("data/db/beta")}));
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastn2.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastn2.htm"))});
 }
 
 void SingleSearchTest::noDatabase()
@@ -230,8 +223,8 @@ void SingleSearchTest::barValuesReachTool()
                  .split(u'|'));
     QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("temp/1.ts"))),
              QByteArray(">HBB human\r\nMVHLTPEEK\r\n"));
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
-    QVERIFY(TestAppFolder::read(f.openedFiles().first()).contains("report"));
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
+    QVERIFY(TestAppFolder::read(f.opener.openedFiles().first()).contains("report"));
     QCOMPARE(f.w.ProgramArg, QStringLiteral(" -p blastp"));
     QCOMPARE(f.w.SearchArgs,
              QStringLiteral(" -d data/db/%1 -M PAM30 -e 10 -o x -F T -T T").arg(db));
@@ -267,7 +260,7 @@ void SingleSearchTest::staleReportIsRemoved()
     QVERIFY(f.app.write(QStringLiteral("fail"), {}));
     f.clickBlast();
     QVERIFY(QFile::exists(f.app.path(QStringLiteral("args.txt"))));
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
 }
 
@@ -309,7 +302,7 @@ void SingleSearchTest::secondSearchEndsFirst()
     poll.start(20);
     f.clickBlast(); // sequence 2, returns when the second search has ended
     QVERIFY(secondDone);
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
 }
 
@@ -345,7 +338,7 @@ void SingleSearchTest::windowWorksDuringSearch()
     poll.start(20);
     f.clickBlast();
     QCOMPARE(step, 2);
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
 }
 
 // The search takes the current record by its identifier, not by its place in the list.
@@ -360,7 +353,7 @@ void SingleSearchTest::afterDeletionUsesOwnRecord()
              (QStringList{QStringLiteral("-i"), QStringLiteral("temp/3.ts")}));
     QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("temp/3.ts"))),
              QByteArray(">third one\r\nMKTAYIAKQR\r\n"));
-    QCOMPARE(f.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp3.htm"))});
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp3.htm"))});
 }
 
 // The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial
