@@ -4,6 +4,7 @@
 #include "scriptedprompter.h"
 #include "testappfolder.h"
 #include "ui/frmmain.h"
+#include "childwidget.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -73,14 +74,6 @@ struct Fixture {
         main.findChild<QComboBox *>(QStringLiteral("cmbBlast_p"))->setEditText(text);
     }
 };
-
-template <typename T> T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 QQueue<QVariant> answers(const QList<QVariant> &list)
 {

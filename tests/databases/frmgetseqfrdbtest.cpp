@@ -6,6 +6,7 @@
 #include "testappfolder.h"
 #include "ui/frmdbseq.h"
 #include "ui/frmmain.h"
+#include "childwidget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,14 +62,6 @@ struct Fixture {
     RecordingOpener opener;
     frmMain main{app.paths(), prompter, opener};
 };
-
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 // Runs act on the viewer once it is up (it runs its own modal loop), then closes it.
 void withViewer(const std::function<void(frmDBSeq *)> &act, bool *seen)

@@ -5,6 +5,7 @@
 #include "scriptedprompter.h"
 #include "testappfolder.h"
 #include "ui/frmmain.h"
+#include "childwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,14 +84,6 @@ struct Fixture {
     RecordingOpener opener;
     frmMain main{app.paths(), prompter, opener};
 };
-
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 struct Controls {
     explicit Controls(frmHmmSearch *d)

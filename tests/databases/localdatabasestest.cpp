@@ -10,6 +10,7 @@
 #include "ui/frmgetseqfrdb.h"
 #include "ui/frmhmmsearch.h"
 #include "ui/frmmain.h"
+#include "childwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,14 +33,6 @@ namespace
 
 const QString kTutorial = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/");
 const QString kEmboss = QStringLiteral("/usr/share/EMBOSS/test/data/");
-
-template <typename T> T *child(QObject *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 QStringList entries(QListWidget *list)
 {

@@ -8,6 +8,7 @@
 #include "ui/seqlistmodel.h"
 #include "ui/seqlistview.h"
 #include "ui/seqview.h"
+#include "childwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,15 +29,6 @@ struct Fixture
     frmMain w{app.paths(), prompter, opener};
     Fixture() { w.startUp({}); }
 };
-
-template<typename T>
-T *child(QWidget &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // Types text as keys; each "\n" is the Enter key, a line break in a multi-line box.
 void type(QWidget *box, const QString &text)
