@@ -600,8 +600,7 @@ QString printableCommand(const QString &program, const QStringList &arguments)
 
 QString htmlEscaped(const QString &text)
 {
-    QString out = text.toHtmlEscaped();
-    return out;
+    return text.toHtmlEscaped();
 }
 
 } // namespace seqdock::tools
