@@ -144,6 +144,51 @@ bool appendTo(const QString &path, const QString &text)
     return file.write(text.toUtf8()) >= 0;
 }
 
+// The page and the JSON result from the archive, by two formatters at once: the page waits
+// only for the slower of the two. A failed page is a failed search; a JSON result that could
+// not be written only leaves the result unreadable, which the program says when asked.
+int formatArchive(const QString &tool, const ArchivedSearch &archived, const QString &command)
+{
+    const QString formatter = findOnPath(archived.page.program);
+    if (formatter.isEmpty()) {
+        printLine(tool, notFoundMessage(archived.page.program));
+        writeFailure(archived.page.reportPath, tool, notFoundMessage(archived.page.program),
+                     QString(), command);
+        return 127;
+    }
+    ChildProcess page;
+    ChildProcess json;
+    const bool pageStarted = page.start(formatter, archived.page.arguments);
+    const bool jsonStarted = json.start(formatter, archived.json.arguments);
+    const int pageStatus = pageStarted ? page.finish() : -1;
+    const int jsonStatus = jsonStarted ? json.finish() : -1;
+    if (jsonStatus == 0) {
+        const QByteArray from = QFile::encodeName(archived.json.reportPath);
+        const QByteArray to = QFile::encodeName(archived.jsonPath);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            printLine(tool, QStringLiteral("cannot write %1").arg(archived.jsonPath));
+    } else {
+        QFile::remove(archived.json.reportPath);
+        printLine(tool, QStringLiteral("no JSON result: %1")
+                            .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
+    }
+    if (pageStatus != 0) {
+        const QString reason =
+            pageStarted ? QStringLiteral("%1 failed (exit status %2): %3")
+                              .arg(archived.page.program)
+                              .arg(pageStatus)
+                              .arg(reasonOf(page.standardError()))
+                        : QStringLiteral("cannot start %1: %2").arg(formatter, page.startError());
+        printLine(tool, reason);
+        writeFailure(archived.page.reportPath, tool, reason,
+                     QString::fromLocal8Bit(page.standardError()), command);
+        QFile::remove(archived.jsonPath);
+        return pageStarted ? 1 : 127;
+    }
+    forward(page.standardError(), stderr);
+    return 0;
+}
+
 } // namespace
 
 QString failurePage(const QString &tool, const QString &reason, const QString &details,
@@ -211,8 +256,16 @@ int runSearch(const QString &tool, const Translation &translation)
     ChildProcess version;
     const bool haveVersion =
         wantVersion && (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
+    ArchivedSearch archived;
+    const bool keepResult = archivedSearch(c, &archived);
+    if (keepResult) {
+        // An earlier result must never pass for this search's.
+        QFile::remove(archived.jsonPath);
+        QFile::remove(archived.search.reportPath);
+    }
+    const QStringList &searchArguments = keepResult ? archived.search.arguments : c.arguments;
     ChildProcess search;
-    if (!search.start(path, c.arguments)) {
+    if (!search.start(path, searchArguments)) {
         const QString reason =
             QStringLiteral("cannot start %1: %2").arg(path, search.startError());
         printLine(tool, reason);
@@ -231,6 +284,15 @@ int runSearch(const QString &tool, const Translation &translation)
         return 1;
     }
     forward(search.standardError(), stderr);
+    QString shownCommand = command;
+    if (keepResult) {
+        const int formatted = formatArchive(tool, archived, command);
+        if (formatted != 0)
+            return formatted;
+        shownCommand = printableCommand(archived.search.program, archived.search.arguments) +
+                       QStringLiteral("\nBLAST+ formatter: ") +
+                       printableCommand(archived.page.program, archived.page.arguments);
+    }
     if (haveVersion) {
         if (knownVersion.isEmpty()) {
             const bool answered = version.finish() == 0;
@@ -238,7 +300,7 @@ int runSearch(const QString &tool, const Translation &translation)
             if (answered && knownVersion != QLatin1String("unknown"))
                 storeVersion(key, knownVersion);
         }
-        if (!appendTo(c.reportPath, reportTrailer(c.report, command, knownVersion)))
+        if (!appendTo(c.reportPath, reportTrailer(c.report, shownCommand, knownVersion)))
             printLine(tool, QStringLiteral("cannot append to %1").arg(c.reportPath));
     }
     return 0;
