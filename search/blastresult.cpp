@@ -251,6 +251,14 @@ QString tableText(const QueryResult &query, const QList<const Hit *> &hits)
     return text;
 }
 
+Region flankedRegion(const Hsp &hsp, qint64 length, qint64 flank)
+{
+    const qint64 low = qMin(hsp.hitFrom, hsp.hitTo);
+    const qint64 high = qMax(hsp.hitFrom, hsp.hitTo);
+    flank = qMax<qint64>(0, flank);
+    return {qMax<qint64>(1, low - flank), qMin(length, high + flank)};
+}
+
 QString alignmentText(const QueryResult &query, const Hit &hit, int lineLength)
 {
     Q_UNUSED(query);

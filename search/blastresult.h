@@ -99,6 +99,17 @@ QString tableHeader();
 /// pair with the 12 tabular columns and the hit's description, tab-separated.
 QString tableText(const QueryResult &query, const QList<const Hit *> &hits);
 
+/// A 1-based inclusive range of a sequence.
+struct Region {
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+/// The subject range of @p hsp widened by @p flank residues on each side and clipped to a
+/// sequence of @p length residues (1..length). A minus-strand pair gives its range in
+/// ascending order.
+Region flankedRegion(const Hsp &hsp, qint64 length, qint64 flank);
+
 /// The alignment pane's text of @p hit: each segment pair as BLAST+'s pairwise report shows
 /// it (score, E-value, identities, positives, gaps; query, middle and subject lines with
 /// their coordinates in blocks of @p lineLength).

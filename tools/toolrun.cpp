@@ -145,16 +145,15 @@ bool appendTo(const QString &path, const QString &text)
 }
 
 // The page and the JSON result from the archive, by two formatters at once: the page waits
-// only for the slower of the two. A failed page is a failed search; a JSON result that could
-// not be written only leaves the result unreadable, which the program says when asked.
-int formatArchive(const QString &tool, const ArchivedSearch &archived, const QString &command)
+// only for the slower of the two. False when the page could not be formatted; then no JSON
+// result is left either. A JSON result that could not be written only leaves the result
+// unreadable, which the program says when asked.
+bool formatArchive(const QString &tool, const ArchivedSearch &archived)
 {
     const QString formatter = findOnPath(archived.page.program);
     if (formatter.isEmpty()) {
         printLine(tool, notFoundMessage(archived.page.program));
-        writeFailure(archived.page.reportPath, tool, notFoundMessage(archived.page.program),
-                     QString(), command);
-        return 127;
+        return false;
     }
     ChildProcess page;
     ChildProcess json;
@@ -162,31 +161,25 @@ int formatArchive(const QString &tool, const ArchivedSearch &archived, const QSt
     const bool jsonStarted = json.start(formatter, archived.json.arguments);
     const int pageStatus = pageStarted ? page.finish() : -1;
     const int jsonStatus = jsonStarted ? json.finish() : -1;
-    if (jsonStatus == 0) {
+    if (pageStatus == 0 && jsonStatus == 0) {
         const QByteArray from = QFile::encodeName(archived.json.reportPath);
         const QByteArray to = QFile::encodeName(archived.jsonPath);
         if (std::rename(from.constData(), to.constData()) != 0)
             printLine(tool, QStringLiteral("cannot write %1").arg(archived.jsonPath));
     } else {
         QFile::remove(archived.json.reportPath);
-        printLine(tool, QStringLiteral("no JSON result: %1")
-                            .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
+        if (jsonStatus != 0)
+            printLine(tool, QStringLiteral("no JSON result: %1")
+                                .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
     }
     if (pageStatus != 0) {
-        const QString reason =
-            pageStarted ? QStringLiteral("%1 failed (exit status %2): %3")
-                              .arg(archived.page.program)
-                              .arg(pageStatus)
-                              .arg(reasonOf(page.standardError()))
-                        : QStringLiteral("cannot start %1: %2").arg(formatter, page.startError());
-        printLine(tool, reason);
-        writeFailure(archived.page.reportPath, tool, reason,
-                     QString::fromLocal8Bit(page.standardError()), command);
-        QFile::remove(archived.jsonPath);
-        return pageStarted ? 1 : 127;
+        printLine(tool, QStringLiteral("the page could not be formatted from the archive (%1); "
+                                       "searching again for it")
+                            .arg(pageStarted ? reasonOf(page.standardError()) : page.startError()));
+        return false;
     }
     forward(page.standardError(), stderr);
-    return 0;
+    return true;
 }
 
 } // namespace
@@ -286,12 +279,30 @@ int runSearch(const QString &tool, const Translation &translation)
     forward(search.standardError(), stderr);
     QString shownCommand = command;
     if (keepResult) {
-        const int formatted = formatArchive(tool, archived, command);
-        if (formatted != 0)
-            return formatted;
-        shownCommand = printableCommand(archived.search.program, archived.search.arguments) +
-                       QStringLiteral("\nBLAST+ formatter: ") +
-                       printableCommand(archived.page.program, archived.page.arguments);
+        const bool formatted = formatArchive(tool, archived);
+        QFile::remove(archived.search.reportPath);
+        if (formatted) {
+            shownCommand = printableCommand(archived.search.program, archived.search.arguments) +
+                           QStringLiteral("\nBLAST+ formatter: ") +
+                           printableCommand(archived.page.program, archived.page.arguments);
+        } else {
+            // Some queries do not survive BLAST+'s archive (a definition line of tens of
+            // thousands of characters): the page then comes from the search itself, as it
+            // did before results were kept, and there is no result beside it.
+            ChildProcess direct;
+            const int directStatus =
+                direct.start(path, c.arguments) ? direct.finish() : -1;
+            if (directStatus != 0) {
+                const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
+                                           .arg(c.program)
+                                           .arg(directStatus)
+                                           .arg(reasonOf(direct.standardError()));
+                printLine(tool, reason);
+                writeFailure(c.reportPath, tool, reason,
+                             QString::fromLocal8Bit(direct.standardError()), command);
+                return 1;
+            }
+        }
     }
     if (haveVersion) {
         if (knownVersion.isEmpty()) {

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void scoreTexts();
     void savedTableHasHeaderAndDescription();
     void alignmentShowsEachSegmentPair();
+    void flankedRegionIsClipped_data();
+    void flankedRegionIsClipped();
     void domainTableOfRealSearch();
     void damagedDomainTableIsAnError_data();
     void damagedDomainTableIsAnError();
@@ -250,6 +252,40 @@ void BlastResultTest::alignmentShowsEachSegmentPair()
     QVERIFY(text.contains(QStringLiteral("Sbjct  %1 ").arg(hsp.hitFrom)));
     QVERIFY(text.contains(QStringLiteral("  %1\n\n").arg(hsp.hitTo)));
     QVERIFY(text.contains(QStringLiteral("  %1\n").arg(hsp.queryTo)));
+}
+
+void BlastResultTest::flankedRegionIsClipped_data()
+{
+    QTest::addColumn<qint64>("hitFrom");
+    QTest::addColumn<qint64>("hitTo");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<qint64>("flank");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::newRow("no flank") << 10LL << 20LL << 100LL << 0LL << 10LL << 20LL;
+    QTest::newRow("inside") << 10LL << 20LL << 100LL << 5LL << 5LL << 25LL;
+    QTest::newRow("clipped at the start") << 3LL << 20LL << 100LL << 5LL << 1LL << 25LL;
+    QTest::newRow("clipped at the end") << 10LL << 98LL << 100LL << 5LL << 5LL << 100LL;
+    QTest::newRow("clipped at both ends") << 2LL << 99LL << 100LL << 50LL << 1LL << 100LL;
+    QTest::newRow("exactly to the start") << 6LL << 20LL << 100LL << 5LL << 1LL << 25LL;
+    QTest::newRow("minus strand") << 40LL << 30LL << 100LL << 5LL << 25LL << 45LL;
+    QTest::newRow("negative flank is none") << 10LL << 20LL << 100LL << -4LL << 10LL << 20LL;
+}
+
+void BlastResultTest::flankedRegionIsClipped()
+{
+    QFETCH(qint64, hitFrom);
+    QFETCH(qint64, hitTo);
+    QFETCH(qint64, length);
+    QFETCH(qint64, flank);
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    Hsp hsp;
+    hsp.hitFrom = hitFrom;
+    hsp.hitTo = hitTo;
+    const Region r = flankedRegion(hsp, length, flank);
+    QCOMPARE(r.from, from);
+    QCOMPARE(r.to, to);
 }
 
 void BlastResultTest::domainTableOfRealSearch()

@@ -24,11 +24,21 @@ const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
 
+// The reports in a batch's destination folder; each has its JSON result beside it.
 QStringList files(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.sort();
-    return names;
+    QStringList reports;
+    for (const QString &name : names) {
+        if (name.endsWith(QLatin1String(".json")))
+            continue;
+        reports << name;
+        const QString json = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
+        if (!names.contains(json))
+            reports << QStringLiteral("(no result beside ") + name + QLatin1Char(')');
+    }
+    return reports;
 }
 
 // A report of a search that ran: HTML naming a globin of the database among its hits.
