@@ -6,6 +6,12 @@
 
 namespace seqdock::tools {
 
+/// Set to "1" in a search tool's environment, it keeps the result beside the report; the
+/// program sets it for every tool it starts. Without it a bin/ tool run by hand, or by a
+/// program that compares its report with another's, writes its report only, as BLAST+
+/// itself would.
+inline constexpr char kKeepResultsVariable[] = "SEQDOCK_KEEP_RESULTS";
+
 /// The files kept beside one report.
 struct ResultFiles {
     QString archive; ///< BLAST+'s archive (-outfmt 11), from which the others are formatted

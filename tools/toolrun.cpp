@@ -2,6 +2,7 @@
 #include "tools/toolrun.h"
 
 #include "tools/childprocess.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,7 +251,8 @@ int runSearch(const QString &tool, const Translation &translation)
     const bool haveVersion =
         wantVersion && (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
     ArchivedSearch archived;
-    const bool keepResult = archivedSearch(c, &archived);
+    const bool keepResult = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1") &&
+                            archivedSearch(c, &archived);
     if (keepResult) {
         // An earlier result must never pass for this search's.
         QFile::remove(archived.jsonPath);

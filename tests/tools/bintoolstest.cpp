@@ -97,11 +97,12 @@ Run BinToolsTest::run(const QString &program, const QStringList &arguments,
 {
     QProcess p;
     p.setWorkingDirectory(m_app);
-    if (!path.isNull()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // As the program runs them: keeping the result beside the report.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    if (!path.isNull())
         env.insert(QStringLiteral("PATH"), path);
-        p.setProcessEnvironment(env);
-    }
+    p.setProcessEnvironment(env);
     p.start(program, arguments);
     Run r;
     if (!p.waitForFinished(300000))
