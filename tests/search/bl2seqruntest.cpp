@@ -155,7 +155,7 @@ private Q_SLOTS:
         const qint32 idA = w.listModel()->idAt(rowA);
         const qint32 idB = w.listModel()->idAt(rowB);
 
-        frmBl2seq d(w);
+        frmBl2seq d(w.context(), w, &w);
         d.show();
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
