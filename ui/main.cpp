@@ -1,5 +1,6 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
+#include "app/filesizelimit.h"
 #include "ui/closeonsignal.h"
 #include "ui/desktopopener.h"
 #include "ui/dlgselpath.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything is written: the lock file, the catalogue, every save.
+    seqdock::handleFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Seqdock"));
     QApplication::setApplicationVersion(QStringLiteral(SEQDOCK_VERSION));
@@ -27,9 +30,9 @@ int main(int argc, char *argv[])
     frmMain window(paths, prompter, opener);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
-    if (!window.startUpOrRefuse(files))
-        return 1;
+    // A polite end closes the window from the first moment, during the files' reading too.
     closeOnSignal(&window);
-    window.show();
+    if (!window.startUpAndShow(files))
+        return 1;
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/qtprompter.h"
 
+#include "ui/savenamedialog.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -56,7 +58,7 @@ QString QtPrompter::openFileName(QWidget *parent, const QString &title, const QS
 QString QtPrompter::saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+    return seqdock::SaveNameDialog::ask(parent, title, fileName, filter, nullptr, {});
 }
 
 QString QtPrompter::saveFileNameWithChoice(QWidget *parent, const QString &title,
@@ -64,7 +66,7 @@ QString QtPrompter::saveFileNameWithChoice(QWidget *parent, const QString &title
                                            QString *selectedFilter)
 {
     // The shared dialog replaces an existing file without asking, as its callers expect.
-    return QFileDialog::getSaveFileName(parent, title, fileName, filter, selectedFilter,
+    return seqdock::SaveNameDialog::ask(parent, title, fileName, filter, selectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
