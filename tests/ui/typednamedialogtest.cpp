@@ -1,4 +1,4 @@
-// The program's own save dialog offscreen, reached from "SaveSeqs": a name is written exactly
+// The program's own file dialog offscreen, reached from "SaveSeqs": a name is written exactly
 // as it was typed, double quotes included.
 #include "recordingopener.h"
 #include "testappfolder.h"
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-class SaveNameDialogTest : public QObject
+class TypedNameDialogTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -23,7 +23,7 @@ private Q_SLOTS:
     void typedNameIsWrittenAsTyped();
 };
 
-void SaveNameDialogTest::typedNameIsWrittenAsTyped_data()
+void TypedNameDialogTest::typedNameIsWrittenAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written"); // relative to the application folder
@@ -34,7 +34,7 @@ void SaveNameDialogTest::typedNameIsWrittenAsTyped_data()
     QTest::newRow("no quote") << QStringLiteral("plain.fa") << QStringLiteral("plain.fa");
 }
 
-void SaveNameDialogTest::typedNameIsWrittenAsTyped()
+void TypedNameDialogTest::typedNameIsWrittenAsTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -83,5 +83,5 @@ void SaveNameDialogTest::typedNameIsWrittenAsTyped()
     QCOMPARE(w.commonDialog().fileName(), app.path(written));
 }
 
-QTEST_MAIN(SaveNameDialogTest)
-#include "savenamedialogtest.moc"
+QTEST_MAIN(TypedNameDialogTest)
+#include "typednamedialogtest.moc"
