@@ -2,6 +2,7 @@
 
 #include "ui/prompter.h"
 #include "ui/seqlistmodel.h"
+#include "ui/seqview.h"
 #include "workspace/cleanseq.h"
 #include "workspace/typedseq.h"
 
@@ -14,25 +15,9 @@
 namespace
 {
 // A sequence is shown as stored, on one line. The text box lays out a line as a whole, which
-// for a long one takes seconds to minutes (a million residues: over a minute), so a long
-// sequence is shown in rows instead; "&Modify" drops the line breaks again.
+// for a long one takes seconds to minutes (a million residues: over a minute), so a longer
+// sequence is edited in a view that draws only the rows it shows.
 constexpr qsizetype oneLineLimit = 20'000;
-constexpr qsizetype rowLength = 60;
-
-QString boxText(const QByteArray &residues)
-{
-    if (residues.size() <= oneLineLimit)
-        return QString::fromLatin1(residues);
-    QString text;
-    text.reserve(residues.size() + residues.size() / rowLength + 1);
-    for (qsizetype i = 0; i < residues.size(); i += rowLength) {
-        if (i > 0)
-            text.append(u'\n');
-        text.append(QLatin1StringView(residues.constData() + i,
-                                      qMin(rowLength, residues.size() - i)));
-    }
-    return text;
-}
 } // namespace
 
 frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
@@ -44,15 +29,30 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
     setWindowTitle(QStringLiteral("Sequence"));
 
     auto *layout = new QVBoxLayout(this);
+    const bool modify = mode == EditorMode::Modify;
+    const seq *record = modify ? m_main.workspace().current() : nullptr;
     auto *seqLabel = new QLabel(QStringLiteral("Sequence:"), this);
-    txtSequence = new QPlainTextEdit(this);
-    txtSequence->setObjectName(QStringLiteral("txtSequence"));
-    txtSequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSequence->setTabChangesFocus(true);
-    txtSequence->setMinimumSize(420, 200);
-    seqLabel->setBuddy(txtSequence);
+    QAbstractScrollArea *box = nullptr;
+    if (record && record->seqSequence.size() > oneLineLimit) {
+        m_longSequence = new SeqView(this);
+        m_longSequence->setEditable(true);
+        m_longSequence->setAccessibleName(QString());
+        m_longSequence->setAcceptDrops(false);
+        m_longSequence->viewport()->setAcceptDrops(false);
+        // A text box's colours, not those of the main window's view.
+        m_longSequence->viewport()->setPalette(palette());
+        box = m_longSequence;
+    } else {
+        txtSequence = new QPlainTextEdit(this);
+        txtSequence->setTabChangesFocus(true);
+        box = txtSequence;
+    }
+    box->setObjectName(QStringLiteral("txtSequence"));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setMinimumSize(420, 200);
+    seqLabel->setBuddy(box);
     layout->addWidget(seqLabel);
-    layout->addWidget(txtSequence, 1);
+    layout->addWidget(box, 1);
 
     auto *nameRow = new QHBoxLayout;
     auto *nameLabel = new QLabel(QStringLiteral("SeqName:"), this);
@@ -84,7 +84,6 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    const bool modify = mode == EditorMode::Modify;
     cmdAddSeq->setVisible(!modify);
     cmdNew->setVisible(!modify);
     cmdCancel[1]->setVisible(!modify);
@@ -103,18 +102,21 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
             cmdModify_Click();
     });
 
-    if (modify) {
-        if (const seq *record = m_main.workspace().current()) {
-            txtSequence->setPlainText(boxText(record->seqSequence));
-            m_loadedName = record->seqSeqname;
-            txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
-        }
+    if (record) {
+        if (m_longSequence)
+            m_longSequence->setText(record->seqSequence);
+        else
+            txtSequence->setPlainText(QString::fromLatin1(record->seqSequence));
+        m_loadedName = record->seqSeqname;
+        txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
     }
-    txtSequence->setFocus();
+    box->setFocus();
 }
 
 void frmSeq::cmdAddSeq_Click()
 {
+    if (!txtSequence)
+        return; // modify mode of a long record: no "&OK"
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     const std::optional<IncomingSeq> in = ReadTypedSeq(typed, txtSeqName->text().toUtf8());
     if (!in) {
@@ -127,6 +129,8 @@ void frmSeq::cmdAddSeq_Click()
 
 void frmSeq::cmdNew_Click()
 {
+    if (!txtSequence)
+        return;
     txtSequence->clear();
     txtSeqName->clear();
     txtSequence->setFocus();
@@ -134,8 +138,8 @@ void frmSeq::cmdNew_Click()
 
 void frmSeq::cmdModify_Click()
 {
-    const QByteArray typed = txtSequence->toPlainText().toUtf8();
-    if (trimSpaces(typed).isEmpty())
+    const QByteArray typed = m_longSequence ? QByteArray() : txtSequence->toPlainText().toUtf8();
+    if (trimSpaces(m_longSequence ? QByteArrayView(m_longSequence->text()) : typed).isEmpty())
         return;
     // A name left as it was shown keeps its own bytes, even those that are not UTF-8.
     const QString shown = txtSeqName->text();
@@ -150,8 +154,16 @@ void frmSeq::cmdModify_Click()
     const int row = m_main.listModel()->rowOf(id);
     if (row >= 0) {
         if (seq *record = workspace.store().GetSeq(id)) {
-            // No header handling here: every letter typed is a residue.
-            record->seqSequence = CleanSeq(typed);
+            // No header handling here: every letter typed is a residue. A long text is
+            // cleaned where it stands and moved in, so the record is never held three times.
+            if (m_longSequence) {
+                QByteArray residues = m_longSequence->takeText();
+                cleanInPlace(residues);
+                residues.squeeze();
+                record->seqSequence = std::move(residues);
+            } else {
+                record->seqSequence = CleanSeq(typed);
+            }
             record->seqSeqname = trimSpaces(name).toByteArray();
             m_main.listModel()->refreshRow(row);
         }
