@@ -1,6 +1,5 @@
 #include "workspace/gzipsource.h"
 
-#include <QIODevice>
 #include <algorithm>
 #include <climits>
 #include <zlib.h>
@@ -19,8 +18,8 @@ bool GzipSource::looksCompressed(QByteArrayView head)
     return head.size() >= 2 && uchar(head[0]) == 0x1f && uchar(head[1]) == 0x8b;
 }
 
-GzipSource::GzipSource(QIODevice &in, qint64 inputChunk)
-    : m_in(in), m_z(new Stream), m_input(qsizetype(std::clamp<qint64>(inputChunk, 64, qint64(64) << 20)),
+GzipSource::GzipSource(Pull pull, qint64 inputChunk)
+    : m_pull(std::move(pull)), m_z(new Stream), m_input(qsizetype(std::clamp<qint64>(inputChunk, 64, qint64(64) << 20)),
                                          Qt::Uninitialized)
 {
     // 16 + 15: a gzip wrapper only, with the largest window any member may use.
@@ -47,9 +46,9 @@ void GzipSource::fail(Status status, const QString &error)
 
 bool GzipSource::refill()
 {
-    const qint64 n = m_in.read(m_input.data(), m_input.size());
+    const qint64 n = m_pull(m_input.data(), m_input.size());
     if (n < 0) {
-        fail(Status::ReadFailed, m_in.errorString());
+        m_status = Status::ReadFailed;
         return false;
     }
     if (n == 0)

@@ -5,13 +5,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
-class QIODevice;
+#include <functional>
 
 namespace seqdock
 {
 
-/// Inflates a gzip stream read from a device, member after member (as `gzip -d` does with
+/// Inflates a gzip stream pulled from a source, member after member (as `gzip -d` does with
 /// concatenated files). The end of the input is only a clean end after a complete member;
 /// input that ends inside a member, fails its checksum or length, or is followed by bytes
 /// that are neither another member nor padding of zero bytes, is damaged.
@@ -23,9 +22,12 @@ public:
     /// True when head (the first bytes of a file, at least two) starts as a gzip member does.
     [[nodiscard]] static bool looksCompressed(QByteArrayView head);
 
-    /// Reads from in, which must be open for reading and positioned at the first member.
-    /// The device is not owned and must outlive the source.
-    explicit GzipSource(QIODevice &in, qint64 inputChunk = 1 << 20);
+    /// Where the compressed bytes come from: fills up to max bytes and returns how many, 0 at
+    /// the end, or a negative number when reading failed (the source knows why).
+    using Pull = std::function<qint64(char *data, qint64 max)>;
+
+    /// Inflates what pull gives, from the first byte of the first member on.
+    explicit GzipSource(Pull pull, qint64 inputChunk = 1 << 20);
     ~GzipSource();
     GzipSource(const GzipSource &) = delete;
     GzipSource &operator=(const GzipSource &) = delete;
@@ -37,7 +39,8 @@ public:
     [[nodiscard]] qint64 read(char *out, qint64 max);
 
     Status status() const { return m_status; }
-    /// What went wrong, for a message; empty while the status is Ok.
+    /// What went wrong with the compressed data, for a message; empty while the status is Ok
+    /// and after a failure of the source itself.
     QString errorString() const { return m_error; }
     /// Compressed bytes taken from the device so far (for progress against the file size).
     qint64 compressedBytesRead() const { return m_consumed; }
@@ -49,7 +52,7 @@ private:
     void fail(Status status, const QString &error);
 
     struct Stream;
-    QIODevice &m_in;
+    Pull m_pull;
     Stream *m_z = nullptr;
     QByteArray m_input;
     qint64 m_consumed = 0;

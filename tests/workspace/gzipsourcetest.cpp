@@ -56,7 +56,8 @@ Inflated inflateAll(const QByteArray &compressed, qint64 inputChunk, qint64 outp
     QBuffer device;
     device.setData(compressed);
     device.open(QIODevice::ReadOnly);
-    GzipSource source(device, inputChunk);
+    GzipSource source([&device](char *data, qint64 max) { return device.read(data, max); },
+                      inputChunk);
     Inflated result;
     QByteArray piece(outputChunk, Qt::Uninitialized);
     for (;;) {
@@ -69,6 +70,7 @@ Inflated inflateAll(const QByteArray &compressed, qint64 inputChunk, qint64 outp
     }
     result.status = source.status();
     result.members = source.members();
+    // Damage is told in words for the message.
     if (result.status != GzipSource::Status::Ok && source.errorString().isEmpty())
         result.endedOnce = false;
     return result;
@@ -81,6 +83,7 @@ class GzipSourceTest : public QObject
 private Q_SLOTS:
     void streams_data();
     void streams();
+    void sourceFailure();
     void recognisedByContent_data();
     void recognisedByContent();
 };
@@ -88,7 +91,7 @@ private Q_SLOTS:
 void GzipSourceTest::streams_data()
 {
     QTest::addColumn<QByteArray>("compressed");
-    QTest::addColumn<QByteArray>("plain");     // what a whole read gives, or must begin with
+    QTest::addColumn<QByteArray>("plain"); // what a whole read gives, or must begin with
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<int>("members");
 
@@ -145,6 +148,33 @@ void GzipSourceTest::streams()
             QVERIFY2(plain.startsWith(got.bytes), where.constData());
         }
     }
+}
+
+void GzipSourceTest::sourceFailure()
+{
+    // A source that fails part-way: what came before is given, then the failure, which is
+    // the source's and not damage.
+    const QByteArray plain = sample(30), compressed = gzipped(plain);
+    qsizetype given = 0;
+    GzipSource source(
+        [&](char *data, qint64 max) -> qint64 {
+            if (given >= compressed.size() / 2)
+                return -1;
+            const qint64 n = qMin<qint64>(max, compressed.size() / 2 - given);
+            memcpy(data, compressed.constData() + given, size_t(n));
+            given += n;
+            return n;
+        },
+        100);
+    QByteArray out;
+    char piece[500];
+    qint64 n;
+    while ((n = source.read(piece, sizeof piece)) > 0)
+        out.append(piece, n);
+    QCOMPARE(n, qint64(-1));
+    QCOMPARE(source.status(), GzipSource::Status::ReadFailed);
+    QVERIFY(!out.isEmpty());
+    QVERIFY(plain.startsWith(out));
 }
 
 void GzipSourceTest::recognisedByContent_data()
