@@ -1,9 +1,7 @@
 #include "ui/frmseq.h"
 
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
 #include "ui/seqview.h"
-#include "workspace/cleanseq.h"
 #include "workspace/typedseq.h"
 
 #include <QBoxLayout>
@@ -150,23 +148,15 @@ void frmSeq::cmdModify_Click()
         return;
     }
     Workspace &workspace = m_main.workspace();
-    const qint32 id = workspace.CurSeqID();
-    const int row = m_main.listModel()->rowOf(id);
-    if (row >= 0) {
-        if (seq *record = workspace.store().GetSeq(id)) {
-            // No header handling here: every letter typed is a residue. A long text is
-            // cleaned where it stands and moved in, so the record is never held three times.
-            if (m_longSequence) {
-                QByteArray residues = m_longSequence->takeText();
-                cleanInPlace(residues);
-                residues.squeeze();
-                record->seqSequence = std::move(residues);
-            } else {
-                record->seqSequence = CleanSeq(typed);
-            }
-            record->seqSeqname = trimSpaces(name).toByteArray();
-            m_main.listModel()->refreshRow(row);
-        }
+    // No header handling here: every letter typed is a residue. A record no longer listed
+    // stays as it is. A long text is handed over whole and cleaned where it stands, so the
+    // record is never held three times.
+    if (m_longSequence) {
+        QByteArray residues = m_longSequence->takeText();
+        (void)workspace.modifySeqHandedOver(workspace.CurSeqID(), std::move(residues),
+                                  trimSpaces(name).toByteArray());
+    } else {
+        (void)workspace.modifySeq(workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
     }
     m_main.ShowCurrentSeq();
     accept();
