@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QQueue>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <memory>
 
 class Opener;
@@ -145,6 +147,7 @@ private:
     void listUnlisted();
     void openFiles(const QStringList &paths);
     void drainBatches();
+    bool hasBatches();
     void runQueuedOpens();
 
     AppPaths m_paths;
@@ -191,7 +194,10 @@ private:
     std::atomic<bool> m_cancelRead{false};
     bool m_reading = false;
     bool m_draining = false;
-    QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+    // Batches read and not stored yet, queued by the reading thread.
+    std::mutex m_batchesLock;
+    std::deque<std::vector<IncomingSeq>> m_batches;
+    bool m_drainPosted = false; // a turn of the event loop will store them
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;
