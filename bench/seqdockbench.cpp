@@ -511,7 +511,7 @@ void warmCache(const QString &path)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *editor = new frmSeq(w, EditorMode::Modify, &w);
+        auto *editor = new frmSeq(w.prompter(), w.workspace(), EditorMode::Modify, &w);
         editor->show();
         QCoreApplication::processEvents();
         auto *box = editor->findChild<SeqView *>(QStringLiteral("txtSequence"));

@@ -2,6 +2,7 @@
 
 #include "ui/prompter.h"
 #include "ui/seqview.h"
+#include "workspace/workspace.h"
 #include "workspace/typedseq.h"
 
 #include <QBoxLayout>
@@ -18,17 +19,17 @@ namespace
 constexpr qsizetype oneLineLimit = 20'000;
 } // namespace
 
-frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
+frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_main(main), m_mode(mode)
+      m_prompter(prompter), m_workspace(workspace), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmSeq"));
     setWindowTitle(QStringLiteral("Sequence"));
 
     auto *layout = new QVBoxLayout(this);
     const bool modify = mode == EditorMode::Modify;
-    const seq *record = modify ? m_main.workspace().current() : nullptr;
+    const seq *record = modify ? m_workspace.current() : nullptr;
     auto *seqLabel = new QLabel(QStringLiteral("Sequence:"), this);
     QAbstractScrollArea *box = nullptr;
     if (record && record->seqSequence.size() > oneLineLimit) {
@@ -118,11 +119,11 @@ void frmSeq::cmdAddSeq_Click()
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     const std::optional<IncomingSeq> in = ReadTypedSeq(typed, txtSeqName->text().toUtf8());
     if (!in) {
-        m_main.prompter().message(this, QStringLiteral("Input Error!"), Prompter::Icon::Critical);
+        m_prompter.message(this, QStringLiteral("Input Error!"), Prompter::Icon::Critical);
         return;
     }
     // A refusal ("Error! Please check your sequence!") is reported by the main window.
-    m_main.workspace().AddSeqToList(in->sequence, in->name);
+    m_workspace.AddSeqToList(in->sequence, in->name);
 }
 
 void frmSeq::cmdNew_Click()
@@ -144,20 +145,17 @@ void frmSeq::cmdModify_Click()
     const QByteArray name =
         shown == QString::fromUtf8(m_loadedName) ? m_loadedName : oneLineName(shown.toUtf8());
     if (trimSpaces(name).isEmpty()) {
-        m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
+        m_prompter.message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;
     }
-    Workspace &workspace = m_main.workspace();
     // No header handling here: every letter typed is a residue. A record no longer listed
-    // stays as it is. A long text is handed over whole and cleaned where it stands, so the
-    // record is never held three times.
-    if (m_longSequence) {
-        QByteArray residues = m_longSequence->takeText();
-        (void)workspace.modifySeqHandedOver(workspace.CurSeqID(), std::move(residues),
-                                  trimSpaces(name).toByteArray());
-    } else {
-        (void)workspace.modifySeq(workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
-    }
-    m_main.ShowCurrentSeq();
+    // stays as it is. The windows showing the record hear of the change from the workspace.
+    // A long text is handed over whole and cleaned where it stands, so the record is never
+    // held three times.
+    if (m_longSequence)
+        (void)m_workspace.modifySeqHandedOver(m_workspace.CurSeqID(), m_longSequence->takeText(),
+                                              trimSpaces(name).toByteArray());
+    else
+        (void)m_workspace.modifySeq(m_workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
     accept();
 }
