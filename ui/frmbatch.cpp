@@ -102,8 +102,7 @@ QString frmBatch::finishedText(int missing, int total, int skipped)
     if (missing > 0)
         text += QStringLiteral("\n\n%1 of %2 queries wrote no report.").arg(missing).arg(total);
     if (skipped > 0)
-        text += QStringLiteral("\n\n%1 complete reports were kept and not searched again.")
-                    .arg(skipped);
+        text += QStringLiteral("\n\nSkipped %1 queries whose reports were complete.").arg(skipped);
     return text;
 }
 
