@@ -130,3 +130,4 @@ private:
 };
 
 } // namespace seqdock
+Q_DECLARE_METATYPE(seqdock::BatchJob::Progress)
