@@ -38,9 +38,6 @@ QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
 /// at least 1 and at most the cores there are.
 int batchCores(const QString &setting);
 
-/// The key Batch/Cores of data/seqdock.ini under @p dataPath, "auto" when missing.
-QString batchCoresSetting(const QString &dataPath);
-
 /// True when the report file at @p path exists and is a finished report (see
 /// tools::isCompleteReport): what a batch run again may skip.
 bool batchReportIsComplete(const QString &path);

@@ -2,10 +2,9 @@
 
 #include "search/filepaths.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -41,10 +40,11 @@ const QString &afterRunNote()
 }
 } // namespace
 
-frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
-      m_main(main), m_settings(settings)
+frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_context(context), m_workbench(workbench), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Batch Analyse"));
@@ -121,12 +121,12 @@ void frmBatch::optInfolder_Click()
 
 void frmBatch::cmdSelS_Click()
 {
-    txtSource->setText(m_main.prompter().selectFolder(this));
+    txtSource->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::cmdSelD_Click()
 {
-    txtDestination->setText(m_main.prompter().selectFolder(this));
+    txtDestination->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::reject()
@@ -158,7 +158,7 @@ void frmBatch::cmdBatchBlast_Click()
 {
     if (m_running)
         return;
-    Prompter &prompter = m_main.prompter();
+    Prompter &prompter = m_context.prompter();
     // Relative folder texts are taken against the current folder, for the check and the tool.
     const QString base = QDir::currentPath();
     const QString source = batchFolderText(txtSource->text(), base);
@@ -180,17 +180,16 @@ void frmBatch::cmdBatchBlast_Click()
         }
     }
 
-    QDir::setCurrent(m_main.paths().appDir);
+    QDir::setCurrent(m_context.paths().appDir);
     m_running = true;
     m_stopRequested = false;
-    m_closeRequested = false;
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
     QList<seqdock::BatchQuery> queries;
     bool finished = false;
     if (optSelected->isChecked()) {
-        if (m_main.list()->selectedCount() == 0) {
+        if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
             queries = selectedQueries(destination);
@@ -207,9 +206,9 @@ void frmBatch::cmdBatchBlast_Click()
     int missing = 0;
     if (finished) {
         skipped = offerResume(queries);
-        const QString cores = seqdock::batchCoresSetting(m_main.paths().DataPath);
-        seqdock::BatchJob job(m_main.paths().appDir, m_settings, queries,
-                              seqdock::batchCores(cores), m_main.paths().TempPath);
+        const QString cores = m_context.settings().batchCores();
+        seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                              seqdock::batchCores(cores), m_context.paths().TempPath);
         runJob(job);
         missing = job.missing();
     }
@@ -229,13 +228,12 @@ QList<seqdock::BatchQuery> frmBatch::selectedQueries(const QString &destination)
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
     QList<seqdock::BatchQuery> queries;
-    const SeqListModel *model = m_main.listModel();
-    for (int row : m_main.list()->selectedRowsAscending()) {
-        const qint32 id = model->idAt(row);
-        const QString name = model->data(model->index(row), Qt::DisplayRole).toString();
+    const seqs &store = m_workbench.workspace().store();
+    for (qint32 id : m_workbench.selectedIds()) {
+        const seq *record = store.GetSeq(id);
+        const QString name = record ? QString::fromUtf8(record->seqSeqname) : QString();
         // A query file that cannot be written leaves that entry without a report.
-        const bool usable = isSafeReportName(name)
-                            && WriteQueryFile(m_main.workspace().store(), m_main.paths(), id);
+        const bool usable = isSafeReportName(name) && WriteQueryFile(store, m_context.paths(), id);
         queries.append({queryFileRelative(id),
                         usable ? batchReportPath(destination, name) : QString()});
     }
@@ -271,7 +269,7 @@ int frmBatch::offerResume(QList<seqdock::BatchQuery> &queries)
               .arg(complete.size())
               .arg(queries.size())
               .arg(queries.size() - complete.size());
-    if (!m_main.prompter().question(this, question))
+    if (!m_context.prompter().question(this, question))
         return 0;
     for (auto it = complete.crbegin(); it != complete.crend(); ++it)
         queries.removeAt(*it);

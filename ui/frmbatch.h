@@ -5,9 +5,11 @@
 
 #include "search/batchjob.h"
 
+#include "ui/workbench.h"
+
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +19,10 @@ class frmBatch : public QDialog
 {
     Q_OBJECT
 public:
-    frmBatch(frmMain &main, const BatchSettings &settings);
+    /// settings: the search bar's settings of the moment the dialog opens. The queries are
+    /// the entries selected in workbench when the run starts.
+    frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+             QWidget *parent = nullptr);
 
     const BatchSettings &settings() const { return m_settings; }
     bool isRunning() const { return m_running; }
@@ -56,7 +61,8 @@ private:
     /// Runs the job to its end while the dialog keeps taking events.
     void runJob(seqdock::BatchJob &job);
 
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     BatchSettings m_settings;
     bool m_running = false;
     bool m_stopRequested = false;
