@@ -109,7 +109,7 @@ private:
     QList<qint64> m_costs;
     QList<State> m_state;
     int m_cores;
-    int m_chunksPerCore = 3;
+    int m_chunksPerCore = 2;
     QString m_workParent;
     QString m_workDir;
     QList<QList<qsizetype>> m_chunks;
