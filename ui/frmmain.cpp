@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -174,6 +175,11 @@ void frmMain::buildSearchBar(QWidget *bar)
     cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
     connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
     cmbBlast_p->lineEdit()->installEventFilter(new TypingIsNoChoice(cmbBlast_p));
+    // The box takes a typed name that matches an entry as a choice when it loses the focus
+    // or its completion accepts a match; only the list chooses.
+    disconnect(cmbBlast_p->lineEdit(), &QLineEdit::editingFinished, cmbBlast_p, nullptr);
+    if (QCompleter *completer = cmbBlast_p->completer())
+        disconnect(completer, nullptr, cmbBlast_p, nullptr);
 
     lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
     lblDBName->setObjectName(QStringLiteral("lblDBName"));
