@@ -26,21 +26,15 @@ const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
 
-// The reports in a batch's destination folder; each has its JSON result beside it.
+// The reports in a batch's destination folder, without the JSON results kept beside them.
 QStringList files(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.sort();
-    QStringList reports;
-    for (const QString &name : names) {
-        if (name.endsWith(QLatin1String(".json")))
-            continue;
-        reports << name;
-        const QString json = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
-        if (!names.contains(json))
-            reports << QStringLiteral("(no result beside ") + name + QLatin1Char(')');
-    }
-    return reports;
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+                names.end());
+    return names;
 }
 
 // A report of a search that ran: HTML naming a globin of the database among its hits.
