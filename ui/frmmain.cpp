@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -119,9 +120,13 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
             [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
-    m_listTimer->setInterval(100);
+    m_listTimer->setInterval(250);
     connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        // One box a read: a file of thousands of such records would hold the user in boxes
+        // one after the other. The others are counted and told once when the read ends.
+        if (m_draining && m_refusedInRead++ > 0)
+            return;
         listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
     });
@@ -354,6 +359,16 @@ bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
 
 frmMain::StartupResult frmMain::startUp(const QStringList &files)
 {
+    bool complete = false;
+    const StartupResult steps = startUpSteps(&complete);
+    if (steps != StartupResult::Ok || !complete)
+        return steps;
+    return openStartupFiles(files);
+}
+
+frmMain::StartupResult frmMain::startUpSteps(bool *complete)
+{
+    *complete = false;
     // Each step runs only when the one before it worked; a refused access ends the program.
     auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
     FsStatus s = makeFolder(m_paths.TempPath);
@@ -376,7 +391,12 @@ frmMain::StartupResult frmMain::startUp(const QStringList &files)
     cmbBlast_M->setCurrentIndex(1);
     optBlast_d_Click(0);
     UpdateMenus();
+    *complete = true;
+    return StartupResult::Ok;
+}
 
+frmMain::StartupResult frmMain::openStartupFiles(const QStringList &files)
+{
     for (const QString &file : files.mid(0, 10)) {
         const FastaReader::Status status = OpenSeqFile(file);
         if (status == FastaReader::Status::PermissionDenied)
@@ -393,6 +413,26 @@ bool frmMain::startUpOrRefuse(const QStringList &files)
         return true;
     m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
     return false;
+}
+
+bool frmMain::startUpAndShow(const QStringList &files)
+{
+    bool complete = false;
+    if (startUpSteps(&complete) == StartupResult::AccessRefused) {
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        return false;
+    }
+    show();
+    if (complete && !files.isEmpty())
+        QTimer::singleShot(0, this, [this, files] {
+            if (openStartupFiles(files) != StartupResult::AccessRefused)
+                return;
+            m_prompter.message(this, QStringLiteral("Can't write data on this disk!"),
+                               Prompter::Icon::None);
+            QApplication::exit(1);
+        });
+    return true;
 }
 
 void frmMain::optBlast_d_Click(int index)
@@ -442,9 +482,9 @@ void frmMain::listUnlisted()
     m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
-    // Should an update ever take long, a read updates the list less often: the window spends
-    // at most about a fifth of its time on it.
-    m_listTimer->setInterval(int(qBound(qint64(100), took.elapsed() * 4, qint64(5000))));
+    // The list lays out every row again on each update, so a long list is updated less
+    // often during a read: the window spends at most about a fifth of its time on it.
+    m_listTimer->setInterval(int(qBound(qint64(250), took.elapsed() * 4, qint64(5000))));
 }
 
 void frmMain::ShowCurrentSeq()
@@ -607,18 +647,15 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }
     m_reading = true;
     m_cancelRead = false;
+    m_refusedInRead = 0;
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
-    // The worker queues the batches itself and wakes the window once for all that wait.
     auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
-        bool wake = false;
-        {
-            const std::lock_guard<std::mutex> lock(m_batchesLock);
-            m_batches.push_back(std::move(batch));
-            wake = !std::exchange(m_drainPosted, true);
-        }
-        if (wake)
-            QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
+        auto shared = std::make_shared<std::vector<IncomingSeq>>(std::move(batch));
+        QMetaObject::invokeMethod(this, [this, shared] {
+            m_batches.enqueue(shared);
+            drainBatches();
+        }, Qt::QueuedConnection);
     };
     // The bar and its Cancel button show once a read has taken a moment (a file read in a
     // blink shows nothing that flashes on and off), then follow the bytes read.
@@ -660,35 +697,45 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
-    // Small batches: each is stored in a millisecond or two, between the window's events.
-    FastaReader::Options options;
-    options.batchRecords = 1024;
     watcher.setFuture(QtConcurrent::run([=, this] {
-        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress, options);
+        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress);
     }));
     if (!watcher.isFinished())
         loop.exec();
     showBar.stop();
-    // The batches not stored yet are stored a few milliseconds at a time, the window's
-    // events handled in between.
-    while (hasBatches()) {
-        drainBatches();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    // Batches queued by the worker arrive before this point's own events are done.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    drainBatches();
     listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
+    // Still reading for the boxes' sake: a drop while one is up waits as during the read.
+    reportSkippedRecords();
+    if (result.status == FastaReader::Status::NotAFile)
+        m_prompter.message(this, result.error, Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::MemoryCeiling)
+        m_prompter.message(this,
+                           result.error
+                               + QStringLiteral(" The sequences read before it stopped stay in "
+                                                "the list."),
+                           Prompter::Icon::Warning);
     m_reading = false;
     if (!m_queuedOpens.isEmpty())
         QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
 }
 
-bool frmMain::hasBatches()
+void frmMain::reportSkippedRecords()
 {
-    const std::lock_guard<std::mutex> lock(m_batchesLock);
-    return !m_batches.empty();
+    const qint64 skipped = std::exchange(m_refusedInRead, 0) - 1;
+    if (skipped <= 0)
+        return;
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(skipped);
+    m_prompter.message(this, skipped == 1
+                                 ? QStringLiteral("1 more record was skipped for the same reason.")
+                                 : QStringLiteral("%1 more records were skipped for the same reason.")
+                                       .arg(count));
 }
 
 void frmMain::drainBatches()
@@ -696,28 +743,11 @@ void frmMain::drainBatches()
     if (m_draining)
         return;
     m_draining = true;
-    // A few milliseconds at a time, so that the window never waits on the store for long;
-    // what is left is stored on a later turn of the event loop.
-    QElapsedTimer spent;
-    spent.start();
-    bool more = true;
-    while (more && spent.elapsed() < 4) {
-        std::vector<IncomingSeq> batch;
-        {
-            const std::lock_guard<std::mutex> lock(m_batchesLock);
-            if (m_batches.empty()) {
-                m_drainPosted = false;
-                more = false;
-                break;
-            }
-            batch = std::move(m_batches.front());
-            m_batches.pop_front();
-        }
-        m_workspace.addCleanedBatch(std::move(batch));
+    while (!m_batches.isEmpty()) {
+        auto batch = m_batches.dequeue();
+        m_workspace.addCleanedBatch(std::move(*batch));
     }
     m_draining = false;
-    if (more)
-        QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
