@@ -1,0 +1,103 @@
+// A batch search run as one Slurm job array: the queries are staged in a work folder the nodes
+// see, each array task runs a chunk of them with the same bin/ programs as this computer, and
+// every complete report is moved to its place in the destination folder as it appears.
+#pragma once
+
+#include "search/batchsearch.h"
+#include "search/clustersettings.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+namespace seqdock {
+
+/// One query of a cluster batch.
+struct ClusterQuery
+{
+    QString queryPath;  // an existing query file (copied into the work folder)
+    QString reportPath; // where its report goes; empty: no usable report name (fails at once)
+};
+
+class SlurmBatch : public QObject
+{
+    Q_OBJECT
+public:
+    /// appDir: the application folder, which the nodes must see at the same path (they run
+    /// its bin/ programs on its data/db/ databases).
+    SlurmBatch(const QString &appDir, const ClusterSettings &settings, QObject *parent = nullptr);
+    /// A batch still running is cancelled and its work folder removed.
+    ~SlurmBatch() override;
+
+    /// Why the cluster cannot take a batch now: the Slurm commands missing from PATH, or the
+    /// controller not answering `scontrol ping` (under SLURM_CONF when set); empty when it can.
+    [[nodiscard]] static QString unavailableReason();
+
+    /// Checks the cluster (unavailableReason), stages the queries into a new folder inside the
+    /// work folder (the destination when WorkFolder is empty) and submits one array. Returns
+    /// an empty text when the array was submitted, else a message saying what is missing or
+    /// what failed; nothing is then submitted and nothing left behind. Progress then comes by
+    /// progressChanged() and the end by finished(). Must not be called while running.
+    [[nodiscard]] QString start(const BatchSettings &search, const QList<ClusterQuery> &queries,
+                                const QString &destination);
+
+    /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
+    void cancel();
+
+    bool isRunning() const { return m_running; }
+    bool wasCancelled() const { return m_cancelled; }
+    QString jobId() const { return m_jobId; }
+    int total() const { return int(m_queries.size()); }
+    /// Queries whose report is in place.
+    int done() const { return m_done; }
+    /// Queries that ended without a report.
+    int failed() const { return int(m_failures.size()); }
+    /// Per failed query (its report path, or its query path when it has no report name),
+    /// why it has no report: Slurm's state and reason for its task and the task's last
+    /// message.
+    const QMap<QString, QString> &failures() const { return m_failures; }
+    /// Time since the array was submitted.
+    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
+    /// The last trouble reaching Slurm while polling (cleared when a poll succeeds).
+    QString pollTrouble() const { return m_pollTrouble; }
+
+Q_SIGNALS:
+    void progressChanged();
+    void finished();
+
+private:
+    void poll();
+    void onSqueueFinished(int exitCode, QProcess::ExitStatus status);
+    void harvest();
+    void endTasks(const QList<int> &tasks);
+    void finish();
+    void removeStaging();
+    QString stagedReport(int query) const;
+    void fail(int query, const QString &reason);
+
+    QString m_appDir;
+    ClusterSettings m_settings;
+    QList<ClusterQuery> m_queries;
+    QString m_staging;
+    QString m_jobId;
+    int m_taskCount = 0;
+    QList<QList<int>> m_taskQueries; // per task, its queries
+    QSet<int> m_endedTasks;
+    QSet<int> m_settled; // queries with a report in place or a failure
+    int m_done = 0;
+    QMap<QString, QString> m_failures;
+    bool m_running = false;
+    bool m_cancelled = false;
+    QString m_pollTrouble;
+    QTimer m_timer;
+    QPointer<QProcess> m_squeue;
+    QElapsedTimer m_clock;
+};
+
+} // namespace seqdock

@@ -1,0 +1,77 @@
+// The Slurm side of a cluster batch as pure functions: the sbatch line, the job scripts, and
+// reading what sbatch, squeue, scontrol and sacct print.
+#pragma once
+
+#include "search/clustersettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace seqdock {
+
+/// text in single quotes for a POSIX shell, each ' written as '\'' : the shell reads it back
+/// as exactly text, whatever it holds (blanks, $, `, \, newlines).
+[[nodiscard]] QString shellQuoted(const QString &text);
+
+/// How many array tasks a batch of queryCount queries becomes: one per query up to the number
+/// that may run at once (so every task starts in the first wave), never more than 1000
+/// (Slurm's default largest array). 0 for no queries.
+[[nodiscard]] int clusterTaskCount(int queryCount, const ClusterSettings &settings);
+
+/// The queries of task `task` of taskCount: consecutive indexes, the first tasks one longer
+/// when the count does not divide evenly.
+[[nodiscard]] QList<int> clusterTaskQueries(int task, int taskCount, int queryCount);
+
+/// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
+/// the throttle, each task's log in logFolder, and the partition, account, CPUs per task and
+/// time limit that are set. The script's own folder is the tasks' current folder.
+[[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
+                                          const QString &scriptPath, const QString &logFolder,
+                                          const QString &jobName);
+
+/// The array's script: runs task-<SLURM_ARRAY_TASK_ID>.sh of stagingFolder with /bin/sh.
+[[nodiscard]] QString arrayScriptText(const QString &stagingFolder);
+
+/// One task's script: in appDir, each command (program relative to appDir, arguments as they
+/// are, all quoted) writes its report to the .part name beside its report, which is renamed
+/// to the report only when the tool succeeded; exits 1 when any command failed.
+struct TaskCommand
+{
+    QString program;
+    QStringList arguments;
+    QString partPath;
+    QString reportPath;
+};
+[[nodiscard]] QString taskScriptText(const QString &appDir, const QList<TaskCommand> &commands);
+
+/// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
+[[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
+
+/// Array task ids of `squeue -h -r -o %K` lines; other lines are ignored.
+[[nodiscard]] QSet<int> parseSqueueTasks(const QByteArray &output);
+
+/// How a task ended, as Slurm tells it.
+struct TaskEnd
+{
+    QString state;    // COMPLETED, FAILED, CANCELLED, TIMEOUT, NODE_FAIL, OUT_OF_MEMORY ...
+    QString reason;   // Slurm's reason, "None" when it gives none
+    QString exitCode; // "code:signal"
+    /// "FAILED (NonZeroExitCode, exit code 1)", "CANCELLED (signal 9)" and the like.
+    QString text() const;
+};
+
+/// Per array task id, the ends `scontrol show job -o <id>` prints (one job a line with
+/// ArrayTaskId=, JobState=, Reason=, ExitCode=). Tasks still pending as a range are left out.
+[[nodiscard]] QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output);
+
+/// Per array task id, the ends of `sacct -n -P -X -o JobID,State,ExitCode,Reason` lines
+/// ("123_4|FAILED|1:0|None"); "CANCELLED by 0" reads as CANCELLED.
+[[nodiscard]] QMap<int, TaskEnd> parseSacctJobs(const QByteArray &output);
+
+} // namespace seqdock
