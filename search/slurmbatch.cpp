@@ -1,6 +1,7 @@
 #include "search/slurmbatch.h"
 
 #include "search/slurmcommands.h"
+#include "tools/chunkrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,36 +183,29 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery>
     m_settled.clear();
     m_endedTasks.clear();
     m_failures.clear();
+    m_chunkReasons.clear();
     m_done = 0;
     m_cancelled = false;
     m_pollTrouble.clear();
 
     QDir dir(m_staging);
-    if (!dir.mkpath(QStringLiteral("queries")) || !dir.mkpath(QStringLiteral("reports"))
+    if ((!m_settings.workFolder.isEmpty() && !dir.mkpath(QStringLiteral("reports")))
         || !dir.mkpath(QStringLiteral("logs"))) {
         removeStaging();
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(base);
     }
 
-    // Queries that cannot run fail now; the others are numbered in order for the tasks.
+    // Queries that cannot run fail now; the others are shared out among the tasks in order.
     QList<int> runnable;
     for (int i = 0; i < m_queries.size(); ++i) {
-        const ClusterQuery &query = m_queries[i];
-        if (query.reportPath.isEmpty()) {
+        if (m_queries[i].reportPath.isEmpty())
             fail(i, QStringLiteral("no usable report name"));
-            continue;
-        }
-        const QString staged = dir.filePath(QStringLiteral("queries/%1.fa").arg(i));
-        if (!QFile::copy(query.queryPath, staged)) {
-            fail(i, QStringLiteral("cannot copy the query into the work folder"));
-            continue;
-        }
-        runnable.append(i);
+        else
+            runnable.append(i);
     }
     if (runnable.isEmpty()) {
         removeStaging();
-        m_running = false;
         m_clock.start();
         QTimer::singleShot(0, this, &SlurmBatch::finished);
         return {};
@@ -221,27 +215,26 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery>
     m_taskQueries.clear();
     for (int task = 0; task < m_taskCount; ++task) {
         QList<int> chunk;
-        QList<TaskCommand> commands;
+        QList<tools::ChunkQuery> list;
         for (int position : clusterTaskQueries(task, m_taskCount, int(runnable.size()))) {
             const int query = runnable[position];
             chunk.append(query);
-            const QString report = stagedReport(query);
-            const ToolCommand tool = batchFileCommand(
-                search, dir.filePath(QStringLiteral("queries/%1.fa").arg(query)),
-                report + QStringLiteral(".part"));
-            commands.append({tool.program, tool.arguments, report + QStringLiteral(".part"),
-                             report});
+            list.append({m_queries[query].queryPath, taskReport(query)});
         }
         m_taskQueries.append(chunk);
-        if (!writeFile(dir.filePath(QStringLiteral("task-%1.sh").arg(task)),
-                       taskScriptText(m_appDir, commands).toLocal8Bit())) {
+        QString error;
+        if (!tools::writeChunkList(dir.filePath(chunkListName(task)), list, &error)) {
             removeStaging();
-            return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
-                .arg(base);
+            return QStringLiteral("Cannot write into the work folder %1: %2 Nothing was "
+                                  "submitted.")
+                .arg(base, error);
         }
     }
     const QString script = dir.filePath(QStringLiteral("array.sh"));
-    if (!writeFile(script, arrayScriptText(m_staging).toLocal8Bit())) {
+    if (!writeFile(script,
+                   arrayScriptText(m_appDir, m_staging,
+                                   chunkSwitches(search, m_settings.cpusPerTask))
+                       .toLocal8Bit())) {
         removeStaging();
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(base);
@@ -281,9 +274,16 @@ void SlurmBatch::cancel()
     poll();
 }
 
-QString SlurmBatch::stagedReport(int query) const
+QString SlurmBatch::taskReport(int query) const
 {
+    if (m_settings.workFolder.isEmpty())
+        return m_queries[query].reportPath;
     return m_staging + QStringLiteral("/reports/%1.htm").arg(query);
+}
+
+QString SlurmBatch::logPath(int task, const char *suffix) const
+{
+    return m_staging + QStringLiteral("/logs/task-%1.").arg(task) + QString::fromLatin1(suffix);
 }
 
 void SlurmBatch::fail(int query, const QString &reason)
@@ -295,20 +295,40 @@ void SlurmBatch::fail(int query, const QString &reason)
     m_failures.insert(q.reportPath.isEmpty() ? q.queryPath : q.reportPath, reason);
 }
 
-void SlurmBatch::harvest()
+void SlurmBatch::settle(int query, const QString &failure)
 {
-    for (int i = 0; i < m_queries.size(); ++i) {
-        if (m_settled.contains(i))
+    if (m_settled.contains(query))
+        return;
+    // A report written in the work folder goes to its place; so does the page of a failed
+    // search, as on this computer.
+    const QString written = taskReport(query);
+    const bool moved = written == m_queries[query].reportPath || !QFileInfo::exists(written)
+                       || moveReplacing(written, m_queries[query].reportPath);
+    if (!failure.isEmpty())
+        fail(query, failure);
+    else if (!moved)
+        fail(query, QStringLiteral("cannot write the report"));
+    else {
+        m_settled.insert(query);
+        ++m_done;
+    }
+}
+
+void SlurmBatch::readStatus(int task)
+{
+    QFile out(logPath(task, "out"));
+    if (!out.open(QIODevice::ReadOnly))
+        return;
+    const QMap<int, QString> status = parseChunkStatus(out.readAll());
+    const QList<int> &chunk = m_taskQueries[task];
+    for (auto it = status.begin(); it != status.end(); ++it) {
+        if (it.key() >= chunk.size())
             continue;
-        const QString staged = stagedReport(i);
-        if (!QFileInfo::exists(staged))
-            continue;
-        if (moveReplacing(staged, m_queries[i].reportPath)) {
-            m_settled.insert(i);
-            ++m_done;
-        } else {
-            fail(i, QStringLiteral("cannot write the report"));
-        }
+        // A failure is told once the task has ended, with Slurm's word on the task.
+        if (it.value().isEmpty())
+            settle(chunk[it.key()], QString());
+        else
+            m_chunkReasons.insert(chunk[it.key()], it.value());
     }
 }
 
@@ -316,7 +336,9 @@ void SlurmBatch::poll()
 {
     if (!m_running)
         return;
-    harvest();
+    for (int task = 0; task < m_taskCount; ++task)
+        if (!m_endedTasks.contains(task))
+            readStatus(task);
     Q_EMIT progressChanged();
     if (m_squeue)
         return;
@@ -370,10 +392,10 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
 
 void SlurmBatch::endTasks(const QList<int> &tasks)
 {
-    // A task writes its reports before it ends, so they are all there now.
-    harvest();
+    // A task prints its queries' status before it ends, so all of it is there now.
     QList<int> short_;
     for (int task : tasks) {
+        readStatus(task);
         m_endedTasks.insert(task);
         for (int query : m_taskQueries[task])
             if (!m_settled.contains(query)) {
@@ -407,20 +429,19 @@ void SlurmBatch::endTasks(const QList<int> &tasks)
                 ends.insert(it.key(), it.value());
     }
     for (int task : short_) {
-        QString reason = ends.contains(task) ? ends.value(task).text()
-                                             : QStringLiteral("the task ended without a report");
-        const QString said = lastLine(m_staging + QStringLiteral("/logs/task-%1.log").arg(task));
-        if (!said.isEmpty())
-            reason += QStringLiteral(": ") + said;
-        for (int query : m_taskQueries[task])
-            fail(query, reason);
+        const QString slurm = ends.contains(task) ? ends.value(task).text()
+                                                  : QStringLiteral("the task ended");
+        const QString said = lastLine(logPath(task, "err"));
+        for (int query : m_taskQueries[task]) {
+            const QString why = m_chunkReasons.value(query, said);
+            settle(query, why.isEmpty() ? slurm : slurm + QStringLiteral(": ") + why);
+        }
     }
 }
 
 void SlurmBatch::finish()
 {
     m_timer.stop();
-    harvest();
     m_running = false;
     removeStaging();
     Q_EMIT progressChanged();

@@ -1,6 +1,5 @@
-// A batch search run as one Slurm job array: the queries are staged in a work folder the nodes
-// see, each array task runs a chunk of them with the same bin/ programs as this computer, and
-// every complete report is moved to its place in the destination folder as it appears.
+// A batch search run as one Slurm job array: each array task runs one chunk of the queries with
+// bin/blastchunk, as this computer does, from a chunk list in a work folder the nodes see.
 #pragma once
 
 #include "search/batchsearch.h"
@@ -18,10 +17,10 @@
 
 namespace seqdock {
 
-/// One query of a cluster batch.
+/// One query of a cluster batch, as the batch on this computer runs it.
 struct ClusterQuery
 {
-    QString queryPath;  // an existing query file (copied into the work folder)
+    QString queryPath;  // the query file as the tool is given it (relative: to the app folder)
     QString reportPath; // where its report goes; empty: no usable report name (fails at once)
 };
 
@@ -39,8 +38,10 @@ public:
     /// controller not answering `scontrol ping` (under SLURM_CONF when set); empty when it can.
     [[nodiscard]] static QString unavailableReason();
 
-    /// Checks the cluster (unavailableReason), stages the queries into a new folder inside the
-    /// work folder (the destination when WorkFolder is empty) and submits one array. Returns
+    /// Checks the cluster (unavailableReason), writes the chunk lists and the array's script
+    /// into a new folder inside the work folder (the destination when WorkFolder is empty) and
+    /// submits one array. With a WorkFolder set, the reports are written there and moved to
+    /// their places as their tasks end; without, the tasks write them in place. Returns
     /// an empty text when the array was submitted, else a message saying what is missing or
     /// what failed; nothing is then submitted and nothing left behind. Progress then comes by
     /// progressChanged() and the end by finished(). Must not be called while running.
@@ -74,11 +75,13 @@ Q_SIGNALS:
 private:
     void poll();
     void onSqueueFinished(int exitCode, QProcess::ExitStatus status);
-    void harvest();
+    void readStatus(int task);
+    void settle(int query, const QString &failure);
     void endTasks(const QList<int> &tasks);
     void finish();
     void removeStaging();
-    QString stagedReport(int query) const;
+    QString taskReport(int query) const;
+    QString logPath(int task, const char *suffix) const;
     void fail(int query, const QString &reason);
 
     QString m_appDir;
@@ -90,6 +93,7 @@ private:
     QList<QList<int>> m_taskQueries; // per task, its queries
     QSet<int> m_endedTasks;
     QSet<int> m_settled; // queries with a report in place or a failure
+    QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
     int m_done = 0;
     QMap<QString, QString> m_failures;
     bool m_running = false;

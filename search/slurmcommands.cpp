@@ -41,7 +41,8 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
         QStringLiteral("--job-name=") + jobName,
         QStringLiteral("--array=0-") + QString::number(taskCount - 1) + u'%'
             + QString::number(qMax(1, settings.maxTasks)),
-        QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.log"),
+        QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.out"),
+        QStringLiteral("--error=") + logFolder + QStringLiteral("/task-%a.err"),
         QStringLiteral("--ntasks=1"),
         QStringLiteral("--cpus-per-task=%1").arg(qMax(1, settings.cpusPerTask)),
     };
@@ -55,28 +56,57 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
     return arguments;
 }
 
-QString arrayScriptText(const QString &stagingFolder)
+QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask)
 {
-    return QStringLiteral("#!/bin/sh\n"
-                          "# One task of a Seqdock batch: the queries of its chunk.\n"
-                          "exec /bin/sh %1/task-\"$SLURM_ARRAY_TASK_ID\".sh\n")
-        .arg(shellQuoted(stagingFolder));
+    QStringList switches{QStringLiteral("-p"), search.program, QStringLiteral("-d"),
+                         QStringLiteral("data/db/") + search.database, QStringLiteral("-M"),
+                         search.matrix, QStringLiteral("-e"), search.eValue, QStringLiteral("-F"),
+                         search.filter ? QStringLiteral("T") : QStringLiteral("F"),
+                         QStringLiteral("-T"), QStringLiteral("T")};
+    if (cpusPerTask > 1)
+        switches << QStringLiteral("-a") << QString::number(cpusPerTask);
+    return switches;
 }
 
-QString taskScriptText(const QString &appDir, const QList<TaskCommand> &commands)
+QString chunkListName(int task)
 {
-    QString script = QStringLiteral("cd %1 || exit 1\nstatus=0\n").arg(shellQuoted(appDir));
-    for (const TaskCommand &command : commands) {
-        QString line = shellQuoted(command.program);
-        for (const QString &argument : command.arguments)
-            line += u' ' + shellQuoted(argument);
-        const QString part = shellQuoted(command.partPath);
-        script += QStringLiteral("if %1; then mv -f -- %2 %3 || status=1; "
-                                 "else rm -f -- %2; status=1; fi\n")
-                      .arg(line, part, shellQuoted(command.reportPath));
+    return QStringLiteral("task-%1.list").arg(task);
+}
+
+QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
+                        const QStringList &switches)
+{
+    QString line = QStringLiteral("exec bin/blastchunk %1/task-\"$SLURM_ARRAY_TASK_ID\".list")
+                       .arg(shellQuoted(stagingFolder));
+    for (const QString &option : switches)
+        line += u' ' + shellQuoted(option);
+    return QStringLiteral("#!/bin/sh\n"
+                          "# One task of a Seqdock batch: one chunk of its queries.\n"
+                          "cd %1 || exit 1\n")
+               .arg(shellQuoted(appDir))
+           + line + u'\n';
+}
+
+QMap<int, QString> parseChunkStatus(const QByteArray &output)
+{
+    QMap<int, QString> status;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 2 || (fields[0] != "done" && fields[0] != "failed"))
+            continue;
+        bool ok = false;
+        const int index = fields[1].trimmed().toInt(&ok);
+        if (!ok || index < 0)
+            continue;
+        QString reason;
+        if (fields[0] == "failed") {
+            reason = QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + 2)).trimmed();
+            if (reason.isEmpty())
+                reason = QStringLiteral("failed");
+        }
+        status.insert(index, reason);
     }
-    script += QStringLiteral("exit $status\n");
-    return script;
+    return status;
 }
 
 std::optional<QString> parseSbatchJobId(const QByteArray &output)
@@ -131,13 +161,23 @@ QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output)
             if (eq > 0)
                 fields.insert(field.left(eq), field.mid(eq + 1));
         }
-        bool ok = false;
-        const int task = fields.value(QStringLiteral("ArrayTaskId")).toInt(&ok);
-        if (!ok)
-            continue;
-        ends.insert(task, {fields.value(QStringLiteral("JobState")),
-                           fields.value(QStringLiteral("Reason")),
-                           fields.value(QStringLiteral("ExitCode"))});
+        // A record may stand for several tasks not yet split off: "5-9%3", "1,3-4".
+        const TaskEnd end{fields.value(QStringLiteral("JobState")),
+                          fields.value(QStringLiteral("Reason")),
+                          fields.value(QStringLiteral("ExitCode"))};
+        const QString ids = fields.value(QStringLiteral("ArrayTaskId")).section(u'%', 0, 0);
+        for (const QString &range : ids.split(u',', Qt::SkipEmptyParts)) {
+            bool firstOk = false;
+            bool lastOk = false;
+            const int first = range.section(u'-', 0, 0).toInt(&firstOk);
+            const int last = range.contains(u'-') ? range.section(u'-', 1, 1).toInt(&lastOk)
+                                                  : first;
+            if (!firstOk || (range.contains(u'-') && !lastOk) || first < 0 || last < first
+                || last - first > 100000)
+                continue;
+            for (int task = first; task <= last; ++task)
+                ends.insert(task, end);
+        }
     }
     return ends;
 }

@@ -2,6 +2,7 @@
 // reading what sbatch, squeue, scontrol and sacct print.
 #pragma once
 
+#include "search/batchsearch.h"
 #include "search/clustersettings.h"
 
 #include <QByteArray>
@@ -29,26 +30,29 @@ namespace seqdock {
 [[nodiscard]] QList<int> clusterTaskQueries(int task, int taskCount, int queryCount);
 
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
-/// the throttle, each task's log in logFolder, and the partition, account, CPUs per task and
+/// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the partition, account, CPUs per task and
 /// time limit that are set. The script's own folder is the tasks' current folder.
 [[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                                           const QString &scriptPath, const QString &logFolder,
                                           const QString &jobName);
 
-/// The array's script: runs task-<SLURM_ARRAY_TASK_ID>.sh of stagingFolder with /bin/sh.
-[[nodiscard]] QString arrayScriptText(const QString &stagingFolder);
+/// The blastall switches of a chunk for search (bin/blastchunk takes them without -i and
+/// -o): "-p program -d data/db/<database> -M matrix -e E-value -F T|F -T T", and "-a cpus"
+/// when a task has more than one CPU (a report then names that thread count).
+[[nodiscard]] QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask);
 
-/// One task's script: in appDir, each command (program relative to appDir, arguments as they
-/// are, all quoted) writes its report to the .part name beside its report, which is renamed
-/// to the report only when the tool succeeded; exits 1 when any command failed.
-struct TaskCommand
-{
-    QString program;
-    QStringList arguments;
-    QString partPath;
-    QString reportPath;
-};
-[[nodiscard]] QString taskScriptText(const QString &appDir, const QList<TaskCommand> &commands);
+/// The array's script: in appDir, bin/blastchunk runs stagingFolder's
+/// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted.
+[[nodiscard]] QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
+                                      const QStringList &switches);
+
+/// The file name of task `task`'s chunk list inside the staging folder.
+[[nodiscard]] QString chunkListName(int task);
+
+/// What a chunk printed about its queries ("done<TAB>i", "failed<TAB>i<TAB>reason" lines;
+/// other lines ignored): per 0-based position in its list, empty text for done, else the
+/// reason ("failed" when it gives none).
+[[nodiscard]] QMap<int, QString> parseChunkStatus(const QByteArray &output);
 
 /// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
 [[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
@@ -67,7 +71,8 @@ struct TaskEnd
 };
 
 /// Per array task id, the ends `scontrol show job -o <id>` prints (one job a line with
-/// ArrayTaskId=, JobState=, Reason=, ExitCode=). Tasks still pending as a range are left out.
+/// ArrayTaskId=, JobState=, Reason=, ExitCode=); a record for a range of tasks not yet split
+/// off ("5-9%3") stands for each of them.
 [[nodiscard]] QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output);
 
 /// Per array task id, the ends of `sacct -n -P -X -o JobID,State,ExitCode,Reason` lines

@@ -11,6 +11,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -63,6 +64,13 @@ void endWithParent(QProcess &process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
+// The daemons run as whoever runs the tests (root in CI).
+QString userName()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("root");
+}
+
 QString shortHostName()
 {
     const QString name = QSysInfo::machineHostName();
@@ -101,10 +109,10 @@ QString tail(const QString &path, int lines)
 
 // Every process whose environment names this configuration: batch steps and the tasks they
 // started outlive slurmd, which does not wait for them.
-QList<pid_t> processesUsingConf(const QString &confPath)
+QList<qint64> processesUsingConf(const QString &confPath)
 {
     const QByteArray marker = QByteArray(confVariable) + '=' + confPath.toLocal8Bit();
-    QList<pid_t> found;
+    QList<qint64> found;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
         bool isPid = false;
@@ -138,6 +146,11 @@ QStringList SlurmTestCluster::missingPrograms()
         if (programPath(QString::fromLatin1(name)).isEmpty())
             missing.append(QString::fromLatin1(name));
     return missing;
+}
+
+QList<qint64> SlurmTestCluster::processesUsing(const QString &confPath)
+{
+    return processesUsingConf(confPath);
 }
 
 QString SlurmTestCluster::confPath() const
@@ -198,8 +211,8 @@ QString SlurmTestCluster::startOnce(int cpus)
         "SlurmctldHost=%1(127.0.0.1)\n"
         "SlurmctldPort=%2\n"
         "SlurmdPort=%3\n"
-        "SlurmUser=root\n"
-        "SlurmdUser=root\n"
+        "SlurmUser=%8\n"
+        "SlurmdUser=%8\n"
         "AuthType=auth/munge\n"
         "CredType=cred/munge\n"
         "AuthInfo=socket=%4\n"
@@ -232,7 +245,8 @@ QString SlurmTestCluster::startOnce(int cpus)
                              .arg(ports[1])
                              .arg(socket, dir)
                              .arg(cpus)
-                             .arg(partition());
+                             .arg(partition())
+                             .arg(userName());
     QFile confFile(confPath());
     if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0
         || !confFile.flush())
@@ -365,11 +379,11 @@ void SlurmTestCluster::endDaemons()
         return;
     const QString conf = confPath();
     for (int round = 0; round < 20; ++round) {
-        const QList<pid_t> left = processesUsingConf(conf);
+        const QList<qint64> left = processesUsingConf(conf);
         if (left.isEmpty())
             break;
-        for (pid_t pid : left)
-            ::kill(pid, SIGKILL);
+        for (qint64 pid : left)
+            ::kill(pid_t(pid), SIGKILL);
         QThread::msleep(50);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
     QString confPath() const;
     QString partition() const { return QStringLiteral("seqdock"); }
     int cpus() const { return m_cpus; }
+    /// Every process (other than this one) whose environment sets SLURM_CONF to confPath:
+    /// the daemons, batch steps and the tasks they started.
+    [[nodiscard]] static QList<qint64> processesUsing(const QString &confPath);
     /// The last lines of the daemons' logs, for a failure message.
     QString logTail() const;
 
