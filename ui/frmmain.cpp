@@ -74,7 +74,7 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     auto *panes = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
-    m_listModel = new SeqListModel(m_workspace.store(), this);
+    m_listModel = new SeqListModel(m_workspace, this);
     lstSeqs = new SeqListView(central);
     lstSeqs->setModel(m_listModel);
     lstSeqs->setMinimumSize(161, 280);
@@ -386,12 +386,8 @@ void frmMain::cmbBlast_p_Click(int index)
         optBlast_d_Click(int(kind));
 }
 
-void frmMain::onSeqsAdded(qint32 first, qint32 last)
+void frmMain::onSeqsAdded()
 {
-    if (!m_unlisted.empty() && m_unlisted.back().second + 1 == first)
-        m_unlisted.back().second = last;
-    else
-        m_unlisted.emplace_back(first, last);
     if (!m_reading) {
         listUnlisted();
         return;
@@ -403,12 +399,11 @@ void frmMain::onSeqsAdded(qint32 first, qint32 last)
 void frmMain::listUnlisted()
 {
     m_listTimer->stop();
-    if (m_unlisted.empty())
+    if (!m_listModel->hasUnshown())
         return;
     QElapsedTimer took;
     took.start();
-    for (const auto &[first, last] : std::exchange(m_unlisted, {}))
-        m_listModel->appendRange(first, last);
+    m_listModel->showAll();
     const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
     // Selecting from code raises the click handling, as a user's click does.
     lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
@@ -464,8 +459,7 @@ void frmMain::UpdateMenus()
 
 void frmMain::RemoveSeqAt(int row)
 {
-    m_workspace.store().Delete(m_listModel->idAt(row));
-    m_listModel->removeRows({row});
+    m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
                          + QString::number(m_workspace.store().Count()));
 }
@@ -503,9 +497,7 @@ void frmMain::mnuDelete_Click()
     if (rows.size() > 1) {
         // The end state of removing each selected entry from the last to the first, in one
         // pass over the store and one change of the list.
-        for (int row : rows)
-            m_workspace.store().Delete(m_listModel->idAt(row));
-        m_listModel->removeRows(rows);
+        m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
                              + QString::number(m_workspace.store().Count()));
         if (m_listModel->rowCount() > 0)

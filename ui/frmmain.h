@@ -140,7 +140,7 @@ private:
     void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
-    void onSeqsAdded(qint32 first, qint32 last);
+    void onSeqsAdded();
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     void openFiles(const QStringList &paths);
@@ -192,9 +192,8 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    // Records stored during a read wait here and are listed a few times a second: every
-    // change of the list makes the view lay out all its entries again.
-    std::vector<std::pair<qint32, qint32>> m_unlisted;
+    // Records stored during a read are listed a few times a second: every change of the list
+    // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;
 
     QPointer<QDialog> m_frmSetSelection;

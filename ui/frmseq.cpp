@@ -1,8 +1,6 @@
 #include "ui/frmseq.h"
 
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "workspace/cleanseq.h"
 #include "workspace/typedseq.h"
 
 #include <QBoxLayout>
@@ -146,16 +144,9 @@ void frmSeq::cmdModify_Click()
         return;
     }
     Workspace &workspace = m_main.workspace();
-    const qint32 id = workspace.CurSeqID();
-    const int row = m_main.listModel()->rowOf(id);
-    if (row >= 0) {
-        if (seq *record = workspace.store().GetSeq(id)) {
-            // No header handling here: every letter typed is a residue.
-            record->seqSequence = CleanSeq(typed);
-            record->seqSeqname = trimSpaces(name).toByteArray();
-            m_main.listModel()->refreshRow(row);
-        }
-    }
+    // No header handling here: every letter typed is a residue. A record no longer listed
+    // stays as it is.
+    (void)workspace.modifySeq(workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
     m_main.ShowCurrentSeq();
     accept();
 }
