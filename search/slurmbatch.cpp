@@ -161,7 +161,7 @@ QString SlurmBatch::unavailableReason()
     return {};
 }
 
-QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery> &queries,
+QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &queries,
                           const QString &destination)
 {
     Q_ASSERT(!m_running);
@@ -199,7 +199,7 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery>
     // Queries that cannot run fail now; the others are shared out among the tasks in order.
     QList<int> runnable;
     for (int i = 0; i < m_queries.size(); ++i) {
-        if (m_queries[i].reportPath.isEmpty())
+        if (m_queries[i].report.isEmpty())
             fail(i, QStringLiteral("no usable report name"));
         else
             runnable.append(i);
@@ -219,7 +219,7 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery>
         for (int position : clusterTaskQueries(task, m_taskCount, int(runnable.size()))) {
             const int query = runnable[position];
             chunk.append(query);
-            list.append({m_queries[query].queryPath, taskReport(query)});
+            list.append({m_queries[query].query, taskReport(query)});
         }
         m_taskQueries.append(chunk);
         QString error;
@@ -263,6 +263,19 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<ClusterQuery>
     return {};
 }
 
+BatchJob::Progress SlurmBatch::progress() const
+{
+    BatchJob::Progress p;
+    p.total = total();
+    p.done = done();
+    p.failed = failed();
+    p.elapsedMs = elapsedMs();
+    const int settled = p.done + p.failed;
+    if (settled > 0)
+        p.leftMs = p.elapsedMs * (p.total - settled) / settled;
+    return p;
+}
+
 void SlurmBatch::cancel()
 {
     if (!m_running || m_cancelled)
@@ -277,7 +290,7 @@ void SlurmBatch::cancel()
 QString SlurmBatch::taskReport(int query) const
 {
     if (m_settings.workFolder.isEmpty())
-        return m_queries[query].reportPath;
+        return m_queries[query].report;
     return m_staging + QStringLiteral("/reports/%1.htm").arg(query);
 }
 
@@ -291,8 +304,8 @@ void SlurmBatch::fail(int query, const QString &reason)
     if (m_settled.contains(query))
         return;
     m_settled.insert(query);
-    const ClusterQuery &q = m_queries[query];
-    m_failures.insert(q.reportPath.isEmpty() ? q.queryPath : q.reportPath, reason);
+    const BatchQuery &q = m_queries[query];
+    m_failures.insert(q.report.isEmpty() ? q.query : q.report, reason);
 }
 
 void SlurmBatch::settle(int query, const QString &failure)
@@ -302,8 +315,8 @@ void SlurmBatch::settle(int query, const QString &failure)
     // A report written in the work folder goes to its place; so does the page of a failed
     // search, as on this computer.
     const QString written = taskReport(query);
-    const bool moved = written == m_queries[query].reportPath || !QFileInfo::exists(written)
-                       || moveReplacing(written, m_queries[query].reportPath);
+    const bool moved = written == m_queries[query].report || !QFileInfo::exists(written)
+                       || moveReplacing(written, m_queries[query].report);
     if (!failure.isEmpty())
         fail(query, failure);
     else if (!moved)

@@ -2,6 +2,7 @@
 // bin/blastchunk, as this computer does, from a chunk list in a work folder the nodes see.
 #pragma once
 
+#include "search/batchjob.h"
 #include "search/batchsearch.h"
 #include "search/clustersettings.h"
 
@@ -16,13 +17,6 @@
 #include <QTimer>
 
 namespace seqdock {
-
-/// One query of a cluster batch, as the batch on this computer runs it.
-struct ClusterQuery
-{
-    QString queryPath;  // the query file as the tool is given it (relative: to the app folder)
-    QString reportPath; // where its report goes; empty: no usable report name (fails at once)
-};
 
 class SlurmBatch : public QObject
 {
@@ -45,7 +39,7 @@ public:
     /// an empty text when the array was submitted, else a message saying what is missing or
     /// what failed; nothing is then submitted and nothing left behind. Progress then comes by
     /// progressChanged() and the end by finished(). Must not be called while running.
-    [[nodiscard]] QString start(const BatchSettings &search, const QList<ClusterQuery> &queries,
+    [[nodiscard]] QString start(const BatchSettings &search, const QList<BatchQuery> &queries,
                                 const QString &destination);
 
     /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
@@ -59,6 +53,9 @@ public:
     int done() const { return m_done; }
     /// Queries that ended without a report.
     int failed() const { return int(m_failures.size()); }
+    /// As the batch on this computer counts them, for BatchJob::progressText; the time left
+    /// is estimated from the queries settled so far.
+    BatchJob::Progress progress() const;
     /// Per failed query (its report path, or its query path when it has no report name),
     /// why it has no report: Slurm's state and reason for its task and the task's last
     /// message.
@@ -86,7 +83,7 @@ private:
 
     QString m_appDir;
     ClusterSettings m_settings;
-    QList<ClusterQuery> m_queries;
+    QList<BatchQuery> m_queries;
     QString m_staging;
     QString m_jobId;
     int m_taskCount = 0;

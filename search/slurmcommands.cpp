@@ -58,11 +58,8 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
 
 QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask)
 {
-    QStringList switches{QStringLiteral("-p"), search.program, QStringLiteral("-d"),
-                         QStringLiteral("data/db/") + search.database, QStringLiteral("-M"),
-                         search.matrix, QStringLiteral("-e"), search.eValue, QStringLiteral("-F"),
-                         search.filter ? QStringLiteral("T") : QStringLiteral("F"),
-                         QStringLiteral("-T"), QStringLiteral("T")};
+    // The switches of the chunk line this computer runs, without its list.
+    QStringList switches = batchChunkCommand(search, QString()).arguments.mid(1);
     if (cpusPerTask > 1)
         switches << QStringLiteral("-a") << QString::number(cpusPerTask);
     return switches;
@@ -76,8 +73,9 @@ QString chunkListName(int task)
 QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                         const QStringList &switches)
 {
-    QString line = QStringLiteral("exec bin/blastchunk %1/task-\"$SLURM_ARRAY_TASK_ID\".list")
-                       .arg(shellQuoted(stagingFolder));
+    QString line = QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
+                       .arg(shellQuoted(batchChunkCommand({}, QString()).program),
+                            shellQuoted(stagingFolder));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
     return QStringLiteral("#!/bin/sh\n"

@@ -1,6 +1,6 @@
 // The cluster batch: its sbatch line, job script and readings of Slurm's output, and whole
-// batches on a real one-node Slurm cluster started for the test, against the same chunks run
-// on this computer with bin/blastchunk.
+// batches on a real one-node Slurm cluster started for the test, against the same batch run on
+// this computer.
 #include "search/slurmbatch.h"
 #include "search/slurmcommands.h"
 #include "slurmtestcluster.h"
@@ -119,7 +119,7 @@ private Q_SLOTS:
 
 private:
     bool needCluster();
-    QList<ClusterQuery> writeQueries(const QString &folder, int count, const QString &reports);
+    QList<BatchQuery> writeQueries(const QString &folder, int count, const QString &reports);
 
     SlurmTestCluster m_cluster;
     QString m_skip;
@@ -163,13 +163,13 @@ bool SlurmBatchTest::needCluster()
     return m_skip.isEmpty() && m_cluster.isRunning() && m_app;
 }
 
-QList<ClusterQuery> SlurmBatchTest::writeQueries(const QString &folder, int count,
+QList<BatchQuery> SlurmBatchTest::writeQueries(const QString &folder, int count,
                                                  const QString &reports)
 {
     QDir().mkpath(folder);
     QDir().mkpath(reports);
     const QList<QByteArray> all = records(readAll(kGlobins));
-    QList<ClusterQuery> queries;
+    QList<BatchQuery> queries;
     for (int i = 0; i < count && i < all.size(); ++i) {
         // Names with a blank and a quote: every path crosses the job script.
         const QString name = QStringLiteral("query %1's").arg(i);
@@ -398,21 +398,17 @@ void SlurmBatchTest::clusterReportsEqualLocal()
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cluster batch XXXXXX"));
     const QString local = dir.filePath(QStringLiteral("local"));
     const QString cluster = dir.filePath(QStringLiteral("on the cluster"));
-    const QList<ClusterQuery> queries = writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
     QCOMPARE(queries.size(), 10);
 
-    // On this computer: the same queries as one chunk, reports in the local folder.
-    QList<tools::ChunkQuery> list;
-    for (const ClusterQuery &query : queries)
-        list.append({query.queryPath, query.reportPath});
-    QString error;
-    QVERIFY(tools::writeChunkList(dir.filePath(QStringLiteral("local.list")), list, &error));
-    QProcess chunk;
-    chunk.setWorkingDirectory(m_app->paths().appDir);
-    chunk.start(m_app->path(QStringLiteral("bin/blastchunk")),
-                QStringList{dir.filePath(QStringLiteral("local.list"))} + chunkSwitches(kSearch, 1));
-    QVERIFY(chunk.waitForFinished(120000));
-    QCOMPARE(chunk.exitCode(), 0);
+    // On this computer: the batch job over every core, reports in the local folder.
+    {
+        BatchJob job(m_app->paths().appDir, kSearch, queries, 4, dir.path());
+        QSignalSpy localFinished(&job, &BatchJob::finished);
+        job.start();
+        QVERIFY(localFinished.count() > 0 || localFinished.wait(120000));
+        QCOMPARE(job.missing(), 0);
+    }
     // The reports name their own paths: moved aside for the cluster's run into the same ones.
     QVERIFY(QDir().rename(cluster, local));
     QVERIFY(QDir().mkpath(cluster));
@@ -446,7 +442,7 @@ void SlurmBatchTest::failingTaskOthersFinish()
         QSKIP(qPrintable(m_skip));
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
-    QList<ClusterQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
     QCOMPARE(queries.size(), 3);
     // A record without residues: BLAST+ refuses it.
     QFile bad(dir.filePath(QStringLiteral("seqs/empty.fa")));
@@ -470,7 +466,7 @@ void SlurmBatchTest::failingTaskOthersFinish()
              qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("no data")), qPrintable(reason));
     for (int i : {0, 2, 3})
-        QVERIFY(tools::isCompleteReport(readAll(queries[i].reportPath)));
+        QVERIFY(tools::isCompleteReport(readAll(queries[i].report)));
     QCOMPARE(leftovers(out), QStringList{});
 }
 
@@ -480,7 +476,7 @@ void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
         QSKIP(qPrintable(m_skip));
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
-    const QList<ClusterQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 40, out);
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 40, out);
     QCOMPARE(queries.size(), 40);
 
     ClusterSettings settings;
