@@ -38,4 +38,21 @@ ClusterSettings ClusterSettings::read(const QString &iniPath)
     return settings;
 }
 
+BatchTarget readBatchTarget(const QString &iniPath)
+{
+    const QSettings ini(iniPath, QSettings::IniFormat);
+    return text(ini, "Batch/RunOn") == QStringLiteral("cluster") ? BatchTarget::SlurmCluster
+                                                                 : BatchTarget::ThisComputer;
+}
+
+bool writeBatchTarget(const QString &iniPath, BatchTarget target)
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Batch/RunOn"), target == BatchTarget::SlurmCluster
+                                                    ? QStringLiteral("cluster")
+                                                    : QStringLiteral("local"));
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
 } // namespace seqdock

@@ -21,4 +21,14 @@ struct ClusterSettings
     bool operator==(const ClusterSettings &) const = default;
 };
 
+/// Where the batch runs: this computer or the Slurm cluster.
+enum class BatchTarget { ThisComputer, SlurmCluster };
+
+/// Batch/RunOn of the INI file at iniPath ("cluster" or "local"): the last choice of the
+/// batch dialog; this computer when missing or unknown.
+[[nodiscard]] BatchTarget readBatchTarget(const QString &iniPath);
+/// Remembers target as Batch/RunOn in the INI file at iniPath; false when it cannot be
+/// written.
+[[nodiscard]] bool writeBatchTarget(const QString &iniPath, BatchTarget target);
+
 } // namespace seqdock

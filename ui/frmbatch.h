@@ -4,10 +4,12 @@
 #pragma once
 
 #include "search/batchjob.h"
+#include "search/slurmbatch.h"
 
 #include <QDialog>
 
 class frmMain;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +57,10 @@ private:
     int offerResume(QList<seqdock::BatchQuery> &queries);
     /// Runs the job to its end while the dialog keeps taking events.
     void runJob(seqdock::BatchJob &job);
+    /// Submits the queries to the Slurm cluster and follows the array to its end; a cluster
+    /// that cannot take them is said in a message. Returns the queries without a report.
+    int runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination);
+    void cboRunOn_Changed(int index);
 
     frmMain &m_main;
     BatchSettings m_settings;
@@ -62,6 +68,7 @@ private:
     bool m_stopRequested = false;
     bool m_closeRequested = false;
     seqdock::BatchJob *m_job = nullptr;
+    seqdock::SlurmBatch *m_clusterJob = nullptr;
 
     QRadioButton *optSelected = nullptr;
     QRadioButton *optInfolder = nullptr;
@@ -69,6 +76,7 @@ private:
     QPushButton *cmdSelS = nullptr;
     QLineEdit *txtDestination = nullptr;
     QPushButton *cmdSelD = nullptr;
+    QComboBox *cboRunOn = nullptr;
     QLabel *lblNote = nullptr;
     QPushButton *cmdBatchBlast = nullptr;
     QPushButton *cmdCancle = nullptr;
