@@ -114,7 +114,7 @@ const QStringList &slurmCommands()
 SlurmBatch::SlurmBatch(const QString &appDir, const ClusterSettings &settings, QObject *parent)
     : QObject(parent), m_appDir(appDir), m_settings(settings)
 {
-    m_timer.setInterval(500);
+    m_timer.setInterval(250);
     connect(&m_timer, &QTimer::timeout, this, &SlurmBatch::poll);
 }
 
@@ -187,6 +187,7 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     m_done = 0;
     m_cancelled = false;
     m_pollTrouble.clear();
+    m_squeueClock.invalidate();
 
     QDir dir(m_staging);
     if ((!m_settings.workFolder.isEmpty() && !dir.mkpath(QStringLiteral("reports")))
@@ -355,6 +356,12 @@ void SlurmBatch::poll()
     Q_EMIT progressChanged();
     if (m_squeue)
         return;
+    // squeue once a second spares the controller; at once when every query has its status,
+    // as the tasks are then ending.
+    const bool allReported = m_settled.size() + m_chunkReasons.size() >= m_queries.size();
+    if (m_squeueClock.isValid() && m_squeueClock.elapsed() < 1000 && !allReported && !m_cancelled)
+        return;
+    m_squeueClock.start();
     const QString path = QStandardPaths::findExecutable(QStringLiteral("squeue"));
     auto *process = new QProcess(this);
     m_squeue = process;

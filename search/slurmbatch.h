@@ -99,6 +99,7 @@ private:
     QTimer m_timer;
     QPointer<QProcess> m_squeue;
     QElapsedTimer m_clock;
+    QElapsedTimer m_squeueClock; // since the last squeue
 };
 
 } // namespace seqdock
