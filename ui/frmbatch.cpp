@@ -2,10 +2,9 @@
 
 #include "search/filepaths.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,10 +41,11 @@ const QString &afterRunNote()
 }
 } // namespace
 
-frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
-      m_main(main), m_settings(settings)
+frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_context(context), m_workbench(workbench), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Batch Analyse"));
@@ -79,11 +79,7 @@ frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
     cboRunOn = named(new QComboBox(this), "cboRunOn");
     cboRunOn->addItem(QStringLiteral("This computer"));
     cboRunOn->addItem(QStringLiteral("Slurm cluster"));
-    cboRunOn->setCurrentIndex(
-        seqdock::readBatchTarget(m_main.paths().DataPath + QStringLiteral("seqdock.ini"))
-                == seqdock::BatchTarget::SlurmCluster
-            ? 1
-            : 0);
+    cboRunOn->setCurrentIndex(m_context.settings().batchRunsOnCluster() ? 1 : 0);
     auto *runOnLabel = named(new QLabel(QStringLiteral("Run on:"), this), "lblRunOn");
     runOnLabel->setBuddy(cboRunOn);
     runOn->addWidget(runOnLabel);
@@ -117,9 +113,7 @@ frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
 void frmBatch::cboRunOn_Changed(int index)
 {
     // A choice that cannot be remembered still holds for this dialog.
-    (void)seqdock::writeBatchTarget(m_main.paths().DataPath + QStringLiteral("seqdock.ini"),
-                                    index == 1 ? seqdock::BatchTarget::SlurmCluster
-                                               : seqdock::BatchTarget::ThisComputer);
+    (void)m_context.settings().setBatchRunsOnCluster(index == 1);
 }
 
 QString frmBatch::finishedText(int missing, int total, int skipped)
@@ -147,12 +141,12 @@ void frmBatch::optInfolder_Click()
 
 void frmBatch::cmdSelS_Click()
 {
-    txtSource->setText(m_main.prompter().selectFolder(this));
+    txtSource->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::cmdSelD_Click()
 {
-    txtDestination->setText(m_main.prompter().selectFolder(this));
+    txtDestination->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::reject()
@@ -188,7 +182,7 @@ void frmBatch::cmdBatchBlast_Click()
 {
     if (m_running)
         return;
-    Prompter &prompter = m_main.prompter();
+    Prompter &prompter = m_context.prompter();
     // Relative folder texts are taken against the current folder, for the check and the tool.
     const QString base = QDir::currentPath();
     const QString source = batchFolderText(txtSource->text(), base);
@@ -210,7 +204,7 @@ void frmBatch::cmdBatchBlast_Click()
         }
     }
 
-    QDir::setCurrent(m_main.paths().appDir);
+    QDir::setCurrent(m_context.paths().appDir);
     m_running = true;
     m_stopRequested = false;
     m_closeRequested = false;
@@ -220,7 +214,7 @@ void frmBatch::cmdBatchBlast_Click()
     QList<seqdock::BatchQuery> queries;
     bool finished = false;
     if (optSelected->isChecked()) {
-        if (m_main.list()->selectedCount() == 0) {
+        if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
             queries = selectedQueries(destination);
@@ -243,9 +237,9 @@ void frmBatch::cmdBatchBlast_Click()
             if (missing < 0)
                 finished = false;
         } else {
-            const QString cores = seqdock::batchCoresSetting(m_main.paths().DataPath);
-            seqdock::BatchJob job(m_main.paths().appDir, m_settings, queries,
-                                  seqdock::batchCores(cores), m_main.paths().TempPath);
+            const QString cores = seqdock::batchCoresSetting(m_context.paths().DataPath);
+            seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                                  seqdock::batchCores(cores), m_context.paths().TempPath);
             runJob(job);
             missing = job.missing();
         }
@@ -266,13 +260,12 @@ QList<seqdock::BatchQuery> frmBatch::selectedQueries(const QString &destination)
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
     QList<seqdock::BatchQuery> queries;
-    const SeqListModel *model = m_main.listModel();
-    for (int row : m_main.list()->selectedRowsAscending()) {
-        const qint32 id = model->idAt(row);
-        const QString name = model->data(model->index(row), Qt::DisplayRole).toString();
+    const seqs &store = m_workbench.workspace().store();
+    for (qint32 id : m_workbench.selectedIds()) {
+        const seq *record = store.GetSeq(id);
+        const QString name = record ? QString::fromUtf8(record->seqSeqname) : QString();
         // A query file that cannot be written leaves that entry without a report.
-        const bool usable = isSafeReportName(name)
-                            && WriteQueryFile(m_main.workspace().store(), m_main.paths(), id);
+        const bool usable = isSafeReportName(name) && WriteQueryFile(store, m_context.paths(), id);
         queries.append({queryFileRelative(id),
                         usable ? batchReportPath(destination, name) : QString()});
     }
@@ -308,7 +301,7 @@ int frmBatch::offerResume(QList<seqdock::BatchQuery> &queries)
               .arg(complete.size())
               .arg(queries.size())
               .arg(queries.size() - complete.size());
-    if (!m_main.prompter().question(this, question))
+    if (!m_context.prompter().question(this, question))
         return 0;
     for (auto it = complete.crbegin(); it != complete.crend(); ++it)
         queries.removeAt(*it);
@@ -332,12 +325,12 @@ void frmBatch::runJob(seqdock::BatchJob &job)
 int frmBatch::runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination)
 {
     seqdock::SlurmBatch job(
-        m_main.paths().appDir,
-        seqdock::ClusterSettings::read(m_main.paths().DataPath + QStringLiteral("seqdock.ini")));
+        m_context.paths().appDir,
+        seqdock::ClusterSettings::read(m_context.settings()));
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
     const QString refused = job.start(m_settings, queries, destination);
     if (!refused.isEmpty()) {
-        m_main.prompter().message(this, refused, Prompter::Icon::Critical);
+        m_context.prompter().message(this, refused, Prompter::Icon::Critical);
         return -1;
     }
     m_clusterJob = &job;

@@ -6,9 +6,11 @@
 #include "search/batchjob.h"
 #include "search/slurmbatch.h"
 
+#include "ui/workbench.h"
+
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +21,10 @@ class frmBatch : public QDialog
 {
     Q_OBJECT
 public:
-    frmBatch(frmMain &main, const BatchSettings &settings);
+    /// settings: the search bar's settings of the moment the dialog opens. The queries are
+    /// the entries selected in workbench when the run starts.
+    frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+             QWidget *parent = nullptr);
 
     const BatchSettings &settings() const { return m_settings; }
     bool isRunning() const { return m_running; }
@@ -62,7 +67,8 @@ private:
     int runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination);
     void cboRunOn_Changed(int index);
 
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     BatchSettings m_settings;
     bool m_running = false;
     bool m_stopRequested = false;

@@ -2,6 +2,7 @@
 
 #include "app/fsutil.h"
 #include "databases/catalogue.h"
+#include "databases/dbmanager.h"
 #include "search/searchbar.h"
 #include "ui/filedrops.h"
 #include "ui/prompter.h"
@@ -53,9 +54,18 @@ protected:
 };
 } // namespace
 
+frmMain::frmMain(AppContext &context, QWidget *parent) : frmMain(nullptr, &context, parent) {}
+
 frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
-    : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_opener(opener),
-      m_runner(paths.appDir), m_commonDialog(prompter)
+    : frmMain(std::make_unique<AppContext>(paths, prompter, opener), nullptr, parent)
+{
+}
+
+frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent)
+    : QMainWindow(parent), m_ownContext(std::move(ownContext)),
+      m_context(m_ownContext ? *m_ownContext : *context), m_paths(m_context.paths()),
+      m_prompter(m_context.prompter()), m_opener(m_context.opener()),
+      m_runner(m_context.runner()), m_commonDialog(m_context.commonDialog())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Seqdock"));
@@ -100,6 +110,12 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     buildStatusBar();
 
     connect(&m_workspace, &Workspace::seqsAdded, this, &frmMain::onSeqsAdded);
+    connect(&m_workspace, &Workspace::seqChanged, this, [this](qint32 id) {
+        if (id == m_workspace.CurSeqID())
+            ShowCurrentSeq();
+    });
+    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
+            [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
     m_listTimer->setInterval(250);
@@ -318,6 +334,14 @@ QLabel *frmMain::statusPanel(int number) const
 
 QString frmMain::currentProgram() const { return cmbBlast_p->currentText(); }
 QString frmMain::currentDatabase() const { return cmbBlast_d->currentText(); }
+
+QVector<qint32> frmMain::selectedIds() const
+{
+    QVector<qint32> ids;
+    for (int row : lstSeqs->selectedRowsAscending())
+        ids.append(m_listModel->idAt(row));
+    return ids;
+}
 QString frmMain::currentMatrix() const { return cmbBlast_M->currentText(); }
 QString frmMain::currentEValue() const { return txtBlast_e->text(); }
 bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }

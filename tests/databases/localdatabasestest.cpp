@@ -88,7 +88,7 @@ struct Fixture {
     // viewer came up). act runs on the viewer before it is closed.
     QString fetch(const QString &id, const std::function<void(frmDBSeq *)> &act = {})
     {
-        frmGetSeqFrDB dialog(main);
+        frmGetSeqFrDB dialog(main.context(), main, &main);
         dialog.show();
         QString shown;
         // Lives only as long as this fetch: the viewer runs its own modal loop.
@@ -183,7 +183,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     const QString source =
         f.source(kTutorial + QStringLiteral("globins45.fa"), QStringLiteral("globins 45.fa"));
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         QCOMPARE(f.build(manager, source, true), QStringList{QStringLiteral("Finished!")});
         QCOMPARE(entries(child<QListWidget>(&manager, "lstDB")),
                  QStringList{QStringLiteral("globins45")});
@@ -235,7 +235,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     // renamed database still answers.
     f.prompter.shown.clear();
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -252,7 +252,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
 
     // Deleted: its files go, the main window's list forgets it.
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -270,7 +270,7 @@ void LocalDatabasesTest::nucleotideDatabase()
     Fixture f;
     const QString source =
         f.source(kEmboss + QStringLiteral("pax6_cdna.fasta"), QStringLiteral("pax6_cdna.fasta"));
-    frmDB manager(f.main);
+    frmDB manager(f.main.context(), &f.main);
     QCOMPARE(f.build(manager, source, false), QStringList{QStringLiteral("Finished!")});
     // Shown under its own kind only; the main window on blastp lists no nucleotide database.
     QVERIFY(entries(child<QListWidget>(&manager, "lstDB")).isEmpty());
@@ -320,7 +320,7 @@ void LocalDatabasesTest::awkwardFiles()
     QFETCH(QString, said);
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("seqs/awkward.fa"), fasta));
-    frmDB manager(f.main);
+    frmDB manager(f.main.context(), &f.main);
     const QStringList messages =
         f.build(manager, f.app.path(QStringLiteral("seqs/awkward.fa")), protein);
     QCOMPARE(messages.size(), built ? 2 : 1);

@@ -103,7 +103,7 @@ private Q_SLOTS:
         const qint32 idB = w.listModel()->idAt(rowB);
 
         // A first opening starts from the shipped default set; only the program is chosen.
-        frmBl2seq d(w);
+        frmBl2seq d(w.context(), w, &w);
         d.show();
         d.findChild<QComboBox *>(QStringLiteral("cmbP"))->setCurrentIndex(program);
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);

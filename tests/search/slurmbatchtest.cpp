@@ -311,10 +311,12 @@ void SlurmBatchTest::slurmOutput()
 void SlurmBatchTest::clusterSettings()
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("seqdock.ini"));
-    QVERIFY(QFile::exists(ini) == false);
-    QCOMPARE(ClusterSettings::read(ini), ClusterSettings{});
-    QFile file(ini);
+    const AppPaths paths = AppPaths::forAppDir(dir.path());
+    QVERIFY(QDir().mkpath(paths.DataPath));
+    const Settings settings(paths);
+    QCOMPARE(ClusterSettings::read(settings), ClusterSettings{});
+    QVERIFY(!settings.batchRunsOnCluster());
+    QFile file(settings.filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Cluster]\nPartition=short\nAccount=lab,7\nMaxTasks=0\nCpusPerTask=x\n"
                "TimeLimit=10\nWorkFolder=/shared/work\n");
@@ -325,7 +327,10 @@ void SlurmBatchTest::clusterSettings()
     expected.maxTasks = 1;
     expected.timeLimit = QStringLiteral("10");
     expected.workFolder = QStringLiteral("/shared/work");
-    QCOMPARE(ClusterSettings::read(ini), expected);
+    QCOMPARE(ClusterSettings::read(settings), expected);
+    QVERIFY(settings.setBatchRunsOnCluster(true));
+    QVERIFY(settings.batchRunsOnCluster());
+    QCOMPARE(ClusterSettings::read(settings), expected);
 }
 
 void SlurmBatchTest::slurmMissing_data()

@@ -64,7 +64,7 @@ void FrmBatchClusterTest::runOnChoiceIsRemembered()
     frmMain w(app.paths(), prompter, opener);
     w.startUp({});
     {
-        frmBatch dlg(w, kSearch);
+        frmBatch dlg(w.context(), w, kSearch, &w);
         dlg.show();
         auto *combo = dlg.findChild<QComboBox *>(QStringLiteral("cboRunOn"));
         QVERIFY(combo);
@@ -78,7 +78,7 @@ void FrmBatchClusterTest::runOnChoiceIsRemembered()
         choose(dlg, 1);
     }
     for (int expected : {1, 0}) {
-        frmBatch dlg(w, kSearch);
+        frmBatch dlg(w.context(), w, kSearch, &w);
         dlg.show();
         QCOMPARE(dlg.findChild<QComboBox *>(QStringLiteral("cboRunOn"))->currentIndex(), expected);
         choose(dlg, 0);
@@ -99,7 +99,7 @@ void FrmBatchClusterTest::slurmMissingSaysSoAndSubmitsNothing()
 
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", app.path(QStringLiteral("data")).toLocal8Bit());
-    frmBatch dlg(w, kSearch);
+    frmBatch dlg(w.context(), w, kSearch, &w);
     dlg.show();
     choose(dlg, 1);
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
@@ -149,7 +149,7 @@ void FrmBatchClusterTest::folderBatchOnCluster()
     RecordingOpener opener;
     frmMain w(app.paths(), prompter, opener);
     w.startUp({});
-    frmBatch dlg(w, kSearch);
+    frmBatch dlg(w.context(), w, kSearch, &w);
     QStringList notes;
     connect(&dlg, &frmBatch::noteChanged, &dlg, [&notes](const QString &note) { notes << note; });
     dlg.show();
