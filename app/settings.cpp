@@ -82,3 +82,8 @@ bool Settings::setBatchRunsOnCluster(bool onCluster) const
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+QString Settings::batchCores() const
+{
+    return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
+}

@@ -43,6 +43,9 @@ public:
     bool batchRunsOnCluster() const;
     /// Remembers the batch dialog's choice; false when the file cannot be written.
     [[nodiscard]] bool setBatchRunsOnCluster(bool onCluster) const;
+    /// Key Batch/Cores: how many cores a batch search may use at once, "auto" (every core) or
+    /// a number; read by batchCores.
+    QString batchCores() const;
 
 private:
     /// A whole number of at least 1, or defaultValue when the text is none.

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QThread>
 
 #include <algorithm>
@@ -93,12 +92,6 @@ int batchCores(const QString &setting)
     if (!ok || asked < 1)
         return cores;
     return qMin(asked, cores);
-}
-
-QString batchCoresSetting(const QString &dataPath)
-{
-    const QSettings ini(dataPath + QStringLiteral("seqdock.ini"), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Batch/Cores"), QStringLiteral("auto")).toString();
 }
 
 bool batchReportIsComplete(const QString &path)

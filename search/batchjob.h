@@ -38,9 +38,6 @@ QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
 /// at least 1 and at most the cores there are.
 int batchCores(const QString &setting);
 
-/// The key Batch/Cores of data/seqdock.ini under @p dataPath, "auto" when missing.
-QString batchCoresSetting(const QString &dataPath);
-
 /// True when the report file at @p path exists and is a finished report (see
 /// tools::isCompleteReport): what a batch run again may skip.
 bool batchReportIsComplete(const QString &path);
@@ -112,7 +109,7 @@ private:
     QList<qint64> m_costs;
     QList<State> m_state;
     int m_cores;
-    int m_chunksPerCore = 3;
+    int m_chunksPerCore = 2;
     QString m_workParent;
     QString m_workDir;
     QList<QList<qsizetype>> m_chunks;
@@ -130,3 +127,4 @@ private:
 };
 
 } // namespace seqdock
+Q_DECLARE_METATYPE(seqdock::BatchJob::Progress)

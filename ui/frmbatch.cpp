@@ -207,7 +207,6 @@ void frmBatch::cmdBatchBlast_Click()
     QDir::setCurrent(m_context.paths().appDir);
     m_running = true;
     m_stopRequested = false;
-    m_closeRequested = false;
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
@@ -237,7 +236,7 @@ void frmBatch::cmdBatchBlast_Click()
             if (missing < 0)
                 finished = false;
         } else {
-            const QString cores = seqdock::batchCoresSetting(m_context.paths().DataPath);
+            const QString cores = m_context.settings().batchCores();
             seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
                                   seqdock::batchCores(cores), m_context.paths().TempPath);
             runJob(job);
