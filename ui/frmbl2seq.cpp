@@ -1,5 +1,7 @@
 #include "ui/frmbl2seq.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/reportdisplay.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
@@ -259,8 +261,14 @@ void frmBl2seq::cmdOK_Click()
     m_running = false;
     if (m_closed)
         return; // cancelled while bl2seq ran
-    if (ranToEnd(outcome))
-        ShowReport(m_context.opener(), m_context.paths(), bl2seqReportRelative(idA, idB));
+    if (ranToEnd(outcome)) {
+        const QString report = bl2seqReportRelative(idA, idB);
+        if (m_context.settings().resultsShowPage())
+            ShowReport(m_context.opener(), m_context.paths(), report);
+        // The window outlives this dialog, which closes now.
+        seqdock::ui::ResultsWindow::showBlast(m_context, m_workbench.workspace(), report,
+                                              parentWidget() ? parentWidget()->window() : nullptr);
+    }
     accept();
 }
 

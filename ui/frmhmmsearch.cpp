@@ -1,5 +1,7 @@
 #include "ui/frmhmmsearch.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/opener.h"
 #include "databases/dbcommands.h"
 #include "ui/appcontext.h"
@@ -109,7 +111,8 @@ void frmHmmSearch::cmdHmmSearch_Click()
         prompter.message(this, QStringLiteral("Please select a HMM file!"));
         return;
     }
-    const ToolCommand command = hmmsearchLine(profile, m_workbench.currentDatabase()).command;
+    const QString database = m_workbench.currentDatabase();
+    const ToolCommand command = hmmsearchLine(profile, database).command;
     const QString result = paths.absolute(hmmResultRelative());
     // An earlier report would otherwise be shown as this search's result.
     if (QFileInfo::exists(result) && !QFile::remove(result)) {
@@ -140,7 +143,10 @@ void frmHmmSearch::cmdHmmSearch_Click()
     }
     const QFileInfo report(result);
     if (report.isFile() && report.size() > 0) {
-        m_context.opener().open(QUrl::fromLocalFile(result));
+        if (m_context.settings().resultsShowPage())
+            m_context.opener().open(QUrl::fromLocalFile(result));
+        seqdock::ui::ResultsWindow::showHmm(m_context, m_workbench.workspace(), hmmResultRelative(),
+                                            database, parentWidget() ? parentWidget()->window() : nullptr);
         close();
         return;
     }

@@ -2,6 +2,7 @@
 #include "ui/frmmain.h"
 
 #include "app/reportdisplay.h"
+#include "ui/search/resultswindow.h"
 #include "search/blastcommand.h"
 #include "search/queryfile.h"
 #include "ui/prompter.h"
@@ -52,5 +53,12 @@ void frmMain::cmdDoBlast_Click()
     }
     if (!ranToEnd(m_runner.RunAndWait(command)))
         return;
-    ShowReport(m_opener, m_paths, report);
+    showSearchResult(report);
+}
+
+void frmMain::showSearchResult(const QString &reportRelative)
+{
+    if (m_context.settings().resultsShowPage())
+        ShowReport(m_opener, m_paths, reportRelative);
+    seqdock::ui::ResultsWindow::showBlast(m_context, m_workspace, reportRelative, this);
 }
