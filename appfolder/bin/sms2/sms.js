@@ -55,6 +55,12 @@ function smsTools() {
   // DNA or RNA: every letter an IUPAC nucleotide code (X read as N), as EMBOSS decides;
   // anything else, "*" included, is a protein.
   const isNucleic = (seq) => /[A-Za-z]/.test(seq) && !/[^ACGTURYKMSWBDHVNXacgturykmswbdhvnx-]/.test(seq);
+  // For guessing the kind, also most letters A, C, G, T, U or N: EMBOSS takes MKV or HAND as DNA.
+  function looksNucleic(seq) {
+    if (!isNucleic(seq)) return false;
+    const letters = seq.replace(/[^A-Za-z]/g, "");
+    return 2 * letters.replace(/[^ACGTUNacgtun]/g, "").length > letters.length;
+  }
   const isRna = (seq) => /[Uu]/.test(seq) && !/[Tt]/.test(seq);
 
   // Byte tables over character codes; strings are built in slices of bytes.
@@ -256,7 +262,7 @@ function smsTools() {
   function composition(seq, kind) {
     seq = ungapped(seq);
     let type = kind;
-    if (type === "auto" || !type) type = isNucleic(seq) ? "dna" : "protein";
+    if (type === "auto" || !type) type = looksNucleic(seq) ? "dna" : "protein";
     if (type === "dna" && isRna(seq)) type = "rna";
     if (type === "protein" && seq.endsWith("*")) seq = seq.slice(0, -1);
     const counts = countResidues(seq);
@@ -327,7 +333,7 @@ function smsTools() {
     return { text: out.join(""), warnings, empty: records.length === 0 };
   }
 
-  return { parseFasta, wrap, toFasta, isNucleic, complement, reverse, reverseComplement,
+  return { parseFasta, wrap, toFasta, isNucleic, looksNucleic, complement, reverse, reverseComplement,
            GENETIC_CODES, codonToAmino, translate, frames, sixFrames, composition,
            isoelectricPoint, revcompJob, translateJob, compositionJob, reformatJob };
 }
