@@ -12,30 +12,32 @@ function smsTools() {
   function parseFasta(text) {
     const records = [];
     const warnings = [];
+    if (text.indexOf("\r") >= 0) text = text.replace(/\r\n?/g, "\n");
     let name = null;
-    let parts = [];
-    const finish = () => {
-      if (name === null) return;
-      const seq = parts.join("");
+    const add = (block) => {
+      let seq = block.replace(/[^A-Za-z*.-]+/g, "");
+      if (seq.indexOf(".") >= 0) seq = seq.replace(/\./g, "-");
+      if (name === null) {
+        if (!seq.length) return;
+        name = "sequence";
+      }
       if (seq.length) records.push({ name, seq });
       else warnings.push(`"${name}" has no sequence; left out.`);
-      parts = [];
     };
-    for (const line of text.split(/\r\n|\r|\n/)) {
-      const first = line.trimStart()[0];
-      if (first === ";") continue;
-      if (first === ">") {
-        finish();
-        name = line.trim().slice(1).trim();
-        continue;
-      }
-      let seq = line;
-      if (/[^A-Za-z*-]/.test(seq)) seq = seq.replace(/[^A-Za-z*.-]/g, "").replace(/\./g, "-");
-      if (!seq.length) continue;
-      if (name === null) name = "sequence";
-      parts.push(seq);
+    // Title and comment lines; the text between them is sequence.
+    const marks = /^[^\S\n]*([>;])(.*)$/gm;
+    let from = 0;
+    let parts = [];
+    for (let m; (m = marks.exec(text));) {
+      parts.push(text.slice(from, m.index));
+      from = m.index + m[0].length;
+      if (m[1] === ";") continue;
+      add(parts.join(""));
+      parts = [];
+      name = m[2].trim();
     }
-    finish();
+    parts.push(text.slice(from));
+    add(parts.join(""));
     return { records, warnings };
   }
 
@@ -50,17 +52,11 @@ function smsTools() {
     return ">" + name + "\n" + wrap(seq, width) + "\n";
   }
 
-  const ungapped = (seq) => (seq.indexOf("-") < 0 ? seq : seq.replace(/-/g, ""));
+  const ungapped = (seq) => (/[-.]/.test(seq) ? seq.replace(/[-.]/g, "") : seq);
 
   // DNA or RNA: every letter an IUPAC nucleotide code (X read as N), as EMBOSS decides;
   // anything else, "*" included, is a protein.
   const isNucleic = (seq) => /[A-Za-z]/.test(seq) && !/[^ACGTURYKMSWBDHVNXacgturykmswbdhvnx-]/.test(seq);
-  // For guessing the kind, also most letters A, C, G, T, U or N: EMBOSS takes MKV or HAND as DNA.
-  function looksNucleic(seq) {
-    if (!isNucleic(seq)) return false;
-    const letters = seq.replace(/[^A-Za-z]/g, "");
-    return 2 * letters.replace(/[^ACGTUNacgtun]/g, "").length > letters.length;
-  }
   const isRna = (seq) => /[Uu]/.test(seq) && !/[Tt]/.test(seq);
 
   // Byte tables over character codes; strings are built in slices of bytes.
@@ -259,13 +255,23 @@ function smsTools() {
   // Counts per residue, the length, the molecular weight in daltons (null when a residue has
   // no known mass) and for a protein the isoelectric point; kind is "protein", "dna" or "auto".
   // Gaps are not residues; a protein's one final "*" ends the chain and is not one either.
+  // "auto" takes DNA or RNA when every letter is a nucleotide code and most are A, C, G, T, U
+  // or N (EMBOSS would take MKV or HAND as DNA).
   function composition(seq, kind) {
     seq = ungapped(seq);
-    let type = kind;
-    if (type === "auto" || !type) type = looksNucleic(seq) ? "dna" : "protein";
-    if (type === "dna" && isRna(seq)) type = "rna";
-    if (type === "protein" && seq.endsWith("*")) seq = seq.slice(0, -1);
     const counts = countResidues(seq);
+    let type = kind;
+    if (type === "auto" || !type) {
+      const keys = Object.keys(counts);
+      const nucleic = keys.filter((c) => "ACGTUN".includes(c)).reduce((n, c) => n + counts[c], 0);
+      type = keys.length && keys.every((c) => "ACGTURYKMSWBDHVNX".includes(c)) && 2 * nucleic > seq.length
+        ? "dna" : "protein";
+    }
+    if (type === "dna" && counts.U && !counts.T) type = "rna";
+    if (type === "protein" && seq.endsWith("*")) {
+      seq = seq.slice(0, -1);
+      if (!--counts["*"]) delete counts["*"];
+    }
     const table = type === "protein" ? PROTEIN_MASS : type === "rna" ? RNA_MASS : DNA_MASS;
     let weight = 0;
     const unknown = [];
@@ -333,7 +339,7 @@ function smsTools() {
     return { text: out.join(""), warnings, empty: records.length === 0 };
   }
 
-  return { parseFasta, wrap, toFasta, isNucleic, looksNucleic, complement, reverse, reverseComplement,
+  return { parseFasta, wrap, toFasta, isNucleic, complement, reverse, reverseComplement,
            GENETIC_CODES, codonToAmino, translate, frames, sixFrames, composition,
            isoelectricPoint, revcompJob, translateJob, compositionJob, reformatJob };
 }
@@ -444,9 +450,10 @@ SMS.showText = (output, text) => {
     if (end - i > 4 * size) end = i + size;
     const block = document.createElement("div");
     block.className = "block";
-    const part = text.slice(i, end);
-    block.style.containIntrinsicSize = `auto ${1.25 * (part.split("\n").length - 1 || 1)}em`;
-    block.textContent = part;
+    let lines = 0;
+    for (let at = text.indexOf("\n", i); at >= 0 && at < end; at = text.indexOf("\n", at + 1)) ++lines;
+    block.style.containIntrinsicSize = `auto ${1.25 * (lines || 1)}em`;
+    block.textContent = text.slice(i, end);
     blocks.append(block);
     i = end;
   }
