@@ -396,6 +396,19 @@ try {
           `a large translation runs in a worker from file:// and shows that it works (during ${show(during)}, after ${show(after)})`);
   }
 
+  // Where the browser gives no worker, the page does the work itself.
+  {
+    const noWorker = await context.newPage();
+    await noWorker.addInitScript(() => { delete window.Worker; });
+    await noWorker.goto(pathToFileURL(path.join(smsDir, "revcomp.html")).href);
+    await noWorker.fill("#input", ">t\nAC-GT--NNA\n");
+    await noWorker.click("#run");
+    await noWorker.waitForFunction(() => document.body.dataset.state === "done");
+    const got = await noWorker.evaluate(() => [document.body.dataset.worker, document.getElementById("output").textContent]);
+    check(show(got) === show(["no", ">t reverse complement\nTNN--AC-GT\n"]), `without a worker the page works itself (${show(got)})`);
+    await noWorker.close();
+  }
+
   await page.goto(pathToFileURL(path.join(smsDir, "index.html")).href);
   await page.click("#translate");
   check((await page.title()).startsWith("Translate"), "start page links to the tools");
