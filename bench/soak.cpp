@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         // Edit the first record in the editor, as a double-click does.
         selectRows(w, 0, 0);
         {
-            frmSeq editor(w, EditorMode::Modify, &w);
+            frmSeq editor(w.prompter(), w.workspace(), EditorMode::Modify, &w);
             editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))
                 ->setPlainText(QStringLiteral("MKV").repeated(1 + cycle % 50));
             editor.findChild<QLineEdit *>(QStringLiteral("txtSeqName"))

@@ -425,4 +425,25 @@ int runBuild(const QString &tool, const DatabaseBuild &build)
     return 0;
 }
 
+QString blastPlusVersion(const QString &programPath)
+{
+    const QString key = versionKey(programPath);
+    QString known = cachedVersion(key);
+    if (!known.isEmpty())
+        return known;
+    ChildProcess version;
+    if (!version.start(programPath, {QStringLiteral("-version")}, true))
+        return QStringLiteral("unknown");
+    const bool answered = version.finish() == 0;
+    known = versionLine(version.standardOutput());
+    if (answered && known != QLatin1String("unknown"))
+        storeVersion(key, known);
+    return known;
+}
+
+QString searchFailureReason(const QByteArray &errorOutput)
+{
+    return reasonOf(errorOutput);
+}
+
 } // namespace seqdock::tools

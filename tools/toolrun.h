@@ -38,4 +38,12 @@ QString reportTrailer(ReportKind kind, const QString &command, const QString &ve
 /// duplicate or over-long identifiers and the like.
 bool isIdentifierParseFailure(const QString &errorText);
 
+/// The version line of the BLAST+ program at @p programPath, as reports show it; kept per
+/// program file, so only the first call after an update starts the program. "unknown" when
+/// it does not answer.
+QString blastPlusVersion(const QString &programPath);
+
+/// The line of a BLAST+ error output that says best why it failed ("no message" if none).
+QString searchFailureReason(const QByteArray &errorOutput);
+
 } // namespace seqdock::tools

@@ -2,10 +2,9 @@
 
 #include "search/filepaths.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -40,10 +39,11 @@ const QString &afterRunNote()
 }
 } // namespace
 
-frmBatch::frmBatch(frmMain &main, const BatchSettings &settings)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
-      m_main(main), m_settings(settings)
+frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_context(context), m_workbench(workbench), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Batch Analyse"));
@@ -118,12 +118,12 @@ void frmBatch::optInfolder_Click()
 
 void frmBatch::cmdSelS_Click()
 {
-    txtSource->setText(m_main.prompter().selectFolder(this));
+    txtSource->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::cmdSelD_Click()
 {
-    txtDestination->setText(m_main.prompter().selectFolder(this));
+    txtDestination->setText(m_context.prompter().selectFolder(this));
 }
 
 void frmBatch::reject()
@@ -149,7 +149,7 @@ void frmBatch::cmdBatchBlast_Click()
 {
     if (m_running)
         return;
-    Prompter &prompter = m_main.prompter();
+    Prompter &prompter = m_context.prompter();
     // Relative folder texts are taken against the current folder, for the check and the tool.
     const QString base = QDir::currentPath();
     const QString source = batchFolderText(txtSource->text(), base);
@@ -171,7 +171,7 @@ void frmBatch::cmdBatchBlast_Click()
         }
     }
 
-    QDir::setCurrent(m_main.paths().appDir);
+    QDir::setCurrent(m_context.paths().appDir);
     m_running = true;
     m_stopRequested = false;
     cmdBatchBlast->setEnabled(false);
@@ -180,7 +180,7 @@ void frmBatch::cmdBatchBlast_Click()
     Tally tally;
     bool finished = false;
     if (optSelected->isChecked()) {
-        if (m_main.list()->selectedCount() == 0) {
+        if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
             runSelected(destination, tally);
@@ -212,10 +212,11 @@ void frmBatch::runSelected(const QString &destination, Tally &tally)
         QString name;
     };
     QList<Query> queries;
-    const SeqListModel *model = m_main.listModel();
-    for (int row : m_main.list()->selectedRowsAscending())
-        queries.append({model->idAt(row),
-                        model->data(model->index(row), Qt::DisplayRole).toString()});
+    const seqs &store = m_workbench.workspace().store();
+    for (qint32 id : m_workbench.selectedIds()) {
+        const seq *record = store.GetSeq(id);
+        queries.append({id, record ? QString::fromUtf8(record->seqSeqname) : QString()});
+    }
 
     for (const Query &query : queries) {
         if (m_stopRequested)
@@ -226,7 +227,7 @@ void frmBatch::runSelected(const QString &destination, Tally &tally)
             = isSafeReportName(query.name) ? batchReportPath(destination, query.name) : QString();
         // A query file that cannot be written leaves that entry without a report.
         if (report.isEmpty()
-            || !WriteQueryFile(m_main.workspace().store(), m_main.paths(), query.id)) {
+            || !WriteQueryFile(store, m_context.paths(), query.id)) {
             ++tally.total;
             ++tally.missing;
             continue;
@@ -256,7 +257,7 @@ void frmBatch::runQuery(const ToolCommand &command, const QString &reportPath, T
         ++tally.missing;
         return;
     }
-    ToolRunner &runner = m_main.runner();
+    ToolRunner &runner = m_context.runner();
     const ToolRunner::Outcome outcome = runner.RunAndWait(command);
     // A tool that failed may leave a page with its reason, or an older report: not a report.
     const bool wrote = ranToEnd(outcome) && runner.lastExitCode() == 0

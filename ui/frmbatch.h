@@ -5,9 +5,11 @@
 
 #include "search/batchsearch.h"
 
+#include "ui/workbench.h"
+
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +19,10 @@ class frmBatch : public QDialog
 {
     Q_OBJECT
 public:
-    frmBatch(frmMain &main, const BatchSettings &settings);
+    /// settings: the search bar's settings of the moment the dialog opens. The queries are
+    /// the entries selected in workbench when the run starts.
+    frmBatch(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+             QWidget *parent = nullptr);
 
     const BatchSettings &settings() const { return m_settings; }
     bool isRunning() const { return m_running; }
@@ -54,7 +59,8 @@ private:
     /// Runs one query and counts it; a query whose report name is unusable is only counted.
     void runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally);
 
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     BatchSettings m_settings;
     bool m_running = false;
     bool m_stopRequested = false;

@@ -3,10 +3,9 @@
 #include "app/reportdisplay.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "workspace/workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +62,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption,
 
 } // namespace
 
-frmBl2seq::frmBl2seq(frmMain &main, QWidget *parent) : QDialog(parent), m_main(main)
+frmBl2seq::frmBl2seq(AppContext &context, Workbench &workbench, QWidget *parent)
+    : QDialog(parent), m_context(context), m_workbench(workbench)
 {
     setObjectName(QStringLiteral("frmBl2seq"));
     setWindowTitle(QStringLiteral("Blast2Seqs"));
@@ -169,12 +169,12 @@ frmBl2seq::frmBl2seq(frmMain &main, QWidget *parent) : QDialog(parent), m_main(m
 
 QString frmBl2seq::lastUsedParaPath() const
 {
-    return m_main.paths().DataPath + QStringLiteral("bl2seq.para");
+    return m_context.paths().DataPath + QStringLiteral("bl2seq.para");
 }
 
 QString frmBl2seq::defaultParaPath() const
 {
-    return m_main.paths().DataPath + QStringLiteral("bl2seq.dftpara");
+    return m_context.paths().DataPath + QStringLiteral("bl2seq.dftpara");
 }
 
 Bl2seqParams frmBl2seq::params() const
@@ -243,25 +243,24 @@ void frmBl2seq::cmdOK_Click()
     WriteParaFile(lastUsedParaPath()); // a failure never stops the comparison
     const Bl2seqParams p = params();
 
-    SeqListView *list = m_main.list();
-    if (list->selectedCount() != 2)
+    const QVector<qint32> ids = m_workbench.selectedIds();
+    if (ids.size() != 2)
         return;
-    const QVector<int> rows = list->selectedRowsAscending();
-    const qint32 idA = m_main.listModel()->idAt(rows[0]);
-    const qint32 idB = m_main.listModel()->idAt(rows[1]);
+    const qint32 idA = ids[0];
+    const qint32 idB = ids[1];
     const ToolCommand command = Bl2seqCommand(p, idA, idB);
 
-    const seqs &store = m_main.workspace().store();
-    if (WriteQueryFile(store, m_main.paths(), idA))
-        WriteQueryFile(store, m_main.paths(), idB);
+    const seqs &store = m_workbench.workspace().store();
+    if (WriteQueryFile(store, m_context.paths(), idA))
+        WriteQueryFile(store, m_context.paths(), idB);
 
     m_running = true;
-    const ToolRunner::Outcome outcome = m_main.runner().RunAndWait(command);
+    const ToolRunner::Outcome outcome = m_context.runner().RunAndWait(command);
     m_running = false;
     if (m_closed)
         return; // cancelled while bl2seq ran
     if (ranToEnd(outcome))
-        ShowReport(m_main.opener(), m_main.paths(), bl2seqReportRelative(idA, idB));
+        ShowReport(m_context.opener(), m_context.paths(), bl2seqReportRelative(idA, idB));
     accept();
 }
 
@@ -273,7 +272,7 @@ void frmBl2seq::reject()
 
 void frmBl2seq::cmdSave_Click()
 {
-    CommonDialog &dialog = m_main.commonDialog();
+    CommonDialog &dialog = m_context.commonDialog();
     dialog.setFilter(QStringLiteral("*.para|*.para"));
     dialog.setDialogTitle(QStringLiteral("Save parameters"));
     const QString name = dialog.showSave(this);
@@ -281,7 +280,7 @@ void frmBl2seq::cmdSave_Click()
         return;
     QString error;
     if (!WriteParaFile(name, &error))
-        m_main.prompter().message(this,
+        m_context.prompter().message(this,
                                   QStringLiteral("Can't save the parameters into ") + name
                                       + QStringLiteral("!\n") + error,
                                   Prompter::Icon::Warning);
@@ -289,7 +288,7 @@ void frmBl2seq::cmdSave_Click()
 
 void frmBl2seq::cmdLoad_Click()
 {
-    CommonDialog &dialog = m_main.commonDialog();
+    CommonDialog &dialog = m_context.commonDialog();
     dialog.setFilter(QStringLiteral("*.para|*.para"));
     dialog.setDialogTitle(QStringLiteral("Load parameters"));
     const QString name = dialog.showOpen(this);
@@ -302,7 +301,7 @@ void frmBl2seq::cmdDefault_Click()
 {
     QString error;
     if (ReadParaFile(defaultParaPath(), &error) == ParaRead::Unreadable)
-        m_main.prompter().message(this,
+        m_context.prompter().message(this,
                                   QStringLiteral("Can't read the default parameters from ")
                                       + defaultParaPath() + QStringLiteral("!\n") + error,
                                   Prompter::Icon::Warning);

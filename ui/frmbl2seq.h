@@ -3,6 +3,7 @@
 #pragma once
 
 #include "search/bl2seqparams.h"
+#include "ui/workbench.h"
 
 #include <QDialog>
 
@@ -10,15 +11,16 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class frmMain;
+class AppContext;
 
 class frmBl2seq : public QDialog
 {
     Q_OBJECT
 public:
     /// Builds the dialog with its initial values, then loads the last-used set (or, when that
-    /// cannot be read, the default set). main gives the list, the paths and the services.
-    explicit frmBl2seq(frmMain &main, QWidget *parent = nullptr);
+    /// cannot be read, the default set). The two sequences compared are those selected in
+    /// workbench when the comparison starts.
+    frmBl2seq(AppContext &context, Workbench &workbench, QWidget *parent = nullptr);
 
     /// The twelve values as the controls hold them.
     Bl2seqParams params() const;
@@ -50,7 +52,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     bool m_running = false;
     bool m_closed = false;
 

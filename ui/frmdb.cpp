@@ -3,7 +3,7 @@
 #include "databases/catalogue.h"
 #include "databases/dbcommands.h"
 #include "databases/dbmanager.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
 
 #include <QCloseEvent>
@@ -36,7 +36,7 @@ public:
 };
 } // namespace
 
-frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
+frmDB::frmDB(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmDB"));
     setWindowTitle(QStringLiteral("DBManager"));
@@ -129,13 +129,13 @@ frmDB::frmDB(frmMain &main) : QDialog(&main), m_main(main)
 
 void frmDB::NeatenDB()
 {
-    ::NeatenDB(m_main.paths().DataPath, m_main.paths().DBPath);
+    ::NeatenDB(m_context.paths().DataPath, m_context.paths().DBPath);
 }
 
 void frmDB::LoadDBList(int index)
 {
     lstDB->clear();
-    for (const QString &name : ReadCatalogue(m_main.paths().DataPath, kindOfIndex(index)))
+    for (const QString &name : ReadCatalogue(m_context.paths().DataPath, kindOfIndex(index)))
         lstDB->addItem(new DbEntry(name));
     // A refilled list has no current entry until the user picks one.
     lstDB->selectionModel()->clear();
@@ -143,7 +143,7 @@ void frmDB::LoadDBList(int index)
 
 void frmDB::RefreshMainDBCombo()
 {
-    m_main.optBlast_d_Click(mainKindIndexForProgram(m_main.currentProgram()));
+    m_context.catalogue().notifyChanged();
 }
 
 void frmDB::lstDB_Click()
@@ -172,7 +172,7 @@ void frmDB::refreshAll()
 
 void frmDB::cmdSource_Click()
 {
-    CommonDialog &dialog = m_main.commonDialog();
+    CommonDialog &dialog = m_context.commonDialog();
     dialog.setDialogTitle(QString());
     dialog.setFilter(QStringLiteral("*.*|*.*"));
     const QString chosen = dialog.showOpen(this);
@@ -182,8 +182,8 @@ void frmDB::cmdSource_Click()
 
 void frmDB::cmdNewDB_Click()
 {
-    Prompter &prompter = m_main.prompter();
-    const AppPaths &paths = m_main.paths();
+    Prompter &prompter = m_context.prompter();
+    const AppPaths &paths = m_context.paths();
     // A relative path is seen from the application folder, where the tools run.
     const QFileInfo sourceInfo(QDir(paths.appDir), txtMFAFile->text().trimmed());
     const QString source = sourceInfo.absoluteFilePath();
@@ -217,7 +217,7 @@ void frmDB::cmdNewDB_Click()
 
     m_building = true;
     setEnabled(false);
-    ToolRunner &runner = m_main.runner();
+    ToolRunner &runner = m_context.runner();
     const ToolRunner::Outcome outcome = runner.RunAndWait(formatdbLine(name, kind).command);
     if (outcome == ToolRunner::Outcome::NotStarted) {
         // Nothing ran: the copy stays, as it would after a build.
@@ -251,12 +251,12 @@ void frmDB::cmdModifyDB_Click()
     QListWidgetItem *current = lstDB->currentItem();
     if (!current)
         return;
-    Prompter &prompter = m_main.prompter();
+    Prompter &prompter = m_context.prompter();
     const QString old = current->text();
     const QString answer =
         prompter.input(this, QStringLiteral("请输入新名称!"), QStringLiteral("更改名称"), old)
             .value_or(QString());
-    const RenameResult result = renameDatabase(m_main.paths().DBPath, old, answer);
+    const RenameResult result = renameDatabase(m_context.paths().DBPath, old, answer);
     switch (result.status) {
     case RenameStatus::Unchanged:
         return;
@@ -283,7 +283,7 @@ void frmDB::cmdDeleteDB_Click()
     QListWidgetItem *current = lstDB->currentItem();
     if (!current)
         return;
-    if (deleteDatabase(m_main.paths().DBPath, current->text()))
+    if (deleteDatabase(m_context.paths().DBPath, current->text()))
         refreshAll();
 }
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -15,13 +15,14 @@ class frmDB : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmDB(frmMain &main);
+    explicit frmDB(AppContext &context, QWidget *parent = nullptr);
 
     /// Rebuilds both catalogue files from the database folder.
     void NeatenDB();
     /// Fills lstDB (sorted) from the catalogue of a kind: 0 protein, anything else nucleotide.
     void LoadDBList(int index);
-    /// Reloads the main window's database box for the kind its program text implies.
+    /// Tells the other windows that the databases changed (the main window reloads its
+    /// database box for the kind its program text implies).
     void RefreshMainDBCombo();
 
     /// True while formatdb runs; the dialog takes no input then.
@@ -44,7 +45,7 @@ private:
     /// After every change: catalogue, own list, main window's list.
     void refreshAll();
 
-    frmMain &m_main;
+    AppContext &m_context;
     bool m_building = false;
 
     QComboBox *cmbDBtype = nullptr;

@@ -3,7 +3,7 @@
 #include "databases/dbcommands.h"
 #include "databases/fetchedrecord.h"
 #include "ui/frmdbseq.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
 
 #include <QFile>
@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmGetSeqFrDB::frmGetSeqFrDB(frmMain &main) : QDialog(&main), m_main(main)
+frmGetSeqFrDB::frmGetSeqFrDB(AppContext &context, Workbench &workbench, QWidget *parent)
+    : QDialog(parent), m_context(context), m_workbench(workbench)
 {
     setObjectName(QStringLiteral("frmGetSeqFrDB"));
     setWindowTitle(QStringLiteral("Get Sequence"));
@@ -51,8 +52,8 @@ frmGetSeqFrDB::frmGetSeqFrDB(frmMain &main) : QDialog(&main), m_main(main)
 
 bool frmGetSeqFrDB::fetch()
 {
-    Prompter &prompter = m_main.prompter();
-    const AppPaths &paths = m_main.paths();
+    Prompter &prompter = m_context.prompter();
+    const AppPaths &paths = m_context.paths();
     const QString scratch = paths.absolute(fetchedFileRelative());
     // An earlier file would otherwise pass for this fetch's answer.
     const QFileInfo old(scratch);
@@ -64,8 +65,8 @@ bool frmGetSeqFrDB::fetch()
         return false;
     }
     const ToolCommand command =
-        fastacmdLine(m_main.currentDatabase(), txtIDinDB->text().trimmed()).command;
-    if (!ranToEnd(m_main.runner().RunAndWait(command)))
+        fastacmdLine(m_workbench.currentDatabase(), txtIDinDB->text().trimmed()).command;
+    if (!ranToEnd(m_context.runner().RunAndWait(command)))
         return false;
     const FetchOutcome outcome = takeFetchedRecord(scratch);
     switch (outcome.status) {
@@ -96,7 +97,7 @@ void frmGetSeqFrDB::Command1_Click()
 {
     if (!fetch())
         return;
-    frmDBSeq viewer(m_fetchedSeq, m_main.workspace(), this);
+    frmDBSeq viewer(m_fetchedSeq, m_workbench.workspace(), this);
     viewer.exec();
     accept();
 }

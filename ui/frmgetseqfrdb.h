@@ -2,11 +2,12 @@
 // with bin/fastacmd and shows it in the viewer frmDBSeq.
 #pragma once
 
+#include "ui/workbench.h"
 #include "workspace/seq.h"
 
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +16,9 @@ class frmGetSeqFrDB : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmGetSeqFrDB(frmMain &main);
+    /// The entry is fetched from the database chosen in workbench when OK is pressed; the
+    /// viewer adds it to workbench's sequences.
+    frmGetSeqFrDB(AppContext &context, Workbench &workbench, QWidget *parent = nullptr);
 
     /// Runs fastacmd for the identifier typed and reads its record into fetchedSeq. False
     /// (after any message) when there is nothing to show.
@@ -29,7 +32,8 @@ public Q_SLOTS:
     void Command1_Click();
 
 private:
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     seq m_fetchedSeq;
     QLabel *Label1 = nullptr;
     QLineEdit *txtIDinDB = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/opener.h"
 #include "databases/dbcommands.h"
-#include "ui/frmmain.h"
+#include "ui/appcontext.h"
 #include "ui/prompter.h"
 
 #include <QCloseEvent>
@@ -23,22 +23,23 @@ const char *const kReady = "Ready!";
 const char *const kWorking = "It maybe takes a few minutes! Please be patient!";
 } // namespace
 
-frmHmmSearch *frmHmmSearch::showFor(frmMain &main)
+frmHmmSearch *frmHmmSearch::showFor(AppContext &context, Workbench &workbench, QWidget *parent)
 {
     // A closed dialog waits for its deletion, an abandoned one for its tool: neither is open.
     frmHmmSearch *dialog = nullptr;
-    for (frmHmmSearch *d : main.findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
+    for (frmHmmSearch *d : parent->findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
         if (d->isVisible() && !d->m_abandoned)
             dialog = d;
     if (!dialog)
-        dialog = new frmHmmSearch(main);
+        dialog = new frmHmmSearch(context, workbench, parent);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
     return dialog;
 }
 
-frmHmmSearch::frmHmmSearch(frmMain &main) : QDialog(&main), m_main(main)
+frmHmmSearch::frmHmmSearch(AppContext &context, Workbench &workbench, QWidget *parent)
+    : QDialog(parent), m_context(context), m_workbench(workbench)
 {
     setObjectName(QStringLiteral("frmHmmSearch"));
     setWindowTitle(QStringLiteral("HMM search"));
@@ -82,7 +83,7 @@ frmHmmSearch::frmHmmSearch(frmMain &main) : QDialog(&main), m_main(main)
 
 void frmHmmSearch::Command2_Click()
 {
-    CommonDialog &dialog = m_main.commonDialog();
+    CommonDialog &dialog = m_context.commonDialog();
     dialog.setDialogTitle(QString());
     dialog.setFilter(QStringLiteral("*.hmm|*.hmm|*.*|*.*"));
     const QString chosen = dialog.showOpen(this);
@@ -99,8 +100,8 @@ void frmHmmSearch::setIdle()
 
 void frmHmmSearch::cmdHmmSearch_Click()
 {
-    Prompter &prompter = m_main.prompter();
-    const AppPaths &paths = m_main.paths();
+    Prompter &prompter = m_context.prompter();
+    const AppPaths &paths = m_context.paths();
     const QString profile = txtHmmFile->text().trimmed();
     // Relative paths are seen from the application folder, as the tool sees them.
     const QFileInfo profileInfo(QDir(paths.appDir), profile);
@@ -108,7 +109,7 @@ void frmHmmSearch::cmdHmmSearch_Click()
         prompter.message(this, QStringLiteral("Please select a HMM file!"));
         return;
     }
-    const ToolCommand command = hmmsearchLine(profile, m_main.currentDatabase()).command;
+    const ToolCommand command = hmmsearchLine(profile, m_workbench.currentDatabase()).command;
     const QString result = paths.absolute(hmmResultRelative());
     // An earlier report would otherwise be shown as this search's result.
     if (QFileInfo::exists(result) && !QFile::remove(result)) {
@@ -123,7 +124,7 @@ void frmHmmSearch::cmdHmmSearch_Click()
     Label2->setText(QString::fromLatin1(kWorking));
     m_searching = true;
     const QPointer<frmHmmSearch> self(this);
-    const ToolRunner::Outcome outcome = m_main.runner().RunAndWait(command);
+    const ToolRunner::Outcome outcome = m_context.runner().RunAndWait(command);
     if (!self)
         return;
     m_searching = false;
@@ -139,7 +140,7 @@ void frmHmmSearch::cmdHmmSearch_Click()
     }
     const QFileInfo report(result);
     if (report.isFile() && report.size() > 0) {
-        m_main.opener().open(QUrl::fromLocalFile(result));
+        m_context.opener().open(QUrl::fromLocalFile(result));
         close();
         return;
     }

@@ -2,9 +2,11 @@
 // run by bin/hmmsearch.sh; the text report opens in a new browser window.
 #pragma once
 
+#include "ui/workbench.h"
+
 #include <QDialog>
 
-class frmMain;
+class AppContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,8 +15,9 @@ class frmHmmSearch : public QDialog
 {
     Q_OBJECT
 public:
-    /// Shows the main window's one HMM search dialog, creating it when none is open.
-    static frmHmmSearch *showFor(frmMain &main);
+    /// Shows parent's one HMM search dialog, creating it when none is open. The search runs
+    /// against the database chosen in workbench when it starts.
+    static frmHmmSearch *showFor(AppContext &context, Workbench &workbench, QWidget *parent);
 
     /// True while its search runs.
     bool isSearching() const { return m_searching; }
@@ -28,12 +31,13 @@ protected:
     void reject() override;
 
 private:
-    explicit frmHmmSearch(frmMain &main);
+    frmHmmSearch(AppContext &context, Workbench &workbench, QWidget *parent);
     void setIdle();
     /// Closes now, or once the running search has returned.
     void finish();
 
-    frmMain &m_main;
+    AppContext &m_context;
+    Workbench &m_workbench;
     bool m_searching = false;
     bool m_abandoned = false; // closed while its search ran: show nothing, then go
     QLabel *Label1 = nullptr;

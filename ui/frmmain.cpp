@@ -2,6 +2,7 @@
 
 #include "app/fsutil.h"
 #include "databases/catalogue.h"
+#include "databases/dbmanager.h"
 #include "search/searchbar.h"
 #include "ui/filedrops.h"
 #include "ui/prompter.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -53,9 +55,18 @@ protected:
 };
 } // namespace
 
+frmMain::frmMain(AppContext &context, QWidget *parent) : frmMain(nullptr, &context, parent) {}
+
 frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
-    : QMainWindow(parent), m_paths(paths), m_prompter(prompter), m_opener(opener),
-      m_runner(paths.appDir), m_commonDialog(prompter)
+    : frmMain(std::make_unique<AppContext>(paths, prompter, opener), nullptr, parent)
+{
+}
+
+frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent)
+    : QMainWindow(parent), m_ownContext(std::move(ownContext)),
+      m_context(m_ownContext ? *m_ownContext : *context), m_paths(m_context.paths()),
+      m_prompter(m_context.prompter()), m_opener(m_context.opener()),
+      m_runner(m_context.runner()), m_commonDialog(m_context.commonDialog())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Seqdock"));
@@ -74,7 +85,7 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     auto *panes = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
-    m_listModel = new SeqListModel(m_workspace.store(), this);
+    m_listModel = new SeqListModel(m_workspace, this);
     lstSeqs = new SeqListView(central);
     lstSeqs->setModel(m_listModel);
     lstSeqs->setMinimumSize(161, 280);
@@ -100,6 +111,12 @@ frmMain::frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWid
     buildStatusBar();
 
     connect(&m_workspace, &Workspace::seqsAdded, this, &frmMain::onSeqsAdded);
+    connect(&m_workspace, &Workspace::seqChanged, this, [this](qint32 id) {
+        if (id == m_workspace.CurSeqID())
+            ShowCurrentSeq();
+    });
+    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
+            [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
     m_listTimer->setInterval(250);
@@ -158,6 +175,11 @@ void frmMain::buildSearchBar(QWidget *bar)
     cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
     connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
     cmbBlast_p->lineEdit()->installEventFilter(new TypingIsNoChoice(cmbBlast_p));
+    // The box takes a typed name that matches an entry as a choice when it loses the focus
+    // or its completion accepts a match; only the list chooses.
+    disconnect(cmbBlast_p->lineEdit(), &QLineEdit::editingFinished, cmbBlast_p, nullptr);
+    if (QCompleter *completer = cmbBlast_p->completer())
+        disconnect(completer, nullptr, cmbBlast_p, nullptr);
 
     lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
     lblDBName->setObjectName(QStringLiteral("lblDBName"));
@@ -318,6 +340,14 @@ QLabel *frmMain::statusPanel(int number) const
 
 QString frmMain::currentProgram() const { return cmbBlast_p->currentText(); }
 QString frmMain::currentDatabase() const { return cmbBlast_d->currentText(); }
+
+QVector<qint32> frmMain::selectedIds() const
+{
+    QVector<qint32> ids;
+    for (int row : lstSeqs->selectedRowsAscending())
+        ids.append(m_listModel->idAt(row));
+    return ids;
+}
 QString frmMain::currentMatrix() const { return cmbBlast_M->currentText(); }
 QString frmMain::currentEValue() const { return txtBlast_e->text(); }
 bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
@@ -386,12 +416,8 @@ void frmMain::cmbBlast_p_Click(int index)
         optBlast_d_Click(int(kind));
 }
 
-void frmMain::onSeqsAdded(qint32 first, qint32 last)
+void frmMain::onSeqsAdded()
 {
-    if (!m_unlisted.empty() && m_unlisted.back().second + 1 == first)
-        m_unlisted.back().second = last;
-    else
-        m_unlisted.emplace_back(first, last);
     if (!m_reading) {
         listUnlisted();
         return;
@@ -403,12 +429,11 @@ void frmMain::onSeqsAdded(qint32 first, qint32 last)
 void frmMain::listUnlisted()
 {
     m_listTimer->stop();
-    if (m_unlisted.empty())
+    if (!m_listModel->hasUnshown())
         return;
     QElapsedTimer took;
     took.start();
-    for (const auto &[first, last] : std::exchange(m_unlisted, {}))
-        m_listModel->appendRange(first, last);
+    m_listModel->showAll();
     const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
     // Selecting from code raises the click handling, as a user's click does.
     lstSeqs->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
@@ -464,8 +489,7 @@ void frmMain::UpdateMenus()
 
 void frmMain::RemoveSeqAt(int row)
 {
-    m_workspace.store().Delete(m_listModel->idAt(row));
-    m_listModel->removeRows({row});
+    m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
                          + QString::number(m_workspace.store().Count()));
 }
@@ -503,9 +527,7 @@ void frmMain::mnuDelete_Click()
     if (rows.size() > 1) {
         // The end state of removing each selected entry from the last to the first, in one
         // pass over the store and one change of the list.
-        for (int row : rows)
-            m_workspace.store().Delete(m_listModel->idAt(row));
-        m_listModel->removeRows(rows);
+        m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
                              + QString::number(m_workspace.store().Count()));
         if (m_listModel->rowCount() > 0)

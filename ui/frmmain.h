@@ -5,7 +5,10 @@
 #include "app/apppaths.h"
 #include "app/toolrunner.h"
 #include "databases/catalogue.h"
+#include "ui/appcontext.h"
 #include "ui/commondialog.h"
+#include "ui/frmseq.h"
+#include "ui/workbench.h"
 #include "workspace/fastareader.h"
 #include "workspace/workspace.h"
 
@@ -33,13 +36,13 @@ class SeqListModel;
 class SeqListView;
 class SeqView;
 
-/// The mode the sequence editor opens in.
-enum class EditorMode { New, Modify };
-
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public Workbench
 {
     Q_OBJECT
 public:
+    /// The window of a run, on the services made at start-up (which must outlive it).
+    explicit frmMain(AppContext &context, QWidget *parent = nullptr);
+    /// The window with services of its own on these folders, prompter and opener.
     frmMain(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -74,20 +77,24 @@ public:
     /// The open "Set Selection" dialog, or nullptr.
     QDialog *setSelectionDialog() const { return m_frmSetSelection; }
 
-    // Services and state shared with the dialogs.
+    /// The services handed to the dialogs.
+    AppContext &context() { return m_context; }
     const AppPaths &paths() const { return m_paths; }
     Prompter &prompter() { return m_prompter; }
     Opener &opener() { return m_opener; }
-    Workspace &workspace() { return m_workspace; }
     ToolRunner &runner() { return m_runner; }
     CommonDialog &commonDialog() { return m_commonDialog; }
+
+    // What the dialogs see of this window.
+    Workspace &workspace() override { return m_workspace; }
+    QVector<qint32> selectedIds() const override;
+    QString currentDatabase() const override;
     SeqListView *list() const { return lstSeqs; }
     SeqListModel *listModel() const { return m_listModel; }
     SeqView *sequenceView() const { return txtSeq; }
     QLabel *statusPanel(int number) const; // 1 to 4
     int dbKindIndex() const { return m_kindIndex; }
     QString currentProgram() const;
-    QString currentDatabase() const;
     QString currentMatrix() const;
     QString currentEValue() const;
     bool filterOn() const;
@@ -137,22 +144,25 @@ private Q_SLOTS:
     void lstSeqs_MouseUp(bool right, const QPoint &globalPos);
 
 private:
+    frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent);
     void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
-    void onSeqsAdded(qint32 first, qint32 last);
+    void onSeqsAdded();
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     void openFiles(const QStringList &paths);
     void drainBatches();
     void runQueuedOpens();
 
-    AppPaths m_paths;
+    std::unique_ptr<AppContext> m_ownContext; // only when made without a context
+    AppContext &m_context;
+    const AppPaths &m_paths;
     Prompter &m_prompter;
     Opener &m_opener;
+    ToolRunner &m_runner;
+    CommonDialog &m_commonDialog;
     Workspace m_workspace;
-    ToolRunner m_runner;
-    CommonDialog m_commonDialog;
     bool m_keepTemp = false;
     QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
     int m_kindIndex = 0;
@@ -192,9 +202,8 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    // Records stored during a read wait here and are listed a few times a second: every
-    // change of the list makes the view lay out all its entries again.
-    std::vector<std::pair<qint32, qint32>> m_unlisted;
+    // Records stored during a read are listed a few times a second: every change of the list
+    // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;
 
     QPointer<QDialog> m_frmSetSelection;

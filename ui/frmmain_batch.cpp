@@ -8,6 +8,6 @@ void frmMain::mnuBatchBlast_Click()
                                  currentEValue(), filterOn()};
     ProgramArg = settings.programArg();
     SearchArgs = settings.searchArgs();
-    frmBatch dialog(*this, settings);
+    frmBatch dialog(m_context, *this, settings, this);
     dialog.exec();
 }

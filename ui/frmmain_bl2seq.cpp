@@ -5,6 +5,6 @@
 void frmMain::mnuBlast2seq_Click()
 {
     // Every opening starts afresh from the last-used set.
-    frmBl2seq dialog(*this, this);
+    frmBl2seq dialog(m_context, *this, this);
     dialog.exec();
 }

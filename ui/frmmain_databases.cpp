@@ -6,17 +6,17 @@
 
 void frmMain::mnuDBM_Click()
 {
-    frmDB dialog(*this);
+    frmDB dialog(m_context, this);
     dialog.exec();
 }
 
 void frmMain::mnuGetSeqFrDB_Click()
 {
-    frmGetSeqFrDB dialog(*this);
+    frmGetSeqFrDB dialog(m_context, *this, this);
     dialog.exec();
 }
 
 void frmMain::mnuHmmSearch_Click()
 {
-    frmHmmSearch::showFor(*this);
+    frmHmmSearch::showFor(m_context, *this, this);
 }

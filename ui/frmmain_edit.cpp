@@ -100,7 +100,7 @@ void frmMain::openEditor(EditorMode mode)
     // Modify mode fills its boxes from the current record; with none there is nothing to edit.
     if (mode == EditorMode::Modify && !m_workspace.current())
         return;
-    frmSeq editor(*this, mode, this);
+    frmSeq editor(m_prompter, m_workspace, mode, this);
     editor.exec();
 }
 
@@ -119,7 +119,8 @@ void frmMain::mnuSelection_Click()
         m_frmSetSelection->activateWindow();
         return;
     }
-    auto *dialog = new frmSetSelection(*this, this);
+    auto *dialog = new frmSetSelection(m_prompter, *txtSeq, this);
+    connect(dialog, &frmSetSelection::rangeSelected, this, &frmMain::txtSeq_MouseMove);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_frmSetSelection = dialog;
     dialog->show();

@@ -32,7 +32,7 @@ void frmMain::mnuWebBlast_Click(int index)
 
 void frmMain::mnuPfamOnline_Click()
 {
-    m_opener.open(PfamSiteAddress(m_paths));
+    m_opener.open(m_context.settings().pfamSiteAddress());
 }
 
 void frmMain::mnuSMS_Click()

@@ -1,8 +1,7 @@
 #include "ui/frmseq.h"
 
 #include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "workspace/cleanseq.h"
+#include "workspace/workspace.h"
 #include "workspace/typedseq.h"
 
 #include <QBoxLayout>
@@ -35,10 +34,10 @@ QString boxText(const QByteArray &residues)
 }
 } // namespace
 
-frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
+frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_main(main), m_mode(mode)
+      m_prompter(prompter), m_workspace(workspace), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmSeq"));
     setWindowTitle(QStringLiteral("Sequence"));
@@ -104,7 +103,7 @@ frmSeq::frmSeq(frmMain &main, EditorMode mode, QWidget *parent)
     });
 
     if (modify) {
-        if (const seq *record = m_main.workspace().current()) {
+        if (const seq *record = m_workspace.current()) {
             txtSequence->setPlainText(boxText(record->seqSequence));
             m_loadedName = record->seqSeqname;
             txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
@@ -118,11 +117,11 @@ void frmSeq::cmdAddSeq_Click()
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     const std::optional<IncomingSeq> in = ReadTypedSeq(typed, txtSeqName->text().toUtf8());
     if (!in) {
-        m_main.prompter().message(this, QStringLiteral("Input Error!"), Prompter::Icon::Critical);
+        m_prompter.message(this, QStringLiteral("Input Error!"), Prompter::Icon::Critical);
         return;
     }
     // A refusal ("Error! Please check your sequence!") is reported by the main window.
-    m_main.workspace().AddSeqToList(in->sequence, in->name);
+    m_workspace.AddSeqToList(in->sequence, in->name);
 }
 
 void frmSeq::cmdNew_Click()
@@ -142,20 +141,11 @@ void frmSeq::cmdModify_Click()
     const QByteArray name =
         shown == QString::fromUtf8(m_loadedName) ? m_loadedName : oneLineName(shown.toUtf8());
     if (trimSpaces(name).isEmpty()) {
-        m_main.prompter().message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
+        m_prompter.message(this, QStringLiteral("Name Empty!"), Prompter::Icon::Critical);
         return;
     }
-    Workspace &workspace = m_main.workspace();
-    const qint32 id = workspace.CurSeqID();
-    const int row = m_main.listModel()->rowOf(id);
-    if (row >= 0) {
-        if (seq *record = workspace.store().GetSeq(id)) {
-            // No header handling here: every letter typed is a residue.
-            record->seqSequence = CleanSeq(typed);
-            record->seqSeqname = trimSpaces(name).toByteArray();
-            m_main.listModel()->refreshRow(row);
-        }
-    }
-    m_main.ShowCurrentSeq();
+    // No header handling here: every letter typed is a residue. A record no longer listed
+    // stays as it is. The windows showing the record hear of the change from the workspace.
+    (void)m_workspace.modifySeq(m_workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
     accept();
 }

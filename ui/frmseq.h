@@ -2,21 +2,24 @@
 // another; in modify mode the name and residues of the current sequence are changed in place.
 #pragma once
 
-#include "ui/frmmain.h"
-
 #include <QDialog>
 
+class Prompter;
+class Workspace;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+/// The mode the sequence editor opens in.
+enum class EditorMode { New, Modify };
 
 class frmSeq : public QDialog
 {
     Q_OBJECT
 public:
     /// Loads the editor; in modify mode the boxes are filled from the current sequence, which
-    /// must exist.
-    frmSeq(frmMain &main, EditorMode mode, QWidget *parent = nullptr);
+    /// must exist. Records are added to and changed in workspace.
+    frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidget *parent = nullptr);
 
     EditorMode mode() const { return m_mode; }
 
@@ -28,7 +31,8 @@ public:
     void cmdModify_Click();
 
 private:
-    frmMain &m_main;
+    Prompter &m_prompter;
+    Workspace &m_workspace;
     EditorMode m_mode;
     QByteArray m_loadedName; // modify mode: the stored name's bytes
     QPlainTextEdit *txtSequence = nullptr;

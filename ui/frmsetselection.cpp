@@ -1,6 +1,5 @@
 #include "ui/frmsetselection.h"
 
-#include "ui/frmmain.h"
 #include "ui/prompter.h"
 #include "ui/seqview.h"
 #include "workspace/positionreadout.h"
@@ -12,10 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmSetSelection::frmSetSelection(frmMain &main, QWidget *parent)
+frmSetSelection::frmSetSelection(Prompter &prompter, SeqView &view, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_main(main)
+      m_prompter(prompter), m_view(view)
 {
     setObjectName(QStringLiteral("frmSetSelection"));
     setWindowTitle(QStringLiteral("Set Selection"));
@@ -87,17 +86,17 @@ bool frmSetSelection::eventFilter(QObject *watched, QEvent *event)
 
 void frmSetSelection::Command1_Click()
 {
-    SeqView *view = m_main.sequenceView();
+    SeqView *view = &m_view;
     const std::optional<ResidueRange> range =
         checkRange(txtFrom->text(), txtTo->text(), view->text().size());
     if (!range) {
-        m_main.prompter().message(this, QStringLiteral("Error input!"));
+        m_prompter.message(this, QStringLiteral("Error input!"));
         return;
     }
-    m_main.activateWindow();
+    view->window()->activateWindow();
     view->setFocus(Qt::OtherFocusReason);
     view->setSelStart(range->from - 1);
     view->setSelLength(range->to - range->from + 1);
-    m_main.txtSeq_MouseMove();
+    Q_EMIT rangeSelected();
     close();
 }

@@ -3,7 +3,8 @@
 
 #include <QDialog>
 
-class frmMain;
+class Prompter;
+class SeqView;
 class QLineEdit;
 class QPushButton;
 
@@ -11,18 +12,24 @@ class frmSetSelection : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmSetSelection(frmMain &main, QWidget *parent = nullptr);
+    /// The range is selected in view, the main window's sequence view.
+    frmSetSelection(Prompter &prompter, SeqView &view, QWidget *parent = nullptr);
 
-    /// "Ok": checks the range against the text shown in txtSeq now, selects it there and
+    /// "Ok": checks the range against the text shown in the view now, selects it there and
     /// closes; a bad range shows "Error input!" and keeps the dialog open.
     void Command1_Click();
+
+Q_SIGNALS:
+    /// A range was selected in the view (before the dialog closes).
+    void rangeSelected();
 
 protected:
     /// The boxes take digits and backspace only; Enter runs "Ok".
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    frmMain &m_main;
+    Prompter &m_prompter;
+    SeqView &m_view;
     QLineEdit *txtFrom = nullptr;
     QLineEdit *txtTo = nullptr;
     QPushButton *Command1 = nullptr;

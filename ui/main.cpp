@@ -1,5 +1,6 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
+#include "ui/appcontext.h"
 #include "ui/closeonsignal.h"
 #include "ui/desktopopener.h"
 #include "ui/dlgselpath.h"
@@ -24,7 +25,8 @@ int main(int argc, char *argv[])
     QtPrompter::setFolderPicker(
         [&prompter](QWidget *parent) { return dlgSelPath::pick(prompter, parent); });
     DesktopOpener opener;
-    frmMain window(paths, prompter, opener);
+    AppContext context(paths, prompter, opener);
+    frmMain window(context);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
     if (!window.startUpOrRefuse(files))

@@ -1,31 +1,35 @@
 #include "ui/seqlistmodel.h"
 
-SeqListModel::SeqListModel(const seqs &store, QObject *parent)
-    : QAbstractListModel(parent), m_store(store)
+SeqListModel::SeqListModel(const Workspace &workspace, QObject *parent)
+    : QAbstractListModel(parent), m_workspace(workspace)
 {
+    connect(&workspace, &Workspace::rowsAboutToBeRemoved, this,
+            &SeqListModel::onRowsAboutToBeRemoved);
+    connect(&workspace, &Workspace::rowsRemoved, this, &SeqListModel::onRowsRemoved);
+    connect(&workspace, &Workspace::seqChanged, this, &SeqListModel::onSeqChanged);
 }
 
 int SeqListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_ids.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 QModelIndex SeqListModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || column != 0 || row < 0 || row >= m_ids.size())
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_shown)
         return {};
     return createIndex(row, 0);
 }
 
 QVariant SeqListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_ids.size())
+    if (!index.isValid() || index.row() >= m_shown)
         return {};
-    const qint32 id = m_ids[index.row()];
+    const qint32 id = m_workspace.idAt(index.row());
     if (role == IdRole)
         return id;
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
-        const seq *record = m_store.GetSeq(id);
+        const seq *record = m_workspace.store().GetSeq(id);
         // Names are bytes; invalid UTF-8 shows replacement characters and stays as it is.
         return record ? QString::fromUtf8(record->seqSeqname) : QString();
     }
@@ -34,53 +38,56 @@ QVariant SeqListModel::data(const QModelIndex &index, int role) const
 
 qint32 SeqListModel::idAt(int row) const
 {
-    return row >= 0 && row < m_ids.size() ? m_ids[row] : 0;
+    return row >= 0 && row < m_shown ? m_workspace.idAt(row) : 0;
 }
 
 int SeqListModel::rowOf(qint32 id) const
 {
-    return int(m_ids.indexOf(id));
+    const qsizetype row = m_workspace.rowOf(id);
+    return row < m_shown ? int(row) : -1;
 }
 
-void SeqListModel::appendRange(qint32 first, qint32 last)
+void SeqListModel::showAll()
 {
-    if (last < first)
+    const int total = int(m_workspace.entryCount());
+    if (total <= m_shown)
         return;
-    const int row = int(m_ids.size());
-    beginInsertRows({}, row, row + (last - first));
-    m_ids.reserve(m_ids.size() + (last - first) + 1);
-    for (qint32 id = first; id <= last; ++id)
-        m_ids.append(id);
+    beginInsertRows({}, m_shown, total - 1);
+    m_shown = total;
     endInsertRows();
 }
 
-void SeqListModel::removeRows(const QVector<int> &rows)
+void SeqListModel::onRowsAboutToBeRemoved(const QVector<int> &rows)
 {
-    if (rows.isEmpty())
+    m_removingShown = 0;
+    for (int row : rows)
+        if (row < m_shown)
+            ++m_removingShown;
+    if (m_removingShown == 0)
         return;
-    if (rows.size() == 1) {
+    // Many rows: one reset is far cheaper than a signal per row.
+    if (rows.size() == 1)
         beginRemoveRows({}, rows.front(), rows.front());
-        m_ids.remove(rows.front());
-        endRemoveRows();
-        return;
-    }
-    // Many rows: one compaction pass and one reset are far cheaper than a signal per row.
-    beginResetModel();
-    qsizetype out = 0;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_ids.size(); ++i) {
-        if (next < rows.size() && rows[next] == i) {
-            ++next;
-            continue;
-        }
-        m_ids[out++] = m_ids[i];
-    }
-    m_ids.resize(out);
-    endResetModel();
+    else
+        beginResetModel();
 }
 
-void SeqListModel::refreshRow(int row)
+void SeqListModel::onRowsRemoved(const QVector<int> &rows)
 {
-    const QModelIndex i = index(row);
+    if (m_removingShown == 0)
+        return;
+    m_shown -= m_removingShown;
+    m_removingShown = 0;
+    if (rows.size() == 1)
+        endRemoveRows();
+    else
+        endResetModel();
+}
+
+void SeqListModel::onSeqChanged(qint32, qsizetype row)
+{
+    if (row >= m_shown)
+        return;
+    const QModelIndex i = index(int(row));
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
 }

@@ -1,8 +1,8 @@
-// The model behind lstSeqs: one entry per stored record, in the order of adding, each carrying
-// its record's identifier.
+// The model behind lstSeqs: it shows the workspace's entries, in the workspace's order, each
+// carrying its record's identifier. The order lives in the workspace; this only shows it.
 #pragma once
 
-#include "workspace/seqs.h"
+#include "workspace/workspace.h"
 
 #include <QAbstractListModel>
 #include <QVector>
@@ -13,7 +13,7 @@ class SeqListModel : public QAbstractListModel
 public:
     static constexpr int IdRole = Qt::UserRole + 1;
 
-    explicit SeqListModel(const seqs &store, QObject *parent = nullptr);
+    explicit SeqListModel(const Workspace &workspace, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     /// The list view asks for every row's index when it lays out: kept to a bounds check.
@@ -25,14 +25,18 @@ public:
     /// Row of the entry carrying id, -1 when none (linear search).
     int rowOf(qint32 id) const;
 
-    /// Appends entries for identifiers first..last.
-    void appendRange(qint32 first, qint32 last);
-    /// Removes the entries at the given rows (ascending, no repeats) in one step.
-    void removeRows(const QVector<int> &rows);
-    /// Tells the views that the entry at row shows a new name.
-    void refreshRow(int row);
+    /// True when the workspace holds entries not shown yet.
+    bool hasUnshown() const { return m_shown < m_workspace.entryCount(); }
+    /// Shows every entry the workspace holds. New entries are shown only when this is called,
+    /// so that a long read changes the list a few times a second, not once per batch.
+    void showAll();
 
 private:
-    const seqs &m_store;
-    QVector<qint32> m_ids;
+    void onRowsAboutToBeRemoved(const QVector<int> &rows);
+    void onRowsRemoved(const QVector<int> &rows);
+    void onSeqChanged(qint32 id, qsizetype row);
+
+    const Workspace &m_workspace;
+    int m_shown = 0;           // the first m_shown entries of the workspace are rows here
+    int m_removingShown = 0;   // shown rows of the removal under way
 };

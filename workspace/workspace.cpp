@@ -17,6 +17,7 @@ Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray
         return AddResult::StoreFull;
     }
     m_curSeqId = record->seqid;
+    m_order.append(record->seqid);
     Q_EMIT seqsAdded(record->seqid, record->seqid);
     return AddResult::Added;
 }
@@ -28,6 +29,10 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
     qint32 last = 0;
     auto flush = [&] {
         if (first) {
+            // A range holds only stored records, so its identifiers follow each other.
+            m_order.reserve(m_order.size() + (last - first) + 1);
+            for (qint32 id = first; id <= last; ++id)
+                m_order.append(id);
             m_curSeqId = last;
             Q_EMIT seqsAdded(first, last);
             first = last = 0;
@@ -53,4 +58,51 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
     }
     flush();
     return added;
+}
+
+qint32 Workspace::idAt(qsizetype row) const
+{
+    return row >= 0 && row < m_order.size() ? m_order[row] : 0;
+}
+
+qsizetype Workspace::rowOf(qint32 id) const
+{
+    return m_order.indexOf(id);
+}
+
+bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
+{
+    const qsizetype row = rowOf(id);
+    seq *record = row >= 0 ? m_seqs.GetSeq(id) : nullptr;
+    if (!record)
+        return false;
+    record->seqSequence = CleanSeq(residues);
+    record->seqSeqname = std::move(name);
+    Q_EMIT seqChanged(id, row);
+    return true;
+}
+
+void Workspace::removeRows(const QVector<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    Q_EMIT rowsAboutToBeRemoved(rows);
+    for (int row : rows)
+        m_seqs.Delete(idAt(row));
+    if (rows.size() == 1) {
+        m_order.remove(rows.front());
+    } else {
+        // One compaction pass: removing entries one by one would move the tail each time.
+        qsizetype out = 0;
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < m_order.size(); ++i) {
+            if (next < rows.size() && rows[next] == i) {
+                ++next;
+                continue;
+            }
+            m_order[out++] = m_order[i];
+        }
+        m_order.resize(out);
+    }
+    Q_EMIT rowsRemoved(rows);
 }

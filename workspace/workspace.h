@@ -1,10 +1,12 @@
-// The workspace: the one sequence store and the current sequence, with the one way in for a
-// new sequence. Views listen to its signals.
+// The workspace: the one sequence store, the order of the list's entries and the current
+// sequence, with the one way in for a new sequence and the one way to change or remove one.
+// Views listen to its signals.
 #pragma once
 
 #include "workspace/seqs.h"
 
 #include <QObject>
+#include <QVector>
 #include <vector>
 
 /// A sequence on its way into the store: raw (or already cleaned) residue text and a name.
@@ -22,8 +24,17 @@ public:
 
     explicit Workspace(QObject *parent = nullptr);
 
+    /// The records. Changes go through this class (AddSeqToList, modifySeq, removeRows) so
+    /// that the list hears of them; a record changed through the store is not announced.
     seqs &store() { return m_seqs; }
     const seqs &store() const { return m_seqs; }
+
+    /// Number of entries in the list: one per stored record, in the order of adding.
+    qsizetype entryCount() const { return m_order.size(); }
+    /// Identifier of the entry at row, 0 outside the list.
+    qint32 idAt(qsizetype row) const;
+    /// Row of the entry carrying id, -1 when none (linear search).
+    qsizetype rowOf(qint32 id) const;
 
     /// Identifier of the current sequence, 0 when there is none.
     qint32 CurSeqID() const { return m_curSeqId; }
@@ -41,6 +52,15 @@ public:
     /// announced once, as one range. Returns the number of records added.
     qsizetype addCleanedBatch(std::vector<IncomingSeq> &&batch);
 
+    /// Replaces the residues (cleaned here) and the name of the listed record id, and
+    /// announces it (seqChanged). Returns false, changing nothing, when id is not listed.
+    [[nodiscard]] bool modifySeq(qint32 id, QByteArrayView residues, QByteArray name);
+
+    /// Removes the entries at rows (ascending, no repeats, each inside the list) and their
+    /// records, announcing it before (rowsAboutToBeRemoved) and after (rowsRemoved). The
+    /// current sequence is left to the caller.
+    void removeRows(const QVector<int> &rows);
+
 Q_SIGNALS:
     /// Records with identifiers first..last were stored (some may be missing when refused
     /// between them is impossible: a range holds only stored records); the last is current.
@@ -49,8 +69,14 @@ Q_SIGNALS:
     void seqRefused();
     /// The store ran out of identifiers.
     void storeFull();
+    /// The entries at rows (ascending) are about to go, and have gone.
+    void rowsAboutToBeRemoved(const QVector<int> &rows);
+    void rowsRemoved(const QVector<int> &rows);
+    /// The record id, listed at row, has a new name and new residues.
+    void seqChanged(qint32 id, qsizetype row);
 
 private:
     seqs m_seqs;
+    QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
 };

@@ -128,7 +128,7 @@ void FrmDBTest::opening()
 {
     Fixture f({QStringLiteral("zeta.psq"), QStringLiteral("alpha.psq"), QStringLiteral("Mid.psq"),
                QStringLiteral("mid.psq"), QStringLiteral("Beta.psq"), QStringLiteral("nuc.nsq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("DBManager"));
     QCOMPARE(child<QComboBox>(dialog, "cmbDBtype")->currentText(), QStringLiteral("Protein DB"));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -161,7 +161,7 @@ void FrmDBTest::buildEnabling()
     QFETCH(QString, text);
     QFETCH(bool, enabled);
     Fixture f;
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     auto *edit = child<QLineEdit>(dialog, "txtMFAFile");
     edit->setText(QStringLiteral("something"));
     edit->setText(text);
@@ -171,7 +171,7 @@ void FrmDBTest::buildEnabling()
 void FrmDBTest::renameDeleteEnabling()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b.psq"), QStringLiteral("c.psq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -196,7 +196,7 @@ void FrmDBTest::renameDeleteEnabling()
 void FrmDBTest::keyboardEnables()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b.psq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -210,7 +210,7 @@ void FrmDBTest::keyboardEnables()
 void FrmDBTest::kindList()
 {
     Fixture f({QStringLiteral("p1.psq"), QStringLiteral("n1.nsq"), QStringLiteral("n2.nsq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     auto *kinds = child<QComboBox>(dialog, "cmbDBtype");
     kinds->activated(1);
     QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")),
@@ -225,11 +225,11 @@ void FrmDBTest::kindList()
 void FrmDBTest::openSource()
 {
     Fixture f;
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     f.prompter.answers = answers({QStringLiteral("/seqs/a.fa"), QVariant()});
     child<QPushButton>(dialog, "cmdSource")->click();
     QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
-    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.* (*.*)"));
+    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.*"));
     auto *edit = child<QLineEdit>(dialog, "txtMFAFile");
     QCOMPARE(edit->text(), QStringLiteral("/seqs/a.fa"));
     QVERIFY(child<QPushButton>(dialog, "cmdNewDB")->isEnabled());
@@ -267,7 +267,7 @@ void FrmDBTest::buildRefusals()
         QVERIFY(f.app.write(QStringLiteral("src/") + fileName, ">a\nMKV\n"));
         typed = f.app.path(QStringLiteral("src/") + fileName);
     }
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(typed);
     child<QPushButton>(dialog, "cmdNewDB")->click();
     QCOMPARE(f.prompter.messages(), QStringList{message});
@@ -279,7 +279,7 @@ void FrmDBTest::overwriteQuestion()
     // Only a nucleotide x exists: building a protein x asks all the same.
     Fixture f({QStringLiteral("x.nsq")});
     QVERIFY(f.app.write(QStringLiteral("src/x.fa"), ">a\nMKV\n"));
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(QStringLiteral("  src/x.fa "));
     f.prompter.answers = answers({false});
     child<QPushButton>(dialog, "cmdNewDB")->click();
@@ -358,7 +358,7 @@ void FrmDBTest::buildRuns()
         QVERIFY(f.app.write(marker, QByteArray()));
     QVERIFY(f.app.write(QStringLiteral("seqs/my prot.fasta"), ">a\nMKV\n"));
     f.setProgram(program);
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     child<QLineEdit>(dialog, "txtMFAFile")
         ->setText(f.app.path(QStringLiteral("seqs/my prot.fasta")));
     child<QRadioButton>(dialog, protein ? "optDBTypeA" : "optDBTypeN")->setChecked(true);
@@ -408,7 +408,7 @@ void FrmDBTest::failedBuildKeepsEarlierDatabase()
     f.installFormatdb();
     QVERIFY(f.app.write(QStringLiteral("fail"), QByteArray()));
     QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">later\nMKV\n"));
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
@@ -429,7 +429,7 @@ void FrmDBTest::copyFailureRunsNoTool()
     QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">a\nMKV\n"));
     // A folder where the copy must go: it cannot be written.
     QVERIFY(QDir().mkpath(f.db(QStringLiteral("x"))));
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
     QCOMPARE(f.prompter.messages().size(), 1);
@@ -444,7 +444,7 @@ void FrmDBTest::renameByDoubleClick()
 {
     Fixture f({QStringLiteral("abc"), QStringLiteral("abc.psq"), QStringLiteral("abc.phr"),
                QStringLiteral("abc.nsq"), QStringLiteral("other.psq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -459,7 +459,9 @@ void FrmDBTest::renameByDoubleClick()
     QCOMPARE(f.prompter.shown[0].fileName, QStringLiteral("abc"));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abd.psq"))));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abd.nsq"))));
-    QVERIFY(QFile::exists(f.db(QStringLiteral("abc"))));
+    // The copy of the source goes with the database.
+    QVERIFY(QFile::exists(f.db(QStringLiteral("abd"))));
+    QVERIFY(!QFile::exists(f.db(QStringLiteral("abc"))));
     QCOMPARE(entries(list), QStringList({QStringLiteral("abd"), QStringLiteral("other")}));
     QVERIFY(!list->currentItem());
     QCOMPARE(f.mainDatabases().size(), 2);
@@ -502,7 +504,7 @@ void FrmDBTest::renameMessages()
     QFETCH(QVariant, answer);
     QFETCH(QString, message);
     Fixture f({QStringLiteral("abc.psq"), QStringLiteral("abc.phr"), QStringLiteral("other.psq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -525,7 +527,7 @@ void FrmDBTest::deleteCurrentOnly()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b"), QStringLiteral("b.psq"),
                QStringLiteral("b.nsq"), QStringLiteral("c.psq")});
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -557,7 +559,7 @@ void FrmDBTest::refreshFollowsProgram()
     QFETCH(QString, program);
     Fixture f({QStringLiteral("p1.psq"), QStringLiteral("n1.nsq"), QStringLiteral("gone.psq")});
     f.setProgram(program);
-    frmDB dialog(f.main);
+    frmDB dialog(f.main.context(), &f.main);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");

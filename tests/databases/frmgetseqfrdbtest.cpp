@@ -110,7 +110,7 @@ private Q_SLOTS:
 void FrmGetSeqFrDBTest::opening()
 {
     Fixture f;
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Get Sequence"));
     QVERIFY(child<QLineEdit>(&dialog, "txtIDinDB")->text().isEmpty());
     QCOMPARE(child<QPushButton>(&dialog, "Command1")->text(), QStringLiteral("&OK"));
@@ -149,7 +149,7 @@ void FrmGetSeqFrDBTest::viewerShowsRecord()
     QFETCH(QByteArray, name);
     Fixture f;
     f.answer(output);
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     bool seen = false;
     QString text;
@@ -186,7 +186,7 @@ void FrmGetSeqFrDBTest::identifierTrimmed()
     QFETCH(QString, typed);
     QFETCH(QString, passed);
     Fixture f;
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     typeAndOk(dialog, typed);
     QCOMPARE(f.toolArgs(),
@@ -199,7 +199,7 @@ void FrmGetSeqFrDBTest::enterRunsOk()
 {
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     bool seen = false;
     withViewer([](frmDBSeq *) {}, &seen);
@@ -227,7 +227,7 @@ void FrmGetSeqFrDBTest::nothingFound()
     Fixture f;
     if (!marker.isEmpty())
         f.mark(qPrintable(marker));
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("NOPE"));
     QCOMPARE(f.prompter.messages(),
@@ -250,7 +250,7 @@ void FrmGetSeqFrDBTest::nothingFound()
 void FrmGetSeqFrDBTest::toolMissingShowsNothing()
 {
     Fixture f(false);
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -274,7 +274,7 @@ void FrmGetSeqFrDBTest::scratchProblems()
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
     f.mark(qPrintable(marker));
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("P1"));
     // The fetch ends with a message, no viewer; the program goes on.
@@ -298,7 +298,7 @@ void FrmGetSeqFrDBTest::addToListTakesRecordAsFetched()
 {
     Fixture f;
     f.answer(">lcl|P1 some name\n" + QByteArray(60, 'm') + "\nKV*\n");
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     bool seen = false;
     withViewer(
@@ -329,7 +329,7 @@ void FrmGetSeqFrDBTest::copyTakesBoxAsEdited()
 {
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
-    frmGetSeqFrDB dialog(f.main);
+    frmGetSeqFrDB dialog(f.main.context(), f.main, &f.main);
     dialog.show();
     bool seen = false;
     withViewer(

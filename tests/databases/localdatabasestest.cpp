@@ -88,7 +88,7 @@ struct Fixture {
     // viewer came up). act runs on the viewer before it is closed.
     QString fetch(const QString &id, const std::function<void(frmDBSeq *)> &act = {})
     {
-        frmGetSeqFrDB dialog(main);
+        frmGetSeqFrDB dialog(main.context(), main, &main);
         dialog.show();
         QString shown;
         // Lives only as long as this fetch: the viewer runs its own modal loop.
@@ -183,7 +183,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     const QString source =
         f.source(kTutorial + QStringLiteral("globins45.fa"), QStringLiteral("globins 45.fa"));
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         QCOMPARE(f.build(manager, source, true), QStringList{QStringLiteral("Finished!")});
         QCOMPARE(entries(child<QListWidget>(&manager, "lstDB")),
                  QStringList{QStringLiteral("globins45")});
@@ -231,11 +231,11 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     for (const char *hit : {"MYG_ESCGI", "HBB_CALAR", "HBA_MACFA"})
         QVERIFY2(hmm.contains(hit), hit);
 
-    // Renamed: every file with an extension follows, the copy keeps its name, and the
-    // renamed database still answers.
+    // Renamed: every file of the database and the copy of its source follow, and the renamed
+    // database still answers, to BLAST retrieval and to the profile HMM search.
     f.prompter.shown.clear();
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -246,13 +246,22 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     }
     QVERIFY(f.dbFiles(QStringLiteral("globins45.*")).isEmpty());
     QVERIFY(f.dbFiles(QStringLiteral("globx.psq")).size() == 1);
-    QCOMPARE(f.dbFiles(QStringLiteral("globins45")), QStringList{QStringLiteral("globins45")});
+    QVERIFY(f.dbFiles(QStringLiteral("globins45")).isEmpty());
+    QCOMPARE(TestAppFolder::read(f.app.paths().DBPath + QStringLiteral("globx")),
+             TestAppFolder::read(source));
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globx")});
     QVERIFY(f.fetch(QStringLiteral("HBB_RABIT")).startsWith(QStringLiteral(">HBB_RABIT\n")));
+    f.prompter.shown.clear();
+    const QByteArray renamedHmm = f.hmmSearch(kTutorial + QStringLiteral("globins4.hmm"));
+    QVERIFY2(renamedHmm.contains("Scores for complete sequences"),
+             renamedHmm.left(400).constData());
+    for (const char *hit : {"MYG_ESCGI", "HBB_CALAR", "HBA_MACFA"})
+        QVERIFY2(renamedHmm.contains(hit), hit);
+    QVERIFY(f.prompter.shown.isEmpty());
 
     // Deleted: its files go, the main window's list forgets it.
     {
-        frmDB manager(f.main);
+        frmDB manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -270,7 +279,7 @@ void LocalDatabasesTest::nucleotideDatabase()
     Fixture f;
     const QString source =
         f.source(kEmboss + QStringLiteral("pax6_cdna.fasta"), QStringLiteral("pax6_cdna.fasta"));
-    frmDB manager(f.main);
+    frmDB manager(f.main.context(), &f.main);
     QCOMPARE(f.build(manager, source, false), QStringList{QStringLiteral("Finished!")});
     // Shown under its own kind only; the main window on blastp lists no nucleotide database.
     QVERIFY(entries(child<QListWidget>(&manager, "lstDB")).isEmpty());
@@ -320,7 +329,7 @@ void LocalDatabasesTest::awkwardFiles()
     QFETCH(QString, said);
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("seqs/awkward.fa"), fasta));
-    frmDB manager(f.main);
+    frmDB manager(f.main.context(), &f.main);
     const QStringList messages =
         f.build(manager, f.app.path(QStringLiteral("seqs/awkward.fa")), protein);
     QCOMPARE(messages.size(), built ? 2 : 1);

@@ -166,7 +166,7 @@ void FaultsTest::blastMissing()
         QVERIFY(f.read(kReport).contains("blastp not found on PATH: install the Debian package ncbi-blast+"));
 
         // Building a database says the same in its message, and the dialog goes on.
-        frmDB dialog(f.w);
+        frmDB dialog(f.w.context(), &f.w);
         dialog.show();
         dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))->setText(f.app.path(QStringLiteral("source.fa")));
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")), Qt::LeftButton);
@@ -188,7 +188,7 @@ void FaultsTest::hmmerMissing()
     FakePath onlyShell(false);
     for (const char *tool : {"/bin/sh", "/bin/mv", "/bin/rm"})
         onlyShell.link(QLatin1String(tool));
-    frmHmmSearch *dialog = frmHmmSearch::showFor(f.w);
+    frmHmmSearch *dialog = frmHmmSearch::showFor(f.w.context(), f.w, &f.w);
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))
         ->setText(QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm"));
@@ -332,7 +332,7 @@ void FaultsTest::databaseFolderChangesUnderManager()
     QVERIFY(f.databaseReady);
     QVERIFY(f.app.write(QStringLiteral("data/db/alpha.psq"), ""));
     QVERIFY(f.start());
-    frmDB dialog(f.w);
+    frmDB dialog(f.w.context(), &f.w);
     dialog.show();
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
     QCOMPARE(list->count(), 2);
@@ -369,7 +369,7 @@ void FaultsTest::databaseFolderVanishesUnderManager()
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
     QVERIFY(f.app.write(QStringLiteral("source.fa"), ">x\nMKVLAAGIVGLLLA\n"));
-    frmDB dialog(f.w);
+    frmDB dialog(f.w.context(), &f.w);
     dialog.show();
     const QByteArray catalogue = f.read(QStringLiteral("data/pdb.des"));
     QVERIFY(QDir(f.app.paths().DBPath).removeRecursively());

@@ -245,7 +245,7 @@ void HostileInputTest::identifiers()
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
     const auto before = filesUnder(f.app.paths().appDir);
-    frmGetSeqFrDB dialog(f.w);
+    frmGetSeqFrDB dialog(f.w.context(), f.w, &f.w);
     dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))->setText(text);
     QVERIFY(!dialog.fetch());
     QCOMPARE(f.prompter.messages(),
@@ -315,7 +315,7 @@ void HostileInputTest::pastedNamesStayOneLine()
     QVERIFY(f.start());
     // A name pasted into the one-line box with line breaks, one of them before a header.
     {
-        frmSeq editor(f.w, modify ? EditorMode::Modify : EditorMode::New, &f.w);
+        frmSeq editor(f.w.prompter(), f.w.workspace(), modify ? EditorMode::Modify : EditorMode::New, &f.w);
         editor.show();
         if (!modify)
             editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))->setPlainText(QStringLiteral("MKVLAAGIV"));
@@ -361,8 +361,10 @@ void HostileInputTest::reportNamesInBatch()
     QTemporaryDir parent;
     const QString destination = parent.filePath(QStringLiteral("reports"));
     QVERIFY(QDir().mkdir(destination));
-    frmBatch dialog(f.w, BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                       QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false});
+    frmBatch dialog(f.w.context(), f.w,
+                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
+                    &f.w);
     dialog.show();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
@@ -404,8 +406,10 @@ void HostileInputTest::sourceFolderAndFileNames()
         expected << QStringLiteral("out `touch pwned9z`/") + text + QStringLiteral(".htm");
     }
     expected.sort();
-    frmBatch dialog(f.w, BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                       QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false});
+    frmBatch dialog(f.w.context(), f.w,
+                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
+                    &f.w);
     dialog.show();
     dialog.findChild<QRadioButton *>(QStringLiteral("optInfolder"))->click();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtSource"))->setText(source);
@@ -442,8 +446,10 @@ void HostileInputTest::destinationFolders()
     f.selectRow(0);
     QTemporaryDir parent;
     const QString destination = parent.path() + u'/' + text;
-    frmBatch dialog(f.w, BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                       QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false});
+    frmBatch dialog(f.w.context(), f.w,
+                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
+                    &f.w);
     dialog.show();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     f.prompter.answers.enqueue(true); // create it
@@ -473,7 +479,7 @@ void HostileInputTest::renameAnswers()
     const QString dbPath = f.app.paths().DBPath;
     const QStringList before = QDir(dbPath).entryList(QDir::Files);
     const auto everything = filesUnder(f.app.paths().appDir);
-    frmDB dialog(f.w);
+    frmDB dialog(f.w.context(), &f.w);
     dialog.show();
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
     clickRow(list, 0);
@@ -484,10 +490,12 @@ void HostileInputTest::renameAnswers()
     const QStringList after = QDir(dbPath).entryList(QDir::Files);
     QCOMPARE(after.size(), before.size());
     const bool renamed = !after.contains(QStringLiteral("globins.psq"));
+    const QString name = renamed ? text : QStringLiteral("globins");
+    // The copy of the source goes with the database.
+    QVERIFY(after.contains(name));
     for (const QString &file : after) {
-        if (file == QStringLiteral("globins"))
-            continue; // the source copy keeps its name
-        QVERIFY2(file.startsWith((renamed ? text : QStringLiteral("globins")) + u'.'), qPrintable(file));
+        if (file != name)
+            QVERIFY2(file.startsWith(name + u'.'), qPrintable(file));
     }
     if (!renamed)
         QVERIFY(!f.prompter.messages().isEmpty() || text.isEmpty());

@@ -91,7 +91,7 @@ void BatchIntegrationTest::selectedSequences()
         w.list()->selectionModel()->select(w.listModel()->index(row), QItemSelectionModel::Select);
     const QString out = app.path(QStringLiteral("batch out"));
 
-    frmBatch dlg(w, settings);
+    frmBatch dlg(w.context(), w, settings, &w);
     dlg.show();
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     prompter.answers.enqueue(true); // create the destination
@@ -126,7 +126,7 @@ void BatchIntegrationTest::filesInFolder()
     const QString out = app.path(QStringLiteral("batch out"));
     QVERIFY(QDir().mkpath(out));
 
-    frmBatch dlg(w, settings);
+    frmBatch dlg(w.context(), w, settings, &w);
     dlg.show();
     auto *optInfolder = dlg.findChild<QRadioButton *>(QStringLiteral("optInfolder"));
     QTest::mouseClick(optInfolder, Qt::LeftButton, {}, QPoint(6, optInfolder->height() / 2));
@@ -156,7 +156,7 @@ void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
 
     BatchSettings noDatabase = settings;
     noDatabase.database.clear();
-    frmBatch dlg(w, noDatabase);
+    frmBatch dlg(w.context(), w, noDatabase, &w);
     dlg.show();
     QStringList notes;
     QObject::connect(&dlg, &frmBatch::noteChanged, &dlg,

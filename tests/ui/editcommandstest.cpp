@@ -54,8 +54,8 @@ struct Fixture
     QString readout() const { return w.statusPanel(4)->text(); }
 };
 
-const QString txtChoice = QStringLiteral("*.txt (*.txt)");
-const QString allChoice = QStringLiteral("*.* (*.*)");
+const QString txtChoice = QStringLiteral("*.txt");
+const QString allChoice = QStringLiteral("*.*");
 
 QByteArray residues(qsizetype n)
 {

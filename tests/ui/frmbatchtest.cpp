@@ -124,7 +124,7 @@ private Q_SLOTS:
 void FrmBatchTest::initialStateAndSourceEnabling()
 {
     Fixture f;
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Batch Analyse"));
     QCOMPARE(child<QLabel>(dlg, "lblNote")->text(), openingNote);
     QVERIFY(child<QRadioButton>(dlg, "optSelected")->isChecked());
@@ -146,7 +146,7 @@ void FrmBatchTest::initialStateAndSourceEnabling()
 void FrmBatchTest::folderButtonsTakePickerResult()
 {
     Fixture f;
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     choose(child<QRadioButton>(dlg, "optInfolder"));
     f.prompter.answers << QStringLiteral("/my seqs") << QStringLiteral("/my out") << QVariant()
@@ -199,7 +199,7 @@ void FrmBatchTest::destinationChecks()
     destination.replace(u'@', f.app.paths().appDir);
     for (const QVariant &a : answers)
         f.prompter.answers.enqueue(a);
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     track(dlg, f.notes);
     auto *box = child<QLineEdit>(dlg, "txtDestination");
@@ -222,7 +222,7 @@ void FrmBatchTest::destinationChecks()
 void FrmBatchTest::sourceMessages()
 {
     Fixture f;
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     track(dlg, f.notes);
     child<QLineEdit>(dlg, "txtDestination")->setText(f.folder(QStringLiteral("out")));
@@ -253,7 +253,7 @@ void FrmBatchTest::selectedSequences()
     for (int row : {4, 0, 3, 1, 2})
         f.select(row);
     const QString out = f.folder(QStringLiteral("my out"));
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     track(dlg, f.notes);
     QList<bool> enabledWhileRunning;
@@ -295,7 +295,7 @@ void FrmBatchTest::filesInFolder()
         QVERIFY(f.app.write(QStringLiteral("my seqs/") + QString::fromUtf8(name), ">q\nMKV\n"));
     QVERIFY(QDir().mkpath(src + QStringLiteral("/sub.fa")));
     const QString out = f.folder(QStringLiteral("my out"));
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     track(dlg, f.notes);
     choose(child<QRadioButton>(dlg, "optInfolder"));
@@ -335,7 +335,7 @@ void FrmBatchTest::sameReportNameLaterRunReplaces()
     for (int row : {2, 0})
         f.select(row);
     const QString out = f.folder(QStringLiteral("out"));
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
@@ -365,7 +365,7 @@ void FrmBatchTest::emptySourceBoxSearchesRoot()
 {
     Fixture f;
     const QString out = f.folder(QStringLiteral("out"));
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     choose(child<QRadioButton>(dlg, "optInfolder"));
     child<QLineEdit>(dlg, "txtSource")->setText(QStringLiteral("  "));
@@ -393,7 +393,7 @@ void FrmBatchTest::closeDuringRunStopsAfterCurrentQuery()
     for (int row : {0, 1, 2})
         f.select(row);
     const QString out = f.folder(QStringLiteral("out"));
-    frmBatch dlg(f.w, settings);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
     track(dlg, f.notes);
     QObject::connect(&dlg, &frmBatch::noteChanged, &dlg, [&dlg](const QString &text) {

@@ -87,7 +87,7 @@ private Q_SLOTS:
     void controlsBeforeAnySet()
     {
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         QCOMPARE(d.windowTitle(), QStringLiteral("Blast2Seqs"));
         QCOMPARE(child<QComboBox>(d, "cmbP")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(d, "cmbP")->count(), 3);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     void rowsAndLabels()
     {
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -217,7 +217,7 @@ private Q_SLOTS:
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.para"), lastUsed));
         if (withDefault)
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         QCOMPARE(d.params().program, program);
         QCOMPARE(d.params().matrix, matrix);
         QCOMPARE(d.params().eValue, eValue);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(bool, enabled);
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         auto *cmbP = child<QComboBox>(d, "cmbP");
         cmbP->setCurrentIndex(1);
         cmbP->setCurrentIndex(index);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         Fixture f;
         f.select({0, 1});
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, rows);
         Fixture f;
         f.select(rows);
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         child<QLineEdit>(d, "txte")->setText(QStringLiteral("0.01"));
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
@@ -376,7 +376,7 @@ private Q_SLOTS:
                                           | QFileDevice::ExeOwner);
         }
         f.select({0, 1});
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         d.cmdOK_Click();
         const QList<QUrl> report{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))};
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         f.select({0, 1});
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
         bool wasVisibleAfterCancel = true;
@@ -419,13 +419,13 @@ private Q_SLOTS:
     {
         Fixture f;
         f.select({0, 1});
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         child<QLineEdit>(d, "txte")->setText(QStringLiteral("0.01"));
         QTest::mouseClick(child<QPushButton>(d, "cmdCancle"), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("data/bl2seq.para"))));
-        frmBl2seq again(f.w);
+        frmBl2seq again(f.w.context(), f.w, &f.w);
         QCOMPARE(again.params().eValue, QStringLiteral("10.0"));
     }
 
@@ -434,7 +434,7 @@ private Q_SLOTS:
     void saveAndLoad()
     {
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         Bl2seqParams set;
         set.program = 1;
         set.matrix = -1;
@@ -445,14 +445,14 @@ private Q_SLOTS:
         f.prompter.answers << name << name;
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("save"));
-        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para (*.para)"));
+        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para"));
         QVERIFY(QFile::exists(name));
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("data/bl2seq.para"))));
 
         d.setParams(Bl2seqParams{});
         QTest::mouseClick(child<QPushButton>(d, "cmdLoad"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
-        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para (*.para)"));
+        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para"));
         QCOMPARE(d.params(), set);
         QCOMPARE(child<QCheckBox>(d, "chkF")->checkState(), Qt::PartiallyChecked);
         QVERIFY(child<QLineEdit>(d, "txtq")->isEnabled());
@@ -484,7 +484,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, answer);
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         child<QLineEdit>(d, "txtW")->setText(QStringLiteral("7"));
         const Bl2seqParams before = d.params();
         f.prompter.answers << answer;
@@ -503,7 +503,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, answer);
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         f.prompter.answers << answer;
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.size(), 1);
@@ -513,7 +513,7 @@ private Q_SLOTS:
     void saveFailureSaysSo()
     {
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         f.prompter.answers << f.app.path(QStringLiteral("no/folder/x.para"));
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.size(), 2);
@@ -524,7 +524,7 @@ private Q_SLOTS:
     void defaultButton()
     {
         Fixture f;
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         child<QLineEdit>(d, "txtW")->setText(QStringLiteral("7"));
         QTest::mouseClick(child<QPushButton>(d, "cmdDefault"), Qt::LeftButton);
         // Missing default file: said so, values kept.
@@ -559,7 +559,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/3.ts"))));
         f.select({0, 1});
-        frmBl2seq d(f.w);
+        frmBl2seq d(f.w.context(), f.w, &f.w);
         d.show();
         QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
         d.cmdOK_Click();

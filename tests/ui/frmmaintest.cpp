@@ -357,7 +357,7 @@ void FrmMainTest::openFileAndDrops()
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("a.fa")));
     action(f.w, "mnuFileOpen")->trigger();
     QCOMPARE(f.prompter.shown.back().kind, QStringLiteral("open"));
-    QCOMPARE(f.prompter.shown.back().filter, QStringLiteral("*.* (*.*);;*.txt (*.txt)"));
+    QCOMPARE(f.prompter.shown.back().filter, QStringLiteral("*.*;;*.txt"));
     QCOMPARE(f.w.listModel()->rowCount(), 2);
     QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("a2"));
     QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{1});

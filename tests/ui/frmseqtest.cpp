@@ -103,7 +103,7 @@ void FrmSeqTest::layout()
     QFETCH(bool, modify);
     Fixture f;
     f.w.workspace().AddSeqToList("mkv", "first one");
-    frmSeq editor(f.w, modify ? EditorMode::Modify : EditorMode::New, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), modify ? EditorMode::Modify : EditorMode::New, &f.w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.windowTitle(), QStringLiteral("Sequence"));
@@ -152,7 +152,7 @@ void FrmSeqTest::addTyped()
     QFETCH(QString, nameBox);
     QFETCH(QString, message);
     Fixture f;
-    frmSeq editor(f.w, EditorMode::New, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::New, &f.w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto *box = child<QPlainTextEdit>(editor, "txtSequence");
@@ -180,7 +180,7 @@ void FrmSeqTest::addTyped()
 void FrmSeqTest::enterInNameBoxAddsAgain()
 {
     Fixture f;
-    frmSeq editor(f.w, EditorMode::New, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::New, &f.w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     type(child<QPlainTextEdit>(editor, "txtSequence"),
@@ -196,7 +196,7 @@ void FrmSeqTest::enterInNameBoxAddsAgain()
 void FrmSeqTest::resetEmptiesBoxes()
 {
     Fixture f;
-    frmSeq editor(f.w, EditorMode::New, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::New, &f.w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto *box = child<QPlainTextEdit>(editor, "txtSequence");
@@ -253,7 +253,7 @@ void FrmSeqTest::modify()
                                          QItemSelectionModel::ClearAndSelect);
     const qint32 id = f.w.workspace().CurSeqID();
     QCOMPARE(id, f.w.listModel()->idAt(1));
-    frmSeq editor(f.w, EditorMode::Modify, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::Modify, &f.w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     auto *box = child<QPlainTextEdit>(editor, "txtSequence");
@@ -288,7 +288,7 @@ void FrmSeqTest::modifyKeepsNameBytesLeftAlone()
     Fixture f;
     const QByteArray latin1("caf\xe9 au lait");
     f.w.workspace().AddSeqToList("mk", latin1);
-    frmSeq editor(f.w, EditorMode::Modify, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::Modify, &f.w);
     editor.show();
     auto *box = child<QPlainTextEdit>(editor, "txtSequence");
     box->setPlainText(QStringLiteral("wwww"));
@@ -303,7 +303,7 @@ void FrmSeqTest::longSequenceShownInRows()
     for (qsizetype i = 0; i < residues.size(); ++i)
         residues[i] = "MKVLAGW"[i % 7];
     f.w.workspace().AddSeqToList(residues, "long");
-    frmSeq editor(f.w, EditorMode::Modify, &f.w);
+    frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::Modify, &f.w);
     editor.show();
     QString shown = child<QPlainTextEdit>(editor, "txtSequence")->toPlainText();
     QVERIFY(shown.count(u'\n') > 100);

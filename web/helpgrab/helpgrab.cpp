@@ -121,12 +121,12 @@ int main(int argc, char *argv[])
     const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
                               main.currentEValue(), main.filterOn()};
     const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
-        {QStringLiteral("frmSeq_New"), [&] { return new frmSeq(main, EditorMode::New, &main); }},
+        {QStringLiteral("frmSeq_New"), [&] { return new frmSeq(main.prompter(), main.workspace(), EditorMode::New, &main); }},
         {QStringLiteral("frmSeq_Modify"),
-         [&] { return new frmSeq(main, EditorMode::Modify, &main); }},
-        {QStringLiteral("frmSetSelection"), [&] { return new frmSetSelection(main, &main); }},
-        {QStringLiteral("frmBl2seq"), [&] { return new frmBl2seq(main, &main); }},
-        {QStringLiteral("frmBatch"), [&] { return new frmBatch(main, batch); }},
+         [&] { return new frmSeq(main.prompter(), main.workspace(), EditorMode::Modify, &main); }},
+        {QStringLiteral("frmSetSelection"), [&] { return new frmSetSelection(main.prompter(), *main.sequenceView(), &main); }},
+        {QStringLiteral("frmBl2seq"), [&] { return new frmBl2seq(main.context(), main, &main); }},
+        {QStringLiteral("frmBatch"), [&] { return new frmBatch(main.context(), main, batch, &main); }},
         {QStringLiteral("dlgSelPath"),
          [&] {
              // Opened on a folder every machine with the sample has, not the grabber's own.
@@ -134,9 +134,9 @@ int main(int argc, char *argv[])
              picker->setOpenFolder(QFileInfo(kSample).absolutePath());
              return picker;
          }},
-        {QStringLiteral("frmHmmSearch"), [&] { return frmHmmSearch::showFor(main); }},
-        {QStringLiteral("frmDB"), [&] { return new frmDB(main); }},
-        {QStringLiteral("frmGetSeqFrDB"), [&] { return new frmGetSeqFrDB(main); }},
+        {QStringLiteral("frmHmmSearch"), [&] { return frmHmmSearch::showFor(main.context(), main, &main); }},
+        {QStringLiteral("frmDB"), [&] { return new frmDB(main.context(), &main); }},
+        {QStringLiteral("frmGetSeqFrDB"), [&] { return new frmGetSeqFrDB(main.context(), main, &main); }},
         {QStringLiteral("frmDBSeq"),
          [&] { return new frmDBSeq(fetched, main.workspace(), &main); }},
         {QStringLiteral("frmAbout"), [&] { return new frmAbout(&main); }},
