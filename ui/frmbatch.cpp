@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,11 +96,13 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     connect(cmdCancle, &QPushButton::clicked, this, &frmBatch::reject);
 }
 
-QString frmBatch::finishedText(int missing, int total)
+QString frmBatch::finishedText(int missing, int total, int skipped)
 {
     QString text = QStringLiteral("Finished!");
     if (missing > 0)
         text += QStringLiteral("\n\n%1 of %2 queries wrote no report.").arg(missing).arg(total);
+    if (skipped > 0)
+        text += QStringLiteral("\n\nSkipped %1 queries whose reports were complete.").arg(skipped);
     return text;
 }
 
@@ -130,6 +133,8 @@ void frmBatch::reject()
 {
     if (m_running) {
         m_stopRequested = true;
+        if (m_job)
+            m_job->cancel();
         return;
     }
     QDialog::reject();
@@ -138,7 +143,11 @@ void frmBatch::reject()
 void frmBatch::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
+        // Closing the window cancels the run and then closes the dialog.
         m_stopRequested = true;
+        m_closeRequested = true;
+        if (m_job)
+            m_job->cancel();
         event->ignore();
         return;
     }
@@ -177,91 +186,106 @@ void frmBatch::cmdBatchBlast_Click()
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
-    Tally tally;
+    QList<seqdock::BatchQuery> queries;
     bool finished = false;
     if (optSelected->isChecked()) {
         if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
-            runSelected(destination, tally);
+            queries = selectedQueries(destination);
             finished = true;
         }
     } else if (!QFileInfo(source).isDir()) {
         prompter.message(this, QStringLiteral("The Source Folder Does Not Exist!"));
     } else {
-        runFolder(source, destination, tally);
+        queries = folderQueries(source, destination);
         finished = true;
+    }
+
+    int skipped = 0;
+    int missing = 0;
+    if (finished) {
+        skipped = offerResume(queries);
+        const QString cores = m_context.settings().batchCores();
+        seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                              seqdock::batchCores(cores), m_context.paths().TempPath);
+        runJob(job);
+        missing = job.missing();
     }
 
     m_running = false;
     if (finished && !m_stopRequested)
-        prompter.message(this, finishedText(tally.missing, tally.total),
+        prompter.message(this, finishedText(missing, int(queries.size()), skipped),
                          Prompter::Icon::Information);
     cmdBatchBlast->setEnabled(true);
+    cmdCancle->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
-    if (m_stopRequested)
+    if (m_stopRequested && m_closeRequested)
         QDialog::reject();
 }
 
-void frmBatch::runSelected(const QString &destination, Tally &tally)
+QList<seqdock::BatchQuery> frmBatch::selectedQueries(const QString &destination)
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
-    struct Query
-    {
-        qint32 id;
-        QString name;
-    };
-    QList<Query> queries;
+    QList<seqdock::BatchQuery> queries;
     const seqs &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
         const seq *record = store.GetSeq(id);
-        queries.append({id, record ? QString::fromUtf8(record->seqSeqname) : QString()});
-    }
-
-    for (const Query &query : queries) {
-        if (m_stopRequested)
-            break;
-        const QString id = QString::number(query.id);
-        setNote(id);
-        const QString report
-            = isSafeReportName(query.name) ? batchReportPath(destination, query.name) : QString();
+        const QString name = record ? QString::fromUtf8(record->seqSeqname) : QString();
         // A query file that cannot be written leaves that entry without a report.
-        if (report.isEmpty()
-            || !WriteQueryFile(store, m_context.paths(), query.id)) {
-            ++tally.total;
-            ++tally.missing;
-            continue;
-        }
-        runQuery(batchSeqCommand(m_settings, query.id, report), report, tally);
+        const bool usable = isSafeReportName(name) && WriteQueryFile(store, m_context.paths(), id);
+        queries.append({queryFileRelative(id),
+                        usable ? batchReportPath(destination, name) : QString()});
     }
+    return queries;
 }
 
-void frmBatch::runFolder(const QString &source, const QString &destination, Tally &tally)
+QList<seqdock::BatchQuery> frmBatch::folderQueries(const QString &source,
+                                                  const QString &destination)
 {
+    QList<seqdock::BatchQuery> queries;
     for (const QFileInfo &file : batchSourceFiles(source)) {
-        if (m_stopRequested)
-            break;
-        setNote(file.fileName());
         const QString path = source + file.fileName();
         const QString title = GetFileTitle(path);
-        const QString report
-            = isSafeReportName(title) ? batchReportPath(destination, title) : QString();
-        runQuery(batchFileCommand(m_settings, path, report), report, tally);
+        queries.append(
+            {path, isSafeReportName(title) ? batchReportPath(destination, title) : QString()});
     }
+    return queries;
 }
 
-void frmBatch::runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally)
+int frmBatch::offerResume(QList<seqdock::BatchQuery> &queries)
 {
-    ++tally.total;
-    if (reportPath.isEmpty()) {
-        ++tally.missing;
-        return;
+    QList<qsizetype> complete;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        if (!queries.at(i).report.isEmpty()
+            && seqdock::batchReportIsComplete(queries.at(i).report))
+            complete.append(i);
     }
-    ToolRunner &runner = m_context.runner();
-    const ToolRunner::Outcome outcome = runner.RunAndWait(command);
-    // A tool that failed may leave a page with its reason, or an older report: not a report.
-    const bool wrote = ranToEnd(outcome) && runner.lastExitCode() == 0
-                       && QFileInfo(reportPath).isFile();
-    if (!wrote)
-        ++tally.missing;
+    if (complete.isEmpty())
+        return 0;
+    const QString question
+        = QStringLiteral("%1 of the %2 queries already have a complete report in the "
+                         "destination folder.\n\nSkip them and search only the other %3?")
+              .arg(complete.size())
+              .arg(queries.size())
+              .arg(queries.size() - complete.size());
+    if (!m_context.prompter().question(this, question))
+        return 0;
+    for (auto it = complete.crbegin(); it != complete.crend(); ++it)
+        queries.removeAt(*it);
+    return int(complete.size());
+}
+
+void frmBatch::runJob(seqdock::BatchJob &job)
+{
+    m_job = &job;
+    cmdCancle->setText(QStringLiteral("&Cancel"));
+    connect(&job, &seqdock::BatchJob::progressChanged, this,
+            [this, &job] { setNote(seqdock::BatchJob::progressText(job.progress())); });
+    QEventLoop loop;
+    connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    if (job.isRunning())
+        loop.exec();
+    m_job = nullptr;
 }
