@@ -115,6 +115,7 @@ private Q_SLOTS:
     void clusterReportsEqualLocal();
     void failingTaskOthersFinish();
     void cancelLeavesOnlyCompleteReports();
+    void workFolderReportsMovedToDestination();
     void fixtureLeavesNothingBehind();
 
 private:
@@ -502,6 +503,38 @@ void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
     QCOMPARE(leftovers(out), QStringList{});
     for (const QString &name : visibleFiles(out))
         QVERIFY2(tools::isCompleteReport(readAll(out + u'/' + name)), qPrintable(name));
+}
+
+void SlurmBatchTest::workFolderReportsMovedToDestination()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString work = dir.filePath(QStringLiteral("shared work"));
+    QVERIFY(QDir().mkpath(work));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    settings.workFolder = work;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    // The destination holds nothing of the batch's own while it runs.
+    QCOMPARE(leftovers(out), QStringList{});
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(batch.done(), 3);
+    for (const BatchQuery &query : queries) {
+        const QByteArray report = readAll(query.report);
+        QVERIFY(tools::isCompleteReport(report));
+        // Written in the work folder, it names that place in its last line.
+        QVERIFY(report.contains(work.toUtf8()));
+    }
+    QCOMPARE(visibleFiles(work), QStringList{});
+    QCOMPARE(leftovers(out), QStringList{});
 }
 
 void SlurmBatchTest::fixtureLeavesNothingBehind()
