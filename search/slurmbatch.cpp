@@ -185,6 +185,7 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     m_failures.clear();
     m_chunkReasons.clear();
     m_done = 0;
+    m_failed = 0;
     m_cancelled = false;
     m_pollTrouble.clear();
     m_squeueClock.invalidate();
@@ -197,30 +198,34 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
             .arg(base);
     }
 
-    // Queries that cannot run fail now; the others are shared out among the tasks in order.
-    QList<int> runnable;
+    // Queries that cannot run fail now; the others are cut into chunks as on this computer
+    // (about equal sizes, list order, one report name in one chunk), one chunk per task.
+    QList<qint64> costs;
     for (int i = 0; i < m_queries.size(); ++i) {
         if (m_queries[i].report.isEmpty())
             fail(i, QStringLiteral("no usable report name"));
-        else
-            runnable.append(i);
+        costs.append(QFileInfo(QDir(m_appDir).absoluteFilePath(m_queries[i].query)).size());
     }
-    if (runnable.isEmpty()) {
+    int runnable = 0;
+    for (const BatchQuery &query : std::as_const(m_queries))
+        runnable += query.report.isEmpty() ? 0 : 1;
+    const QList<QList<qsizetype>> plan
+        = planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
+    if (plan.isEmpty()) {
         removeStaging();
         m_clock.start();
         QTimer::singleShot(0, this, &SlurmBatch::finished);
         return {};
     }
 
-    m_taskCount = clusterTaskCount(int(runnable.size()), m_settings);
+    m_taskCount = int(plan.size());
     m_taskQueries.clear();
     for (int task = 0; task < m_taskCount; ++task) {
         QList<int> chunk;
         QList<tools::ChunkQuery> list;
-        for (int position : clusterTaskQueries(task, m_taskCount, int(runnable.size()))) {
-            const int query = runnable[position];
-            chunk.append(query);
-            list.append({m_queries[query].query, taskReport(query)});
+        for (qsizetype query : plan[task]) {
+            chunk.append(int(query));
+            list.append({m_queries[query].query, taskReport(int(query))});
         }
         m_taskQueries.append(chunk);
         QString error;
@@ -305,6 +310,7 @@ void SlurmBatch::fail(int query, const QString &reason)
     if (m_settled.contains(query))
         return;
     m_settled.insert(query);
+    ++m_failed;
     const BatchQuery &q = m_queries[query];
     m_failures.insert(q.report.isEmpty() ? q.query : q.report, reason);
 }

@@ -52,12 +52,12 @@ public:
     /// Queries whose report is in place.
     int done() const { return m_done; }
     /// Queries that ended without a report.
-    int failed() const { return int(m_failures.size()); }
+    int failed() const { return m_failed; }
     /// As the batch on this computer counts them, for BatchJob::progressText; the time left
     /// is estimated from the queries settled so far.
     BatchJob::Progress progress() const;
-    /// Per failed query (its report path, or its query path when it has no report name),
-    /// why it has no report: Slurm's state and reason for its task and the task's last
+    /// Per failed query (its report path, or its query path when it has no report name; two
+    /// queries with one report name share an entry), why it has no report: Slurm's state and reason for its task and the task's last
     /// message.
     const QMap<QString, QString> &failures() const { return m_failures; }
     /// Time since the array was submitted.
@@ -92,6 +92,7 @@ private:
     QSet<int> m_settled; // queries with a report in place or a failure
     QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
     int m_done = 0;
+    int m_failed = 0;
     QMap<QString, QString> m_failures;
     bool m_running = false;
     bool m_cancelled = false;

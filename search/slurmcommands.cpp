@@ -18,20 +18,6 @@ int clusterTaskCount(int queryCount, const ClusterSettings &settings)
     return qMax(0, std::min({queryCount, qMax(1, settings.maxTasks), 1000}));
 }
 
-QList<int> clusterTaskQueries(int task, int taskCount, int queryCount)
-{
-    QList<int> queries;
-    if (taskCount <= 0 || task < 0 || task >= taskCount)
-        return queries;
-    const int base = queryCount / taskCount;
-    const int longer = queryCount % taskCount;
-    const int first = task * base + qMin(task, longer);
-    const int size = base + (task < longer ? 1 : 0);
-    for (int i = 0; i < size; ++i)
-        queries.append(first + i);
-    return queries;
-}
-
 QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                             const QString &scriptPath, const QString &logFolder,
                             const QString &jobName)

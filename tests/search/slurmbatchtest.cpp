@@ -102,8 +102,8 @@ private Q_SLOTS:
 
     void shellQuotedReadsBack_data();
     void shellQuotedReadsBack();
-    void taskQueries_data();
-    void taskQueries();
+    void taskCount_data();
+    void taskCount();
     void sbatchLine_data();
     void sbatchLine();
     void slurmOutput();
@@ -203,39 +203,26 @@ void SlurmBatchTest::shellQuotedReadsBack()
     QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), text);
 }
 
-void SlurmBatchTest::taskQueries_data()
+void SlurmBatchTest::taskCount_data()
 {
     QTest::addColumn<int>("queries");
     QTest::addColumn<int>("maxTasks");
-    QTest::addColumn<QList<int>>("sizes");
-    QTest::newRow("fewer queries than tasks") << 3 << 16 << QList<int>{1, 1, 1};
-    QTest::newRow("even") << 12 << 4 << QList<int>{3, 3, 3, 3};
-    QTest::newRow("first ones longer") << 200 << 15
-                                       << QList<int>{14, 14, 14, 14, 14, 13, 13, 13, 13, 13, 13,
-                                                     13, 13, 13, 13};
-    QTest::newRow("one task") << 5 << 1 << QList<int>{5};
-    QTest::newRow("no queries") << 0 << 4 << QList<int>{};
-    QTest::newRow("array size bound") << 3000 << 5000 << QList<int>(1000, 3);
+    QTest::addColumn<int>("tasks");
+    QTest::newRow("fewer queries than tasks") << 3 << 16 << 3;
+    QTest::newRow("one wave of the throttle") << 200 << 15 << 15;
+    QTest::newRow("one task") << 5 << 1 << 1;
+    QTest::newRow("no queries") << 0 << 4 << 0;
+    QTest::newRow("array size bound") << 3000 << 5000 << 1000;
 }
 
-void SlurmBatchTest::taskQueries()
+void SlurmBatchTest::taskCount()
 {
     QFETCH(int, queries);
     QFETCH(int, maxTasks);
-    QFETCH(QList<int>, sizes);
+    QFETCH(int, tasks);
     ClusterSettings settings;
     settings.maxTasks = maxTasks;
-    const int tasks = clusterTaskCount(queries, settings);
-    QCOMPARE(tasks, int(sizes.size()));
-    // Every query once, in order, across the tasks.
-    int next = 0;
-    for (int task = 0; task < tasks; ++task) {
-        const QList<int> chunk = clusterTaskQueries(task, tasks, queries);
-        QCOMPARE(int(chunk.size()), sizes[task]);
-        for (int query : chunk)
-            QCOMPARE(query, next++);
-    }
-    QCOMPARE(next, queries);
+    QCOMPARE(clusterTaskCount(queries, settings), tasks);
 }
 
 void SlurmBatchTest::sbatchLine_data()
