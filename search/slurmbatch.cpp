@@ -269,6 +269,17 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     return {};
 }
 
+QString SlurmBatch::progressText() const
+{
+    QString text = QStringLiteral("Slurm job %1").arg(m_jobId);
+    if (m_running && (m_tasksRunning > 0 || m_tasksPending > 0))
+        text += QStringLiteral(" (%1 tasks running, %2 waiting)").arg(m_tasksRunning).arg(m_tasksPending);
+    text += QStringLiteral(": ") + BatchJob::progressText(progress());
+    if (!m_pollTrouble.isEmpty())
+        text += u'\n' + m_pollTrouble;
+    return text;
+}
+
 BatchJob::Progress SlurmBatch::progress() const
 {
     BatchJob::Progress p;
@@ -379,7 +390,7 @@ void SlurmBatch::poll()
         (void)process;
     });
     process->start(path, {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), m_jobId,
-                          QStringLiteral("-o"), QStringLiteral("%K")});
+                          QStringLiteral("-o"), QStringLiteral("%K|%T")});
 }
 
 void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
@@ -391,7 +402,7 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
     process->deleteLater();
     const QByteArray out = process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
-    QSet<int> active;
+    QMap<int, QString> active;
     if (status == QProcess::NormalExit && exitCode == 0) {
         active = parseSqueueTasks(out);
         m_pollTrouble.clear();
@@ -403,6 +414,14 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
                         + (err.isEmpty() ? QStringLiteral("did not answer") : firstLine(err));
         Q_EMIT progressChanged();
         return;
+    }
+    m_tasksRunning = 0;
+    m_tasksPending = 0;
+    for (const QString &state : std::as_const(active)) {
+        if (state == QStringLiteral("PENDING"))
+            ++m_tasksPending;
+        else
+            ++m_tasksRunning;
     }
     QList<int> ended;
     for (int task = 0; task < m_taskCount; ++task)

@@ -103,14 +103,15 @@ std::optional<QString> parseSbatchJobId(const QByteArray &output)
     return id;
 }
 
-QSet<int> parseSqueueTasks(const QByteArray &output)
+QMap<int, QString> parseSqueueTasks(const QByteArray &output)
 {
-    QSet<int> tasks;
+    QMap<int, QString> tasks;
     for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
         bool ok = false;
-        const int task = line.trimmed().toInt(&ok);
-        if (ok && task >= 0)
-            tasks.insert(task);
+        const int task = fields.value(0).toInt(&ok);
+        if (ok && task >= 0 && fields.size() >= 2)
+            tasks.insert(task, QString::fromLatin1(fields[1]).trimmed());
     }
     return tasks;
 }

@@ -53,8 +53,9 @@ namespace seqdock {
 /// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
 [[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
 
-/// Array task ids of `squeue -h -r -o %K` lines; other lines are ignored.
-[[nodiscard]] QSet<int> parseSqueueTasks(const QByteArray &output);
+/// Per array task id, its state, from `squeue -h -r -o %K|%T` lines ("3|RUNNING"); other
+/// lines are ignored.
+[[nodiscard]] QMap<int, QString> parseSqueueTasks(const QByteArray &output);
 
 /// How a task ended, as Slurm tells it.
 struct TaskEnd

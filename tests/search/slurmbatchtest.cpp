@@ -266,7 +266,10 @@ void SlurmBatchTest::slurmOutput()
     QCOMPARE(parseSbatchJobId("42\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("42;cluster\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("sbatch: error: invalid partition\n"), std::nullopt);
-    QCOMPARE(parseSqueueTasks("0\n3\n 12\nN/A\n"), (QSet<int>{0, 3, 12}));
+    const QMap<int, QString> queued
+        = parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
+    QCOMPARE(queued.keys(), (QList<int>{0, 3, 12}));
+    QCOMPARE(queued.value(3), QStringLiteral("PENDING"));
 
     // Lines as scontrol show job -o prints them for an array; a pending range has no number.
     const QMap<int, TaskEnd> scontrol = parseScontrolJobs(
