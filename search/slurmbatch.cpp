@@ -2,6 +2,7 @@
 
 #include "search/slurmcommands.h"
 #include "tools/chunkrun.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,8 +334,19 @@ void SlurmBatch::settle(int query, const QString &failure)
     // A report written in the work folder goes to its place; so does the page of a failed
     // search, as on this computer.
     const QString written = taskReport(query);
-    const bool moved = written == m_queries[query].report || !QFileInfo::exists(written)
-                       || moveReplacing(written, m_queries[query].report);
+    const QString target = m_queries[query].report;
+    bool moved = written == target || !QFileInfo::exists(written)
+                 || moveReplacing(written, target);
+    if (written != target && moved) {
+        // The result files kept beside a report come along with it.
+        const tools::ResultFiles from = tools::resultFilesFor(written);
+        const tools::ResultFiles to = tools::resultFilesFor(target);
+        for (const auto &[source, destination] :
+             {std::pair{from.archive, to.archive}, std::pair{from.json, to.json},
+              std::pair{from.domains, to.domains}})
+            if (QFileInfo::exists(source))
+                moved = moveReplacing(source, destination) && moved;
+    }
     if (!failure.isEmpty())
         fail(query, failure);
     else if (!moved)
