@@ -1,18 +1,11 @@
 // The catalogue of local databases: pdb.des and ndb.des, rebuilt from the database folder.
 #pragma once
 
+#include "app/dbkind.h"
 #include "app/fsutil.h"
 
 #include <QString>
 #include <QStringList>
-
-/// Database kind: index 0 protein ("p"), 1 nucleotide ("n").
-enum class DbKind { Protein = 0, Nucleotide = 1 };
-
-/// "p" or "n".
-QChar kindLetter(DbKind kind);
-/// The kind of an index as the kind selector gives it: 0 protein, anything else nucleotide.
-DbKind kindOfIndex(int index);
 
 struct CatalogueResult
 {

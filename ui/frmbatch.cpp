@@ -1,7 +1,5 @@
 #include "ui/frmbatch.h"
 
-#include "app/filepaths.h"
-#include "search/queryfile.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 #include "workspace/workspace.h"
@@ -130,6 +128,8 @@ void frmBatch::reject()
 {
     if (m_running) {
         m_stopRequested = true;
+        if (m_job)
+            m_job->requestStop();
         return;
     }
     QDialog::reject();
@@ -139,6 +139,8 @@ void frmBatch::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
         m_stopRequested = true;
+        if (m_job)
+            m_job->requestStop();
         event->ignore();
         return;
     }
@@ -177,21 +179,26 @@ void frmBatch::cmdBatchBlast_Click()
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
-    Tally tally;
+    BatchJob job(m_context.paths(), m_context.runner(), m_settings);
+    connect(&job, &BatchJob::queryStarted, this, &frmBatch::setNote);
+    m_job = &job;
+    BatchJob::Tally tally;
     bool finished = false;
     if (optSelected->isChecked()) {
-        if (m_workbench.selectedIds().isEmpty()) {
+        const QList<BatchJob::Query> queries = selectedQueries();
+        if (queries.isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
-            runSelected(destination, tally);
+            tally = job.runQueries(m_workbench.workspace().store(), queries, destination);
             finished = true;
         }
     } else if (!QFileInfo(source).isDir()) {
         prompter.message(this, QStringLiteral("The Source Folder Does Not Exist!"));
     } else {
-        runFolder(source, destination, tally);
+        tally = job.runFolder(source, destination);
         finished = true;
     }
+    m_job = nullptr;
 
     m_running = false;
     if (finished && !m_stopRequested)
@@ -203,65 +210,14 @@ void frmBatch::cmdBatchBlast_Click()
         QDialog::reject();
 }
 
-void frmBatch::runSelected(const QString &destination, Tally &tally)
+QList<BatchJob::Query> frmBatch::selectedQueries() const
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
-    struct Query
-    {
-        qint32 id;
-        QString name;
-    };
-    QList<Query> queries;
+    QList<BatchJob::Query> queries;
     const seqs &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
         const seq *record = store.GetSeq(id);
         queries.append({id, record ? QString::fromUtf8(record->seqSeqname) : QString()});
     }
-
-    for (const Query &query : queries) {
-        if (m_stopRequested)
-            break;
-        const QString id = QString::number(query.id);
-        setNote(id);
-        const QString report
-            = isSafeReportName(query.name) ? batchReportPath(destination, query.name) : QString();
-        // A query file that cannot be written leaves that entry without a report.
-        if (report.isEmpty()
-            || !WriteQueryFile(store, m_context.paths(), query.id)) {
-            ++tally.total;
-            ++tally.missing;
-            continue;
-        }
-        runQuery(batchSeqCommand(m_settings, query.id, report), report, tally);
-    }
-}
-
-void frmBatch::runFolder(const QString &source, const QString &destination, Tally &tally)
-{
-    for (const QFileInfo &file : batchSourceFiles(source)) {
-        if (m_stopRequested)
-            break;
-        setNote(file.fileName());
-        const QString path = source + file.fileName();
-        const QString title = GetFileTitle(path);
-        const QString report
-            = isSafeReportName(title) ? batchReportPath(destination, title) : QString();
-        runQuery(batchFileCommand(m_settings, path, report), report, tally);
-    }
-}
-
-void frmBatch::runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally)
-{
-    ++tally.total;
-    if (reportPath.isEmpty()) {
-        ++tally.missing;
-        return;
-    }
-    ToolRunner &runner = m_context.runner();
-    const ToolRunner::Outcome outcome = runner.RunAndWait(command);
-    // A tool that failed may leave a page with its reason, or an older report: not a report.
-    const bool wrote = ranToEnd(outcome) && runner.lastExitCode() == 0
-                       && QFileInfo(reportPath).isFile();
-    if (!wrote)
-        ++tally.missing;
+    return queries;
 }

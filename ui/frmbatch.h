@@ -3,7 +3,7 @@
 // bar settings of the moment the dialog opened.
 #pragma once
 
-#include "search/batchsearch.h"
+#include "search/batchjob.h"
 
 #include "ui/workbench.h"
 
@@ -48,22 +48,16 @@ private Q_SLOTS:
     void cmdBatchBlast_Click();
 
 private:
-    struct Tally
-    {
-        int total = 0;
-        int missing = 0;
-    };
     void setNote(const QString &text);
-    void runSelected(const QString &destination, Tally &tally);
-    void runFolder(const QString &source, const QString &destination, Tally &tally);
-    /// Runs one query and counts it; a query whose report name is unusable is only counted.
-    void runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally);
+    /// The entries selected now, in list order, with their names.
+    QList<BatchJob::Query> selectedQueries() const;
 
     AppContext &m_context;
     Workbench &m_workbench;
     BatchSettings m_settings;
     bool m_running = false;
     bool m_stopRequested = false;
+    BatchJob *m_job = nullptr; // the batch running, if any
 
     QRadioButton *optSelected = nullptr;
     QRadioButton *optInfolder = nullptr;
