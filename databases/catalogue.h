@@ -17,7 +17,7 @@ struct CatalogueResult
 /// every file directly in dbPath whose name ends exactly in ".psq" (".nsq"), the name without
 /// those four characters, in the order the folder listing gives them. When dbPath is missing,
 /// nothing is written. A failure stops at the file it happened to.
-CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath);
+[[nodiscard]] CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath);
 
 /// The database names of a kind's catalogue file, every line unchanged and in order (empty
 /// lines included). A missing file is created empty. status tells a failure to create it.

@@ -33,6 +33,6 @@ public:
     /// beside the target, which takes the target's place only when every byte was written, so
     /// a failure (no such folder, no permission, a full disk, a record not found) leaves any
     /// earlier file whole. Returns false on failure with the reason in *error (when given).
-    static bool writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
+    [[nodiscard]] static bool writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
                           QString *error = nullptr);
 };

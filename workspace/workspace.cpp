@@ -88,7 +88,7 @@ void Workspace::removeRows(const QVector<int> &rows)
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
     for (int row : rows)
-        m_seqs.Delete(idAt(row));
+        (void)m_seqs.Delete(idAt(row)); // every row is listed, so stored
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {
