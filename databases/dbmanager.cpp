@@ -154,6 +154,15 @@ RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const
         }
         moves.emplace_back(file, target);
     }
+    // The copy of the source goes with its database: the profile HMM search looks for it
+    // under the database's name.
+    if (QFileInfo(dbPath + oldName).isFile()) {
+        if (QFileInfo::exists(dbPath + answer) || QFileInfo(dbPath + answer).isSymLink()) {
+            result.status = RenameStatus::Conflict;
+            return result;
+        }
+        moves.emplace_back(oldName, answer);
+    }
     for (std::size_t i = 0; i < moves.size(); ++i) {
         QFile file(dbPath + moves[i].first);
         if (!file.rename(dbPath + moves[i].second)) {

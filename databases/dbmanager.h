@@ -59,8 +59,8 @@ struct RenameResult {
 };
 
 /// Renames every file directly in dbPath whose name, split at its last ".", has the head
-/// oldName (case-sensitive) to answer + the same tail. Files without "." (the copy of the
-/// source) keep their name. All targets are checked before the first rename.
+/// oldName (case-sensitive) to answer + the same tail, and the copy of the source, the file
+/// dbPath + oldName, to dbPath + answer. All targets are checked before the first rename.
 [[nodiscard]] RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const QString &answer);
 
 /// Deletes dbPath + name and every file whose name, split at its last ".", has the head name.

@@ -81,16 +81,20 @@ bool LegacyLine::parse(const QStringList &args, const QList<LegacySwitch> &known
             *error = QStringLiteral("switch -%1 needs a value").arg(letter);
             return false;
         }
-        if (value.isEmpty()) {
+        // The legacy tools got one command line, where blanks around a number only
+        // separated words: " 11 " from a parameter file was 11.
+        const bool numeric = it->kind == LegacyValue::Integer || it->kind == LegacyValue::Real;
+        const QString checked = numeric ? value.trimmed() : value;
+        if (checked.isEmpty()) {
             m_values.remove(letter);
             continue;
         }
-        if (!valueHasForm(value, it->kind)) {
+        if (!valueHasForm(checked, it->kind)) {
             *error = QStringLiteral("bad value \"%1\" for -%2: expected %3")
                          .arg(value, QString(letter), kindName(it->kind));
             return false;
         }
-        m_values.insert(letter, value);
+        m_values.insert(letter, checked);
     }
     return true;
 }

@@ -29,9 +29,10 @@ class LegacyLine
 public:
     /// Parses @p args (argv without the program name) against @p known.
     /// Both "-e 10" and "-e10" are accepted. An empty value (an empty text box in the
-    /// caller) counts as "not given". Returns false with a one-line message in @p error
-    /// for an unknown switch, a switch without its value, a value of the wrong form or
-    /// a stray word that belongs to no switch.
+    /// caller) counts as "not given"; blanks around a number are dropped before its form is
+    /// checked, so a number of blanks only is not given either. Returns false with a one-line
+    /// message in @p error for an unknown switch, a switch without its value, a value of the wrong
+    /// form or a stray word that belongs to no switch.
     bool parse(const QStringList &args, const QList<LegacySwitch> &known, QString *error);
 
     bool has(QChar letter) const { return m_values.contains(letter); }

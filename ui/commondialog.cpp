@@ -8,8 +8,14 @@ QString CommonDialog::toQtFilter(const QString &legacyFilter)
 {
     const QStringList parts = legacyFilter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+        // A caption that is its own pattern is shown as it stands: "*.txt", not "*.txt (*.txt)".
+        if (parts[i] == patterns)
+            filters.append(patterns);
+        else
+            filters.append(parts[i] + QStringLiteral(" (") + patterns + u')');
+    }
     return filters.join(QStringLiteral(";;"));
 }
 

@@ -27,7 +27,8 @@ public:
     /// cancelled. The choice made is kept.
     QString showSave(QWidget *parent);
 
-    /// "*.*|*.*|*.txt|*.txt" as a Qt filter "*.* (*.*);;*.txt (*.txt)".
+    /// "*.*|*.*|*.txt|*.txt" as a Qt filter "*.*;;*.txt"; a caption other than its pattern
+    /// gets the pattern after it: "Text|*.txt" gives "Text (*.txt)".
     static QString toQtFilter(const QString &legacyFilter);
 
 private:

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -121,6 +123,10 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
     m_listTimer->setInterval(250);
     connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        // One box a read: a file of thousands of such records would hold the user in boxes
+        // one after the other. The others are counted and told once when the read ends.
+        if (m_draining && m_refusedInRead++ > 0)
+            return;
         listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
     });
@@ -174,6 +180,11 @@ void frmMain::buildSearchBar(QWidget *bar)
     cmbBlast_p->setAccessibleName(QStringLiteral("Program"));
     connect(cmbBlast_p, &QComboBox::activated, this, &frmMain::cmbBlast_p_Click);
     cmbBlast_p->lineEdit()->installEventFilter(new TypingIsNoChoice(cmbBlast_p));
+    // The box takes a typed name that matches an entry as a choice when it loses the focus
+    // or its completion accepts a match; only the list chooses.
+    disconnect(cmbBlast_p->lineEdit(), &QLineEdit::editingFinished, cmbBlast_p, nullptr);
+    if (QCompleter *completer = cmbBlast_p->completer())
+        disconnect(completer, nullptr, cmbBlast_p, nullptr);
 
     lblDBName = new QLabel(QStringLiteral("DataBase(P):"), bar);
     lblDBName->setObjectName(QStringLiteral("lblDBName"));
@@ -348,6 +359,16 @@ bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
 
 frmMain::StartupResult frmMain::startUp(const QStringList &files)
 {
+    bool complete = false;
+    const StartupResult steps = startUpSteps(&complete);
+    if (steps != StartupResult::Ok || !complete)
+        return steps;
+    return openStartupFiles(files);
+}
+
+frmMain::StartupResult frmMain::startUpSteps(bool *complete)
+{
+    *complete = false;
     // Each step runs only when the one before it worked; a refused access ends the program.
     auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
     FsStatus s = makeFolder(m_paths.TempPath);
@@ -370,7 +391,12 @@ frmMain::StartupResult frmMain::startUp(const QStringList &files)
     cmbBlast_M->setCurrentIndex(1);
     optBlast_d_Click(0);
     UpdateMenus();
+    *complete = true;
+    return StartupResult::Ok;
+}
 
+frmMain::StartupResult frmMain::openStartupFiles(const QStringList &files)
+{
     for (const QString &file : files.mid(0, 10)) {
         const FastaReader::Status status = OpenSeqFile(file);
         if (status == FastaReader::Status::PermissionDenied)
@@ -387,6 +413,26 @@ bool frmMain::startUpOrRefuse(const QStringList &files)
         return true;
     m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
     return false;
+}
+
+bool frmMain::startUpAndShow(const QStringList &files)
+{
+    bool complete = false;
+    if (startUpSteps(&complete) == StartupResult::AccessRefused) {
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        return false;
+    }
+    show();
+    if (complete && !files.isEmpty())
+        QTimer::singleShot(0, this, [this, files] {
+            if (openStartupFiles(files) != StartupResult::AccessRefused)
+                return;
+            m_prompter.message(this, QStringLiteral("Can't write data on this disk!"),
+                               Prompter::Icon::None);
+            QApplication::exit(1);
+        });
+    return true;
 }
 
 void frmMain::optBlast_d_Click(int index)
@@ -601,6 +647,7 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }
     m_reading = true;
     m_cancelRead = false;
+    m_refusedInRead = 0;
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
     auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
@@ -663,10 +710,32 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
+    // Still reading for the boxes' sake: a drop while one is up waits as during the read.
+    reportSkippedRecords();
+    if (result.status == FastaReader::Status::NotAFile)
+        m_prompter.message(this, result.error, Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::MemoryCeiling)
+        m_prompter.message(this,
+                           result.error
+                               + QStringLiteral(" The sequences read before it stopped stay in "
+                                                "the list."),
+                           Prompter::Icon::Warning);
     m_reading = false;
     if (!m_queuedOpens.isEmpty())
         QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
+}
+
+void frmMain::reportSkippedRecords()
+{
+    const qint64 skipped = std::exchange(m_refusedInRead, 0) - 1;
+    if (skipped <= 0)
+        return;
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(skipped);
+    m_prompter.message(this, skipped == 1
+                                 ? QStringLiteral("1 more record was skipped for the same reason.")
+                                 : QStringLiteral("%1 more records were skipped for the same reason.")
+                                       .arg(count));
 }
 
 void frmMain::drainBatches()

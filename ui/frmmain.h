@@ -55,6 +55,12 @@ public:
     /// startUp, then for a refused access the message "Can't write data on this disk!".
     /// Returns false when the program must end.
     bool startUpOrRefuse(const QStringList &files);
+    /// The start-up as the program runs it: the steps of startUp; then the window shows and
+    /// the files are read from the event loop, with the progress and Cancel of the open
+    /// command, so a file that never ends (a pipe nobody writes to) cannot keep the window
+    /// away. A refused access shows "Can't write data on this disk!" and ends the program
+    /// (exit code 1). Returns false when the program must end before the window shows.
+    bool startUpAndShow(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
     /// shows progress while it reads. Returns how the read ended.
@@ -151,6 +157,12 @@ private:
     void onSeqsAdded();
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
+    /// Steps 2 to 7 of the start-up; *complete tells whether the files are to be read.
+    StartupResult startUpSteps(bool *complete);
+    /// Reads the first ten files in order; a file that cannot be read ends the reading.
+    StartupResult openStartupFiles(const QStringList &files);
+    /// After a read: how many records beyond the first were refused without a box.
+    void reportSkippedRecords();
     void openFiles(const QStringList &paths);
     void drainBatches();
     void runQueuedOpens();
@@ -201,6 +213,7 @@ private:
     std::atomic<bool> m_cancelRead{false};
     bool m_reading = false;
     bool m_draining = false;
+    qint64 m_refusedInRead = 0; // records refused during the read in progress
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.

@@ -22,7 +22,7 @@ public:
     virtual std::optional<QString> input(QWidget *parent, const QString &prompt,
                                          const QString &title, const QString &value) = 0;
     /// An open-file dialog for an existing file; empty when cancelled. filter is a Qt filter
-    /// ("*.* (*.*);;*.txt (*.txt)"); fileName is offered first.
+    /// ("*.*;;*.txt"); fileName is offered first.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &fileName,
                                  const QString &filter) = 0;
     /// A save-file dialog; empty when cancelled.

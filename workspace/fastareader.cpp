@@ -1,9 +1,10 @@
 #include "workspace/fastareader.h"
 
 #include "workspace/cleanseq.h"
+#include "workspace/readsource.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <deque>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #ifdef __GLIBC__
@@ -276,6 +276,7 @@ public:
     PieceParser &operator=(const PieceParser &) = delete;
 
     void feed(const char *data, qsizetype size) { m_parser.feed(data, size); }
+    qsizetype heldBytes() const { return m_parser.heldBytes(); }
     /// A read that stops mid-line: the line is not complete, so it ends nothing.
     void dropPartialLine() { m_parser.dropPartialLine(); }
     Piece finish()
@@ -314,6 +315,7 @@ public:
     }
     void add(IncomingSeq &&record)
     {
+        m_held += record.sequence.size() + record.name.size() + FastaReader::RecordOverhead;
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
@@ -327,6 +329,8 @@ public:
         m_bytes = 0;
         m_age.start();
     }
+    /// Bytes of every record handed on so far, as the store will hold them.
+    qint64 held() const { return m_held; }
     /// A slow source (a pipe, a network disk) still shows its records as they come.
     void flushIfOld()
     {
@@ -340,6 +344,7 @@ private:
     qint64 &m_count;
     std::vector<IncomingSeq> m_batch;
     qint64 m_bytes = 0;
+    qint64 m_held = 0;
     QElapsedTimer m_age;
 };
 
@@ -365,6 +370,7 @@ public:
     }
     /// At the end of the file the open record is complete.
     void finish() { emitOpen(); }
+    qint64 heldBytes() const { return m_open.residues.size() + m_open.name.size(); }
 
 private:
     // A record that fills a whole piece is long: room for what the rest of the file can hold
@@ -438,22 +444,15 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                                           const Progress &progress, const Options &options)
 {
     Result result;
-    QFile file(path);
-    if (path.isEmpty()) {
-        result.status = Status::NotFound;
-        return result;
-    }
-    // A code left over from earlier work on this thread must not pass for the open's own.
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int err = errno;
-        result.error = file.errorString();
-        if (file.error() == QFileDevice::PermissionsError || err == EACCES || err == EPERM)
-            result.status = Status::PermissionDenied;
-        else if (!QFile::exists(path))
-            result.status = Status::NotFound;
-        else
-            result.status = Status::OpenFailed;
+    seqdock::ReadSource file;
+    const seqdock::ReadSource::Opened opened = file.open(path);
+    if (opened.status != seqdock::ReadSource::OpenStatus::Ok) {
+        using Open = seqdock::ReadSource::OpenStatus;
+        result.error = opened.error;
+        result.status = opened.status == Open::NotFound           ? Status::NotFound
+                        : opened.status == Open::PermissionDenied ? Status::PermissionDenied
+                        : opened.status == Open::NotAFile         ? Status::NotAFile
+                                                                  : Status::OpenFailed;
         return result;
     }
     const qint64 total = file.size();
@@ -463,6 +462,34 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         threads = qBound(1, QThread::idealThreadCount(), 8);
     Batcher batcher(sink, options.batchRecords, result.records);
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    // An endless source (a pipe fed forever) would fill the memory: the read stops first.
+    qint64 ceiling = options.memoryCeiling;
+    if (ceiling <= 0) {
+        const qint64 spare = seqdock::spareMemory();
+        ceiling = spare > 0 ? spare / 4 * 3 : std::numeric_limits<qint64>::max();
+    }
+    auto overCeiling = [&](qint64 open) {
+        if (batcher.held() + open <= ceiling)
+            return false;
+        result.status = Status::MemoryCeiling;
+        result.error = QStringLiteral("Reading \"%1\" stopped after %2 MB: its sequences need more "
+                                      "memory than this computer can spare (%3 MB).")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(result.bytesRead >> 20)
+                           .arg(ceiling >> 20);
+        return true;
+    };
+    // A read stopped by cancel: the source's own wait may have seen it first.
+    auto readInto = [&](char *data, qint64 max) {
+        const qint64 n = file.read(data, max, cancel);
+        if (n == seqdock::ReadSource::Cancelled)
+            result.status = Status::Cancelled;
+        else if (n < 0) {
+            result.status = Status::ReadFailed;
+            result.error = file.errorString();
+        }
+        return n;
+    };
 
     if (threads == 1) {
         FastaParser parser([&](IncomingSeq &&record) { batcher.add(std::move(record)); });
@@ -472,18 +499,17 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                 result.status = Status::Cancelled;
                 break;
             }
-            const qint64 n = file.read(buffer.data(), chunkSize);
-            if (n < 0) {
-                result.status = Status::ReadFailed;
-                result.error = file.errorString();
+            const qint64 n = readInto(buffer.data(), chunkSize);
+            if (n < 0)
                 break;
-            }
             if (n == 0) {
                 parser.finish();
                 break;
             }
             result.bytesRead += n;
             parser.feed(buffer.constData(), n);
+            if (overCeiling(parser.heldBytes()))
+                break;
             batcher.flushIfOld();
             if (progress)
                 progress(result.bytesRead, total);
@@ -565,11 +591,11 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         // A short tail of the last piece leaves room in a reused buffer: fill just that.
         const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
         pending.resize(old + want);
-        const qint64 n = file.read(pending.data() + old, want);
+        if (overCeiling(joiner.heldBytes() + (stream ? stream->heldBytes() : 0)))
+            break;
+        const qint64 n = readInto(pending.data() + old, want);
         if (n < 0) {
             pending.resize(old);
-            result.status = Status::ReadFailed;
-            result.error = file.errorString();
             break;
         }
         pending.resize(old + n);

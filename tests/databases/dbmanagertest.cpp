@@ -145,16 +145,22 @@ void DbManagerTest::rename_data()
     QTest::addColumn<QStringList>("after");
 
     const QStringList abc = split("abc abc.phr abc.pin abc.psq abc.nsq abcd.psq");
-    QTest::newRow("both kinds, copy keeps its name")
+    QTest::newRow("both kinds and the copy of the source")
         << abc << QStringLiteral("abc") << QStringLiteral("abd") << RenameStatus::Renamed
-        << split("abc abcd.psq abd.nsq abd.phr abd.pin abd.psq");
+        << split("abcd.psq abd abd.nsq abd.phr abd.pin abd.psq");
+    QTest::newRow("no copy of the source")
+        << split("abc.psq abc.phr") << QStringLiteral("abc") << QStringLiteral("abd")
+        << RenameStatus::Renamed << split("abd.phr abd.psq");
+    QTest::newRow("the copy's new name taken renames nothing")
+        << split("a a.psq b") << QStringLiteral("a") << QStringLiteral("b")
+        << RenameStatus::Conflict << split("a a.psq b");
     QTest::newRow("same name") << abc << QStringLiteral("abc") << QStringLiteral("abc")
                                << RenameStatus::Unchanged << abc;
     QTest::newRow("cancel") << abc << QStringLiteral("abc") << QString() << RenameStatus::Unchanged
                             << abc;
     QTest::newRow("case counts") << abc << QStringLiteral("abc") << QStringLiteral("ABC")
                                  << RenameStatus::Renamed
-                                 << split("ABC.nsq ABC.phr ABC.pin ABC.psq abc abcd.psq");
+                                 << split("ABC ABC.nsq ABC.phr ABC.pin ABC.psq abcd.psq");
     QTest::newRow("conflict renames nothing")
         << split("a.phr a.psq b.psq") << QStringLiteral("a") << QStringLiteral("b")
         << RenameStatus::Conflict << split("a.phr a.psq b.psq");

@@ -229,7 +229,7 @@ void FrmDBTest::openSource()
     f.prompter.answers = answers({QStringLiteral("/seqs/a.fa"), QVariant()});
     child<QPushButton>(dialog, "cmdSource")->click();
     QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
-    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.* (*.*)"));
+    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.*"));
     auto *edit = child<QLineEdit>(dialog, "txtMFAFile");
     QCOMPARE(edit->text(), QStringLiteral("/seqs/a.fa"));
     QVERIFY(child<QPushButton>(dialog, "cmdNewDB")->isEnabled());
@@ -459,7 +459,9 @@ void FrmDBTest::renameByDoubleClick()
     QCOMPARE(f.prompter.shown[0].fileName, QStringLiteral("abc"));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abd.psq"))));
     QVERIFY(QFile::exists(f.db(QStringLiteral("abd.nsq"))));
-    QVERIFY(QFile::exists(f.db(QStringLiteral("abc"))));
+    // The copy of the source goes with the database.
+    QVERIFY(QFile::exists(f.db(QStringLiteral("abd"))));
+    QVERIFY(!QFile::exists(f.db(QStringLiteral("abc"))));
     QCOMPARE(entries(list), QStringList({QStringLiteral("abd"), QStringLiteral("other")}));
     QVERIFY(!list->currentItem());
     QCOMPARE(f.mainDatabases().size(), 2);

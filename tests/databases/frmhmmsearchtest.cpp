@@ -170,7 +170,7 @@ void FrmHmmSearchTest::browse()
     f.prompter.answers.enqueue(QVariant());
     QTest::mouseClick(c.browse, Qt::LeftButton);
     QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
-    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.hmm (*.hmm);;*.* (*.*)"));
+    QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.hmm;;*.*"));
     QCOMPARE(c.path->text(), f.profile());
     // Cancelled: the text stays.
     QTest::mouseClick(c.browse, Qt::LeftButton);

@@ -231,8 +231,8 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     for (const char *hit : {"MYG_ESCGI", "HBB_CALAR", "HBA_MACFA"})
         QVERIFY2(hmm.contains(hit), hit);
 
-    // Renamed: every file with an extension follows, the copy keeps its name, and the
-    // renamed database still answers.
+    // Renamed: every file of the database and the copy of its source follow, and the renamed
+    // database still answers, to BLAST retrieval and to the profile HMM search.
     f.prompter.shown.clear();
     {
         frmDB manager(f.main.context(), &f.main);
@@ -246,9 +246,18 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     }
     QVERIFY(f.dbFiles(QStringLiteral("globins45.*")).isEmpty());
     QVERIFY(f.dbFiles(QStringLiteral("globx.psq")).size() == 1);
-    QCOMPARE(f.dbFiles(QStringLiteral("globins45")), QStringList{QStringLiteral("globins45")});
+    QVERIFY(f.dbFiles(QStringLiteral("globins45")).isEmpty());
+    QCOMPARE(TestAppFolder::read(f.app.paths().DBPath + QStringLiteral("globx")),
+             TestAppFolder::read(source));
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globx")});
     QVERIFY(f.fetch(QStringLiteral("HBB_RABIT")).startsWith(QStringLiteral(">HBB_RABIT\n")));
+    f.prompter.shown.clear();
+    const QByteArray renamedHmm = f.hmmSearch(kTutorial + QStringLiteral("globins4.hmm"));
+    QVERIFY2(renamedHmm.contains("Scores for complete sequences"),
+             renamedHmm.left(400).constData());
+    for (const char *hit : {"MYG_ESCGI", "HBB_CALAR", "HBA_MACFA"})
+        QVERIFY2(renamedHmm.contains(hit), hit);
+    QVERIFY(f.prompter.shown.isEmpty());
 
     // Deleted: its files go, the main window's list forgets it.
     {

@@ -490,10 +490,12 @@ void HostileInputTest::renameAnswers()
     const QStringList after = QDir(dbPath).entryList(QDir::Files);
     QCOMPARE(after.size(), before.size());
     const bool renamed = !after.contains(QStringLiteral("globins.psq"));
+    const QString name = renamed ? text : QStringLiteral("globins");
+    // The copy of the source goes with the database.
+    QVERIFY(after.contains(name));
     for (const QString &file : after) {
-        if (file == QStringLiteral("globins"))
-            continue; // the source copy keeps its name
-        QVERIFY2(file.startsWith((renamed ? text : QStringLiteral("globins")) + u'.'), qPrintable(file));
+        if (file != name)
+            QVERIFY2(file.startsWith(name + u'.'), qPrintable(file));
     }
     if (!renamed)
         QVERIFY(!f.prompter.messages().isEmpty() || text.isEmpty());

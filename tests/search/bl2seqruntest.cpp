@@ -131,6 +131,47 @@ private Q_SLOTS:
         if (program != 2) // blastx shows the query translated
             QVERIFY(checkAlignmentLines(report, QStringLiteral("Query"), store.GetSeq(idA)->seqSequence) > 0);
     }
+
+    // The legacy tools got one command line, where blanks around a number only separated
+    // words: a parameter set whose lines hold " 10 " runs with those values.
+    void blanksAroundNumbersFromParameterFile()
+    {
+        TestAppFolder app(true);
+        QVERIFY(app.write(QStringLiteral("data/bl2seq.para"),
+                          "0\r\n1\r\n 10 \r\n0\r\n 2 \r\n0\r\n-3\r\n1\r\n 3 \r\n 1e-5 "
+                          "\r\n0\r\n1\r\n"));
+        ScriptedPrompter prompter;
+        RecordingOpener opener;
+        frmMain w(app.paths(), prompter, opener);
+        w.startUp({});
+        w.OpenSeqFile(kGlobins);
+        const int rowA = rowNamed(*w.listModel(), QStringLiteral("MYG_ESCGI"));
+        const int rowB = rowNamed(*w.listModel(), QStringLiteral("MYG_HORSE"));
+        QVERIFY(rowA >= 0 && rowB > rowA);
+        QItemSelection selection;
+        for (int row : {rowB, rowA})
+            selection.select(w.listModel()->index(row), w.listModel()->index(row));
+        w.list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        const qint32 idA = w.listModel()->idAt(rowA);
+        const qint32 idB = w.listModel()->idAt(rowB);
+
+        frmBl2seq d(w.context(), w, &w);
+        d.show();
+        QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(started.size(), 1);
+        const QString line = started[0][0].toString();
+        for (const char *part : {"-G \" 10 \"", "-W \" 3 \"", "-e \" 1e-5 \"", "-E \" 2 \""})
+            QVERIFY2(line.contains(QLatin1String(part)), qPrintable(line));
+        QCOMPARE(w.runner().lastExitCode(), 0);
+        const QString reportPath = app.path(QStringLiteral("temp/bl%1_%2.htm").arg(idA).arg(idB));
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(reportPath)});
+        const QString report = QString::fromLocal8Bit(TestAppFolder::read(reportPath));
+        QVERIFY2(report.contains(QStringLiteral("Identities = ")), qPrintable(report.left(2000)));
+        QVERIFY2(report.contains(QStringLiteral("Existence: 10, Extension: 2")),
+                 qPrintable(report.right(2000)));
+        QVERIFY(!report.contains(QStringLiteral("bad value")));
+    }
 };
 
 QTEST_MAIN(Bl2seqRunTest)

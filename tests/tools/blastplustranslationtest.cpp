@@ -23,6 +23,15 @@ QStringList args(std::initializer_list<const char *> items)
     return out;
 }
 
+Translation translate(const QString &tool, const QStringList &legacy)
+{
+    if (tool == QLatin1String("bl2seq"))
+        return translateBl2seq(legacy);
+    if (tool == QLatin1String("fastacmd"))
+        return translateFastacmd(legacy);
+    return translateBlastall(legacy, 4);
+}
+
 } // namespace
 
 class BlastPlusTranslationTest : public QObject
@@ -38,6 +47,8 @@ private Q_SLOTS:
     void formatdb();
     void fastacmd_data();
     void fastacmd();
+    void numbersTrimmed_data();
+    void numbersTrimmed();
     void refused_data();
     void refused();
     void printable_data();
@@ -248,6 +259,94 @@ void BlastPlusTranslationTest::fastacmd()
     QCOMPARE(t.command.arguments, expected);
 }
 
+void BlastPlusTranslationTest::numbersTrimmed_data()
+{
+    // Every numeric switch of the tools, its value given with blanks around it; "reaches"
+    // says whether the value changes the BLAST+ line at all (so the test is not vacuous).
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("reaches");
+    const char *blastp = "-p blastp -i q -d db -F F";
+    const char *blastn = "-p blastn -i q -d db -F F";
+    const char *blastx = "-p blastx -i q -d db -F F";
+    const char *tblastn = "-p tblastn -i q -d db -F F";
+    const char *pairP = "-p blastp -i a -j b -F F";
+    const char *pairN = "-p blastn -i a -j b -F F";
+    const char *pairX = "-p blastx -i a -j b -F F";
+    const char *fetch = "-d db -s id";
+    auto row = [](const char *tool, const char *base, const char *letter, const char *number,
+                  bool reaches = true) {
+        QTest::addRow("%s %s", tool, letter)
+            << QString::fromLatin1(tool) << words(base) << QString::fromLatin1(letter)
+            << QString::fromLatin1(number) << reaches;
+    };
+    row("blastall", blastp, "-e", "1e-5");
+    row("blastall", blastp, "-G", "11");
+    row("blastall", blastp, "-E", "1");
+    row("blastall", blastp, "-X", "30");
+    row("blastall", blastp, "-W", "3");
+    row("blastall", blastn, "-q", "-3");
+    row("blastall", blastn, "-r", "2");
+    row("blastall", blastp, "-v", "50");
+    row("blastall", blastp, "-b", "20");
+    row("blastall", blastx, "-Q", "11");
+    row("blastall", tblastn, "-D", "4");
+    row("blastall", blastp, "-y", "20");
+    row("blastall", blastp, "-Z", "25");
+    row("blastall", blastp, "-f", "11");
+    row("blastall", blastp, "-A", "40");
+    row("blastall", blastp, "-K", "2");
+    row("blastall", tblastn, "-t", "500");
+    row("blastall", blastp, "-a", "2");
+    row("blastall", blastp, "-m", "8");
+    row("blastall", blastx, "-S", "1");
+    row("blastall", blastp, "-z", "1e9");
+    row("blastall", blastp, "-Y", "1e9");
+    row("bl2seq", pairP, "-e", "1e-5");
+    row("bl2seq", pairP, "-G", "11");
+    row("bl2seq", pairP, "-E", "1");
+    row("bl2seq", pairP, "-X", "30");
+    row("bl2seq", pairP, "-W", "3");
+    row("bl2seq", pairN, "-q", "-3");
+    row("bl2seq", pairN, "-r", "2");
+    row("bl2seq", pairP, "-d", "1e6");
+    row("bl2seq", pairN, "-S", "2");
+    row("bl2seq", pairX, "-t", "500");
+    row("bl2seq", pairP, "-Y", "1e9");
+    row("bl2seq", pairP, "-D", "1");
+    row("bl2seq", pairP, "-a", "2", false);
+    row("fastacmd", fetch, "-l", "60");
+    row("fastacmd", fetch, "-S", "2");
+}
+
+void BlastPlusTranslationTest::numbersTrimmed()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, base);
+    QFETCH(QString, letter);
+    QFETCH(QString, number);
+    QFETCH(bool, reaches);
+    const Translation plain = translate(tool, base + QStringList{letter, number});
+    QVERIFY2(plain.ok(), qPrintable(plain.error));
+    QCOMPARE(plain.command.arguments != translate(tool, base).command.arguments, reaches);
+    for (const QString &padded :
+         {QStringLiteral(" %1 "), QStringLiteral("\t%1"), QStringLiteral("%1  ")}) {
+        const QString value = padded.arg(number);
+        const Translation separate = translate(tool, base + QStringList{letter, value});
+        QVERIFY2(separate.ok(), qPrintable(separate.error));
+        QCOMPARE(separate.command.arguments, plain.command.arguments);
+        const Translation attached = translate(tool, base + QStringList{letter + value});
+        QVERIFY2(attached.ok(), qPrintable(attached.error));
+        QCOMPARE(attached.command.arguments, plain.command.arguments);
+    }
+    // Blanks only: as an empty box, not given.
+    const Translation blanks = translate(tool, base + QStringList{letter, QStringLiteral("  ")});
+    QVERIFY2(blanks.ok(), qPrintable(blanks.error));
+    QCOMPARE(blanks.command.arguments, translate(tool, base).command.arguments);
+}
+
 void BlastPlusTranslationTest::refused_data()
 {
     QTest::addColumn<QString>("tool");
@@ -260,6 +359,19 @@ void BlastPlusTranslationTest::refused_data()
     QTest::newRow("E-value not a number")
         << "blastall" << words("-p blastp -i q -d db -e abc -o r.htm")
         << "bad value \"abc\" for -e: expected a number" << "r.htm";
+    QTest::newRow("E-value still bad after trimming")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "q", "-d", "db", "-e", " 1 e-5 ", "-o", "r.htm"})
+        << "bad value \" 1 e-5 \" for -e: expected a number"
+        << "r.htm";
+    QTest::newRow("gap open still not whole after trimming")
+        << "bl2seq" << args({"-i", "a", "-j", "b", "-p", "blastp", "-G", " 1.5 "})
+        << "bad value \" 1.5 \" for -G: expected a whole number"
+        << "";
+    QTest::newRow("text values keep their blanks")
+        << "blastall" << args({"-p", " blastp ", "-i", "q", "-d", "db"})
+        << "unknown program \" blastp \""
+        << "";
     QTest::newRow("value missing at the end") << "blastall" << words("-p blastp -i q -d db -o")
                                               << "switch -o needs a value" << "";
     QTest::newRow("unknown program") << "blastall" << words("-p blastz -i q -d db -o r.htm")

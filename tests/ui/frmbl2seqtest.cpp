@@ -445,14 +445,14 @@ private Q_SLOTS:
         f.prompter.answers << name << name;
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("save"));
-        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para (*.para)"));
+        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para"));
         QVERIFY(QFile::exists(name));
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("data/bl2seq.para"))));
 
         d.setParams(Bl2seqParams{});
         QTest::mouseClick(child<QPushButton>(d, "cmdLoad"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
-        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para (*.para)"));
+        QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.para"));
         QCOMPARE(d.params(), set);
         QCOMPARE(child<QCheckBox>(d, "chkF")->checkState(), Qt::PartiallyChecked);
         QVERIFY(child<QLineEdit>(d, "txtq")->isEnabled());

@@ -8,6 +8,7 @@
 #include "ui/seqlistview.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +111,7 @@ class SingleSearchTest : public QObject
 private Q_SLOTS:
     void programChoice_data();
     void programChoice();
+    void typedProgramIsNotAChoice_data();
     void typedProgramIsNotAChoice();
     void noDatabase();
     void barValuesReachTool();
@@ -171,22 +173,56 @@ void SingleSearchTest::programChoice()
     QCOMPARE(f.w.dbKindIndex(), label.contains(u'P') ? 0 : 1);
 }
 
-// Typing a program name is not a choice: the kind and the database stay, the typed text runs.
+// Typing a program name is not a choice, nor is what the box does with the typed text when
+// the focus leaves it or its completion accepts a match: the kind and the database stay, the
+// typed text runs.
+void SingleSearchTest::typedProgramIsNotAChoice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("then"); // "click": on "&Blast"; "tab", "enter": that key first
+    QTest::addColumn<QString>("program");
+    QTest::newRow("typed, then a click on Blast")
+        << QStringLiteral("blastn") << QStringLiteral("click") << QStringLiteral("blastn");
+    QTest::newRow("other case, then a click on Blast")
+        << QStringLiteral("BLASTN") << QStringLiteral("click") << QStringLiteral("BLASTN");
+    QTest::newRow("completed, then Tab")
+        << QStringLiteral("tblast") << QStringLiteral("tab") << QStringLiteral("tblastn");
+    QTest::newRow("typed, then Enter")
+        << QStringLiteral("tblastx") << QStringLiteral("enter") << QStringLiteral("tblastx");
+}
+
 void SingleSearchTest::typedProgramIsNotAChoice()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, then);
+    QFETCH(QString, program);
     Fixture f({QStringLiteral("alpha.psq"), QStringLiteral("beta.psq"), QStringLiteral("nt1.nsq")});
+    QApplication::setActiveWindow(&f.w);
+    QVERIFY(QTest::qWaitForWindowActive(&f.w));
     choose(f.database(), QStringLiteral("beta"));
     QLineEdit *edit = f.program()->lineEdit();
+    f.program()->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("blastn"));
-    QCOMPARE(f.program()->currentText(), QStringLiteral("blastn"));
+    QTest::keyClicks(edit, typed);
+    if (then == QLatin1String("tab")) {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    } else if (then == QLatin1String("enter")) {
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QCOMPARE(f.program()->currentText(), program);
     QCOMPARE(f.label(), QStringLiteral("DataBase(P):"));
     QCOMPARE(f.database()->currentText(), QStringLiteral("beta"));
     f.clickBlast();
-    QCOMPARE(f.toolArgs().mid(0, 2), (QStringList{QStringLiteral("-p"), QStringLiteral("blastn")}));
+    QVERIFY(!edit->hasFocus());
+    QCOMPARE(f.label(), QStringLiteral("DataBase(P):"));
+    QCOMPARE(f.w.dbKindIndex(), 0);
+    QCOMPARE(f.toolArgs().mid(0, 2), (QStringList{QStringLiteral("-p"), program}));
     QCOMPARE(f.toolArgs().mid(4, 2),
              (QStringList{QStringLiteral("-d"), QStringLiteral("data/db/beta")}));
-    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastn2.htm"))});
+    QCOMPARE(f.opener.openedFiles(),
+             QStringList{f.app.path(QStringLiteral("temp/") + program + QStringLiteral("2.htm"))});
 }
 
 void SingleSearchTest::noDatabase()
@@ -366,6 +402,10 @@ void SingleSearchTest::realSearch_data()
     QTest::newRow("hits") << QStringLiteral("10.0")
                           << QByteArrayList{"Sequences producing significant alignments",
                                             "HBB_CALAR", "HBA_MACFA"};
+    // The legacy tool got one command line, where the blanks only separated words.
+    QTest::newRow("E-value with blanks around it")
+        << QStringLiteral(" 1e-5 ")
+        << QByteArrayList{"Sequences producing significant alignments", "HBB_CALAR"};
     QTest::newRow("E-value with a switch")
         << QStringLiteral("10 -o x")
         << QByteArrayList{"The search did not run", "bad value &quot;10 -o x&quot; for -e"};

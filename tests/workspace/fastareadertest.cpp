@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -27,11 +32,18 @@ class FastaReaderTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A writer whose reader has gone gets a failed write, not the end of the test.
+    void initTestCase() { std::signal(SIGPIPE, SIG_IGN); }
     void rules_data();
     void rules();
     void readFile();
     void missingAndUnreadable();
     void cancelKeepsCompletedRecords();
+    void refusesDevices();
+    void pipeWithoutWriterCancelled_data();
+    void pipeWithoutWriterCancelled();
+    void endlessPipeStopsAtCeiling_data();
+    void endlessPipeStopsAtCeiling();
 };
 
 void FastaReaderTest::rules_data()
@@ -125,8 +137,8 @@ void FastaReaderTest::missingAndUnreadable()
     QCOMPARE(FastaReader::readFile(dir.filePath(QStringLiteral("none")), sink).status,
              FastaReader::Status::NotFound);
     QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
-    // A folder opens but cannot be read.
-    QVERIFY(FastaReader::readFile(dir.path(), sink).status != FastaReader::Status::Ok);
+    // A folder is no file to read.
+    QCOMPARE(FastaReader::readFile(dir.path(), sink).status, FastaReader::Status::NotAFile);
     // A refusal left over from earlier work on this thread is not this read's.
     errno = EACCES;
     QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
@@ -165,6 +177,95 @@ void FastaReaderTest::cancelKeepsCompletedRecords()
     QVERIFY(got > 0);
     QVERIFY(got < 20000);
     QCOMPARE(got, r.records);
+}
+
+void FastaReaderTest::refusesDevices()
+{
+    qint64 got = 0;
+    auto sink = [&](std::vector<IncomingSeq> &&batch) { got += qint64(batch.size()); };
+    for (const char *device : {"/dev/zero", "/dev/urandom"}) {
+        const FastaReader::Result r = FastaReader::readFile(QLatin1String(device), sink);
+        QCOMPARE(r.status, FastaReader::Status::NotAFile);
+        QVERIFY(r.error.contains(QLatin1String(device)));
+        QCOMPARE(r.bytesRead, 0);
+    }
+    QCOMPARE(got, 0);
+}
+
+void FastaReaderTest::pipeWithoutWriterCancelled_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("several threads") << 4;
+}
+
+void FastaReaderTest::pipeWithoutWriterCancelled()
+{
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("silent"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    const FastaReader::Result r = FastaReader::readFile(
+        fifo, [](std::vector<IncomingSeq> &&) {}, &cancel, {},
+        FastaReadOptions{.threads = threads});
+    canceller.join();
+    QCOMPARE(r.status, FastaReader::Status::Cancelled);
+    QCOMPARE(r.records, 0);
+}
+
+void FastaReaderTest::endlessPipeStopsAtCeiling_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<QByteArray>("unit");
+    const QByteArray record = ">r\n" + QByteArray(1000, 'A') + "\n";
+    QTest::newRow("records, one thread") << 1 << record;
+    QTest::newRow("records, several threads") << 4 << record;
+    // One record that never ends: the ceiling counts the record still being read.
+    QTest::newRow("one endless record, one thread") << 1 << QByteArray(4096, 'A');
+    QTest::newRow("one endless line, several threads") << 4 << QByteArray(4096, 'A');
+    QTest::newRow("endless lines, several threads") << 4 << QByteArray(4095, 'A') + "\n";
+}
+
+void FastaReaderTest::endlessPipeStopsAtCeiling()
+{
+    // A writer that never stops: the read stops once its records hold the ceiling, keeps
+    // what it completed, and the writer sees its reader go.
+    QFETCH(int, threads);
+    QFETCH(QByteArray, unit);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("endless"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const QByteArray block = unit.repeated(qMax<qsizetype>(1, 65536 / unit.size()));
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        ::close(fd); // the reader closed its end: the write failed
+    });
+    const qint64 ceiling = qint64(8) << 20;
+    qint64 held = 0;
+    const FastaReader::Result r = FastaReader::readFile(
+        fifo,
+        [&](std::vector<IncomingSeq> &&batch) {
+            for (const IncomingSeq &s : batch)
+                held += s.sequence.size() + s.name.size() + FastaReader::RecordOverhead;
+        },
+        nullptr, {}, FastaReadOptions{.threads = threads, .memoryCeiling = ceiling});
+    writer.join();
+    QCOMPARE(r.status, FastaReader::Status::MemoryCeiling);
+    QVERIFY(r.error.contains(fifo));
+    QVERIFY(r.error.contains(QStringLiteral("more memory than this computer can spare (8 MB)")));
+    // What was handed on stays below the ceiling by at most the pieces under way.
+    QVERIFY2(held <= ceiling + (qint64(16) << 20), qPrintable(QString::number(held)));
+    if (unit.startsWith('>'))
+        QVERIFY(r.records > 0);
 }
 
 QTEST_GUILESS_MAIN(FastaReaderTest)
