@@ -31,3 +31,8 @@ QUrl Settings::pfamSiteAddress() const
         return url;
     return QUrl(defaultPfamSiteAddress());
 }
+
+QString Settings::batchCores() const
+{
+    return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
+}

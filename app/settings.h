@@ -25,6 +25,10 @@ public:
     QUrl pfamSiteAddress() const;
     static QString defaultPfamSiteAddress();
 
+    /// Key Batch/Cores: how many cores a batch search may use at once, "auto" (every core) or
+    /// a number; read by batchCores.
+    QString batchCores() const;
+
 private:
     /// The key's text; an INI value with commas, which reads back as a list, is joined again.
     QString text(const QString &key, const QString &defaultValue) const;

@@ -1,11 +1,14 @@
 #include "ui/frmbatch.h"
 
+#include "app/filepaths.h"
+#include "search/queryfile.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 #include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,11 +96,13 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     connect(cmdCancle, &QPushButton::clicked, this, &frmBatch::reject);
 }
 
-QString frmBatch::finishedText(int missing, int total)
+QString frmBatch::finishedText(int missing, int total, int skipped)
 {
     QString text = QStringLiteral("Finished!");
     if (missing > 0)
         text += QStringLiteral("\n\n%1 of %2 queries wrote no report.").arg(missing).arg(total);
+    if (skipped > 0)
+        text += QStringLiteral("\n\nSkipped %1 queries whose reports were complete.").arg(skipped);
     return text;
 }
 
@@ -129,7 +134,7 @@ void frmBatch::reject()
     if (m_running) {
         m_stopRequested = true;
         if (m_job)
-            m_job->requestStop();
+            m_job->cancel();
         return;
     }
     QDialog::reject();
@@ -138,9 +143,11 @@ void frmBatch::reject()
 void frmBatch::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
+        // Closing the window cancels the run and then closes the dialog.
         m_stopRequested = true;
+        m_closeRequested = true;
         if (m_job)
-            m_job->requestStop();
+            m_job->cancel();
         event->ignore();
         return;
     }
@@ -179,45 +186,106 @@ void frmBatch::cmdBatchBlast_Click()
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
-    BatchJob job(m_context.paths(), m_context.runner(), m_settings);
-    connect(&job, &BatchJob::queryStarted, this, &frmBatch::setNote);
-    m_job = &job;
-    BatchJob::Tally tally;
+    QList<seqdock::BatchQuery> queries;
     bool finished = false;
     if (optSelected->isChecked()) {
-        const QList<BatchJob::Query> queries = selectedQueries();
-        if (queries.isEmpty()) {
+        if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
-            tally = job.runQueries(m_workbench.workspace().store(), queries, destination);
+            queries = selectedQueries(destination);
             finished = true;
         }
     } else if (!QFileInfo(source).isDir()) {
         prompter.message(this, QStringLiteral("The Source Folder Does Not Exist!"));
     } else {
-        tally = job.runFolder(source, destination);
+        queries = folderQueries(source, destination);
         finished = true;
     }
-    m_job = nullptr;
+
+    int skipped = 0;
+    int missing = 0;
+    if (finished) {
+        skipped = offerResume(queries);
+        const QString cores = m_context.settings().batchCores();
+        seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                              seqdock::batchCores(cores), m_context.paths().TempPath);
+        runJob(job);
+        missing = job.missing();
+    }
 
     m_running = false;
     if (finished && !m_stopRequested)
-        prompter.message(this, finishedText(tally.missing, tally.total),
+        prompter.message(this, finishedText(missing, int(queries.size()), skipped),
                          Prompter::Icon::Information);
     cmdBatchBlast->setEnabled(true);
+    cmdCancle->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
-    if (m_stopRequested)
+    if (m_stopRequested && m_closeRequested)
         QDialog::reject();
 }
 
-QList<BatchJob::Query> frmBatch::selectedQueries() const
+QList<seqdock::BatchQuery> frmBatch::selectedQueries(const QString &destination)
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
-    QList<BatchJob::Query> queries;
+    QList<seqdock::BatchQuery> queries;
     const seqs &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
         const seq *record = store.GetSeq(id);
-        queries.append({id, record ? QString::fromUtf8(record->seqSeqname) : QString()});
+        const QString name = record ? QString::fromUtf8(record->seqSeqname) : QString();
+        // A query file that cannot be written leaves that entry without a report.
+        const bool usable = isSafeReportName(name) && WriteQueryFile(store, m_context.paths(), id);
+        queries.append({queryFileRelative(id),
+                        usable ? batchReportPath(destination, name) : QString()});
     }
     return queries;
+}
+
+QList<seqdock::BatchQuery> frmBatch::folderQueries(const QString &source,
+                                                  const QString &destination)
+{
+    QList<seqdock::BatchQuery> queries;
+    for (const QFileInfo &file : batchSourceFiles(source)) {
+        const QString path = source + file.fileName();
+        const QString title = GetFileTitle(path);
+        queries.append(
+            {path, isSafeReportName(title) ? batchReportPath(destination, title) : QString()});
+    }
+    return queries;
+}
+
+int frmBatch::offerResume(QList<seqdock::BatchQuery> &queries)
+{
+    QList<qsizetype> complete;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        if (!queries.at(i).report.isEmpty()
+            && seqdock::batchReportIsComplete(queries.at(i).report))
+            complete.append(i);
+    }
+    if (complete.isEmpty())
+        return 0;
+    const QString question
+        = QStringLiteral("%1 of the %2 queries already have a complete report in the "
+                         "destination folder.\n\nSkip them and search only the other %3?")
+              .arg(complete.size())
+              .arg(queries.size())
+              .arg(queries.size() - complete.size());
+    if (!m_context.prompter().question(this, question))
+        return 0;
+    for (auto it = complete.crbegin(); it != complete.crend(); ++it)
+        queries.removeAt(*it);
+    return int(complete.size());
+}
+
+void frmBatch::runJob(seqdock::BatchJob &job)
+{
+    m_job = &job;
+    cmdCancle->setText(QStringLiteral("&Cancel"));
+    connect(&job, &seqdock::BatchJob::progressChanged, this,
+            [this, &job] { setNote(seqdock::BatchJob::progressText(job.progress())); });
+    QEventLoop loop;
+    connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    if (job.isRunning())
+        loop.exec();
+    m_job = nullptr;
 }

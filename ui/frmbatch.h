@@ -27,15 +27,17 @@ public:
     const BatchSettings &settings() const { return m_settings; }
     bool isRunning() const { return m_running; }
 
-    /// The text "Finished!" is followed by when missing of total queries left no report.
-    static QString finishedText(int missing, int total);
+    /// The text "Finished!", followed by how many of total queries left no report when
+    /// missing is not 0, and by how many complete reports were kept when skipped is not 0.
+    static QString finishedText(int missing, int total, int skipped = 0);
 
 Q_SIGNALS:
     /// The note under the controls changed (progress of a run).
     void noteChanged(const QString &text);
 
 public Q_SLOTS:
-    /// Closing during a run stops the batch once the running query has ended.
+    /// "Cancel" or closing during a run ends every running tool and keeps only the reports
+    /// that are complete.
     void reject() override;
 
 protected:
@@ -49,15 +51,23 @@ private Q_SLOTS:
 
 private:
     void setNote(const QString &text);
-    /// The entries selected now, in list order, with their names.
-    QList<BatchJob::Query> selectedQueries() const;
+    /// The queries of the selected entries (their query files written) or of the source
+    /// folder's files, each with its report path, empty when it cannot have one.
+    QList<seqdock::BatchQuery> selectedQueries(const QString &destination);
+    QList<seqdock::BatchQuery> folderQueries(const QString &source, const QString &destination);
+    /// Asks whether to skip the queries whose reports are complete; removes them when so.
+    /// Returns how many were skipped.
+    int offerResume(QList<seqdock::BatchQuery> &queries);
+    /// Runs the job to its end while the dialog keeps taking events.
+    void runJob(seqdock::BatchJob &job);
 
     AppContext &m_context;
     Workbench &m_workbench;
     BatchSettings m_settings;
     bool m_running = false;
     bool m_stopRequested = false;
-    BatchJob *m_job = nullptr; // the batch running, if any
+    bool m_closeRequested = false;
+    seqdock::BatchJob *m_job = nullptr;
 
     QRadioButton *optSelected = nullptr;
     QRadioButton *optInfolder = nullptr;
