@@ -7,6 +7,7 @@
 #include "workspace/workspace.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -73,6 +74,17 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     destLayout->addWidget(txtDestination);
     destLayout->addWidget(cmdSelD);
 
+    // Where the batch runs; the last choice is kept for the next batch.
+    auto *runOn = new QHBoxLayout;
+    cboRunOn = named(new QComboBox(this), "cboRunOn");
+    cboRunOn->addItem(QStringLiteral("This computer"));
+    cboRunOn->addItem(QStringLiteral("Slurm cluster"));
+    cboRunOn->setCurrentIndex(m_context.settings().batchRunsOnCluster() ? 1 : 0);
+    auto *runOnLabel = named(new QLabel(QStringLiteral("Run on:"), this), "lblRunOn");
+    runOnLabel->setBuddy(cboRunOn);
+    runOn->addWidget(runOnLabel);
+    runOn->addWidget(cboRunOn, 1);
+
     lblNote = named(new QLabel(openingNote(), this), "lblNote");
     lblNote->setTextFormat(Qt::PlainText);
     cmdBatchBlast = named(new QPushButton(QStringLiteral("&BatchBlast"), this), "cmdBatchBlast");
@@ -85,6 +97,7 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(source);
     layout->addWidget(dest);
+    layout->addLayout(runOn);
     layout->addWidget(lblNote);
     layout->addLayout(buttons);
     setFixedSize(qMax(420, sizeHint().width()), sizeHint().height());
@@ -94,6 +107,13 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     connect(cmdSelD, &QPushButton::clicked, this, &frmBatch::cmdSelD_Click);
     connect(cmdBatchBlast, &QPushButton::clicked, this, &frmBatch::cmdBatchBlast_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmBatch::reject);
+    connect(cboRunOn, &QComboBox::currentIndexChanged, this, &frmBatch::cboRunOn_Changed);
+}
+
+void frmBatch::cboRunOn_Changed(int index)
+{
+    // A choice that cannot be remembered still holds for this dialog.
+    (void)m_context.settings().setBatchRunsOnCluster(index == 1);
 }
 
 QString frmBatch::finishedText(int missing, int total, int skipped)
@@ -135,6 +155,8 @@ void frmBatch::reject()
         m_stopRequested = true;
         if (m_job)
             m_job->cancel();
+        if (m_clusterJob)
+            m_clusterJob->cancel();
         return;
     }
     QDialog::reject();
@@ -148,6 +170,8 @@ void frmBatch::closeEvent(QCloseEvent *event)
         m_closeRequested = true;
         if (m_job)
             m_job->cancel();
+        if (m_clusterJob)
+            m_clusterJob->cancel();
         event->ignore();
         return;
     }
@@ -206,11 +230,18 @@ void frmBatch::cmdBatchBlast_Click()
     int missing = 0;
     if (finished) {
         skipped = offerResume(queries);
-        const QString cores = m_context.settings().batchCores();
-        seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
-                              seqdock::batchCores(cores), m_context.paths().TempPath);
-        runJob(job);
-        missing = job.missing();
+        if (cboRunOn->currentIndex() == 1) {
+            missing = runOnCluster(queries, destination);
+            // Nothing was submitted: the message said why, and there is nothing to finish.
+            if (missing < 0)
+                finished = false;
+        } else {
+            const QString cores = m_context.settings().batchCores();
+            seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                                  seqdock::batchCores(cores), m_context.paths().TempPath);
+            runJob(job);
+            missing = job.missing();
+        }
     }
 
     m_running = false;
@@ -288,4 +319,32 @@ void frmBatch::runJob(seqdock::BatchJob &job)
     if (job.isRunning())
         loop.exec();
     m_job = nullptr;
+}
+
+int frmBatch::runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination)
+{
+    seqdock::SlurmBatch job(
+        m_context.paths().appDir,
+        seqdock::ClusterSettings::read(m_context.settings()));
+    setNote(QStringLiteral("Submitting to the Slurm cluster..."));
+    const QString refused = job.start(m_settings, queries, destination);
+    if (!refused.isEmpty()) {
+        m_context.prompter().message(this, refused, Prompter::Icon::Critical);
+        return -1;
+    }
+    m_clusterJob = &job;
+    cmdCancle->setText(QStringLiteral("&Cancel"));
+    connect(&job, &seqdock::SlurmBatch::progressChanged, this, [this, &job] {
+        QString note = QStringLiteral("Slurm job %1: ").arg(job.jobId())
+                       + seqdock::BatchJob::progressText(job.progress());
+        if (!job.pollTrouble().isEmpty())
+            note += u'\n' + job.pollTrouble();
+        setNote(note);
+    });
+    QEventLoop loop;
+    connect(&job, &seqdock::SlurmBatch::finished, &loop, &QEventLoop::quit);
+    if (job.isRunning())
+        loop.exec();
+    m_clusterJob = nullptr;
+    return job.failed();
 }

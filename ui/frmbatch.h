@@ -4,12 +4,14 @@
 #pragma once
 
 #include "search/batchjob.h"
+#include "search/slurmbatch.h"
 
 #include "ui/workbench.h"
 
 #include <QDialog>
 
 class AppContext;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +62,10 @@ private:
     int offerResume(QList<seqdock::BatchQuery> &queries);
     /// Runs the job to its end while the dialog keeps taking events.
     void runJob(seqdock::BatchJob &job);
+    /// Submits the queries to the Slurm cluster and follows the array to its end; a cluster
+    /// that cannot take them is said in a message. Returns the queries without a report.
+    int runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination);
+    void cboRunOn_Changed(int index);
 
     AppContext &m_context;
     Workbench &m_workbench;
@@ -68,6 +74,7 @@ private:
     bool m_stopRequested = false;
     bool m_closeRequested = false;
     seqdock::BatchJob *m_job = nullptr;
+    seqdock::SlurmBatch *m_clusterJob = nullptr;
 
     QRadioButton *optSelected = nullptr;
     QRadioButton *optInfolder = nullptr;
@@ -75,6 +82,7 @@ private:
     QPushButton *cmdSelS = nullptr;
     QLineEdit *txtDestination = nullptr;
     QPushButton *cmdSelD = nullptr;
+    QComboBox *cboRunOn = nullptr;
     QLabel *lblNote = nullptr;
     QPushButton *cmdBatchBlast = nullptr;
     QPushButton *cmdCancle = nullptr;

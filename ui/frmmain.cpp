@@ -120,7 +120,7 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
             [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
-    m_listTimer->setInterval(250);
+    m_listTimer->setInterval(100);
     connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
         // One box a read: a file of thousands of such records would hold the user in boxes
@@ -482,9 +482,9 @@ void frmMain::listUnlisted()
     m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
-    // The list lays out every row again on each update, so a long list is updated less
-    // often during a read: the window spends at most about a fifth of its time on it.
-    m_listTimer->setInterval(int(qBound(qint64(250), took.elapsed() * 4, qint64(5000))));
+    // Should an update ever take long, a read updates the list less often: the window spends
+    // at most about a fifth of its time on it.
+    m_listTimer->setInterval(int(qBound(qint64(100), took.elapsed() * 4, qint64(5000))));
 }
 
 void frmMain::ShowCurrentSeq()
@@ -650,12 +650,16 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     m_refusedInRead = 0;
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
+    // The worker queues the batches itself and wakes the window once for all that wait.
     auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
-        auto shared = std::make_shared<std::vector<IncomingSeq>>(std::move(batch));
-        QMetaObject::invokeMethod(this, [this, shared] {
-            m_batches.enqueue(shared);
-            drainBatches();
-        }, Qt::QueuedConnection);
+        bool wake = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            m_batches.push_back(std::move(batch));
+            wake = !std::exchange(m_drainPosted, true);
+        }
+        if (wake)
+            QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
     };
     // The bar and its Cancel button show once a read has taken a moment (a file read in a
     // blink shows nothing that flashes on and off), then follow the bytes read.
@@ -697,15 +701,21 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
+    // Small batches: each is stored in a millisecond or two, between the window's events.
+    FastaReader::Options options;
+    options.batchRecords = 1024;
     watcher.setFuture(QtConcurrent::run([=, this] {
-        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress);
+        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress, options);
     }));
     if (!watcher.isFinished())
         loop.exec();
     showBar.stop();
-    // Batches queued by the worker arrive before this point's own events are done.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    drainBatches();
+    // The batches not stored yet are stored a few milliseconds at a time, the window's
+    // events handled in between.
+    while (hasBatches()) {
+        drainBatches();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
@@ -738,16 +748,39 @@ void frmMain::reportSkippedRecords()
                                        .arg(count));
 }
 
+bool frmMain::hasBatches()
+{
+    const std::lock_guard<std::mutex> lock(m_batchesLock);
+    return !m_batches.empty();
+}
+
 void frmMain::drainBatches()
 {
     if (m_draining)
         return;
     m_draining = true;
-    while (!m_batches.isEmpty()) {
-        auto batch = m_batches.dequeue();
-        m_workspace.addCleanedBatch(std::move(*batch));
+    // A few milliseconds at a time, so that the window never waits on the store for long;
+    // what is left is stored on a later turn of the event loop.
+    QElapsedTimer spent;
+    spent.start();
+    bool more = true;
+    while (more && spent.elapsed() < 4) {
+        std::vector<IncomingSeq> batch;
+        {
+            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            if (m_batches.empty()) {
+                m_drainPosted = false;
+                more = false;
+                break;
+            }
+            batch = std::move(m_batches.front());
+            m_batches.pop_front();
+        }
+        m_workspace.addCleanedBatch(std::move(batch));
     }
     m_draining = false;
+    if (more)
+        QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

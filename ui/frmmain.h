@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QQueue>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <memory>
 
 class Opener;
@@ -165,6 +167,7 @@ private:
     void reportSkippedRecords();
     void openFiles(const QStringList &paths);
     void drainBatches();
+    bool hasBatches();
     void runQueuedOpens();
 
     std::unique_ptr<AppContext> m_ownContext; // only when made without a context
@@ -214,7 +217,10 @@ private:
     bool m_reading = false;
     bool m_draining = false;
     qint64 m_refusedInRead = 0; // records refused during the read in progress
-    QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
+    // Batches read and not stored yet, queued by the reading thread.
+    std::mutex m_batchesLock;
+    std::deque<std::vector<IncomingSeq>> m_batches;
+    bool m_drainPosted = false; // a turn of the event loop will store them
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;

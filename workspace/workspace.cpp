@@ -2,6 +2,9 @@
 
 #include "workspace/cleanseq.h"
 
+#include <QThreadPool>
+#include <memory>
+
 Workspace::Workspace(QObject *parent) : QObject(parent) {}
 
 Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray name)
@@ -82,25 +85,56 @@ bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
     return true;
 }
 
+bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name)
+{
+    const qsizetype row = rowOf(id);
+    seq *record = row >= 0 ? m_seqs.GetSeq(id) : nullptr;
+    if (!record)
+        return false;
+    cleanInPlace(residues);
+    residues.squeeze();
+    record->seqSequence = std::move(residues);
+    record->seqSeqname = std::move(name);
+    Q_EMIT seqChanged(id, row);
+    return true;
+}
+
 void Workspace::removeRows(const QVector<int> &rows)
 {
     if (rows.isEmpty())
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
-    for (int row : rows)
-        (void)m_seqs.Delete(idAt(row)); // every row is listed, so stored
+    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
+    // of them here would hold the window for tens of milliseconds.
+    auto released = std::make_shared<std::vector<QByteArray>>();
+    if (rows.size() > 64)
+        released->reserve(size_t(rows.size()) * 2);
+    for (int row : rows) {
+        const qint32 id = idAt(row);
+        if (rows.size() > 64) {
+            if (seq *record = m_seqs.GetSeq(id)) {
+                released->push_back(std::move(record->seqSequence));
+                released->push_back(std::move(record->seqSeqname));
+            }
+        }
+        (void)m_seqs.Delete(id); // every row is listed, so stored
+    }
+    if (!released->empty())
+        QThreadPool::globalInstance()->start([released] { released->clear(); });
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {
         // One compaction pass: removing entries one by one would move the tail each time.
+        qint32 *order = m_order.data();
+        const qsizetype size = m_order.size();
         qsizetype out = 0;
         qsizetype next = 0;
-        for (qsizetype i = 0; i < m_order.size(); ++i) {
+        for (qsizetype i = 0; i < size; ++i) {
             if (next < rows.size() && rows[next] == i) {
                 ++next;
                 continue;
             }
-            m_order[out++] = m_order[i];
+            order[out++] = order[i];
         }
         m_order.resize(out);
     }

@@ -55,6 +55,9 @@ public:
     /// Replaces the residues (cleaned here) and the name of the listed record id, and
     /// announces it (seqChanged). Returns false, changing nothing, when id is not listed.
     [[nodiscard]] bool modifySeq(qint32 id, QByteArrayView residues, QByteArray name);
+    /// The same for a residue text handed over whole: it is cleaned where it stands and
+    /// becomes the record's residues, with no second copy (for genome-sized records).
+    [[nodiscard]] bool modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name);
 
     /// Removes the entries at rows (ascending, no repeats, each inside the list) and their
     /// records, announcing it before (rowsAboutToBeRemoved) and after (rowsRemoved). The
