@@ -26,10 +26,14 @@ const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
 
+// The reports in a batch's destination folder, without the JSON results kept beside them.
 QStringList files(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.sort();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+                names.end());
     return names;
 }
 
