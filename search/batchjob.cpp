@@ -217,8 +217,10 @@ void BatchJob::startNext()
         m_runningChunks.append({process, c, {}});
         connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
             for (Running &run : m_runningChunks) {
-                if (run.process == process)
+                if (run.process == process) {
                     readStatus(run);
+                    break;
+                }
             }
         });
         connect(process, &QProcess::finished, this, [this, process] { chunkEnded(process); });
@@ -234,16 +236,21 @@ void BatchJob::startNext()
 void BatchJob::readStatus(Running &run)
 {
     run.pending += run.process->readAllStandardOutput();
+    // Settled first and told afterwards: a listener may cancel the job, ending this chunk.
     const QList<qsizetype> &chunk = m_chunks.at(run.chunk);
+    QList<QPair<qsizetype, bool>> settled;
     for (qsizetype end = run.pending.indexOf('\n'); end >= 0; end = run.pending.indexOf('\n')) {
         const QByteArray line = run.pending.left(end);
         run.pending.remove(0, end + 1);
         const QList<QByteArray> fields = line.split('\t');
         bool ok = false;
         const qsizetype at = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
-        if (!ok || at < 0 || at >= chunk.size())
-            continue;
-        settle(chunk.at(at), fields.at(0) == "done");
+        if (ok && at >= 0 && at < chunk.size())
+            settled.append({chunk.at(at), fields.at(0) == "done"});
+    }
+    for (const auto &[query, done] : std::as_const(settled)) {
+        if (!m_cancelled)
+            settle(query, done);
     }
 }
 
@@ -259,20 +266,30 @@ void BatchJob::settle(qsizetype query, bool done)
 
 void BatchJob::chunkEnded(QProcess *process)
 {
-    const auto it = std::find_if(m_runningChunks.begin(), m_runningChunks.end(),
-                                 [process](const Running &r) { return r.process == process; });
+    const auto find = [this, process] {
+        return std::find_if(m_runningChunks.begin(), m_runningChunks.end(),
+                            [process](const Running &r) { return r.process == process; });
+    };
+    auto it = find();
     if (it == m_runningChunks.end())
         return;
+    const qsizetype chunk = it->chunk;
     readStatus(*it);
+    // What was told may have led to a cancel, which ends the job itself.
+    it = find();
+    if (it == m_runningChunks.end())
+        return;
+    m_runningChunks.erase(it);
+    process->deleteLater();
     // Whatever the chunk did not report on has no report: it crashed or was ended.
-    for (qsizetype i : std::as_const(m_chunks.at(it->chunk))) {
+    for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
         if (m_state.at(i) == State::Pending) {
             QFile::remove(tools::partialReportPath(m_queries.at(i).report));
             settle(i, false);
         }
     }
-    m_runningChunks.erase(it);
-    process->deleteLater();
+    if (!m_running || m_cancelled)
+        return;
     startNext();
     if (m_runningChunks.isEmpty() && m_running)
         finish();
@@ -305,7 +322,8 @@ void BatchJob::cancel()
             if (m_state.at(i) == State::Pending)
                 QFile::remove(tools::partialReportPath(m_queries.at(i).report));
         }
-        delete run.process;
+        // Not deleted here: the cancel may come from one of its own signals.
+        run.process->deleteLater();
     }
     finish();
 }

@@ -1,6 +1,6 @@
-// frmBatch: the batch search. Runs blastall once per selected sequence or per sequence file of
-// a folder, each into its own report in a destination folder, with the main window's search
-// bar settings of the moment the dialog opened.
+// frmBatch: the batch search. Searches each selected sequence or each sequence file of a
+// folder into its own report in a destination folder, with the main window's search bar
+// settings of the moment the dialog opened; the batch job runs them on every core.
 #pragma once
 
 #include "search/batchjob.h"

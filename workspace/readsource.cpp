@@ -99,6 +99,11 @@ ReadSource::Opened ReadSource::open(const QString &path)
         if (flags >= 0)
             ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
+#ifdef F_SETPIPE_SZ
+    // A larger pipe lets the writer run ahead, and each read takes more: fewer wake-ups.
+    if (m_pipe)
+        ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#endif
     return {};
 }
 
