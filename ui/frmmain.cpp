@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
@@ -648,6 +649,7 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     m_reading = true;
     m_cancelRead = false;
     m_refusedInRead = 0;
+    const qsizetype entriesBefore = m_workspace.entryCount();
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
     // The worker queues the batches itself and wakes the window once for all that wait.
@@ -724,6 +726,10 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     reportSkippedRecords();
     if (result.status == FastaReader::Status::NotAFile)
         m_prompter.message(this, result.error, Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::Damaged)
+        m_prompter.message(this, damagedFileMessage(strFileOpen, result.error,
+                                                    m_workspace.entryCount() - entriesBefore),
+                           Prompter::Icon::Warning);
     else if (result.status == FastaReader::Status::MemoryCeiling)
         m_prompter.message(this,
                            result.error
@@ -734,6 +740,16 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     if (!m_queuedOpens.isEmpty())
         QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
+}
+
+QString frmMain::damagedFileMessage(const QString &path, const QString &reason, qsizetype read)
+{
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(read));
+    return QStringLiteral("\"%1\" is damaged: %2. %3 read before the damage %4 in the list; "
+                          "the one it cut off was left out.")
+        .arg(QDir::toNativeSeparators(path), reason,
+             read == 1 ? QStringLiteral("1 sequence") : count + QStringLiteral(" sequences"),
+             read == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
 }
 
 void frmMain::reportSkippedRecords()

@@ -165,6 +165,8 @@ private:
     StartupResult openStartupFiles(const QStringList &files);
     /// After a read: how many records beyond the first were refused without a box.
     void reportSkippedRecords();
+    /// The message for a compressed file found damaged after read records were listed.
+    static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);
     void openFiles(const QStringList &paths);
     void drainBatches();
     bool hasBatches();

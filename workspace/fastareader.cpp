@@ -1,6 +1,7 @@
 #include "workspace/fastareader.h"
 
 #include "workspace/cleanseq.h"
+#include "workspace/gzipsource.h"
 #include "workspace/readsource.h"
 
 #include <QDir>
@@ -437,6 +438,99 @@ bool isBlankByte(char c)
     // The bytes of a byte-order mark count as blank here: a later split is always safe.
     return c == ' ' || c == '\r' || c == '\n' || c == '\xEF' || c == '\xBB' || c == '\xBF';
 }
+
+// The bytes of the file as the parser wants them: passed through, or inflated when the file
+// is gzip-compressed. Which one is told by the first two bytes, read before anything else.
+class FileBytes
+{
+public:
+    using Status = FastaReader::Status;
+    FileBytes(seqdock::ReadSource &file, const std::atomic<bool> *cancel, FastaReader::Result &result)
+        : m_file(file), m_cancel(cancel), m_result(result)
+    {
+    }
+
+    /// As ReadSource::read, with failures written into the result: the bytes read, 0 at the
+    /// end, negative on a failure, a cancel or damage.
+    qint64 read(char *data, qint64 max)
+    {
+        if (!m_sniffed && !sniff())
+            return -1;
+        if (m_gzip) {
+            const qint64 n = m_gzip->read(data, max);
+            if (n < 0 && m_gzip->status() == seqdock::GzipSource::Status::Damaged
+                && m_result.status == Status::Ok) {
+                m_result.status = Status::Damaged;
+                m_result.error = m_gzip->errorString();
+            }
+            return n;
+        }
+        return take(data, max);
+    }
+    /// Reads the first bytes to tell a compressed file; false when that read failed.
+    bool start() { return m_sniffed || sniff(); }
+    bool compressed() const { return m_gzip != nullptr; }
+    /// Bytes taken from the file so far, compressed or not, against its size.
+    qint64 fileBytesRead() const { return m_gzip ? m_gzip->compressedBytesRead() : m_taken; }
+
+private:
+    bool sniff()
+    {
+        m_sniffed = true;
+        char head[2];
+        qint64 got = 0;
+        while (got < 2) {
+            const qint64 n = fromFile(head + got, 2 - got);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            got += n;
+        }
+        m_head = QByteArray(head, got);
+        if (seqdock::GzipSource::looksCompressed(m_head))
+            m_gzip = std::make_unique<seqdock::GzipSource>(
+                [this](char *data, qint64 max) { return take(data, max); });
+        return true;
+    }
+    // The head first, then the file, in the same call.
+    qint64 take(char *data, qint64 max)
+    {
+        qint64 given = 0;
+        if (!m_head.isEmpty() && max > 0) {
+            given = qMin<qint64>(max, m_head.size());
+            std::memcpy(data, m_head.constData(), size_t(given));
+            m_head.remove(0, given);
+            if (given == max)
+                return given;
+        }
+        const qint64 n = fromFile(data + given, max - given);
+        // A failure after the head is told by the next call.
+        return n < 0 ? (given > 0 ? given : n) : given + n;
+    }
+    // A read stopped by cancel: the source's own wait may have seen it first.
+    qint64 fromFile(char *data, qint64 max)
+    {
+        const qint64 n = m_file.read(data, max, m_cancel);
+        if (n == seqdock::ReadSource::Cancelled) {
+            m_result.status = Status::Cancelled;
+        } else if (n < 0) {
+            m_result.status = Status::ReadFailed;
+            m_result.error = m_file.errorString();
+        } else {
+            m_taken += n;
+        }
+        return n;
+    }
+
+    seqdock::ReadSource &m_file;
+    const std::atomic<bool> *m_cancel;
+    FastaReader::Result &m_result;
+    bool m_sniffed = false;
+    QByteArray m_head;
+    qint64 m_taken = 0;
+    std::unique_ptr<seqdock::GzipSource> m_gzip;
+};
 } // namespace
 
 FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &sink,
@@ -479,17 +573,13 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                            .arg(ceiling >> 20);
         return true;
     };
-    // A read stopped by cancel: the source's own wait may have seen it first.
-    auto readInto = [&](char *data, qint64 max) {
-        const qint64 n = file.read(data, max, cancel);
-        if (n == seqdock::ReadSource::Cancelled)
-            result.status = Status::Cancelled;
-        else if (n < 0) {
-            result.status = Status::ReadFailed;
-            result.error = file.errorString();
-        }
-        return n;
-    };
+    FileBytes bytes(file, cancel, result);
+    if (!bytes.start())
+        return result;
+    auto readInto = [&](char *data, qint64 max) { return bytes.read(data, max); };
+    // Room for a long record is judged by what the file may still hold; inflated, it holds
+    // several times its size.
+    const qint64 textBound = bytes.compressed() ? std::numeric_limits<qint64>::max() / 4 : total;
 
     if (threads == 1) {
         FastaParser parser([&](IncomingSeq &&record) { batcher.add(std::move(record)); });
@@ -512,7 +602,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                 break;
             batcher.flushIfOld();
             if (progress)
-                progress(result.bytesRead, total);
+                progress(bytes.fileBytesRead(), total);
         }
         batcher.flush();
         releaseFreedMemory();
@@ -526,7 +616,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     std::deque<std::future<Piece>> running;
-    Joiner joiner(batcher, total);
+    Joiner joiner(batcher, textBound);
     bool firstPiece = true;
     bool joinedFirst = false;
     qint64 dispatched = 0;             // file offset of the next piece
@@ -605,7 +695,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         }
         result.bytesRead += n;
         if (progress)
-            progress(result.bytesRead, total);
+            progress(bytes.fileBytesRead(), total);
         if (!splittable) {
             const char *b = pending.constData();
             qsizetype i = searchFrom;

@@ -100,6 +100,7 @@ public:
         Cancelled,
         NotAFile,      // a device, a socket, a folder: refused before it is opened
         MemoryCeiling, // the records read held more than the read may hold
+        Damaged,       // a compressed file ends early or its data is damaged
     };
     struct Result
     {
@@ -117,7 +118,10 @@ public:
     static constexpr qint64 RecordOverhead = 128;
 
     /// Reads path to its end: a regular file or a FIFO (see ReadSource); anything else is
-    /// refused with NotAFile and a message naming it. Batches reach sink in file order. With several threads the
+    /// refused with NotAFile and a message naming it. A gzip-compressed file (told by its
+    /// first bytes, whatever its name) is inflated as it is read and gives the records of its
+    /// plain text; one cut short or damaged stops with Damaged, as a failed read does, and
+    /// error says what is wrong with it. Batches reach sink in file order. With several threads the
     /// file is cut at line starts into pieces parsed side by side; the records are exactly
     /// those of reading it line by line. On a failure or on cancel the records completed
     /// before it are still handed on; the one being read is dropped. Safe to run on a worker

@@ -1,6 +1,7 @@
 // The line rules of the sequence file reader, fed whole and byte by byte, and reading files.
 #include <cerrno>
 #include "workspace/fastareader.h"
+#include "gzipped.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void rules_data();
     void rules();
     void readFile();
+    void compressedAsPlain_data();
+    void compressedAsPlain();
     void missingAndUnreadable();
     void cancelKeepsCompletedRecords();
     void refusesDevices();
@@ -128,6 +131,84 @@ void FastaReaderTest::readFile()
     QCOMPARE(last, QByteArray("r999"));
     QCOMPARE(batchSizes, (QList<qsizetype>{300, 300, 300, 100}));
     QCOMPARE(r.bytesRead, qint64(text.size()));
+}
+
+void FastaReaderTest::compressedAsPlain_data()
+{
+    // A file of varied records (CR LF and LF, long and short lines, blank lines), read plain
+    // and compressed in several ways; the compressed file's name says nothing.
+    QByteArray plain;
+    quint32 x = 99;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray end = i % 4 ? "\n" : "\r\n";
+        plain += ">rec" + QByteArray::number(i) + " of the file" + end;
+        const int lines = 1 + int((x = x * 1664525u + 1013904223u) >> 28);
+        for (int l = 0; l < lines; ++l)
+            plain += QByteArray(1 + int((x = x * 1664525u + 1013904223u) >> 26), "acgtMKVW"[l % 8])
+                     + end + (l % 5 == 4 ? end : QByteArray());
+    }
+    const QByteArray whole = gzipped(plain);
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("one member") << plain << whole << false;
+    QTest::newRow("three members cut inside lines")
+        << plain
+        << gzipped(plain.left(10001)) + gzipped(plain.mid(10001, 7777), 1)
+               + gzipped(plain.mid(17778), 9)
+        << false;
+    QTest::newRow("cut short") << plain << whole.left(whole.size() / 2) << true;
+    QByteArray badCrc = whole;
+    badCrc[badCrc.size() - 7] = char(badCrc[badCrc.size() - 7] ^ 0x10);
+    QTest::newRow("checksum does not match") << plain << badCrc << true;
+    QTest::newRow("second member damaged")
+        << plain << gzipped(plain.left(20000)) + gzipped(plain.mid(20000)).left(5000) << true;
+    QTest::newRow("empty text") << QByteArray() << gzipped({}) << false;
+}
+
+void FastaReaderTest::compressedAsPlain()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, damaged);
+    QTemporaryDir dir;
+    const QString plainPath = dir.filePath(QStringLiteral("plain.fa"));
+    const QString packedPath = dir.filePath(QStringLiteral("packed.txt"));
+    for (const auto &[path, bytes] : {std::pair{plainPath, plain}, std::pair{packedPath, file}}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    auto records = [](const QString &path, const FastaReadOptions &options, FastaReader::Result *r) {
+        QList<QPair<QByteArray, QByteArray>> out;
+        *r = FastaReader::readFile(
+            path,
+            [&](std::vector<IncomingSeq> &&batch) {
+                for (IncomingSeq &in : batch)
+                    out.append({in.name, in.sequence});
+            },
+            nullptr, {}, options);
+        return out;
+    };
+    FastaReader::Result r;
+    const auto expected = records(plainPath, {.threads = 1}, &r);
+    QCOMPARE(r.status, FastaReader::Status::Ok);
+    // One thread and several, in pieces small enough to cut the text anywhere.
+    for (const FastaReadOptions &options :
+         {FastaReadOptions{.threads = 1}, FastaReadOptions{.threads = 4, .chunkSize = 4096}}) {
+        const auto got = records(packedPath, options, &r);
+        if (!damaged) {
+            QCOMPARE(r.status, FastaReader::Status::Ok);
+            QCOMPARE(got, expected);
+            QCOMPARE(r.bytesRead, qint64(plain.size()));
+        } else {
+            // The records before the damage, each whole; the one it cut is left out.
+            QCOMPARE(r.status, FastaReader::Status::Damaged);
+            QVERIFY(!r.error.isEmpty());
+            QVERIFY(got.size() < expected.size());
+            QCOMPARE(got, expected.first(got.size()));
+        }
+    }
 }
 
 void FastaReaderTest::missingAndUnreadable()
