@@ -450,6 +450,9 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
     Source source;
     source.page = page;
     source.database = database;
+    if (resultFile.endsWith(QLatin1String(".domtbl")) && !database.isEmpty() &&
+        !database.contains(QLatin1Char('/')))
+        source.database = QStringLiteral("data/db/") + database;
     QString error;
     // A search that failed leaves no result, and its page says why.
     if (!QFileInfo::exists(resultFile))
@@ -489,8 +492,8 @@ ResultsWindow *ResultsWindow::showHmm(AppContext &context, Workspace &workspace,
                                       QWidget *parent)
 {
     const QString page = context.paths().absolute(pageRelative);
-    return showFiles(context, workspace, tools::resultFilesFor(page).domains, page,
-                     database.isEmpty() ? QString() : QStringLiteral("data/db/") + database, parent);
+    return showFiles(context, workspace, tools::resultFilesFor(page).domains, page, database,
+                     parent);
 }
 
 } // namespace seqdock::ui
