@@ -151,10 +151,6 @@ private Q_SLOTS:
     void lstSeqs_DblClick();
     void lstSeqs_MouseUp(bool right, const QPoint &globalPos);
 
-    /// Shows a finished search: its report page (unless the settings turn it off) and its
-    /// results window. @p reportRelative is the report's path relative to the application folder.
-    void showSearchResult(const QString &reportRelative);
-
 private:
     frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent);
     void buildSearchBar(QWidget *bar);
