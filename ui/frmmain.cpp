@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,7 +37,17 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace {
+// How often a read shows its new entries (at least), in milliseconds.
+constexpr int kListInterval = 50;
+// Records stored in one go while a read's batches are drained, and the time spent storing
+// before the window takes its events again.
+constexpr size_t kStoreSlice = 1024;
+constexpr qint64 kStoreBudgetMs = 5;
+constexpr int kBacklogBatches = 2;
+
 // Enter in the program box would make a typed name a choice from the list; typing never is.
 class TypingIsNoChoice : public QObject
 {
@@ -54,6 +66,13 @@ protected:
     }
 };
 } // namespace
+
+struct frmMain::ReadBacklog
+{
+    QMutex mutex;
+    QWaitCondition stored;
+    int waiting = 0; // batches handed on and not yet stored
+};
 
 frmMain::frmMain(AppContext &context, QWidget *parent) : frmMain(nullptr, &context, parent) {}
 
@@ -119,7 +138,7 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
             [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
-    m_listTimer->setInterval(250);
+    m_listTimer->setInterval(kListInterval);
     connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
         listUnlisted(); // the records before the refused one are seen first
@@ -442,9 +461,10 @@ void frmMain::listUnlisted()
     m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
-    // The list lays out every row again on each update, so a long list is updated less
-    // often during a read: the window spends at most about a fifth of its time on it.
-    m_listTimer->setInterval(int(qBound(qint64(250), took.elapsed() * 4, qint64(5000))));
+    // Should an update ever grow costly, the window still spends at most about a fifth of
+    // its time on them.
+    m_listTimer->setInterval(
+        int(qBound(qint64(kListInterval), took.elapsed() * 4, qint64(5000))));
 }
 
 void frmMain::ShowCurrentSeq()
@@ -459,7 +479,7 @@ void frmMain::ShowCurrentSeq()
         Label3->clear();
     }
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::UpdateMenus()
@@ -491,7 +511,7 @@ void frmMain::RemoveSeqAt(int row)
 {
     m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::lstSeqs_Click()
@@ -529,7 +549,7 @@ void frmMain::mnuDelete_Click()
         // pass over the store and one change of the list.
         m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                             + QString::number(m_workspace.store().Count()));
+                             + QString::number(m_workspace.entryCount()));
         if (m_listModel->rowCount() > 0)
             current = 0;
     } else {
@@ -607,9 +627,19 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }
     m_reading = true;
     m_cancelRead = false;
+    m_readFinished = false;
+    m_batchDone = 0;
+    auto backlog = std::make_shared<ReadBacklog>();
+    m_backlog = backlog;
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
-    auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
+    auto enqueue = [this, backlog](std::vector<IncomingSeq> &&batch) {
+        {
+            QMutexLocker lock(&backlog->mutex);
+            while (backlog->waiting >= kBacklogBatches && !m_cancelRead)
+                backlog->stored.wait(&backlog->mutex, QDeadlineTimer(20));
+            ++backlog->waiting;
+        }
         auto shared = std::make_shared<std::vector<IncomingSeq>>(std::move(batch));
         QMetaObject::invokeMethod(this, [this, shared] {
             m_batches.enqueue(shared);
@@ -655,36 +685,84 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     showBar.start(200);
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
-    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
+    m_readLoop = &loop;
+    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, [this] {
+        m_readFinished = true;
+        if (m_batches.isEmpty())
+            m_readLoop->quit();
+    });
     watcher.setFuture(QtConcurrent::run([=, this] {
         return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress);
     }));
-    if (!watcher.isFinished())
+    if (watcher.isFinished())
+        m_readFinished = true;
+    // The loop ends once the reader has ended and all it read is stored.
+    if (!m_readFinished || !m_batches.isEmpty())
         loop.exec();
+    m_readLoop = nullptr;
     showBar.stop();
     // Batches queued by the worker arrive before this point's own events are done.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    drainBatches();
+    drainBatches(true);
     listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
     m_reading = false;
+    m_backlog.reset();
     if (!m_queuedOpens.isEmpty())
         QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
 }
 
-void frmMain::drainBatches()
+void frmMain::batchStored()
+{
+    if (!m_backlog)
+        return;
+    QMutexLocker lock(&m_backlog->mutex);
+    --m_backlog->waiting;
+    m_backlog->stored.wakeAll();
+}
+
+void frmMain::drainBatches(bool all)
 {
     if (m_draining)
         return;
     m_draining = true;
+    QElapsedTimer spent;
+    spent.start();
+    // A batch holds tens of thousands of records: stored whole it would hold the window up.
     while (!m_batches.isEmpty()) {
-        auto batch = m_batches.dequeue();
-        m_workspace.addCleanedBatch(std::move(*batch));
+        std::vector<IncomingSeq> &front = *m_batches.head();
+        const size_t end = qMin(front.size(), m_batchDone + kStoreSlice);
+        std::vector<IncomingSeq> slice(std::make_move_iterator(front.begin() + m_batchDone),
+                                       std::make_move_iterator(front.begin() + end));
+        const auto storable = std::count_if(slice.begin(), slice.end(), [](const IncomingSeq &in) {
+            return !in.sequence.isEmpty();
+        });
+        m_batchDone = end;
+        // As with the whole batch in one go: once the store is full, the rest of the batch
+        // is dropped.
+        const bool full = m_workspace.addCleanedBatch(std::move(slice)) < storable;
+        if (full || m_batchDone >= front.size()) {
+            m_batches.dequeue();
+            m_batchDone = 0;
+            batchStored();
+        }
+        if (!all && !m_batches.isEmpty() && spent.elapsed() >= kStoreBudgetMs) {
+            if (!m_drainPosted) {
+                m_drainPosted = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    m_drainPosted = false;
+                    drainBatches();
+                }, Qt::QueuedConnection);
+            }
+            break;
+        }
     }
     m_draining = false;
+    if (m_batches.isEmpty() && m_readFinished && m_readLoop)
+        m_readLoop->quit();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

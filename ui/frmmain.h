@@ -24,6 +24,7 @@ class Prompter;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -152,7 +153,11 @@ private:
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     void openFiles(const QStringList &paths);
-    void drainBatches();
+    /// Stores the records that came from the reader, a few milliseconds' worth at a time;
+    /// what is left is stored on a later turn of the event loop. With all, everything now.
+    void drainBatches(bool all = false);
+    /// One batch fewer waits to be stored: the reader may hand on the next one.
+    void batchStored();
     void runQueuedOpens();
 
     std::unique_ptr<AppContext> m_ownContext; // only when made without a context
@@ -201,9 +206,16 @@ private:
     std::atomic<bool> m_cancelRead{false};
     bool m_reading = false;
     bool m_draining = false;
+    bool m_drainPosted = false;
+    bool m_readFinished = false; // the reader has ended; the read ends when all is stored
+    QEventLoop *m_readLoop = nullptr;
     QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    // Records stored during a read are listed a few times a second: every change of the list
-    // makes the view lay out all its entries again.
+    size_t m_batchDone = 0; // records of the first batch stored already
+    // The reader waits while a few batches wait to be stored, so that Cancel stops a read
+    // without a backlog to store first, and memory holds no more than that ahead.
+    struct ReadBacklog;
+    std::shared_ptr<ReadBacklog> m_backlog;
+    // Records stored during a read are listed several times a second, not per batch.
     QTimer *m_listTimer = nullptr;
 
     QPointer<QDialog> m_frmSetSelection;

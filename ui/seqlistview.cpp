@@ -131,8 +131,7 @@ void SeqListView::setModel(QAbstractItemModel *model)
         disconnect(old, &QAbstractItemModel::rowsRemoved, this, nullptr);
     QListView::setModel(model);
     m_itemSize = QSize();
-    // The item view has no hook after a removal; the scroll range must follow at once, before
-    // the caller makes another entry current and scrolls to it.
+    // The item view has no hook after a removal.
     if (model)
         connect(model, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex &parent) {
@@ -181,9 +180,15 @@ int SeqListView::rowsPerPage() const
 
 void SeqListView::relayout()
 {
+    // As QListView: the layout runs on the next turn of the event loop, or before that when
+    // a place is asked for.
     m_itemSize = QSize();
-    updateGeometries();
-    viewport()->update();
+    scheduleDelayedItemsLayout();
+}
+
+void SeqListView::laidOut() const
+{
+    const_cast<SeqListView *>(this)->executeDelayedItemsLayout();
 }
 
 void SeqListView::doItemsLayout()
@@ -194,8 +199,8 @@ void SeqListView::doItemsLayout()
 
 void SeqListView::reset()
 {
+    m_itemSize = QSize();
     QListView::reset();
-    relayout();
 }
 
 void SeqListView::rowsInserted(const QModelIndex &parent, int start, int end)
@@ -213,10 +218,7 @@ void SeqListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int
 void SeqListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                               const QList<int> &roles)
 {
-    if (bottomRight.row() >= rowTotal() - 1)
-        m_itemSize = QSize(); // the sample entry changed
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    updateGeometries();
 }
 
 void SeqListView::resizeEvent(QResizeEvent *event)
@@ -237,9 +239,13 @@ void SeqListView::updateGeometries()
     QScrollBar *vbar = verticalScrollBar();
     if (rows == 0) {
         vbar->setRange(0, 0);
+        horizontalScrollBar()->setRange(0, 0);
+        QAbstractItemView::updateGeometries();
+        return;
     } else if (verticalScrollMode() == ScrollPerItem) {
-        // One step a row; a page is the rows that fit whole, or all of them when they fit.
-        const int page = contentsHeight() <= height ? rows : rowsPerPage();
+        // One step a row; a page is the rows that fit whole (as QListView counts them when
+        // all fit: one more).
+        const int page = contentsHeight() <= height ? rows + 1 : rowsPerPage();
         vbar->setSingleStep(1);
         vbar->setPageStep(page);
         vbar->setRange(0, rows - page);
@@ -277,6 +283,7 @@ void SeqListView::scrollContentsBy(int dx, int dy)
 
 QRect SeqListView::visualRect(const QModelIndex &index) const
 {
+    laidOut();
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn()
         || index.row() >= rowTotal())
         return {};
@@ -312,12 +319,14 @@ int SeqListView::rowAtPoint(const QPoint &point) const
 
 QModelIndex SeqListView::indexAt(const QPoint &point) const
 {
+    laidOut();
     const int row = rowAtPoint(point);
     return row < 0 ? QModelIndex() : model()->index(row, modelColumn(), rootIndex());
 }
 
 void SeqListView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
+    laidOut();
     const QRect rect = visualRect(index);
     if (!rect.isValid())
         return;
@@ -363,26 +372,9 @@ void SeqListView::scrollTo(const QModelIndex &index, ScrollHint hint)
     vbar->setValue(value);
 }
 
-int SeqListView::rowClosestToBand(qint64 top) const
-{
-    // The rows met by an entry-high band at top; of two, the one whose middle is nearer, the
-    // upper one on a tie.
-    const int step = rowStep();
-    const qint64 contentsY = top - spacing();
-    if (contentsY < 0)
-        return -1;
-    const qint64 row = contentsY / step;
-    if (row >= rowTotal())
-        return -1;
-    const qint64 into = contentsY - row * step;
-    if (into != 0 && row + 1 < rowTotal() && step - into < into)
-        return int(row + 1);
-    return int(row);
-}
-
 QModelIndex SeqListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    Q_UNUSED(modifiers);
+    laidOut();
     const int rows = rowTotal();
     if (rows == 0)
         return {};
@@ -392,26 +384,19 @@ QModelIndex SeqListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         return at(0);
     const int row = current.row();
     const int step = rowStep();
-    const qint64 rowTop = qint64(row) * step + spacing();
     const int height = viewport()->height();
     switch (cursorAction) {
     case MoveUp:
         return row > 0 ? at(row - 1) : current;
     case MoveDown:
         return row + 1 < rows ? at(row + 1) : current;
-    case MovePageUp: {
-        const qint64 top = rowTop - height + 1;
-        if (top < itemSize().height())
-            return at(0);
-        const int found = rowClosestToBand(top);
-        return at(found >= 0 ? found : 0);
-    }
+    case MovePageUp:
     case MovePageDown: {
-        const qint64 top = rowTop + height - 1;
-        if (top + itemSize().height() - 1 > contentsHeight() - itemSize().height())
-            return at(rows - 1);
-        const int found = rowClosestToBand(top);
-        return at(found >= 0 ? found : rows - 1);
+        // As QListView: to the farthest entry that ends within a page of this one's start.
+        if (itemSize().height() >= height)
+            return moveCursor(cursorAction == MovePageUp ? MoveUp : MoveDown, modifiers);
+        const int by = qMax(0, height / step - 1);
+        return cursorAction == MovePageUp ? at(qMax(0, row - by)) : at(qMin(rows - 1, row + by));
     }
     case MoveHome:
         return at(0);
@@ -426,6 +411,7 @@ void SeqListView::setSelection(const QRect &rect, QItemSelectionModel::Selection
 {
     if (!selectionModel() || rect.isNull())
         return;
+    laidOut();
     auto at = [this](int row) { return model()->index(row, modelColumn(), rootIndex()); };
     QItemSelection selection;
     if (rect.width() == 1 && rect.height() == 1) {
@@ -512,6 +498,7 @@ void SeqListView::currentChanged(const QModelIndex &current, const QModelIndex &
 
 void SeqListView::paintEvent(QPaintEvent *event)
 {
+    laidOut();
     const int rows = rowTotal();
     if (rows == 0)
         return;

@@ -79,9 +79,9 @@ private:
     int rowAtY(int y) const;
     /// The entry under point (viewport coordinates), -1 when none is.
     int rowAtPoint(const QPoint &point) const;
-    /// The row closest to an entry-high band starting at contents y, as QListView picks one.
-    int rowClosestToBand(qint64 top) const;
     void relayout();
+    /// Runs a layout asked for and not yet done, as QListView does before giving a place.
+    void laidOut() const;
 
     mutable QSize m_itemSize; // invalid until asked for after a change of the list
 };

@@ -2,7 +2,48 @@
 
 #include "workspace/cleanseq.h"
 
-Workspace::Workspace(QObject *parent) : QObject(parent) {}
+#include <QElapsedTimer>
+#include <cstring>
+
+namespace {
+// Removals of more entries than this release their records over later turns of the event
+// loop, a few milliseconds at a time; fewer are released at once.
+constexpr qsizetype kReleaseAtOnce = 4096;
+constexpr qsizetype kReleaseSlice = 2048;
+constexpr qint64 kReleaseBudgetMs = 4;
+} // namespace
+
+Workspace::Workspace(QObject *parent) : QObject(parent)
+{
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(0);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseSome(); });
+}
+
+void Workspace::releaseSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (m_released < m_toRelease.size()) {
+        const size_t end = qMin(m_toRelease.size(), m_released + size_t(kReleaseSlice));
+        for (; m_released < end; ++m_released)
+            m_seqs.Delete(m_toRelease[m_released]);
+        if (spent.elapsed() >= kReleaseBudgetMs && m_released < m_toRelease.size()) {
+            m_releaseTimer.start();
+            return;
+        }
+    }
+    m_toRelease = {};
+    m_released = 0;
+    Q_EMIT recordsReleased();
+}
+
+void Workspace::releaseAll()
+{
+    m_releaseTimer.stop();
+    if (isReleasing())
+        releaseSome();
+}
 
 Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray name)
 {
@@ -30,7 +71,11 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
     auto flush = [&] {
         if (first) {
             // A range holds only stored records, so its identifiers follow each other.
-            m_order.reserve(m_order.size() + (last - first) + 1);
+            // Grown by doubling: a reserve to the exact size would copy the whole order on
+            // every batch, and a read hands on many small ones.
+            const qsizetype needed = m_order.size() + (last - first) + 1;
+            if (needed > m_order.capacity())
+                m_order.reserve(qMax(needed, 2 * m_order.capacity()));
             for (qint32 id = first; id <= last; ++id)
                 m_order.append(id);
             m_curSeqId = last;
@@ -87,22 +132,35 @@ void Workspace::removeRows(const QVector<int> &rows)
     if (rows.isEmpty())
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
-    for (int row : rows)
-        m_seqs.Delete(idAt(row));
+    // Many records take a while to free: the entries leave the list now, their records go
+    // over the next turns of the event loop.
+    const bool later = rows.size() > kReleaseAtOnce;
+    if (later)
+        m_toRelease.reserve(m_toRelease.size() + size_t(rows.size()));
+    for (int row : rows) {
+        if (later)
+            m_toRelease.push_back(idAt(row));
+        else
+            m_seqs.Delete(idAt(row));
+    }
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {
-        // One compaction pass: removing entries one by one would move the tail each time.
-        qsizetype out = 0;
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < m_order.size(); ++i) {
-            if (next < rows.size() && rows[next] == i) {
-                ++next;
-                continue;
+        // One compaction pass moving the runs kept between removed entries: removing entries
+        // one by one would move the tail each time.
+        qint32 *order = m_order.data();
+        qsizetype out = rows.front();
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const qsizetype from = rows[k] + 1;
+            const qsizetype to = k + 1 < rows.size() ? rows[k + 1] : m_order.size();
+            if (to > from) {
+                std::memmove(order + out, order + from, size_t(to - from) * sizeof(qint32));
+                out += to - from;
             }
-            m_order[out++] = m_order[i];
         }
         m_order.resize(out);
     }
+    if (later && !m_releaseTimer.isActive())
+        m_releaseTimer.start();
     Q_EMIT rowsRemoved(rows);
 }

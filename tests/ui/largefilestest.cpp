@@ -110,16 +110,18 @@ private:
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
                  QString::fromUtf8(record->seqSeqname));
         QCOMPARE(w.statusPanel(1)->text(),
-                 QStringLiteral("Total Sequences:%1").arg(w.workspace().store().Count()));
+                 QStringLiteral("Total Sequences:%1").arg(w.listModel()->rowCount()));
         QCOMPARE(w.statusPanel(3)->text(),
                  QStringLiteral("Sequence Length:%1").arg(record->seqSequence.size()));
         QVERIFY(action(w, "mnuSaveSeq")->isEnabled());
         QVERIFY(action(w, "mnuCopy")->isEnabled());
     }
-    // The list holds exactly these records of g, in this order, and the store nothing else.
+    // The list holds exactly these records of g, in this order, and the store nothing else
+    // (once the records of removed entries are released).
     static void verifyListed(frmMain &w, const Generated &g, const QList<int> &indexes)
     {
         QCOMPARE(w.listModel()->rowCount(), int(indexes.size()));
+        QTRY_VERIFY(!w.workspace().isReleasing());
         QCOMPARE(w.workspace().store().Count(), qint32(indexes.size()));
         for (int row = 0; row < indexes.size(); ++row) {
             const seq *record = w.workspace().store().GetSeq(w.listModel()->idAt(row));
@@ -161,6 +163,10 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     QCOMPARE(f.w.list()->selectedCount(), 100000);
     QVERIFY(action(f.w, "mnuDelete")->isEnabled());
     action(f.w, "mnuDelete")->trigger();
+    // The list changes at once; the records go over the next turns of the event loop.
+    QCOMPARE(f.w.listModel()->rowCount(), int(kept.size()));
+    QVERIFY(f.w.workspace().isReleasing());
+    verifyCurrentRow(f.w, 0);
     verifyListed(f.w, g, kept);
     verifyCurrentRow(f.w, 0);
     QVERIFY(!f.w.workspace().store().GetSeq(6)); // the sixth record was deleted
