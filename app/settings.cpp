@@ -31,3 +31,59 @@ QUrl Settings::pfamSiteAddress() const
         return url;
     return QUrl(defaultPfamSiteAddress());
 }
+
+int Settings::count(const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = text(key, {}).trimmed().toInt(&ok);
+    return ok ? qMax(1, value) : defaultValue;
+}
+
+QString Settings::clusterPartition() const
+{
+    return text(QStringLiteral("Cluster/Partition"), {}).trimmed();
+}
+
+QString Settings::clusterAccount() const
+{
+    return text(QStringLiteral("Cluster/Account"), {}).trimmed();
+}
+
+QString Settings::clusterTimeLimit() const
+{
+    return text(QStringLiteral("Cluster/TimeLimit"), {}).trimmed();
+}
+
+QString Settings::clusterWorkFolder() const
+{
+    return text(QStringLiteral("Cluster/WorkFolder"), {}).trimmed();
+}
+
+int Settings::clusterMaxTasks() const
+{
+    return count(QStringLiteral("Cluster/MaxTasks"), 16);
+}
+
+int Settings::clusterCpusPerTask() const
+{
+    return count(QStringLiteral("Cluster/CpusPerTask"), 1);
+}
+
+bool Settings::batchRunsOnCluster() const
+{
+    return text(QStringLiteral("Batch/RunOn"), {}).trimmed() == QStringLiteral("cluster");
+}
+
+bool Settings::setBatchRunsOnCluster(bool onCluster) const
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Batch/RunOn"),
+                      onCluster ? QStringLiteral("cluster") : QStringLiteral("local"));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString Settings::batchCores() const
+{
+    return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
+}

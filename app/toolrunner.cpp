@@ -1,6 +1,8 @@
 // The tool runner: one slot, a start from an argument list, and a wait in a local event loop.
 #include "app/toolrunner.h"
 
+#include "tools/resultfiles.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -66,6 +68,9 @@ ToolRunner::Outcome ToolRunner::RunAndWait(const ToolCommand &command)
     process->setWorkingDirectory(m_appDir);
     process->setProgram(program);
     process->setArguments(command.arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable), QStringLiteral("1"));
+    process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX

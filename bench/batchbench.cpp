@@ -11,6 +11,7 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
+#include "search/batchjob.h"
 #include "ui/frmbatch.h"
 #include "ui/frmmain.h"
 #include "ui/prompter.h"
@@ -33,6 +34,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <sys/resource.h>
 #include <cstdio>
 
 namespace {
@@ -90,7 +93,7 @@ QByteArray randomProtein(QRandomGenerator &rng, int length)
     return seq;
 }
 
-int setup(const QString &dir, int sequences, int queries)
+int setup(const QString &dir, int sequences, int queries, int queryLength)
 {
     if (QFileInfo::exists(dir + QStringLiteral("/queries.fa")))
         return 0; // prepared already
@@ -123,7 +126,7 @@ int setup(const QString &dir, int sequences, int queries)
     QByteArray queryFasta;
     for (int q = 0; q < queries; ++q) {
         const QByteArray &source = db.at(int((qint64(q) * sequences) / queries));
-        const int length = std::min<int>(int(source.size()), 150);
+        const int length = std::min<int>(int(source.size()), queryLength);
         QByteArray query = source.mid(int(rng.bounded(int(source.size()) - length + 1)), length);
         for (char &residue : query)
             if (rng.bounded(10) == 0)
@@ -152,6 +155,9 @@ int reportsIn(const QString &folder)
     return n;
 }
 
+double childCpuSeconds();
+int cores();
+
 int runDialog(const QString &dir)
 {
     const AppPaths paths = AppPaths::forAppDir(dir);
@@ -174,6 +180,7 @@ int runDialog(const QString &dir)
     w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"))->setText(QStringLiteral("10.0"));
 
     const QString out = freshFolder(dir + QStringLiteral("/out dialog"));
+    const double cpu0 = childCpuSeconds();
     qint64 batchNs = 0;
     int ticks = 0;
     qint64 longestGapNs = 0;
@@ -223,9 +230,12 @@ int runDialog(const QString &dir)
     w.findChild<QAction *>(QStringLiteral("mnuBatchBlast"))->trigger();
 
     const bool finished = prompter.messages == QStringList{QStringLiteral("Finished!")};
-    std::printf("mode=dialog queries=%d reports=%d finished=%d batch_ms=%.1f ticks=%d "
+    const double cpu = childCpuSeconds() - cpu0;
+    std::printf("mode=dialog queries=%d reports=%d finished=%d cores=%d batch_ms=%.1f "
+                "cpu_s=%.2f busy_cores=%.2f ticks=%d "
                 "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
-                queries, reportsIn(out), int(finished), batchNs / 1e6, ticks,
+                queries, reportsIn(out), int(finished), cores(), batchNs / 1e6, cpu,
+                cpu / (batchNs / 1e9), ticks,
                 batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
@@ -289,6 +299,172 @@ int runOneByOne(const QString &dir, bool legacy)
     return failures == 0 ? 0 : 1;
 }
 
+// CPU seconds of the children waited for so far (their own children included).
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int cores()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+// The queries of queries.fa, one query file each in DIR/job temp, as the batch's selected
+// entries are: ">name" CR LF residues CR LF.
+QStringList writeQueryFiles(const QString &dir, const QString &folder, QStringList *names)
+{
+    QFile file(dir + QStringLiteral("/queries.fa"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QPair<QByteArray, QByteArray>> queries;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith('>'))
+            queries.append({line.mid(1), {}});
+        else if (!queries.isEmpty())
+            queries.last().second += line;
+    }
+    const QString temp = freshFolder(folder);
+    QStringList paths;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        const QString query = temp + u'/' + QString::number(i + 1) + QStringLiteral(".ts");
+        if (!writeFile(query, '>' + queries[i].first + "\r\n" + queries[i].second + "\r\n"))
+            return {};
+        paths << query;
+        *names << QString::fromLatin1(queries[i].first);
+    }
+    return paths;
+}
+
+void printFigures(const char *mode, int queries, int reports, qint64 ns, double cpu,
+                  const QString &extra = QString())
+{
+    std::printf("mode=%s queries=%d reports=%d cores=%d batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f%s\n",
+                mode, queries, reports, cores(), ns / 1e6, cpu, cpu / (ns / 1e9),
+                qPrintable(extra));
+}
+
+// The batch job without a window, with CHUNKS_PER_CORE chunks per core.
+int runJob(const QString &dir, int chunksPerCore)
+{
+    QStringList names;
+    const QStringList files = writeQueryFiles(dir, dir + QStringLiteral("/job temp"), &names);
+    if (files.isEmpty())
+        return fail(QStringLiteral("cannot write the query files"));
+    const QString out = freshFolder(dir + QStringLiteral("/out job"));
+    QList<seqdock::BatchQuery> queries;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        queries.append({files.at(i), out + u'/' + names.at(i) + QStringLiteral(".htm")});
+    const BatchSettings settings{QStringLiteral("blastp"), kDatabase, QStringLiteral("BLOSUM62"),
+                                 QStringLiteral("10.0"), false};
+    seqdock::BatchJob job(dir, settings, queries, cores(), dir);
+    job.setChunksPerCore(chunksPerCore);
+    int updates = 0;
+    qint64 longestUpdateGapNs = 0;
+    qint64 lastUpdate = 0;
+    QElapsedTimer clock;
+    QObject::connect(&job, &seqdock::BatchJob::progressChanged, &job, [&] {
+        ++updates;
+        longestUpdateGapNs = std::max(longestUpdateGapNs, clock.nsecsElapsed() - lastUpdate);
+        lastUpdate = clock.nsecsElapsed();
+    });
+    QEventLoop loop;
+    QObject::connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
+    const double cpu0 = childCpuSeconds();
+    clock.start();
+    job.start();
+    if (job.isRunning())
+        loop.exec();
+    const qint64 ns = clock.nsecsElapsed();
+    printFigures("job", int(queries.size()), reportsIn(out), ns, childCpuSeconds() - cpu0,
+                 QStringLiteral(" chunks_per_core=%1 chunks=%2 peak_running=%3 failed=%4 "
+                                "progress_updates=%5 longest_update_gap_ms=%6")
+                     .arg(chunksPerCore)
+                     .arg(job.chunkCount())
+                     .arg(job.peakRunning())
+                     .arg(job.missing())
+                     .arg(updates)
+                     .arg(longestUpdateGapNs / 1e6, 0, 'f', 1));
+    return job.missing() == 0 ? 0 : 1;
+}
+
+// (a) one blastp over all queries with every core as its threads.
+int runAllInOne(const QString &dir)
+{
+    const QString blastp = QStandardPaths::findExecutable(QStringLiteral("blastp"));
+    if (blastp.isEmpty())
+        return fail(QStringLiteral("blastp not found (package ncbi-blast+)"));
+    freshFolder(dir + QStringLiteral("/out all-in-one"));
+    QProcess search;
+    search.setWorkingDirectory(dir);
+    const double cpu0 = childCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    search.start(blastp, {QStringLiteral("-query"), QStringLiteral("queries.fa"),
+                          QStringLiteral("-db"), QStringLiteral("data/db/") + kDatabase,
+                          QStringLiteral("-out"), QStringLiteral("out all-in-one/all.htm"),
+                          QStringLiteral("-evalue"), QStringLiteral("10.0"),
+                          QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
+                          QStringLiteral("-seg"), QStringLiteral("no"), QStringLiteral("-html"),
+                          QStringLiteral("-num_threads"), QString::number(cores())});
+    const bool ok = search.waitForFinished(-1) && search.exitCode() == 0;
+    const qint64 ns = clock.nsecsElapsed();
+    printFigures("all-in-one", 0, ok ? 1 : 0, ns, childCpuSeconds() - cpu0);
+    return ok ? 0 : 1;
+}
+
+// (b) one single-threaded blastp per query, as many at once as there are cores.
+int runParallel(const QString &dir)
+{
+    const QString blastp = QStandardPaths::findExecutable(QStringLiteral("blastp"));
+    if (blastp.isEmpty())
+        return fail(QStringLiteral("blastp not found (package ncbi-blast+)"));
+    QStringList names;
+    const QStringList files = writeQueryFiles(dir, dir + QStringLiteral("/parallel temp"), &names);
+    const QString out = freshFolder(dir + QStringLiteral("/out parallel"));
+    int next = 0;
+    int running = 0;
+    int failures = 0;
+    QEventLoop loop;
+    std::function<void()> startMore = [&] {
+        while (running < cores() && next < files.size()) {
+            auto *search = new QProcess(&loop);
+            search->setWorkingDirectory(dir);
+            search->setStandardOutputFile(QProcess::nullDevice());
+            const int i = next++;
+            ++running;
+            QObject::connect(search, &QProcess::finished, &loop, [&, search](int code) {
+                failures += code != 0;
+                --running;
+                search->deleteLater();
+                startMore();
+                if (running == 0)
+                    loop.quit();
+            });
+            search->start(blastp, {QStringLiteral("-query"), files.at(i), QStringLiteral("-db"),
+                                   QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"),
+                                   out + u'/' + names.at(i) + QStringLiteral(".htm"),
+                                   QStringLiteral("-evalue"), QStringLiteral("10.0"),
+                                   QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
+                                   QStringLiteral("-seg"), QStringLiteral("no"),
+                                   QStringLiteral("-html"), QStringLiteral("-num_threads"),
+                                   QStringLiteral("1")});
+        }
+    };
+    const double cpu0 = childCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    startMore();
+    if (running > 0)
+        loop.exec();
+    const qint64 ns = clock.nsecsElapsed();
+    printFigures("parallel", int(files.size()), reportsIn(out), ns, childCpuSeconds() - cpu0);
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -297,11 +473,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3)
-        return fail(QStringLiteral("usage: batchbench setup|dialog|direct|blastall DIR [SEQUENCES QUERIES]"));
+        return fail(QStringLiteral("usage: batchbench setup DIR [SEQUENCES QUERIES LENGTH] | "
+                                   "dialog|direct|blastall|all-in-one|parallel DIR | "
+                                   "job DIR CHUNKS_PER_CORE"));
     const QString dir = QDir(args.at(2)).absolutePath();
     if (args.at(1) == QStringLiteral("setup"))
         return setup(dir, args.value(3, QStringLiteral("20000")).toInt(),
-                     args.value(4, QStringLiteral("200")).toInt());
+                     args.value(4, QStringLiteral("200")).toInt(),
+                     args.value(5, QStringLiteral("150")).toInt());
+    if (args.at(1) == QStringLiteral("job"))
+        return runJob(dir, args.value(3, QStringLiteral("3")).toInt());
+    if (args.at(1) == QStringLiteral("all-in-one"))
+        return runAllInOne(dir);
+    if (args.at(1) == QStringLiteral("parallel"))
+        return runParallel(dir);
     if (args.at(1) == QStringLiteral("dialog"))
         return runDialog(dir);
     if (args.at(1) == QStringLiteral("direct"))

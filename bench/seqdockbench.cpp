@@ -4,6 +4,7 @@
 #include "app/opener.h"
 #include "search/queryfile.h"
 #include "ui/frmmain.h"
+#include "ui/frmseq.h"
 #include "ui/prompter.h"
 #include "ui/seqlistmodel.h"
 #include "ui/seqlistview.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,6 +55,25 @@ long peakRssKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The peak resident size since the last reset (the kernel's high-water mark).
+long currentPeakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return peakRssKb();
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return peakRssKb();
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 long currentRssKb()
@@ -457,6 +479,86 @@ void warmCache(const QString &path)
     }
 }
 
+// The sequence editor on one long record: opening it in modify mode until painted, a typed
+// residue until painted (at spread places, median and worst), a Backspace, and "&Modify"
+// until the list and the main view show the change.
+[[noreturn]] void editorBench(qint64 bases, int runs)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    const AppPaths paths = AppPaths::forAppDir(dir.path());
+    QuietPrompter prompter;
+    NoOpener opener;
+    frmMain w(paths, prompter, opener);
+    w.startUp({});
+    w.show();
+    QCoreApplication::processEvents();
+    const long rssEmpty = currentRssKb();
+    {
+        QByteArray residues(bases, Qt::Uninitialized);
+        Rng rng;
+        for (qint64 i = 0; i < bases; ++i)
+            residues[i] = "ACGT"[rng.next() & 3];
+        if (w.workspace().AddSeqToList(residues, "genome") != Workspace::AddResult::Added)
+            quickExit(1);
+    }
+    QCoreApplication::processEvents();
+    // The peak from here on: the record made above is held once by the store.
+    resetPeakRss();
+    std::vector<double> opens, keys, saves;
+    double worstKey = 0;
+    bool intact = true;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto *editor = new frmSeq(w.prompter(), w.workspace(), EditorMode::Modify, &w);
+        editor->show();
+        QCoreApplication::processEvents();
+        auto *box = editor->findChild<SeqView *>(QStringLiteral("txtSequence"));
+        if (!box)
+            quickExit(1);
+        box->viewport()->repaint();
+        opens.push_back(msSince(t));
+        const qint64 length = box->text().size();
+        for (int k = 0; k < 20; ++k) {
+            box->setSelStart(length * k / 20);
+            QCoreApplication::processEvents();
+            t.restart();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(box, &press);
+            box->viewport()->repaint();
+            const double ms = msSince(t);
+            keys.push_back(ms);
+            worstKey = qMax(worstKey, ms);
+            if (qEnvironmentVariableIsSet("SEQDOCK_BENCH_TRACE"))
+                std::fprintf(stderr, "run %d key %d %.2f ms\n", run, k, ms);
+        }
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        t.restart();
+        QApplication::sendEvent(box, &back);
+        box->viewport()->repaint();
+        const double backMs = msSince(t);
+        worstKey = qMax(worstKey, backMs);
+        if (qEnvironmentVariableIsSet("SEQDOCK_BENCH_TRACE"))
+            std::fprintf(stderr, "run %d backspace %.2f ms\n", run, backMs);
+        t.restart();
+        editor->findChild<QPushButton *>(QStringLiteral("cmdModify"))->click();
+        w.list()->viewport()->repaint();
+        w.sequenceView()->viewport()->repaint();
+        saves.push_back(msSince(t));
+        const seq *record = w.workspace().current();
+        intact = intact && record && record->seqSequence.size() == bases + 20 * (run + 1) - (run + 1);
+        delete editor;
+        QCoreApplication::processEvents();
+    }
+    std::printf("editor bases=%lld runs=%d open_ms=%.1f key_ms=%.2f worst_key_ms=%.2f "
+                "modify_ms=%.1f intact=%d peak_bytes_per_residue=%.3f\n",
+                qlonglong(bases), runs, median(opens), median(keys), worstKey, median(saves),
+                int(intact), (currentPeakRssKb() - rssEmpty) * 1024.0 / double(bases));
+    dir.remove();
+    quickExit(intact ? 0 : 1);
+}
+
 // Everything in one run: the files are generated (unless present), then each measurement
 // runs `runs` times in turn with the others, and the medians and their ratios are printed.
 int suite(const QString &dirPath, int runs, bool keep)
@@ -600,6 +702,8 @@ int main(int argc, char *argv[])
         quickExit(readBench(args[2], args[3].toInt(), args.value(4).toLongLong()));
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
         windowBench(args[2], args.value(3));
+    if (command == QLatin1String("editor") && (args.size() == 3 || args.size() == 4))
+        editorBench(args[2].toLongLong(), args.size() == 4 ? qMax(1, args[3].toInt()) : 5);
     if (command == QLatin1String("open") && args.size() == 3)
         windowBench(args[2], {}, true);
     if (command == QLatin1String("suite") && args.size() >= 3) {
@@ -609,6 +713,6 @@ int main(int argc, char *argv[])
     std::fprintf(stderr,
                  "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES [WIDTH]\n"
                  "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO] | open FILE\n"
-                 "       | suite DIR [RUNS] [--keep]\n");
+                 "       | editor BASES [RUNS] | suite DIR [RUNS] [--keep]\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "databases/dbmanager.h"
 
 #include "search/filepaths.h"
+#include "workspace/gzipsource.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,12 +83,26 @@ DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, co
                 QStringLiteral("The copy %1 cannot be written: %2")
                     .arg(QDir::toNativeSeparators(target), copy.errorString()),
                 {}};
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (copy.write(chunk) != chunk.size())
+    // A gzip-compressed source (told by its first bytes) is copied inflated: the tools read
+    // plain FASTA.
+    const bool compressed = seqdock::GzipSource::looksCompressed(source.peek(2));
+    seqdock::GzipSource inflated(
+        [&source](char *data, qint64 max) { return source.read(data, max); });
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    qint64 n;
+    while ((n = compressed ? inflated.read(chunk.data(), chunk.size())
+                           : source.read(chunk.data(), chunk.size())) > 0) {
+        if (copy.write(chunk.constData(), n) != n)
             break;
     }
-    if (source.error() != QFileDevice::NoError) {
+    if (compressed && inflated.status() == seqdock::GzipSource::Status::Damaged) {
+        copy.cancelWriting();
+        return {false,
+                QStringLiteral("The source file %1 is damaged: %2.")
+                    .arg(QDir::toNativeSeparators(sourcePath), inflated.errorString()),
+                {}};
+    }
+    if (n < 0 || source.error() != QFileDevice::NoError) {
         copy.cancelWriting();
         return {false,
                 QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),

@@ -72,6 +72,16 @@ ToolCommand batchFileCommand(const BatchSettings &settings, const QString &fileP
     return blastallCommand(settings, filePath, reportPath);
 }
 
+ToolCommand batchChunkCommand(const BatchSettings &settings, const QString &listPath)
+{
+    ToolCommand line = blastallCommand(settings, QString(), QString());
+    // The chunk list stands for each query's -i and -o.
+    line.arguments.remove(2, 4);
+    line.arguments.prepend(listPath);
+    line.program = QStringLiteral("bin/blastchunk");
+    return line;
+}
+
 QFileInfoList batchSourceFiles(const QString &folder)
 {
     QFileInfoList files;

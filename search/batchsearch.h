@@ -52,6 +52,11 @@ ToolCommand batchSeqCommand(const BatchSettings &settings, qint32 id, const QStr
 ToolCommand batchFileCommand(const BatchSettings &settings, const QString &filePath,
                              const QString &reportPath);
 
+/// One chunk of a batch: "bin/blastchunk LIST -p program -d data/db/<database> -M matrix
+/// -e E-value -F T|F -T T", where LIST names the chunk list (tools::writeChunkList) of its
+/// queries and reports. The same line runs a chunk on this computer or on a cluster node.
+ToolCommand batchChunkCommand(const BatchSettings &settings, const QString &listPath);
+
 /// The files directly inside folder (no sub-folders, no hidden files) in the order the file
 /// system lists them, the qualifying ones only.
 QFileInfoList batchSourceFiles(const QString &folder);

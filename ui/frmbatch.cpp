@@ -7,7 +7,9 @@
 #include "workspace/workspace.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,6 +74,17 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     destLayout->addWidget(txtDestination);
     destLayout->addWidget(cmdSelD);
 
+    // Where the batch runs; the last choice is kept for the next batch.
+    auto *runOn = new QHBoxLayout;
+    cboRunOn = named(new QComboBox(this), "cboRunOn");
+    cboRunOn->addItem(QStringLiteral("This computer"));
+    cboRunOn->addItem(QStringLiteral("Slurm cluster"));
+    cboRunOn->setCurrentIndex(m_context.settings().batchRunsOnCluster() ? 1 : 0);
+    auto *runOnLabel = named(new QLabel(QStringLiteral("Run on:"), this), "lblRunOn");
+    runOnLabel->setBuddy(cboRunOn);
+    runOn->addWidget(runOnLabel);
+    runOn->addWidget(cboRunOn, 1);
+
     lblNote = named(new QLabel(openingNote(), this), "lblNote");
     lblNote->setTextFormat(Qt::PlainText);
     cmdBatchBlast = named(new QPushButton(QStringLiteral("&BatchBlast"), this), "cmdBatchBlast");
@@ -84,6 +97,7 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(source);
     layout->addWidget(dest);
+    layout->addLayout(runOn);
     layout->addWidget(lblNote);
     layout->addLayout(buttons);
     setFixedSize(qMax(420, sizeHint().width()), sizeHint().height());
@@ -93,13 +107,22 @@ frmBatch::frmBatch(AppContext &context, Workbench &workbench, const BatchSetting
     connect(cmdSelD, &QPushButton::clicked, this, &frmBatch::cmdSelD_Click);
     connect(cmdBatchBlast, &QPushButton::clicked, this, &frmBatch::cmdBatchBlast_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmBatch::reject);
+    connect(cboRunOn, &QComboBox::currentIndexChanged, this, &frmBatch::cboRunOn_Changed);
 }
 
-QString frmBatch::finishedText(int missing, int total)
+void frmBatch::cboRunOn_Changed(int index)
+{
+    // A choice that cannot be remembered still holds for this dialog.
+    (void)m_context.settings().setBatchRunsOnCluster(index == 1);
+}
+
+QString frmBatch::finishedText(int missing, int total, int skipped)
 {
     QString text = QStringLiteral("Finished!");
     if (missing > 0)
         text += QStringLiteral("\n\n%1 of %2 queries wrote no report.").arg(missing).arg(total);
+    if (skipped > 0)
+        text += QStringLiteral("\n\nSkipped %1 queries whose reports were complete.").arg(skipped);
     return text;
 }
 
@@ -130,6 +153,10 @@ void frmBatch::reject()
 {
     if (m_running) {
         m_stopRequested = true;
+        if (m_job)
+            m_job->cancel();
+        if (m_clusterJob)
+            m_clusterJob->cancel();
         return;
     }
     QDialog::reject();
@@ -138,7 +165,13 @@ void frmBatch::reject()
 void frmBatch::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
+        // Closing the window cancels the run and then closes the dialog.
         m_stopRequested = true;
+        m_closeRequested = true;
+        if (m_job)
+            m_job->cancel();
+        if (m_clusterJob)
+            m_clusterJob->cancel();
         event->ignore();
         return;
     }
@@ -177,91 +210,141 @@ void frmBatch::cmdBatchBlast_Click()
     cmdBatchBlast->setEnabled(false);
     setNote(QStringLiteral("Working..."));
 
-    Tally tally;
+    QList<seqdock::BatchQuery> queries;
     bool finished = false;
     if (optSelected->isChecked()) {
         if (m_workbench.selectedIds().isEmpty()) {
             prompter.message(this, QStringLiteral("No seqence are selected!"));
         } else {
-            runSelected(destination, tally);
+            queries = selectedQueries(destination);
             finished = true;
         }
     } else if (!QFileInfo(source).isDir()) {
         prompter.message(this, QStringLiteral("The Source Folder Does Not Exist!"));
     } else {
-        runFolder(source, destination, tally);
+        queries = folderQueries(source, destination);
         finished = true;
+    }
+
+    int skipped = 0;
+    int missing = 0;
+    if (finished) {
+        skipped = offerResume(queries);
+        if (cboRunOn->currentIndex() == 1) {
+            missing = runOnCluster(queries, destination);
+            // Nothing was submitted: the message said why, and there is nothing to finish.
+            if (missing < 0)
+                finished = false;
+        } else {
+            const QString cores = m_context.settings().batchCores();
+            seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
+                                  seqdock::batchCores(cores), m_context.paths().TempPath);
+            runJob(job);
+            missing = job.missing();
+        }
     }
 
     m_running = false;
     if (finished && !m_stopRequested)
-        prompter.message(this, finishedText(tally.missing, tally.total),
+        prompter.message(this, finishedText(missing, int(queries.size()), skipped),
                          Prompter::Icon::Information);
     cmdBatchBlast->setEnabled(true);
+    cmdCancle->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
-    if (m_stopRequested)
+    if (m_stopRequested && m_closeRequested)
         QDialog::reject();
 }
 
-void frmBatch::runSelected(const QString &destination, Tally &tally)
+QList<seqdock::BatchQuery> frmBatch::selectedQueries(const QString &destination)
 {
     // The queries are fixed when the run starts: list order, not the order of selecting.
-    struct Query
-    {
-        qint32 id;
-        QString name;
-    };
-    QList<Query> queries;
+    QList<seqdock::BatchQuery> queries;
     const seqs &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
         const seq *record = store.GetSeq(id);
-        queries.append({id, record ? QString::fromUtf8(record->seqSeqname) : QString()});
-    }
-
-    for (const Query &query : queries) {
-        if (m_stopRequested)
-            break;
-        const QString id = QString::number(query.id);
-        setNote(id);
-        const QString report
-            = isSafeReportName(query.name) ? batchReportPath(destination, query.name) : QString();
+        const QString name = record ? QString::fromUtf8(record->seqSeqname) : QString();
         // A query file that cannot be written leaves that entry without a report.
-        if (report.isEmpty()
-            || !WriteQueryFile(store, m_context.paths(), query.id)) {
-            ++tally.total;
-            ++tally.missing;
-            continue;
-        }
-        runQuery(batchSeqCommand(m_settings, query.id, report), report, tally);
+        const bool usable = isSafeReportName(name) && WriteQueryFile(store, m_context.paths(), id);
+        queries.append({queryFileRelative(id),
+                        usable ? batchReportPath(destination, name) : QString()});
     }
+    return queries;
 }
 
-void frmBatch::runFolder(const QString &source, const QString &destination, Tally &tally)
+QList<seqdock::BatchQuery> frmBatch::folderQueries(const QString &source,
+                                                  const QString &destination)
 {
+    QList<seqdock::BatchQuery> queries;
     for (const QFileInfo &file : batchSourceFiles(source)) {
-        if (m_stopRequested)
-            break;
-        setNote(file.fileName());
         const QString path = source + file.fileName();
         const QString title = GetFileTitle(path);
-        const QString report
-            = isSafeReportName(title) ? batchReportPath(destination, title) : QString();
-        runQuery(batchFileCommand(m_settings, path, report), report, tally);
+        queries.append(
+            {path, isSafeReportName(title) ? batchReportPath(destination, title) : QString()});
     }
+    return queries;
 }
 
-void frmBatch::runQuery(const ToolCommand &command, const QString &reportPath, Tally &tally)
+int frmBatch::offerResume(QList<seqdock::BatchQuery> &queries)
 {
-    ++tally.total;
-    if (reportPath.isEmpty()) {
-        ++tally.missing;
-        return;
+    QList<qsizetype> complete;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        if (!queries.at(i).report.isEmpty()
+            && seqdock::batchReportIsComplete(queries.at(i).report))
+            complete.append(i);
     }
-    ToolRunner &runner = m_context.runner();
-    const ToolRunner::Outcome outcome = runner.RunAndWait(command);
-    // A tool that failed may leave a page with its reason, or an older report: not a report.
-    const bool wrote = ranToEnd(outcome) && runner.lastExitCode() == 0
-                       && QFileInfo(reportPath).isFile();
-    if (!wrote)
-        ++tally.missing;
+    if (complete.isEmpty())
+        return 0;
+    const QString question
+        = QStringLiteral("%1 of the %2 queries already have a complete report in the "
+                         "destination folder.\n\nSkip them and search only the other %3?")
+              .arg(complete.size())
+              .arg(queries.size())
+              .arg(queries.size() - complete.size());
+    if (!m_context.prompter().question(this, question))
+        return 0;
+    for (auto it = complete.crbegin(); it != complete.crend(); ++it)
+        queries.removeAt(*it);
+    return int(complete.size());
+}
+
+void frmBatch::runJob(seqdock::BatchJob &job)
+{
+    m_job = &job;
+    cmdCancle->setText(QStringLiteral("&Cancel"));
+    connect(&job, &seqdock::BatchJob::progressChanged, this,
+            [this, &job] { setNote(seqdock::BatchJob::progressText(job.progress())); });
+    QEventLoop loop;
+    connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    if (job.isRunning())
+        loop.exec();
+    m_job = nullptr;
+}
+
+int frmBatch::runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination)
+{
+    seqdock::SlurmBatch job(
+        m_context.paths().appDir,
+        seqdock::ClusterSettings::read(m_context.settings()));
+    setNote(QStringLiteral("Submitting to the Slurm cluster..."));
+    const QString refused = job.start(m_settings, queries, destination);
+    if (!refused.isEmpty()) {
+        m_context.prompter().message(this, refused, Prompter::Icon::Critical);
+        return -1;
+    }
+    m_clusterJob = &job;
+    cmdCancle->setText(QStringLiteral("&Cancel"));
+    connect(&job, &seqdock::SlurmBatch::progressChanged, this, [this, &job] {
+        QString note = QStringLiteral("Slurm job %1: ").arg(job.jobId())
+                       + seqdock::BatchJob::progressText(job.progress());
+        if (!job.pollTrouble().isEmpty())
+            note += u'\n' + job.pollTrouble();
+        setNote(note);
+    });
+    QEventLoop loop;
+    connect(&job, &seqdock::SlurmBatch::finished, &loop, &QEventLoop::quit);
+    if (job.isRunning())
+        loop.exec();
+    m_clusterJob = nullptr;
+    return job.failed();
 }

@@ -23,10 +23,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMutex>
-#include <QWaitCondition>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,17 +37,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-
 namespace {
-// How often a read shows its new entries (at least), in milliseconds.
-constexpr int kListInterval = 50;
-// Records stored in one go while a read's batches are drained, and the time spent storing
-// before the window takes its events again.
-constexpr size_t kStoreSlice = 1024;
-constexpr qint64 kStoreBudgetMs = 5;
-constexpr int kBacklogBatches = 2;
-
 // Enter in the program box would make a typed name a choice from the list; typing never is.
 class TypingIsNoChoice : public QObject
 {
@@ -66,13 +56,6 @@ protected:
     }
 };
 } // namespace
-
-struct frmMain::ReadBacklog
-{
-    QMutex mutex;
-    QWaitCondition stored;
-    int waiting = 0; // batches handed on and not yet stored
-};
 
 frmMain::frmMain(AppContext &context, QWidget *parent) : frmMain(nullptr, &context, parent) {}
 
@@ -138,9 +121,13 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
             [this] { optBlast_d_Click(mainKindIndexForProgram(currentProgram())); });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
-    m_listTimer->setInterval(kListInterval);
+    m_listTimer->setInterval(100);
     connect(m_listTimer, &QTimer::timeout, this, &frmMain::listUnlisted);
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        // One box a read: a file of thousands of such records would hold the user in boxes
+        // one after the other. The others are counted and told once when the read ends.
+        if (m_draining && m_refusedInRead++ > 0)
+            return;
         listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
     });
@@ -373,6 +360,16 @@ bool frmMain::filterOn() const { return chkBlast_f->isChecked(); }
 
 frmMain::StartupResult frmMain::startUp(const QStringList &files)
 {
+    bool complete = false;
+    const StartupResult steps = startUpSteps(&complete);
+    if (steps != StartupResult::Ok || !complete)
+        return steps;
+    return openStartupFiles(files);
+}
+
+frmMain::StartupResult frmMain::startUpSteps(bool *complete)
+{
+    *complete = false;
     // Each step runs only when the one before it worked; a refused access ends the program.
     auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
     FsStatus s = makeFolder(m_paths.TempPath);
@@ -395,7 +392,12 @@ frmMain::StartupResult frmMain::startUp(const QStringList &files)
     cmbBlast_M->setCurrentIndex(1);
     optBlast_d_Click(0);
     UpdateMenus();
+    *complete = true;
+    return StartupResult::Ok;
+}
 
+frmMain::StartupResult frmMain::openStartupFiles(const QStringList &files)
+{
     for (const QString &file : files.mid(0, 10)) {
         const FastaReader::Status status = OpenSeqFile(file);
         if (status == FastaReader::Status::PermissionDenied)
@@ -412,6 +414,26 @@ bool frmMain::startUpOrRefuse(const QStringList &files)
         return true;
     m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"), Prompter::Icon::None);
     return false;
+}
+
+bool frmMain::startUpAndShow(const QStringList &files)
+{
+    bool complete = false;
+    if (startUpSteps(&complete) == StartupResult::AccessRefused) {
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        return false;
+    }
+    show();
+    if (complete && !files.isEmpty())
+        QTimer::singleShot(0, this, [this, files] {
+            if (openStartupFiles(files) != StartupResult::AccessRefused)
+                return;
+            m_prompter.message(this, QStringLiteral("Can't write data on this disk!"),
+                               Prompter::Icon::None);
+            QApplication::exit(1);
+        });
+    return true;
 }
 
 void frmMain::optBlast_d_Click(int index)
@@ -461,10 +483,9 @@ void frmMain::listUnlisted()
     m_workspace.setCurSeqID(m_listModel->idAt(entry.row()));
     ShowCurrentSeq();
     UpdateMenus();
-    // Should an update ever grow costly, the window still spends at most about a fifth of
-    // its time on them.
-    m_listTimer->setInterval(
-        int(qBound(qint64(kListInterval), took.elapsed() * 4, qint64(5000))));
+    // Should an update ever take long, a read updates the list less often: the window spends
+    // at most about a fifth of its time on it.
+    m_listTimer->setInterval(int(qBound(qint64(100), took.elapsed() * 4, qint64(5000))));
 }
 
 void frmMain::ShowCurrentSeq()
@@ -479,7 +500,7 @@ void frmMain::ShowCurrentSeq()
         Label3->clear();
     }
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.entryCount()));
+                         + QString::number(m_workspace.store().Count()));
 }
 
 void frmMain::UpdateMenus()
@@ -511,7 +532,7 @@ void frmMain::RemoveSeqAt(int row)
 {
     m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.entryCount()));
+                         + QString::number(m_workspace.store().Count()));
 }
 
 void frmMain::lstSeqs_Click()
@@ -549,7 +570,7 @@ void frmMain::mnuDelete_Click()
         // pass over the store and one change of the list.
         m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                             + QString::number(m_workspace.entryCount()));
+                             + QString::number(m_workspace.store().Count()));
         if (m_listModel->rowCount() > 0)
             current = 0;
     } else {
@@ -627,24 +648,20 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     }
     m_reading = true;
     m_cancelRead = false;
-    m_readFinished = false;
-    m_batchDone = 0;
-    auto backlog = std::make_shared<ReadBacklog>();
-    m_backlog = backlog;
+    m_refusedInRead = 0;
+    const qsizetype entriesBefore = m_workspace.entryCount();
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
-    auto enqueue = [this, backlog](std::vector<IncomingSeq> &&batch) {
+    // The worker queues the batches itself and wakes the window once for all that wait.
+    auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
+        bool wake = false;
         {
-            QMutexLocker lock(&backlog->mutex);
-            while (backlog->waiting >= kBacklogBatches && !m_cancelRead)
-                backlog->stored.wait(&backlog->mutex, QDeadlineTimer(20));
-            ++backlog->waiting;
+            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            m_batches.push_back(std::move(batch));
+            wake = !std::exchange(m_drainPosted, true);
         }
-        auto shared = std::make_shared<std::vector<IncomingSeq>>(std::move(batch));
-        QMetaObject::invokeMethod(this, [this, shared] {
-            m_batches.enqueue(shared);
-            drainBatches();
-        }, Qt::QueuedConnection);
+        if (wake)
+            QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
     };
     // The bar and its Cancel button show once a read has taken a moment (a file read in a
     // blink shows nothing that flashes on and off), then follow the bytes read.
@@ -685,84 +702,101 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     showBar.start(200);
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
-    m_readLoop = &loop;
-    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, [this] {
-        m_readFinished = true;
-        if (m_batches.isEmpty())
-            m_readLoop->quit();
-    });
+    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
+    // Small batches: each is stored in a millisecond or two, between the window's events.
+    FastaReader::Options options;
+    options.batchRecords = 1024;
     watcher.setFuture(QtConcurrent::run([=, this] {
-        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress);
+        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress, options);
     }));
-    if (watcher.isFinished())
-        m_readFinished = true;
-    // The loop ends once the reader has ended and all it read is stored.
-    if (!m_readFinished || !m_batches.isEmpty())
+    if (!watcher.isFinished())
         loop.exec();
-    m_readLoop = nullptr;
     showBar.stop();
-    // Batches queued by the worker arrive before this point's own events are done.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    drainBatches(true);
+    // The batches not stored yet are stored a few milliseconds at a time, the window's
+    // events handled in between.
+    while (hasBatches()) {
+        drainBatches();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
+    // Still reading for the boxes' sake: a drop while one is up waits as during the read.
+    reportSkippedRecords();
+    if (result.status == FastaReader::Status::NotAFile)
+        m_prompter.message(this, result.error, Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::Damaged)
+        m_prompter.message(this, damagedFileMessage(strFileOpen, result.error,
+                                                    m_workspace.entryCount() - entriesBefore),
+                           Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::MemoryCeiling)
+        m_prompter.message(this,
+                           result.error
+                               + QStringLiteral(" The sequences read before it stopped stay in "
+                                                "the list."),
+                           Prompter::Icon::Warning);
     m_reading = false;
-    m_backlog.reset();
     if (!m_queuedOpens.isEmpty())
         QTimer::singleShot(0, this, &frmMain::runQueuedOpens);
     return result.status;
 }
 
-void frmMain::batchStored()
+QString frmMain::damagedFileMessage(const QString &path, const QString &reason, qsizetype read)
 {
-    if (!m_backlog)
-        return;
-    QMutexLocker lock(&m_backlog->mutex);
-    --m_backlog->waiting;
-    m_backlog->stored.wakeAll();
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(read));
+    return QStringLiteral("\"%1\" is damaged: %2. %3 read before the damage %4 in the list; "
+                          "the one it cut off was left out.")
+        .arg(QDir::toNativeSeparators(path), reason,
+             read == 1 ? QStringLiteral("1 sequence") : count + QStringLiteral(" sequences"),
+             read == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
 }
 
-void frmMain::drainBatches(bool all)
+void frmMain::reportSkippedRecords()
+{
+    const qint64 skipped = std::exchange(m_refusedInRead, 0) - 1;
+    if (skipped <= 0)
+        return;
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(skipped);
+    m_prompter.message(this, skipped == 1
+                                 ? QStringLiteral("1 more record was skipped for the same reason.")
+                                 : QStringLiteral("%1 more records were skipped for the same reason.")
+                                       .arg(count));
+}
+
+bool frmMain::hasBatches()
+{
+    const std::lock_guard<std::mutex> lock(m_batchesLock);
+    return !m_batches.empty();
+}
+
+void frmMain::drainBatches()
 {
     if (m_draining)
         return;
     m_draining = true;
+    // A few milliseconds at a time, so that the window never waits on the store for long;
+    // what is left is stored on a later turn of the event loop.
     QElapsedTimer spent;
     spent.start();
-    // A batch holds tens of thousands of records: stored whole it would hold the window up.
-    while (!m_batches.isEmpty()) {
-        std::vector<IncomingSeq> &front = *m_batches.head();
-        const size_t end = qMin(front.size(), m_batchDone + kStoreSlice);
-        std::vector<IncomingSeq> slice(std::make_move_iterator(front.begin() + m_batchDone),
-                                       std::make_move_iterator(front.begin() + end));
-        const auto storable = std::count_if(slice.begin(), slice.end(), [](const IncomingSeq &in) {
-            return !in.sequence.isEmpty();
-        });
-        m_batchDone = end;
-        // As with the whole batch in one go: once the store is full, the rest of the batch
-        // is dropped.
-        const bool full = m_workspace.addCleanedBatch(std::move(slice)) < storable;
-        if (full || m_batchDone >= front.size()) {
-            m_batches.dequeue();
-            m_batchDone = 0;
-            batchStored();
-        }
-        if (!all && !m_batches.isEmpty() && spent.elapsed() >= kStoreBudgetMs) {
-            if (!m_drainPosted) {
-                m_drainPosted = true;
-                QMetaObject::invokeMethod(this, [this] {
-                    m_drainPosted = false;
-                    drainBatches();
-                }, Qt::QueuedConnection);
+    bool more = true;
+    while (more && spent.elapsed() < 4) {
+        std::vector<IncomingSeq> batch;
+        {
+            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            if (m_batches.empty()) {
+                m_drainPosted = false;
+                more = false;
+                break;
             }
-            break;
+            batch = std::move(m_batches.front());
+            m_batches.pop_front();
         }
+        m_workspace.addCleanedBatch(std::move(batch));
     }
     m_draining = false;
-    if (m_batches.isEmpty() && m_readFinished && m_readLoop)
-        m_readLoop->quit();
+    if (more)
+        QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

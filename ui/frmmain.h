@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QQueue>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <memory>
 
 class Opener;
@@ -24,7 +26,6 @@ class Prompter;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -56,6 +57,12 @@ public:
     /// startUp, then for a refused access the message "Can't write data on this disk!".
     /// Returns false when the program must end.
     bool startUpOrRefuse(const QStringList &files);
+    /// The start-up as the program runs it: the steps of startUp; then the window shows and
+    /// the files are read from the event loop, with the progress and Cancel of the open
+    /// command, so a file that never ends (a pipe nobody writes to) cannot keep the window
+    /// away. A refused access shows "Can't write data on this disk!" and ends the program
+    /// (exit code 1). Returns false when the program must end before the window shows.
+    bool startUpAndShow(const QStringList &files);
 
     /// Reads one sequence file into the store and the list; the window stays responsive and
     /// shows progress while it reads. Returns how the read ended.
@@ -152,12 +159,17 @@ private:
     void onSeqsAdded();
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
+    /// Steps 2 to 7 of the start-up; *complete tells whether the files are to be read.
+    StartupResult startUpSteps(bool *complete);
+    /// Reads the first ten files in order; a file that cannot be read ends the reading.
+    StartupResult openStartupFiles(const QStringList &files);
+    /// After a read: how many records beyond the first were refused without a box.
+    void reportSkippedRecords();
+    /// The message for a compressed file found damaged after read records were listed.
+    static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);
     void openFiles(const QStringList &paths);
-    /// Stores the records that came from the reader, a few milliseconds' worth at a time;
-    /// what is left is stored on a later turn of the event loop. With all, everything now.
-    void drainBatches(bool all = false);
-    /// One batch fewer waits to be stored: the reader may hand on the next one.
-    void batchStored();
+    void drainBatches();
+    bool hasBatches();
     void runQueuedOpens();
 
     std::unique_ptr<AppContext> m_ownContext; // only when made without a context
@@ -206,16 +218,13 @@ private:
     std::atomic<bool> m_cancelRead{false};
     bool m_reading = false;
     bool m_draining = false;
-    bool m_drainPosted = false;
-    bool m_readFinished = false; // the reader has ended; the read ends when all is stored
-    QEventLoop *m_readLoop = nullptr;
-    QQueue<std::shared_ptr<std::vector<IncomingSeq>>> m_batches;
-    size_t m_batchDone = 0; // records of the first batch stored already
-    // The reader waits while a few batches wait to be stored, so that Cancel stops a read
-    // without a backlog to store first, and memory holds no more than that ahead.
-    struct ReadBacklog;
-    std::shared_ptr<ReadBacklog> m_backlog;
-    // Records stored during a read are listed several times a second, not per batch.
+    qint64 m_refusedInRead = 0; // records refused during the read in progress
+    // Batches read and not stored yet, queued by the reading thread.
+    std::mutex m_batchesLock;
+    std::deque<std::vector<IncomingSeq>> m_batches;
+    bool m_drainPosted = false; // a turn of the event loop will store them
+    // Records stored during a read are listed a few times a second: every change of the list
+    // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;
 
     QPointer<QDialog> m_frmSetSelection;

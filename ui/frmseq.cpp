@@ -1,6 +1,7 @@
 #include "ui/frmseq.h"
 
 #include "ui/prompter.h"
+#include "ui/seqview.h"
 #include "workspace/workspace.h"
 #include "workspace/typedseq.h"
 
@@ -13,25 +14,9 @@
 namespace
 {
 // A sequence is shown as stored, on one line. The text box lays out a line as a whole, which
-// for a long one takes seconds to minutes (a million residues: over a minute), so a long
-// sequence is shown in rows instead; "&Modify" drops the line breaks again.
+// for a long one takes seconds to minutes (a million residues: over a minute), so a longer
+// sequence is edited in a view that draws only the rows it shows.
 constexpr qsizetype oneLineLimit = 20'000;
-constexpr qsizetype rowLength = 60;
-
-QString boxText(const QByteArray &residues)
-{
-    if (residues.size() <= oneLineLimit)
-        return QString::fromLatin1(residues);
-    QString text;
-    text.reserve(residues.size() + residues.size() / rowLength + 1);
-    for (qsizetype i = 0; i < residues.size(); i += rowLength) {
-        if (i > 0)
-            text.append(u'\n');
-        text.append(QLatin1StringView(residues.constData() + i,
-                                      qMin(rowLength, residues.size() - i)));
-    }
-    return text;
-}
 } // namespace
 
 frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidget *parent)
@@ -43,15 +28,30 @@ frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidge
     setWindowTitle(QStringLiteral("Sequence"));
 
     auto *layout = new QVBoxLayout(this);
+    const bool modify = mode == EditorMode::Modify;
+    const seq *record = modify ? m_workspace.current() : nullptr;
     auto *seqLabel = new QLabel(QStringLiteral("Sequence:"), this);
-    txtSequence = new QPlainTextEdit(this);
-    txtSequence->setObjectName(QStringLiteral("txtSequence"));
-    txtSequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSequence->setTabChangesFocus(true);
-    txtSequence->setMinimumSize(420, 200);
-    seqLabel->setBuddy(txtSequence);
+    QAbstractScrollArea *box = nullptr;
+    if (record && record->seqSequence.size() > oneLineLimit) {
+        m_longSequence = new SeqView(this);
+        m_longSequence->setEditable(true);
+        m_longSequence->setAccessibleName(QString());
+        m_longSequence->setAcceptDrops(false);
+        m_longSequence->viewport()->setAcceptDrops(false);
+        // A text box's colours, not those of the main window's view.
+        m_longSequence->viewport()->setPalette(palette());
+        box = m_longSequence;
+    } else {
+        txtSequence = new QPlainTextEdit(this);
+        txtSequence->setTabChangesFocus(true);
+        box = txtSequence;
+    }
+    box->setObjectName(QStringLiteral("txtSequence"));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setMinimumSize(420, 200);
+    seqLabel->setBuddy(box);
     layout->addWidget(seqLabel);
-    layout->addWidget(txtSequence, 1);
+    layout->addWidget(box, 1);
 
     auto *nameRow = new QHBoxLayout;
     auto *nameLabel = new QLabel(QStringLiteral("SeqName:"), this);
@@ -83,7 +83,6 @@ frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidge
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    const bool modify = mode == EditorMode::Modify;
     cmdAddSeq->setVisible(!modify);
     cmdNew->setVisible(!modify);
     cmdCancel[1]->setVisible(!modify);
@@ -102,18 +101,21 @@ frmSeq::frmSeq(Prompter &prompter, Workspace &workspace, EditorMode mode, QWidge
             cmdModify_Click();
     });
 
-    if (modify) {
-        if (const seq *record = m_workspace.current()) {
-            txtSequence->setPlainText(boxText(record->seqSequence));
-            m_loadedName = record->seqSeqname;
-            txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
-        }
+    if (record) {
+        if (m_longSequence)
+            m_longSequence->setText(record->seqSequence);
+        else
+            txtSequence->setPlainText(QString::fromLatin1(record->seqSequence));
+        m_loadedName = record->seqSeqname;
+        txtSeqName->setText(QString::fromUtf8(record->seqSeqname));
     }
-    txtSequence->setFocus();
+    box->setFocus();
 }
 
 void frmSeq::cmdAddSeq_Click()
 {
+    if (!txtSequence)
+        return; // modify mode of a long record: no "&OK"
     const QByteArray typed = txtSequence->toPlainText().toUtf8();
     const std::optional<IncomingSeq> in = ReadTypedSeq(typed, txtSeqName->text().toUtf8());
     if (!in) {
@@ -126,6 +128,8 @@ void frmSeq::cmdAddSeq_Click()
 
 void frmSeq::cmdNew_Click()
 {
+    if (!txtSequence)
+        return;
     txtSequence->clear();
     txtSeqName->clear();
     txtSequence->setFocus();
@@ -133,8 +137,8 @@ void frmSeq::cmdNew_Click()
 
 void frmSeq::cmdModify_Click()
 {
-    const QByteArray typed = txtSequence->toPlainText().toUtf8();
-    if (trimSpaces(typed).isEmpty())
+    const QByteArray typed = m_longSequence ? QByteArray() : txtSequence->toPlainText().toUtf8();
+    if (trimSpaces(m_longSequence ? QByteArrayView(m_longSequence->text()) : typed).isEmpty())
         return;
     // A name left as it was shown keeps its own bytes, even those that are not UTF-8.
     const QString shown = txtSeqName->text();
@@ -146,6 +150,12 @@ void frmSeq::cmdModify_Click()
     }
     // No header handling here: every letter typed is a residue. A record no longer listed
     // stays as it is. The windows showing the record hear of the change from the workspace.
-    (void)m_workspace.modifySeq(m_workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
+    // A long text is handed over whole and cleaned where it stands, so the record is never
+    // held three times.
+    if (m_longSequence)
+        (void)m_workspace.modifySeqHandedOver(m_workspace.CurSeqID(), m_longSequence->takeText(),
+                                              trimSpaces(name).toByteArray());
+    else
+        (void)m_workspace.modifySeq(m_workspace.CurSeqID(), typed, trimSpaces(name).toByteArray());
     accept();
 }

@@ -9,6 +9,7 @@ class Workspace;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SeqView;
 
 /// The mode the sequence editor opens in.
 enum class EditorMode { New, Modify };
@@ -35,7 +36,10 @@ private:
     Workspace &m_workspace;
     EditorMode m_mode;
     QByteArray m_loadedName; // modify mode: the stored name's bytes
+    // The sequence box: a text box, or for a long record in modify mode an editable view over
+    // a copy of its residues (a text box takes seconds per million residues to lay out).
     QPlainTextEdit *txtSequence = nullptr;
+    SeqView *m_longSequence = nullptr;
     QLineEdit *txtSeqName = nullptr;
     QPushButton *cmdAddSeq = nullptr;
     QPushButton *cmdModify = nullptr;

@@ -1,5 +1,6 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
+#include "app/filesizelimit.h"
 #include "ui/appcontext.h"
 #include "ui/closeonsignal.h"
 #include "ui/desktopopener.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything is written: the lock file, the catalogue, every save.
+    seqdock::handleFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Seqdock"));
     QApplication::setApplicationVersion(QStringLiteral(SEQDOCK_VERSION));
@@ -29,9 +32,9 @@ int main(int argc, char *argv[])
     frmMain window(context);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
-    if (!window.startUpOrRefuse(files))
-        return 1;
+    // A polite end closes the window from the first moment, during the files' reading too.
     closeOnSignal(&window);
-    window.show();
+    if (!window.startUpAndShow(files))
+        return 1;
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/qtprompter.h"
 
+#include "ui/typednamedialog.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -60,12 +62,12 @@ private:
 };
 
 // The one file dialog: offers fileName exactly (its folder, its name, its suffix), whatever
-// file type is chosen first or later.
+// file type is chosen first or later, and takes a typed name as typed.
 QString runFileDialog(QWidget *parent, const QString &title, const QString &fileName,
                       const QString &filter, QFileDialog::AcceptMode mode, QString *selectedFilter,
                       QFileDialog::Options options)
 {
-    QFileDialog dialog(parent, title);
+    seqdock::TypedNameDialog dialog(parent, title);
     dialog.setOptions(options);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -87,7 +89,7 @@ QString runFileDialog(QWidget *parent, const QString &title, const QString &file
         return QString();
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().value(0);
+    return dialog.chosenPath();
 }
 
 std::function<QString(QWidget *)> &folderPicker()

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimerEvent>
+
+#include <cstring>
 
 namespace
 {
@@ -52,7 +55,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
+        s.readOnly = !view()->isEditable();
         s.multiLine = true;
         s.selectableText = true;
         s.focusable = true;
@@ -227,10 +230,23 @@ SeqView::SeqView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAcceptDrops(true);
 }
 
+void SeqView::setEditable(bool editable)
+{
+    m_editable = editable;
+}
+
 void SeqView::setText(const QByteArray &text)
 {
     const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
-    m_text = text;
+    if (m_editable) {
+        // Room for a good deal of typing before the string has to move.
+        QByteArray own;
+        own.reserve(text.size() + qMax<qsizetype>(4096, text.size() / 64));
+        own.append(QByteArrayView(text));
+        m_text = std::move(own);
+    } else {
+        m_text = text;
+    }
     m_anchor = m_caret = 0;
     m_caretAtRowEnd = false;
     m_dragging = false;
@@ -337,6 +353,110 @@ void SeqView::copySelection()
             return text;
         return text.mid(start, length);
     });
+}
+
+void SeqView::replaceSelection(QByteArrayView bytes)
+{
+    const qsizetype oldAnchor = m_anchor, oldCaret = m_caret;
+    const qsizetype start = selStart(), length = selLength();
+    const QString removed =
+        QAccessible::isActive() ? QString::fromLatin1(m_text.constData() + start, length)
+                                : QString();
+    // The bytes after the change move once, in place: QByteArray's own insert at the front
+    // reallocates the whole string to make room before it.
+    const qsizetype size = m_text.size(), grow = bytes.size() - length;
+    if (grow > 0 && size + grow > m_text.capacity())
+        m_text.reserve(size + grow + qMax<qsizetype>(4096, size / 64));
+    if (grow > 0)
+        m_text.resize(size + grow);
+    char *data = m_text.data();
+    std::memmove(data + start + bytes.size(), data + start + length, size - start - length);
+    std::memcpy(data + start, bytes.data(), bytes.size());
+    if (grow < 0)
+        m_text.resize(size + grow);
+    m_anchor = m_caret = start + bytes.size();
+    m_caretAtRowEnd = false;
+    updateScrollBar();
+    ensureVisible(m_caret);
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, clampToInt(start), removed,
+                                           QString::fromLatin1(bytes.data(), bytes.size()));
+        QAccessible::updateAccessibility(&changed);
+    }
+    selectionChangedFrom(oldAnchor, oldCaret);
+    Q_EMIT textEdited();
+}
+
+QByteArray SeqView::takeText()
+{
+    QByteArray out = std::exchange(m_text, {});
+    setText({});
+    return out;
+}
+
+void SeqView::pasteClipboard()
+{
+    const QString text = QApplication::clipboard()->text();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() < 256)
+            bytes.append(char(c.unicode()));
+    if (!bytes.isEmpty() || selLength() > 0)
+        replaceSelection(bytes);
+}
+
+void SeqView::cutSelection()
+{
+    if (selLength() == 0)
+        return;
+    copySelection();
+    replaceSelection({});
+}
+
+bool SeqView::editKey(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteClipboard();
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        if (selLength() == 0 && m_caret > 0)
+            m_anchor = m_caret - 1;
+        if (selLength() > 0)
+            replaceSelection({});
+        return true;
+    case Qt::Key_Delete:
+        if (selLength() == 0 && m_caret < m_text.size())
+            m_anchor = m_caret + 1;
+        if (selLength() > 0)
+            replaceSelection({});
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A line break, as in any multi-line box; it is no residue and cleans away.
+        replaceSelection("\n");
+        return true;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QByteArray bytes;
+    for (QChar c : typed)
+        if (c.unicode() >= 0x20 && c.unicode() < 256 && c.unicode() != 0x7f)
+            bytes.append(char(c.unicode()));
+    if (bytes.isEmpty())
+        return false;
+    replaceSelection(bytes);
+    return true;
 }
 
 void SeqView::moveCaret(qsizetype pos, bool extend, bool atRowEnd)
@@ -515,6 +635,8 @@ void SeqView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
+    if (m_editable && editKey(event))
+        return;
     // Reached only while the main window's own Ctrl+C ("CopySeq") is off, as in a text box
     // under a menu whose shortcut is disabled.
     if (event->matches(QKeySequence::Copy)) {
@@ -616,6 +738,14 @@ void SeqView::contextMenuEvent(QContextMenuEvent *event)
     QAction *copy = menu.addAction(QStringLiteral("&Copy"), this, &SeqView::copySelection);
     copy->setObjectName(QStringLiteral("txtSeqCopy"));
     copy->setEnabled(selLength() > 0);
+    if (m_editable) {
+        QAction *cut = menu.addAction(QStringLiteral("Cu&t"), this, &SeqView::cutSelection);
+        cut->setObjectName(QStringLiteral("txtSeqCut"));
+        cut->setEnabled(selLength() > 0);
+        QAction *paste = menu.addAction(QStringLiteral("&Paste"), this, &SeqView::pasteClipboard);
+        paste->setObjectName(QStringLiteral("txtSeqPaste"));
+        paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    }
     menu.addSeparator();
     QAction *all = menu.addAction(QStringLiteral("Select &All"), this, &SeqView::selectAll);
     all->setObjectName(QStringLiteral("txtSeqSelectAll"));
@@ -657,7 +787,11 @@ void SeqView::paintEvent(QPaintEvent *)
     auto drawRun = [&](int r, qint64 rowStart, qint64 from, qint64 to) {
         if (to <= from)
             return;
-        const QString run = QString::fromLatin1(m_text.constData() + from, to - from);
+        QString run = QString::fromLatin1(m_text.constData() + from, to - from);
+        // A typed line break or other control character takes its cell as a blank.
+        for (QChar &c : run)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = u' ';
         const qreal x = margin + (from - rowStart) * m_charWidth;
         painter.drawText(QPointF(x, r * m_lineHeight + metrics.ascent()), run);
     };

@@ -1,7 +1,8 @@
 // txtSeq: a read-only view of one residue string, wrapped to its width, with the caret and
 // selection of a text box. It draws only the rows it shows and holds the string by reference
 // count, never as a second copy; every caret and selection operation costs the rows shown or
-// the characters selected, never the length of the string.
+// the characters selected, never the length of the string. Made editable, it is the editor's
+// box for a residue string of any length: typing changes the string where it stands.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -20,6 +21,16 @@ public:
     /// caret before the first character and nothing selected.
     void setText(const QByteArray &text);
     const QByteArray &text() const { return m_text; }
+
+    /// Lets the user type, delete, cut and paste (Latin-1 characters; others are not taken).
+    /// setText then takes a copy of its own with room to grow, so that each key costs at most
+    /// one move of the bytes after the caret and never a new copy of the string.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    /// Puts bytes in place of the selection (or at the caret), the caret after them.
+    void replaceSelection(QByteArrayView bytes);
+    /// Hands the text over and empties the view.
+    QByteArray takeText();
 
     /// Characters per row and the row height at the current width and font.
     int charsPerRow() const;
@@ -65,6 +76,8 @@ Q_SIGNALS:
     void mouseMoved();
     /// An arrow key was pressed, after it moved the caret or changed the selection.
     void arrowKeyPressed();
+    /// The user changed the text (editable only).
+    void textEdited();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -99,8 +112,13 @@ private:
     void selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret);
     /// The row and column where the caret is drawn.
     void caretCell(qint64 *row, qint64 *col) const;
+    /// Editing keys of an editable view; false for any other key.
+    bool editKey(QKeyEvent *event);
+    void pasteClipboard();
+    void cutSelection();
 
     QByteArray m_text;
+    bool m_editable = false;
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     // A caret at a wrap point shows at the end of the upper row (after End or a click there).

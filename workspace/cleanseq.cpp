@@ -26,13 +26,11 @@ char cleanedResidue(unsigned char byte)
     return kResidues[byte];
 }
 
-void appendCleaned(QByteArray &out, QByteArrayView text)
+namespace {
+// Cleans [src, end) to dst and returns the end of what it wrote. dst may be src itself: it
+// never runs ahead of the bytes still to be read.
+char *cleanInto(char *dst, const char *src, const char *const end)
 {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *dst = out.data() + start;
-    const char *src = text.data();
-    const char *const end = src + text.size();
 #ifdef __SSE2__
     // Sixteen bytes at a time while all of them are residues, as in most of a sequence file;
     // a block holding a line break or any other byte goes through the table below.
@@ -66,7 +64,22 @@ void appendCleaned(QByteArray &out, QByteArrayView text)
         *dst = r;
         dst += (r != 0);
     }
+    return dst;
+}
+} // namespace
+
+void appendCleaned(QByteArray &out, QByteArrayView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = cleanInto(out.data() + start, text.data(), text.data() + text.size());
     out.resize(dst - out.constData());
+}
+
+void cleanInPlace(QByteArray &text)
+{
+    char *begin = text.data();
+    text.resize(cleanInto(begin, begin, begin + text.size()) - begin);
 }
 
 QByteArray CleanSeq(QByteArrayView text)

@@ -12,5 +12,8 @@ QByteArray CleanSeq(QByteArrayView text);
 /// clean as they go.
 void appendCleaned(QByteArray &out, QByteArrayView text);
 
+/// Cleans text where it stands, without a second buffer (for residue strings of any length).
+void cleanInPlace(QByteArray &text);
+
 /// The cleaned form of one byte, or 0 when the byte is dropped.
 char cleanedResidue(unsigned char byte);

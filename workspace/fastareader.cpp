@@ -1,9 +1,11 @@
 #include "workspace/fastareader.h"
 
 #include "workspace/cleanseq.h"
+#include "workspace/gzipsource.h"
+#include "workspace/readsource.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <deque>
@@ -11,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #ifdef __GLIBC__
@@ -276,6 +277,7 @@ public:
     PieceParser &operator=(const PieceParser &) = delete;
 
     void feed(const char *data, qsizetype size) { m_parser.feed(data, size); }
+    qsizetype heldBytes() const { return m_parser.heldBytes(); }
     /// A read that stops mid-line: the line is not complete, so it ends nothing.
     void dropPartialLine() { m_parser.dropPartialLine(); }
     Piece finish()
@@ -314,6 +316,7 @@ public:
     }
     void add(IncomingSeq &&record)
     {
+        m_held += record.sequence.size() + record.name.size() + FastaReader::RecordOverhead;
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
@@ -327,6 +330,8 @@ public:
         m_bytes = 0;
         m_age.start();
     }
+    /// Bytes of every record handed on so far, as the store will hold them.
+    qint64 held() const { return m_held; }
     /// A slow source (a pipe, a network disk) still shows its records as they come.
     void flushIfOld()
     {
@@ -340,6 +345,7 @@ private:
     qint64 &m_count;
     std::vector<IncomingSeq> m_batch;
     qint64 m_bytes = 0;
+    qint64 m_held = 0;
     QElapsedTimer m_age;
 };
 
@@ -365,6 +371,7 @@ public:
     }
     /// At the end of the file the open record is complete.
     void finish() { emitOpen(); }
+    qint64 heldBytes() const { return m_open.residues.size() + m_open.name.size(); }
 
 private:
     // A record that fills a whole piece is long: room for what the rest of the file can hold
@@ -431,6 +438,99 @@ bool isBlankByte(char c)
     // The bytes of a byte-order mark count as blank here: a later split is always safe.
     return c == ' ' || c == '\r' || c == '\n' || c == '\xEF' || c == '\xBB' || c == '\xBF';
 }
+
+// The bytes of the file as the parser wants them: passed through, or inflated when the file
+// is gzip-compressed. Which one is told by the first two bytes, read before anything else.
+class FileBytes
+{
+public:
+    using Status = FastaReader::Status;
+    FileBytes(seqdock::ReadSource &file, const std::atomic<bool> *cancel, FastaReader::Result &result)
+        : m_file(file), m_cancel(cancel), m_result(result)
+    {
+    }
+
+    /// As ReadSource::read, with failures written into the result: the bytes read, 0 at the
+    /// end, negative on a failure, a cancel or damage.
+    qint64 read(char *data, qint64 max)
+    {
+        if (!m_sniffed && !sniff())
+            return -1;
+        if (m_gzip) {
+            const qint64 n = m_gzip->read(data, max);
+            if (n < 0 && m_gzip->status() == seqdock::GzipSource::Status::Damaged
+                && m_result.status == Status::Ok) {
+                m_result.status = Status::Damaged;
+                m_result.error = m_gzip->errorString();
+            }
+            return n;
+        }
+        return take(data, max);
+    }
+    /// Reads the first bytes to tell a compressed file; false when that read failed.
+    bool start() { return m_sniffed || sniff(); }
+    bool compressed() const { return m_gzip != nullptr; }
+    /// Bytes taken from the file so far, compressed or not, against its size.
+    qint64 fileBytesRead() const { return m_gzip ? m_gzip->compressedBytesRead() : m_taken; }
+
+private:
+    bool sniff()
+    {
+        m_sniffed = true;
+        char head[2];
+        qint64 got = 0;
+        while (got < 2) {
+            const qint64 n = fromFile(head + got, 2 - got);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            got += n;
+        }
+        m_head = QByteArray(head, got);
+        if (seqdock::GzipSource::looksCompressed(m_head))
+            m_gzip = std::make_unique<seqdock::GzipSource>(
+                [this](char *data, qint64 max) { return take(data, max); });
+        return true;
+    }
+    // The head first, then the file, in the same call.
+    qint64 take(char *data, qint64 max)
+    {
+        qint64 given = 0;
+        if (!m_head.isEmpty() && max > 0) {
+            given = qMin<qint64>(max, m_head.size());
+            std::memcpy(data, m_head.constData(), size_t(given));
+            m_head.remove(0, given);
+            if (given == max)
+                return given;
+        }
+        const qint64 n = fromFile(data + given, max - given);
+        // A failure after the head is told by the next call.
+        return n < 0 ? (given > 0 ? given : n) : given + n;
+    }
+    // A read stopped by cancel: the source's own wait may have seen it first.
+    qint64 fromFile(char *data, qint64 max)
+    {
+        const qint64 n = m_file.read(data, max, m_cancel);
+        if (n == seqdock::ReadSource::Cancelled) {
+            m_result.status = Status::Cancelled;
+        } else if (n < 0) {
+            m_result.status = Status::ReadFailed;
+            m_result.error = m_file.errorString();
+        } else {
+            m_taken += n;
+        }
+        return n;
+    }
+
+    seqdock::ReadSource &m_file;
+    const std::atomic<bool> *m_cancel;
+    FastaReader::Result &m_result;
+    bool m_sniffed = false;
+    QByteArray m_head;
+    qint64 m_taken = 0;
+    std::unique_ptr<seqdock::GzipSource> m_gzip;
+};
 } // namespace
 
 FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &sink,
@@ -438,22 +538,15 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                                           const Progress &progress, const Options &options)
 {
     Result result;
-    QFile file(path);
-    if (path.isEmpty()) {
-        result.status = Status::NotFound;
-        return result;
-    }
-    // A code left over from earlier work on this thread must not pass for the open's own.
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int err = errno;
-        result.error = file.errorString();
-        if (file.error() == QFileDevice::PermissionsError || err == EACCES || err == EPERM)
-            result.status = Status::PermissionDenied;
-        else if (!QFile::exists(path))
-            result.status = Status::NotFound;
-        else
-            result.status = Status::OpenFailed;
+    seqdock::ReadSource file;
+    const seqdock::ReadSource::Opened opened = file.open(path);
+    if (opened.status != seqdock::ReadSource::OpenStatus::Ok) {
+        using Open = seqdock::ReadSource::OpenStatus;
+        result.error = opened.error;
+        result.status = opened.status == Open::NotFound           ? Status::NotFound
+                        : opened.status == Open::PermissionDenied ? Status::PermissionDenied
+                        : opened.status == Open::NotAFile         ? Status::NotAFile
+                                                                  : Status::OpenFailed;
         return result;
     }
     const qint64 total = file.size();
@@ -463,6 +556,30 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         threads = qBound(1, QThread::idealThreadCount(), 8);
     Batcher batcher(sink, options.batchRecords, result.records);
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    // An endless source (a pipe fed forever) would fill the memory: the read stops first.
+    qint64 ceiling = options.memoryCeiling;
+    if (ceiling <= 0) {
+        const qint64 spare = seqdock::spareMemory();
+        ceiling = spare > 0 ? spare / 4 * 3 : std::numeric_limits<qint64>::max();
+    }
+    auto overCeiling = [&](qint64 open) {
+        if (batcher.held() + open <= ceiling)
+            return false;
+        result.status = Status::MemoryCeiling;
+        result.error = QStringLiteral("Reading \"%1\" stopped after %2 MB: its sequences need more "
+                                      "memory than this computer can spare (%3 MB).")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(result.bytesRead >> 20)
+                           .arg(ceiling >> 20);
+        return true;
+    };
+    FileBytes bytes(file, cancel, result);
+    if (!bytes.start())
+        return result;
+    auto readInto = [&](char *data, qint64 max) { return bytes.read(data, max); };
+    // Room for a long record is judged by what the file may still hold; inflated, it holds
+    // several times its size.
+    const qint64 textBound = bytes.compressed() ? std::numeric_limits<qint64>::max() / 4 : total;
 
     if (threads == 1) {
         FastaParser parser([&](IncomingSeq &&record) { batcher.add(std::move(record)); });
@@ -472,21 +589,20 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
                 result.status = Status::Cancelled;
                 break;
             }
-            const qint64 n = file.read(buffer.data(), chunkSize);
-            if (n < 0) {
-                result.status = Status::ReadFailed;
-                result.error = file.errorString();
+            const qint64 n = readInto(buffer.data(), chunkSize);
+            if (n < 0)
                 break;
-            }
             if (n == 0) {
                 parser.finish();
                 break;
             }
             result.bytesRead += n;
             parser.feed(buffer.constData(), n);
+            if (overCeiling(parser.heldBytes()))
+                break;
             batcher.flushIfOld();
             if (progress)
-                progress(result.bytesRead, total);
+                progress(bytes.fileBytesRead(), total);
         }
         batcher.flush();
         releaseFreedMemory();
@@ -500,7 +616,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     std::deque<std::future<Piece>> running;
-    Joiner joiner(batcher, total);
+    Joiner joiner(batcher, textBound);
     bool firstPiece = true;
     bool joinedFirst = false;
     qint64 dispatched = 0;             // file offset of the next piece
@@ -565,11 +681,11 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         // A short tail of the last piece leaves room in a reused buffer: fill just that.
         const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
         pending.resize(old + want);
-        const qint64 n = file.read(pending.data() + old, want);
+        if (overCeiling(joiner.heldBytes() + (stream ? stream->heldBytes() : 0)))
+            break;
+        const qint64 n = readInto(pending.data() + old, want);
         if (n < 0) {
             pending.resize(old);
-            result.status = Status::ReadFailed;
-            result.error = file.errorString();
             break;
         }
         pending.resize(old + n);
@@ -579,7 +695,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         }
         result.bytesRead += n;
         if (progress)
-            progress(result.bytesRead, total);
+            progress(bytes.fileBytesRead(), total);
         if (!splittable) {
             const char *b = pending.constData();
             qsizetype i = searchFrom;

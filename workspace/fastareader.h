@@ -46,6 +46,8 @@ public:
     /// first header, and whether the piece held a header at all.
     Open takeLead() { return std::exchange(m_lead, {}); }
     bool sawHeader() const { return m_sawHeader; }
+    /// Bytes of the record still being read (its name and residues so far).
+    qsizetype heldBytes() const { return m_residues.size() + m_header.size() + m_name.size(); }
 
 private:
     void piece(const char *p, const char *e);
@@ -80,13 +82,26 @@ struct FastaReadOptions
     qint64 chunkSize = 1 << 20;
     /// Records per batch at most (a batch also ends about every 16 MB of residues).
     qsizetype batchRecords = 65536;
+    /// Bytes the records of one read may hold before it stops (Status::MemoryCeiling); 0 takes
+    /// three quarters of the memory the machine can spare when the read starts.
+    qint64 memoryCeiling = 0;
 };
 
 /// Reads a whole file with FastaParser and hands the records on in batches.
 class FastaReader
 {
 public:
-    enum class Status { Ok, NotFound, PermissionDenied, OpenFailed, ReadFailed, Cancelled };
+    enum class Status {
+        Ok,
+        NotFound,
+        PermissionDenied,
+        OpenFailed,
+        ReadFailed,
+        Cancelled,
+        NotAFile,      // a device, a socket, a folder: refused before it is opened
+        MemoryCeiling, // the records read held more than the read may hold
+        Damaged,       // a compressed file ends early or its data is damaged
+    };
     struct Result
     {
         Status status = Status::Ok;
@@ -99,11 +114,20 @@ public:
 
     using Options = FastaReadOptions;
 
-    /// Reads path to its end. Batches reach sink in file order. With several threads the
+    /// Bytes a record is taken to hold in the store beyond its name and residues.
+    static constexpr qint64 RecordOverhead = 128;
+
+    /// Reads path to its end: a regular file or a FIFO (see ReadSource); anything else is
+    /// refused with NotAFile and a message naming it. A gzip-compressed file (told by its
+    /// first bytes, whatever its name) is inflated as it is read and gives the records of its
+    /// plain text; one cut short or damaged stops with Damaged, as a failed read does, and
+    /// error says what is wrong with it. Batches reach sink in file order. With several threads the
     /// file is cut at line starts into pieces parsed side by side; the records are exactly
     /// those of reading it line by line. On a failure or on cancel the records completed
     /// before it are still handed on; the one being read is dropped. Safe to run on a worker
-    /// thread: it touches nothing but its arguments.
+    /// thread: it touches nothing but its arguments. cancel stops the read at once, also while
+    /// a pipe waits for its writer. A read whose records (RecordOverhead each included) come
+    /// to more than options.memoryCeiling stops with MemoryCeiling, as a cancel does.
     static Result readFile(const QString &path, const BatchSink &sink,
                            const std::atomic<bool> *cancel = nullptr,
                            const Progress &progress = {}, const Options &options = {});

@@ -1,10 +1,14 @@
 #include "workspace/fastawriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
-#ifdef __linux__
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -16,7 +20,7 @@ constexpr qsizetype bufferSize = qsizetype(4) << 20;
 class BufferedSink
 {
 public:
-    explicit BufferedSink(QSaveFile &file) : m_file(file) { m_buffer.reserve(bufferSize); }
+    explicit BufferedSink(QFileDevice &file) : m_file(file) { m_buffer.reserve(bufferSize); }
 
     bool append(QByteArrayView bytes)
     {
@@ -69,7 +73,7 @@ private:
 #endif
     }
 
-    QSaveFile &m_file;
+    QFileDevice &m_file;
     QByteArray m_buffer;
     qint64 m_written = 0;
     qint64 m_started = 0;
@@ -92,29 +96,99 @@ QByteArray FastaWriter::clipboardBytes(QByteArrayView name, QByteArrayView resid
     return out;
 }
 
+namespace
+{
+// Writes the records through sink; the reason of a failure in *reason.
+bool writeRecords(QFileDevice &file, qsizetype count, const FastaWriter::RecordAt &recordAt,
+                  QString *reason)
+{
+    BufferedSink sink(file);
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<FastaWriter::Record> record = recordAt(i);
+        if (!record) {
+            *reason = QStringLiteral("record %1 not found").arg(i + 1);
+            return false;
+        }
+        if (!sink.append(">") || !sink.append(record->name) || !sink.append(lineEnd) ||
+            !sink.append(record->residues) || !sink.append(lineEnd)) {
+            *reason = file.errorString();
+            return false;
+        }
+    }
+    if (!sink.flush()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The safe replace makes a new file beside the old one. A folder that allows no new file may
+// still hold a file that may be written: that one is rewritten in place.
+bool onlyInPlace(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.isFile() || !target.isWritable())
+        return false;
+    return !QFileInfo(QFileInfo(target.canonicalFilePath()).absolutePath()).isWritable();
+}
+
+bool writeInPlace(const QString &path, qsizetype count, const FastaWriter::RecordAt &recordAt,
+                  QString *reason)
+{
+    // Without waiting: should the name now stand for a pipe, its open must not hang.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = QStringLiteral("not a regular file");
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = file.errorString();
+        return false;
+    }
+    if (!file.resize(0)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (!writeRecords(file, count, recordAt, reason))
+        return false;
+    if (!file.flush() || ::fsync(fd) != 0) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool FastaWriter::writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
                             QString *error)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString &reason) {
-        file.cancelWriting();
+    QString reason;
+    auto fail = [&](const QString &why) {
         if (error)
-            *error = reason;
+            *error = why;
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    BufferedSink sink(file);
-    for (qsizetype i = 0; i < count; ++i) {
-        const std::optional<Record> record = recordAt(i);
-        if (!record)
-            return fail(QStringLiteral("record %1 not found").arg(i + 1));
-        if (!sink.append(">") || !sink.append(record->name) || !sink.append(lineEnd) ||
-            !sink.append(record->residues) || !sink.append(lineEnd))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (!onlyInPlace(path))
             return fail(file.errorString());
+        if (!writeInPlace(path, count, recordAt, &reason))
+            return fail(reason);
+        return true;
     }
-    if (!sink.flush())
-        return fail(file.errorString());
+    if (!writeRecords(file, count, recordAt, &reason)) {
+        file.cancelWriting();
+        return fail(reason);
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -32,7 +32,9 @@ public:
     /// Writes count records to path, replacing any file there. The bytes go to a temporary file
     /// beside the target, which takes the target's place only when every byte was written, so
     /// a failure (no such folder, no permission, a full disk, a record not found) leaves any
-    /// earlier file whole. Returns false on failure with the reason in *error (when given).
+    /// earlier file whole. Only where the folder allows no new file but the file there may be
+    /// written is that file emptied and rewritten in place; a failure then leaves what was
+    /// written so far. Returns false on failure with the reason in *error (when given).
     static bool writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
                           QString *error = nullptr);
 };

@@ -2,48 +2,10 @@
 
 #include "workspace/cleanseq.h"
 
-#include <QElapsedTimer>
-#include <cstring>
+#include <QThreadPool>
+#include <memory>
 
-namespace {
-// Removals of more entries than this release their records over later turns of the event
-// loop, a few milliseconds at a time; fewer are released at once.
-constexpr qsizetype kReleaseAtOnce = 4096;
-constexpr qsizetype kReleaseSlice = 2048;
-constexpr qint64 kReleaseBudgetMs = 4;
-} // namespace
-
-Workspace::Workspace(QObject *parent) : QObject(parent)
-{
-    m_releaseTimer.setSingleShot(true);
-    m_releaseTimer.setInterval(0);
-    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseSome(); });
-}
-
-void Workspace::releaseSome()
-{
-    QElapsedTimer spent;
-    spent.start();
-    while (m_released < m_toRelease.size()) {
-        const size_t end = qMin(m_toRelease.size(), m_released + size_t(kReleaseSlice));
-        for (; m_released < end; ++m_released)
-            m_seqs.Delete(m_toRelease[m_released]);
-        if (spent.elapsed() >= kReleaseBudgetMs && m_released < m_toRelease.size()) {
-            m_releaseTimer.start();
-            return;
-        }
-    }
-    m_toRelease = {};
-    m_released = 0;
-    Q_EMIT recordsReleased();
-}
-
-void Workspace::releaseAll()
-{
-    m_releaseTimer.stop();
-    if (isReleasing())
-        releaseSome();
-}
+Workspace::Workspace(QObject *parent) : QObject(parent) {}
 
 Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray name)
 {
@@ -71,11 +33,7 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
     auto flush = [&] {
         if (first) {
             // A range holds only stored records, so its identifiers follow each other.
-            // Grown by doubling: a reserve to the exact size would copy the whole order on
-            // every batch, and a read hands on many small ones.
-            const qsizetype needed = m_order.size() + (last - first) + 1;
-            if (needed > m_order.capacity())
-                m_order.reserve(qMax(needed, 2 * m_order.capacity()));
+            m_order.reserve(m_order.size() + (last - first) + 1);
             for (qint32 id = first; id <= last; ++id)
                 m_order.append(id);
             m_curSeqId = last;
@@ -127,40 +85,58 @@ bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
     return true;
 }
 
+bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name)
+{
+    const qsizetype row = rowOf(id);
+    seq *record = row >= 0 ? m_seqs.GetSeq(id) : nullptr;
+    if (!record)
+        return false;
+    cleanInPlace(residues);
+    residues.squeeze();
+    record->seqSequence = std::move(residues);
+    record->seqSeqname = std::move(name);
+    Q_EMIT seqChanged(id, row);
+    return true;
+}
+
 void Workspace::removeRows(const QVector<int> &rows)
 {
     if (rows.isEmpty())
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
-    // Many records take a while to free: the entries leave the list now, their records go
-    // over the next turns of the event loop.
-    const bool later = rows.size() > kReleaseAtOnce;
-    if (later)
-        m_toRelease.reserve(m_toRelease.size() + size_t(rows.size()));
+    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
+    // of them here would hold the window for tens of milliseconds.
+    auto released = std::make_shared<std::vector<QByteArray>>();
+    if (rows.size() > 64)
+        released->reserve(size_t(rows.size()) * 2);
     for (int row : rows) {
-        if (later)
-            m_toRelease.push_back(idAt(row));
-        else
-            m_seqs.Delete(idAt(row));
+        const qint32 id = idAt(row);
+        if (rows.size() > 64) {
+            if (seq *record = m_seqs.GetSeq(id)) {
+                released->push_back(std::move(record->seqSequence));
+                released->push_back(std::move(record->seqSeqname));
+            }
+        }
+        m_seqs.Delete(id);
     }
+    if (!released->empty())
+        QThreadPool::globalInstance()->start([released] { released->clear(); });
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {
-        // One compaction pass moving the runs kept between removed entries: removing entries
-        // one by one would move the tail each time.
+        // One compaction pass: removing entries one by one would move the tail each time.
         qint32 *order = m_order.data();
-        qsizetype out = rows.front();
-        for (qsizetype k = 0; k < rows.size(); ++k) {
-            const qsizetype from = rows[k] + 1;
-            const qsizetype to = k + 1 < rows.size() ? rows[k + 1] : m_order.size();
-            if (to > from) {
-                std::memmove(order + out, order + from, size_t(to - from) * sizeof(qint32));
-                out += to - from;
+        const qsizetype size = m_order.size();
+        qsizetype out = 0;
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (next < rows.size() && rows[next] == i) {
+                ++next;
+                continue;
             }
+            order[out++] = order[i];
         }
         m_order.resize(out);
     }
-    if (later && !m_releaseTimer.isActive())
-        m_releaseTimer.start();
     Q_EMIT rowsRemoved(rows);
 }

@@ -6,7 +6,6 @@
 #include "workspace/seqs.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QVector>
 #include <vector>
 
@@ -56,18 +55,14 @@ public:
     /// Replaces the residues (cleaned here) and the name of the listed record id, and
     /// announces it (seqChanged). Returns false, changing nothing, when id is not listed.
     [[nodiscard]] bool modifySeq(qint32 id, QByteArrayView residues, QByteArray name);
+    /// The same for a residue text handed over whole: it is cleaned where it stands and
+    /// becomes the record's residues, with no second copy (for genome-sized records).
+    [[nodiscard]] bool modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name);
 
     /// Removes the entries at rows (ascending, no repeats, each inside the list) and their
     /// records, announcing it before (rowsAboutToBeRemoved) and after (rowsRemoved). The
-    /// current sequence is left to the caller. The entries leave the list at once; when there
-    /// are many, their records are released over the next turns of the event loop
-    /// (isReleasing, then recordsReleased), and the store counts them until then.
+    /// current sequence is left to the caller.
     void removeRows(const QVector<int> &rows);
-
-    /// True while records of removed entries wait to be released.
-    bool isReleasing() const { return m_released < m_toRelease.size(); }
-    /// Releases at once what waits to be released.
-    void releaseAll();
 
 Q_SIGNALS:
     /// Records with identifiers first..last were stored (some may be missing when refused
@@ -82,16 +77,9 @@ Q_SIGNALS:
     void rowsRemoved(const QVector<int> &rows);
     /// The record id, listed at row, has a new name and new residues.
     void seqChanged(qint32 id, qsizetype row);
-    /// The records of removed entries have all been released.
-    void recordsReleased();
 
 private:
-    void releaseSome();
-
     seqs m_seqs;
     QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
-    std::vector<qint32> m_toRelease; // records of removed entries, not yet released
-    size_t m_released = 0;           // of m_toRelease
-    QTimer m_releaseTimer;
 };

@@ -1,6 +1,6 @@
 // Opens Seqdock's pages in headless Chromium: the filled web search forms (their first text
-// area holds the FASTA text, a hostile name stays text and runs nothing) and the local sequence
-// tools (each gives the right answer on a known sequence). No network is used.
+// area holds the FASTA text, a hostile name stays text and runs nothing) and the help page
+// (check-tools.mjs checks the local sequence tools). No network is used.
 // Usage: node check-pages.mjs FILLED_FOLDER APP_FOLDER; FILLED_FOLDER holds expectations.json.
 import { chromium } from "playwright-core";
 import { readFileSync } from "node:fs";
@@ -8,7 +8,6 @@ import { pathToFileURL } from "node:url";
 import path from "node:path";
 
 const [filledDir, appDir] = process.argv.slice(2);
-const smsDir = path.join(appDir, "bin", "sms2");
 const failures = [];
 const check = (ok, what) => {
   if (!ok) failures.push(what);
@@ -80,35 +79,6 @@ try {
   const phi = new URL(ncbiRequest).searchParams;
   check(phi.get("BLAST_PROGRAMS") === "phiBlast" && phi.get("PHI_PATTERN") === "[LIVMF]-G-E-x-[GAS]" &&
         phi.get("PROGRAM") === "blastp" && phi.get("QUERY").startsWith(">"), "PHI-BLAST submit carries its pattern");
-
-  const run = async (file, input, prepare) => {
-    await page.goto(url(smsDir, file));
-    await page.fill("#input", input);
-    if (prepare) await prepare();
-    await page.click("#run");
-    return page.textContent("#output");
-  };
-  check((await run("revcomp.html", ">t\nATGCRYNacg\n")) === ">t reverse complement\ncgtNRYGCAT\n",
-        "reverse complement");
-  check((await run("revcomp.html", ">r\nAUGC", () => page.check("input[value=c]"))) === ">r complement\nUACG\n",
-        "complement of RNA");
-  const frames = await run("translate.html", ">t\nATGGCCATTGTAATGGGCCGCTGAAAGGGTGCCCGATAG");
-  check(frames.includes(">t frame +1\nMAIVMGR*KGAR*\n") && frames.includes(">t frame -1\nLSGTLSAAHYNGH\n") &&
-        frames.includes(">t frame +3\nGHCNGPLKGCPI\n") && frames.split(">").length === 7,
-        "six-frame translation");
-  const protein = await run("composition.html", ">p\nMKV");
-  check(protein.includes("Length: 3 (protein)") && protein.includes("376.51 Da"), "protein length and weight");
-  const dna = await run("composition.html", ">d\nACGT");
-  check(dna.includes("Length: 4 (dna)") && dna.includes("1173.84 Da"), "DNA length and weight");
-  const reformatted = await run("reformat.html", ">a b\n1 acgt acgt ac\n>c\nMK", async () => {
-    await page.fill("#width", "4");
-    await page.selectOption("#case", "upper");
-  });
-  check(reformatted === ">a b\nACGT\nACGT\nAC\n>c\nMK\n", "FASTA reformatting");
-
-  await page.goto(url(smsDir, "index.html"));
-  await page.click("#translate");
-  check((await page.title()).startsWith("Translate"), "start page links to the tools");
 
   // The help page: every picture loads and every link inside the page has its target.
   await page.goto(url(path.join(appDir, "help"), "help.html"));

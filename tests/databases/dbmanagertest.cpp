@@ -1,5 +1,6 @@
 // Names, copies, renames and deletions of databases over a temporary database folder.
 #include "databases/dbmanager.h"
+#include "gzipped.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void removeLeavesReadOnly();
     void copy();
     void copyRefusals();
+    void copyInflatesCompressed_data();
+    void copyInflatesCompressed();
     void settle_data();
     void settle();
 };
@@ -296,6 +299,45 @@ void DbManagerTest::settle()
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), left);
     }
+}
+
+void DbManagerTest::copyInflatesCompressed_data()
+{
+    QByteArray plain;
+    for (int i = 0; i < 2000; ++i)
+        plain += ">p" + QByteArray::number(i) + "\nMKVLAAGWWTTRRPQ\n";
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("copy"); // empty: refused, nothing in place
+    QTest::newRow("one member") << gzipped(plain) << plain;
+    QTest::newRow("two members") << gzipped(plain.left(777)) + gzipped(plain.mid(777)) << plain;
+    QTest::newRow("cut short") << gzipped(plain).left(300) << QByteArray();
+}
+
+void DbManagerTest::copyInflatesCompressed()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, copy);
+    DbFolder db;
+    QTemporaryDir src;
+    const QString path = src.filePath(QStringLiteral("prot.fa.gz"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(source);
+    }
+    const DbFileResult result = copySourceToDb(path, db.path(), QStringLiteral("prot"));
+    if (copy.isEmpty()) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("The source file %1 is damaged: it ends before its "
+                                              "compressed data does.")
+                                   .arg(path));
+        QCOMPARE(db.files(), QStringList{});
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QFile written(db.path() + QStringLiteral("prot"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), copy);
 }
 
 void DbManagerTest::copyRefusals()

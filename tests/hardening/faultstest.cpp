@@ -257,6 +257,9 @@ void FaultsTest::saveOnReadOnlyFolderKeepsEarlierFile()
     const QString target = folder.filePath(QStringLiteral("saved.txt"));
     QVERIFY(f.app.write(QStringLiteral("../") + QFileInfo(folder.path()).fileName() + QStringLiteral("/saved.txt"), "earlier"));
     QCOMPARE(TestAppFolder::read(target), QByteArray("earlier"));
+    // The file is read-only as well: a file that may be written in a read-only folder is
+    // rewritten in place instead.
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     FaultMount mount;
     QVERIFY(mount.readOnly(folder.path()));
     for (const char *command : {"mnuSaveSeq", "mnuSaveSeqs"}) {

@@ -372,7 +372,7 @@ void HostileInputTest::reportNamesInBatch()
     // Names that would leave the folder get no report; the others get theirs inside it.
     const QStringList expected{QStringLiteral("reports/$(touch pwned9z).htm"), QStringLiteral("reports/-logfile.htm"),
                                QStringLiteral("reports/with space.htm"), QStringLiteral("reports/x;touch pwned9z.htm")};
-    const QStringList found = filesUnder(parent.path()).keys();
+    const QStringList found = reportsUnder(parent.path()).keys();
     QVERIFY2(!found.contains(QStringLiteral("escaped.htm")), qPrintable(found.join(u' ')));
     QVERIFY(!QFileInfo::exists(f.app.path(QStringLiteral("escaped.htm"))));
     for (const QString &report : found) {
@@ -418,7 +418,7 @@ void HostileInputTest::sourceFolderAndFileNames()
 
     // One report per query file, each inside the destination under the file's title.
     QStringList reports;
-    for (const QString &file : filesUnder(parent.path()).keys())
+    for (const QString &file : reportsUnder(parent.path()).keys())
         if (!file.startsWith(QStringLiteral("src ")))
             reports << file;
     QCOMPARE(reports, expected);
@@ -454,7 +454,7 @@ void HostileInputTest::destinationFolders()
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     f.prompter.answers.enqueue(true); // create it
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
-    const QStringList found = filesUnder(parent.path()).keys();
+    const QStringList found = reportsUnder(parent.path()).keys();
     const QString report = text + QStringLiteral("/HBB_HUMAN Human beta hemoglobin..htm");
     QCOMPARE(found, QStringList{report});
     QVERIFY(TestAppFolder::read(parent.path() + u'/' + report).contains("Sequences producing significant"));

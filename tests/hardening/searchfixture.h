@@ -54,6 +54,22 @@ inline QMap<QString, qint64> filesUnder(const QString &root)
     return files;
 }
 
+/// filesUnder without the JSON results that searches keep beside their reports: a ".json"
+/// file counts only when no ".htm" report of the same name stands beside it.
+inline QMap<QString, qint64> reportsUnder(const QString &root)
+{
+    QMap<QString, qint64> files = filesUnder(root);
+    for (auto it = files.begin(); it != files.end();) {
+        const QString &name = it.key();
+        if (name.endsWith(QLatin1String(".json")) &&
+            files.contains(name.chopped(5) + QStringLiteral(".htm")))
+            it = files.erase(it);
+        else
+            ++it;
+    }
+    return files;
+}
+
 struct SearchFixture
 {
     SearchFixture()

@@ -141,6 +141,11 @@ void BatchSearchTest::commandLines()
              QStringLiteral("bin/blastall -p blastp -i \"/my seqs/gene 1.fa\" -o "
                             "\"/my out/gene 1.htm\" -d data/db/mydb -M BLOSUM62 -e 10.0 -F T "
                             "-T T"));
+    // A chunk: its list stands for -i and -o; the search switches are the batch's.
+    const ToolCommand chunkLine = batchChunkCommand(s, QStringLiteral("temp/batch 1/chunk-0001"));
+    QCOMPARE(chunkLine.printable(),
+             QStringLiteral("bin/blastchunk \"temp/batch 1/chunk-0001\" -p blastp -d data/db/mydb "
+                            "-M BLOSUM62 -e 10.0 -F T -T T"));
     // Paths with blanks stay single arguments.
     QCOMPARE(fileLine.arguments.at(3), file);
     QCOMPARE(fileLine.arguments.at(5), QStringLiteral("/my out/gene 1.htm"));

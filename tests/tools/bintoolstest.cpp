@@ -1,5 +1,8 @@
 // The bin/ tools against the real BLAST+ and HMMER, in a scratch application folder whose
 // path has a blank, on databases built from HMMER's tutorial globins.
+#include "search/blastresult.h"
+#include "search/hmmresult.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void blastallHitsEqualDirectBlast_data();
     void blastallHitsEqualDirectBlast();
     void blastallHtmlReportNamesItsCommand();
+    void resultBesideReportEqualsTabular_data();
+    void resultBesideReportEqualsTabular();
     void bl2seqDesignValues_data();
     void bl2seqDesignValues();
     void formatdbThenFastacmd_data();
@@ -92,11 +97,12 @@ Run BinToolsTest::run(const QString &program, const QStringList &arguments,
 {
     QProcess p;
     p.setWorkingDirectory(m_app);
-    if (!path.isNull()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // As the program runs them: keeping the result beside the report.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    if (!path.isNull())
         env.insert(QStringLiteral("PATH"), path);
-        p.setProcessEnvironment(env);
-    }
+    p.setProcessEnvironment(env);
     p.start(program, arguments);
     Run r;
     if (!p.waitForFinished(300000))
@@ -186,6 +192,69 @@ void BinToolsTest::blastallHtmlReportNamesItsCommand()
     QVERIFY(report.contains("MYG_HORSE"));
     QVERIFY(report.contains("BLAST+ command: blastp -query temp/1.ts"));
     QVERIFY(report.contains("BLAST+ version: blastp: 2."));
+}
+
+void BinToolsTest::resultBesideReportEqualsTabular_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("legacy");
+    QTest::addColumn<QStringList>("direct");
+    QTest::newRow("blastall, the main window's line")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62",
+                 "-e", "10.0", "-F", "F", "-o", "temp/blastp1.htm", "-T", "T"})
+        << args({"blastp", "-query", "temp/1.ts", "-db", "data/db/globins", "-matrix",
+                 "BLOSUM62", "-evalue", "10.0", "-seg", "no"});
+    QTest::newRow("blastall, few descriptions, text report")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-v", "5", "-b",
+                 "3", "-o", "temp/few.txt"})
+        << args({"blastp", "-query", "temp/2.ts", "-db", "data/db/globins", "-seg", "yes",
+                 "-max_target_seqs", "5"});
+    QTest::newRow("bl2seq")
+        << "bl2seq"
+        << args({"-i", "temp/1.ts", "-j", "temp/2.ts", "-p", "blastp", "-o", "temp/bl1_2.htm",
+                 "-T", "T"})
+        << args({"blastp", "-query", "temp/1.ts", "-subject", "temp/2.ts", "-seg", "yes"});
+}
+
+void BinToolsTest::resultBesideReportEqualsTabular()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, legacy);
+    QFETCH(QStringList, direct);
+    const QString report = legacy.at(legacy.indexOf(QStringLiteral("-o")) + 1);
+    const QString json = report.left(report.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
+    writeFile(at(json), "an older result");
+    const Run ours = run(bin(tool), legacy);
+    QVERIFY2(ours.exitCode == 0, qPrintable(ours.standardError));
+    const QByteArray page = readAll(at(report));
+    QVERIFY(page.contains("Score =") && page.contains("BLAST+ command: blastp -query"));
+    QVERIFY(!QFile::exists(at(json) + QStringLiteral(".part")));
+
+    const Run theirs = run(direct.first(), direct.mid(1) << QStringLiteral("-outfmt")
+                                                        << QStringLiteral("6") << QStringLiteral("-out")
+                                                        << QStringLiteral("temp/direct.tsv"));
+    QVERIFY2(theirs.exitCode == 0, qPrintable(theirs.standardError));
+    const seqdock::search::BlastResultRead read = seqdock::search::readBlastJsonFile(at(json));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QStringList rows;
+    for (const seqdock::search::QueryResult &query : read.result.queries) {
+        for (const seqdock::search::Hit &hit : query.hits) {
+            for (const seqdock::search::Hsp &hsp : hit.hsps)
+                rows << seqdock::search::tabularFields(query, hit, hsp).join(QLatin1Char('\t'));
+        }
+    }
+    QStringList expected = QString::fromUtf8(readAll(at(QStringLiteral("temp/direct.tsv"))))
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(rows, expected);
+
+    // A search that fails leaves no result of an earlier run behind.
+    QStringList failing = legacy;
+    failing[failing.indexOf(QStringLiteral("-i")) + 1] = QStringLiteral("temp/no such query.ts");
+    QVERIFY(run(bin(tool), failing).exitCode != 0);
+    QVERIFY(!QFile::exists(at(json)));
 }
 
 void BinToolsTest::bl2seqDesignValues_data()
@@ -398,7 +467,9 @@ void BinToolsTest::hmmsearchScript()
     QFETCH(bool, withHmmer);
     QFETCH(bool, report);
     const QString output = QStringLiteral("temp/hmm search.txt");
+    const QString domains = QStringLiteral("temp/hmm search.domtbl");
     writeFile(at(output), "an older result");
+    writeFile(at(domains), "an older table");
     const Run r = run(QStringLiteral("/bin/sh"),
                       {bin(QStringLiteral("hmmsearch.sh")), profile, QStringLiteral("data/db/globins"), output},
                       withHmmer ? QString() : m_emptyPath);
@@ -406,7 +477,12 @@ void BinToolsTest::hmmsearchScript()
     if (report) {
         QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
         QVERIFY(text.contains("Query:") && text.contains("MYG_HORSE"));
+        const seqdock::search::HmmResultRead table =
+            seqdock::search::readDomainTableFile(at(domains));
+        QVERIFY2(table.ok(), qPrintable(table.error));
+        QVERIFY(!table.result.targets.isEmpty());
     } else {
+        QVERIFY(!QFile::exists(at(domains)) || readAll(at(domains)).isEmpty());
         QVERIFY(r.exitCode != 0);
         QVERIFY(QFile::exists(at(output)));
         QCOMPARE(text.size(), 0);

@@ -1,6 +1,7 @@
 // The legacy BLAST command lines that Seqdock builds, and their neighbours, translated onto
 // BLAST+ argument vectors; refused lines and their messages.
 #include "tools/blastplustranslation.h"
+#include "tools/resultfiles.h"
 #include "tools/toolrun.h"
 
 #include <QTest>
@@ -55,6 +56,10 @@ private Q_SLOTS:
     void printable();
     void identifierFailures_data();
     void identifierFailures();
+    void archived_data();
+    void archived();
+    void resultFileNames_data();
+    void resultFileNames();
 };
 
 void BlastPlusTranslationTest::blastall_data()
@@ -467,6 +472,73 @@ void BlastPlusTranslationTest::identifierFailures()
     QFETCH(QString, message);
     QFETCH(bool, identifiers);
     QCOMPARE(isIdentifierParseFailure(message), identifiers);
+}
+
+void BlastPlusTranslationTest::archived_data()
+{
+    QTest::addColumn<QStringList>("legacy");
+    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QStringList>("page");
+    QTest::newRow("the main window's line")
+        << words("-p blastp -i temp/3.ts -d data/db/sw -M BLOSUM62 -e 10.0 -F F -o temp/blastp3.htm -T T")
+        << words("-query temp/3.ts -db data/db/sw -evalue 10.0 -matrix BLOSUM62 -seg no "
+                 "-num_threads 4 -outfmt 11 -out temp/blastp3.asn")
+        << words("-archive temp/blastp3.asn -html -out temp/blastp3.htm");
+    QTest::newRow("hit counts and layout go to the page")
+        << words("-p blastp -i q -d db -v 5 -b 30 -m 1 -I T -J T -o r.txt")
+        << words("-query q -db db -seg yes -parse_deflines -num_threads 4 -outfmt 11 -out r.asn "
+                 "-max_target_seqs 30")
+        << words("-archive r.asn -num_descriptions 5 -num_alignments 30 -outfmt 1 -show_gis "
+                 "-parse_deflines -out r.txt");
+}
+
+void BlastPlusTranslationTest::archived()
+{
+    QFETCH(QStringList, legacy);
+    QFETCH(QStringList, search);
+    QFETCH(QStringList, page);
+    const Translation t = translateBlastall(legacy, 4);
+    QVERIFY2(t.ok(), qPrintable(t.error));
+    ArchivedSearch a;
+    QVERIFY(archivedSearch(t.command, &a));
+    QCOMPARE(a.search.program, QStringLiteral("blastp"));
+    QCOMPARE(a.search.arguments, search);
+    QCOMPARE(a.page.program, QStringLiteral("blast_formatter"));
+    QCOMPARE(a.page.arguments, page);
+    QCOMPARE(a.page.reportPath, t.command.reportPath);
+    QCOMPARE(a.json.arguments.mid(0, 2), page.mid(0, 2));
+    QVERIFY(a.json.arguments.join(QLatin1Char(' ')).endsWith(QStringLiteral("-outfmt 15 -out ") +
+                                                             a.jsonPath + QStringLiteral(".part")));
+
+    // Tabular and XML reports, and a report on standard output, run as they stand.
+    for (const char *other : {"-p blastp -i q -d db -m 8 -o r.tsv", "-p blastp -i q -d db -m 7 -o r.xml",
+                              "-p blastp -i q -d db"}) {
+        ArchivedSearch untouched;
+        QVERIFY2(!archivedSearch(translateBlastall(words(other), 4).command, &untouched), other);
+    }
+}
+
+void BlastPlusTranslationTest::resultFileNames_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("domains");
+    QTest::newRow("single search") << "temp/blastp12.htm" << "temp/blastp12.json" << "temp/blastp12.domtbl";
+    QTest::newRow("dots in the name") << "/out/a.b.htm" << "/out/a.b.json" << "/out/a.b.domtbl";
+    QTest::newRow("dot only in a folder") << "/my.dir/report" << "/my.dir/report.json" << "/my.dir/report.domtbl";
+    QTest::newRow("hidden name") << "/out/.htm" << "/out/.htm.json" << "/out/.htm.domtbl";
+    QTest::newRow("report named like a result") << "r.json" << "r.json.json" << "r.json.domtbl";
+}
+
+void BlastPlusTranslationTest::resultFileNames()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, json);
+    QFETCH(QString, domains);
+    const ResultFiles files = resultFilesFor(report);
+    QCOMPARE(files.json, json);
+    QCOMPARE(files.domains, domains);
+    QVERIFY(files.archive != report);
 }
 
 QTEST_GUILESS_MAIN(BlastPlusTranslationTest)

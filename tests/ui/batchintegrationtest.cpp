@@ -3,6 +3,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "search/queryfile.h"
 #include "ui/frmbatch.h"
 #include "ui/frmmain.h"
 #include "ui/seqlistmodel.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -24,10 +26,14 @@ const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
 
+// The reports in a batch's destination folder, without the JSON results kept beside them.
 QStringList files(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.sort();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+                names.end());
     return names;
 }
 
@@ -49,6 +55,8 @@ private Q_SLOTS:
     void selectedSequences();
     void filesInFolder();
     void emptyDatabaseListRunsEveryQuery();
+    void concurrentReportsEqualOneAtATime_data();
+    void concurrentReportsEqualOneAtATime();
 
 private:
     void buildDatabase(TestAppFolder &app);
@@ -165,15 +173,83 @@ void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
 
     // Both ran against "data/db/" and failed: the tool's pages say why, and the count says so.
-    QCOMPARE(notes, (QStringList{QStringLiteral("Working..."), QStringLiteral("1"),
-                                 QStringLiteral("2"),
-                                 QStringLiteral("Note: Setting parameters in the Main Form.")}));
+    QCOMPARE(notes.first(), QStringLiteral("Working..."));
+    QVERIFY2(notes.at(notes.size() - 2).startsWith(QStringLiteral("0 of 2 done, 2 failed")),
+             qPrintable(notes.at(notes.size() - 2)));
+    QCOMPARE(notes.last(), QStringLiteral("Note: Setting parameters in the Main Form."));
     QCOMPARE(prompter.messages(),
              QStringList{QStringLiteral("Finished!\n\n2 of 2 queries wrote no report.")});
     for (const QString &file : files(out))
         QVERIFY2(!TestAppFolder::read(out + u'/' + file)
                       .contains("Sequences producing significant alignments"),
                  qPrintable(file));
+}
+
+void BatchIntegrationTest::concurrentReportsEqualOneAtATime_data()
+{
+    QTest::addColumn<QString>("cores");
+    QTest::addColumn<bool>("filter");
+    QTest::newRow("every core") << QStringLiteral("auto") << false;
+    QTest::newRow("two cores, filter on") << QStringLiteral("2") << true;
+}
+
+void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
+{
+    QFETCH(QString, cores);
+    QFETCH(bool, filter);
+    TestAppFolder app(true);
+    buildDatabase(app);
+    QVERIFY(app.write(QStringLiteral("data/seqdock.ini"),
+                      "[Batch]\nCores=" + cores.toUtf8() + "\n"));
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    frmMain w(app.paths(), prompter, opener);
+    w.startUp({});
+    QCOMPARE(w.OpenSeqFile(kGlobins), FastaReader::Status::Ok);
+    // Beside the 45 globins: a query BLAST+ computes no statistics for, and one that shares
+    // its report name with a globin, so the later one's report must stay.
+    w.workspace().AddSeqToList("WWWWWWWWWWPPPPPPPPPPWWWWWWWWWW", "low complexity");
+    w.workspace().AddSeqToList("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLS", "MYG_HORSE");
+    w.list()->selectAll();
+    BatchSettings batch = settings;
+    batch.filter = filter;
+
+    // One at a time, as the batch ran before: bin/blastall per query into its report.
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const SeqListModel *model = w.listModel();
+    QHash<QString, QByteArray> alone;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const qint32 id = model->idAt(row);
+        const QString report = batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
+        QVERIFY(WriteQueryFile(w.workspace().store(), app.paths(), id));
+        QProcess one;
+        one.setWorkingDirectory(app.paths().appDir);
+        const ToolCommand line = batchSeqCommand(batch, id, report);
+        one.start(app.paths().absolute(line.program), line.arguments);
+        QVERIFY(one.waitForFinished(60000));
+        QCOMPARE(one.exitCode(), 0);
+        alone.insert(report, TestAppFolder::read(report));
+        QVERIFY(QFile::remove(report));
+    }
+    QCOMPARE(alone.size(), 46);
+
+    frmBatch dlg(w.context(), w, batch, &w);
+    dlg.show();
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
+    QCOMPARE(files(out).size(), 46);
+    // The same text, hits and alignments; only the thread count each search used differs.
+    static const QRegularExpression threads(QStringLiteral("-num_threads \\d+"));
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it) {
+        const QString concurrent = QString::fromUtf8(TestAppFolder::read(it.key()));
+        QVERIFY2(concurrent.contains(QStringLiteral("-num_threads 1\n")), qPrintable(it.key()));
+        QVERIFY2(QString(concurrent).replace(threads, QStringLiteral("-num_threads N"))
+                     == QString::fromUtf8(it.value()).replace(threads, QStringLiteral("-num_threads N")),
+                 qPrintable(it.key()));
+    }
+    QVERIFY(TestAppFolder::read(out + QStringLiteral("/MYG_HORSE.htm")).contains("Length=49"));
 }
 
 QTEST_MAIN(BatchIntegrationTest)

@@ -1,5 +1,7 @@
 // The main window's writing and inspecting commands offscreen: "Save", "SaveSeqs", the copy
 // commands, the position readout in status panel 4, "Set Selection" and the About box.
+#include "app/filesizelimit.h"
+#include "lockedfolder.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void failedSave_data();
     void failedSave();
     void failedWriteKeepsOldFile();
+    void readOnlyFolderRewritesFileInPlace();
     void copyCommands();
     void ctrlCInTheView();
     void readout_data();
@@ -286,7 +289,9 @@ void EditCommandsTest::failedSave()
 void EditCommandsTest::failedWriteKeepsOldFile()
 {
     // A write that fails half-way (here: a file size limit, as a full disk would) leaves the
-    // earlier file whole and nothing beside it.
+    // earlier file whole and nothing beside it. Past the limit the system ends a program that
+    // does not handle its signal: with the program's own handling the save fails with its
+    // message and the list lives on.
     Fixture f;
     addRecords(f.w, {{"big", residues(3 << 20)}});
     const QByteArray before(">old\r\nMKV\r\n");
@@ -295,16 +300,48 @@ void EditCommandsTest::failedWriteKeepsOldFile()
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit limited = old;
     limited.rlim_cur = 1 << 20;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction previous {};
+    QCOMPARE(::sigaction(SIGXFSZ, nullptr, &previous), 0);
+    seqdock::handleFileSizeLimit();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("keep.txt")));
     f.trigger("mnuSaveSeqs");
     setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
     QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("keep.txt"))), before);
     QDir top(f.app.path(QString()));
     QCOMPARE(top.entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+    // The list is whole, and saves once the limit is gone.
+    QCOMPARE(f.w.listModel()->rowCount(), 1);
+    f.prompter.answers.enqueue(f.app.path(QStringLiteral("keep.txt")));
+    f.trigger("mnuSaveSeqs");
+    QCOMPARE(f.prompter.messages().size(), 1);
+    QCOMPARE(QFileInfo(f.app.path(QStringLiteral("keep.txt"))).size(), qint64(3 << 20) + 8);
+}
+
+void EditCommandsTest::readOnlyFolderRewritesFileInPlace()
+{
+    // Mended: a file that may be written in a folder where no file can be made was refused;
+    // it is rewritten in place. Where the folder allows it the save still replaces the file
+    // whole; a new file in such a folder cannot be made and the save says so.
+    Fixture f;
+    addRecords(f.w, {{"a", "MKV"}, {"b", "WW"}});
+    QVERIFY(f.app.write(QStringLiteral("locked/keep.fa"), ">old\r\nLONGER THAN THE NEW TEXT\r\n"));
+    LockedFolder lock(f.app.path(QStringLiteral("locked")));
+    if (!lock.isLocked())
+        QSKIP("this file system cannot lock a folder");
+    f.prompter.answers.enqueue(f.app.path(QStringLiteral("locked/keep.fa")));
+    f.trigger("mnuSaveSeqs");
+    QCOMPARE(f.prompter.messages(), QStringList{});
+    QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("locked/keep.fa"))),
+             QByteArray(">a\r\nMKV\r\n>b\r\nWW\r\n"));
+    QCOMPARE(QDir(f.app.path(QStringLiteral("locked"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("keep.fa")});
+    f.prompter.answers.enqueue(f.app.path(QStringLiteral("locked/new.fa")));
+    f.trigger("mnuSaveSeqs");
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
+    QVERIFY(!QFile::exists(f.app.path(QStringLiteral("locked/new.fa"))));
 }
 
 void EditCommandsTest::copyCommands()

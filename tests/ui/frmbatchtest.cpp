@@ -3,6 +3,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "tools/toolrun.h"
 #include "ui/frmbatch.h"
 #include "ui/frmmain.h"
 #include "ui/seqlistmodel.h"
@@ -20,17 +21,26 @@
 #include <QTimer>
 
 namespace {
-// Logs every argument as [arg] and writes its query's path as the report; fails for a query
-// whose path holds "bad".
+// Stands in for bin/blastchunk: logs its switches as [arg] and each query of its chunk list as
+// [query][report], writes the query's path as the report and says "done"; for a query whose
+// path holds "bad" it writes a page and says "failed"; for one holding "slow" it first starts
+// a child that sleeps (its pid in slow.pid) and waits for it.
 const QByteArray standIn = R"(#!/bin/sh
-{ for a in "$@"; do printf '[%s]' "$a"; done; printf '\n'; } >> "$PWD/calls.log"
-out=""; in=""
-while [ $# -gt 0 ]; do
-  case "$1" in -o) out="$2"; shift;; -i) in="$2"; shift;; esac
-  shift
-done
-case "$in" in *bad*) printf '<html>failed</html>\n' > "$out"; exit 1;; esac
-printf '<html>%s</html>\n' "$in" > "$out"
+list="$1"; shift
+line=$(for a in "$@"; do printf '[%s]' "$a"; done)
+printf '%s\n' "$line" >> "$PWD/calls.log"
+tab=$(printf '\t')
+i=0
+while IFS="$tab" read -r in out; do
+  printf '[%s][%s]\n' "$in" "$out" >> "$PWD/queries.log"
+  case "$in$out" in
+    *slow*) sleep 60 & echo $! > "$PWD/slow.pid"; printf 'half' > "$(dirname "$out")/.$(basename "$out").part"; wait;;
+    *bad*) printf '<html>failed</html>\n' > "$out"; printf 'failed\t%s\tbad query\n' "$i"; i=$((i+1)); continue;;
+  esac
+  printf '<html>%s</html>\n' "$in" > "$out"
+  printf 'done\t%s\n' "$i"
+  i=$((i+1))
+done < "$list"
 )";
 
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("mydb"),
@@ -46,8 +56,8 @@ struct Fixture
 
     Fixture()
     {
-        app.write(QStringLiteral("bin/blastall"), standIn);
-        QFile::setPermissions(app.path(QStringLiteral("bin/blastall")),
+        app.write(QStringLiteral("bin/blastchunk"), standIn);
+        QFile::setPermissions(app.path(QStringLiteral("bin/blastchunk")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         w.startUp({});
     }
@@ -61,10 +71,18 @@ struct Fixture
         w.list()->selectionModel()->select(w.listModel()->index(row),
                                            QItemSelectionModel::Select);
     }
-    QStringList calls() const
+    QStringList calls() const { return lines(QStringLiteral("calls.log")); }
+    /// The queries the chunks were given, as [query][report], sorted: chunks run side by side.
+    QStringList queries() const
     {
-        const QByteArray log = TestAppFolder::read(app.path(QStringLiteral("calls.log")));
-        return QString::fromUtf8(log).split(u'\n', Qt::SkipEmptyParts);
+        QStringList all = lines(QStringLiteral("queries.log"));
+        all.sort();
+        return all;
+    }
+    QStringList lines(const QString &log) const
+    {
+        const QByteArray text = TestAppFolder::read(app.path(log));
+        return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
     }
     QString folder(const QString &name) const
     {
@@ -100,6 +118,16 @@ QStringList files(const QString &folder)
     return names;
 }
 
+// True while the process is alive; an ended one waiting to be reaped by its new parent
+// ("Z" in its stat line) is not.
+bool running(const QByteArray &pid)
+{
+    const QByteArray stat = TestAppFolder::read(QStringLiteral("/proc/") + QString::fromLatin1(pid)
+                                                + QStringLiteral("/stat"));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) != "Z";
+}
+
 const QString openingNote = QStringLiteral("Note: Setting parameters in the Main Window.");
 const QString afterNote = QStringLiteral("Note: Setting parameters in the Main Form.");
 } // namespace
@@ -117,7 +145,10 @@ private Q_SLOTS:
     void filesInFolder();
     void sameReportNameLaterRunReplaces();
     void emptySourceBoxSearchesRoot();
-    void closeDuringRunStopsAfterCurrentQuery();
+    void cancelEndsEveryTool_data();
+    void cancelEndsEveryTool();
+    void resumeSkipsCompleteReports_data();
+    void resumeSkipsCompleteReports();
     void menuTakesSearchBar();
 };
 
@@ -263,24 +294,29 @@ void FrmBatchTest::selectedSequences()
     child<QLineEdit>(dlg, "txtDestination")->setText(out); // no "/" at the end
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
 
-    QCOMPARE(f.notes, (QStringList{QStringLiteral("Working..."), QStringLiteral("1"),
-                                   QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                   QStringLiteral("5"), afterNote}));
-    // Disabled from "Working..." through the last query, enabled again with the closing note.
-    QCOMPARE(enabledWhileRunning, (QList<bool>{false, false, false, false, false, false, true}));
-    const QStringList calls = f.calls();
-    QCOMPARE(calls.size(), 2);
-    QCOMPARE(calls[0], QStringLiteral("[-p][blastp][-i][temp/1.ts][-o][") + out
-                           + QStringLiteral("/abc.htm][-d][data/db/mydb][-M][BLOSUM62][-e][10.0]"
-                                            "[-F][F][-T][T]"));
-    QVERIFY(calls[1].startsWith(QStringLiteral("[-p][blastp][-i][temp/3.ts][-o][") + out
-                                + QStringLiteral("/def.htm]")));
+    // The note shows the progress while the run goes on, then the closing note.
+    QCOMPARE(f.notes.first(), QStringLiteral("Working..."));
+    QCOMPARE(f.notes.last(), afterNote);
+    QVERIFY(f.notes.size() >= 3);
+    QVERIFY2(f.notes.at(f.notes.size() - 2).startsWith(
+                 QStringLiteral("2 of 5 done, 3 failed; 0:0")),
+             qPrintable(f.notes.at(f.notes.size() - 2)));
+    // Disabled from "Working..." through the run, enabled again with the closing note.
+    QCOMPARE(enabledWhileRunning.count(true), 1);
+    QVERIFY(enabledWhileRunning.last());
+    // One chunk line per chunk: the search switches; the queries come in its list.
+    for (const QString &call : f.calls())
+        QCOMPARE(call, QStringLiteral("[-p][blastp][-d][data/db/mydb][-M][BLOSUM62][-e][10.0]"
+                                      "[-F][F][-T][T]"));
+    QCOMPARE(f.queries(),
+             (QStringList{QStringLiteral("[temp/1.ts][") + out + QStringLiteral("/abc.htm]"),
+                          QStringLiteral("[temp/3.ts][") + out + QStringLiteral("/def.htm]")}));
     // Only safe names gave reports, all inside the destination.
     QCOMPARE(files(out), (QStringList{QStringLiteral("abc.htm"), QStringLiteral("def.htm")}));
     QCOMPARE(files(f.app.paths().appDir),
              (QStringList{QStringLiteral("bin"), QStringLiteral("calls.log"),
                           QStringLiteral("data"), QStringLiteral("my out"),
-                          QStringLiteral("temp")}));
+                          QStringLiteral("queries.log"), QStringLiteral("temp")}));
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Finished!\n\n3 of 5 queries wrote no report.")});
     QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Information);
@@ -305,15 +341,14 @@ void FrmBatchTest::filesInFolder()
 
     QCOMPARE(f.notes.first(), QStringLiteral("Working..."));
     QCOMPARE(f.notes.last(), afterNote);
-    QStringList visited = f.notes.mid(1, f.notes.size() - 2);
-    visited.sort();
-    QCOMPARE(visited, (QStringList{QStringLiteral("bad.fa"), QStringLiteral("gene 1.fa"),
-                                   QStringLiteral("x.fasta")}));
     // The file goes to the tool as it is, one argument even with a blank in its path.
-    QVERIFY(f.calls().contains(QStringLiteral("[-p][blastp][-i][") + src
-                               + QStringLiteral("/gene 1.fa][-o][") + out
-                               + QStringLiteral("/gene 1.htm][-d][data/db/mydb][-M][BLOSUM62]"
-                                                "[-e][10.0][-F][F][-T][T]")));
+    QCOMPARE(f.queries(),
+             (QStringList{QStringLiteral("[") + src + QStringLiteral("/bad.fa][") + out
+                              + QStringLiteral("/bad.htm]"),
+                          QStringLiteral("[") + src + QStringLiteral("/gene 1.fa][") + out
+                              + QStringLiteral("/gene 1.htm]"),
+                          QStringLiteral("[") + src + QStringLiteral("/x.fasta][") + out
+                              + QStringLiteral("/x.htm]")}));
     QCOMPARE(files(out), (QStringList{QStringLiteral("bad.htm"), QStringLiteral("gene 1.htm"),
                                       QStringLiteral("x.htm")}));
     // The failed tool left a page with its reason, which is not a report.
@@ -339,7 +374,10 @@ void FrmBatchTest::sameReportNameLaterRunReplaces()
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
-    QCOMPARE(f.calls().size(), 2);
+    // Both ran, in one chunk and in list order, so the later one's report stays.
+    QCOMPARE(f.lines(QStringLiteral("queries.log")),
+             (QStringList{QStringLiteral("[temp/1.ts][") + out + QStringLiteral("/abc.htm]"),
+                          QStringLiteral("[temp/3.ts][") + out + QStringLiteral("/abc.htm]")}));
     QCOMPARE(files(out), QStringList{QStringLiteral("abc.htm")});
     QCOMPARE(TestAppFolder::read(out + QStringLiteral("/abc.htm")), "<html>temp/3.ts</html>\n");
 
@@ -352,9 +390,9 @@ void FrmBatchTest::sameReportNameLaterRunReplaces()
     choose(child<QRadioButton>(dlg, "optInfolder"));
     child<QLineEdit>(dlg, "txtSource")->setText(src);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
-    const QStringList calls = f.calls().mid(2);
-    QCOMPARE(calls.size(), 2);
-    const QString last = calls.last().section(u']', 3, 3).mid(1); // the last run's -i value
+    const QStringList runs = f.lines(QStringLiteral("queries.log")).mid(2);
+    QCOMPARE(runs.size(), 2);
+    const QString last = runs.last().section(u']', 0, 0).mid(1); // the later query
     QCOMPARE(files(out), QStringList{QStringLiteral("a.htm")});
     QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.htm")),
              "<html>" + last.toUtf8() + "</html>\n");
@@ -377,37 +415,124 @@ void FrmBatchTest::emptySourceBoxSearchesRoot()
         if (batchFileQualifies(name))
             expected.append(QStringLiteral("/") + name);
     QStringList queries;
-    for (const QString &call : f.calls())
-        queries.append(call.section(u']', 3, 3).mid(1));
+    for (const QString &run : f.queries())
+        queries.append(run.section(u']', 0, 0).mid(1));
     queries.sort();
     expected.sort();
     QCOMPARE(queries, expected);
     QVERIFY(f.prompter.messages().constFirst().startsWith(QStringLiteral("Finished!")));
 }
 
-void FrmBatchTest::closeDuringRunStopsAfterCurrentQuery()
+void FrmBatchTest::cancelEndsEveryTool_data()
 {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void FrmBatchTest::cancelEndsEveryTool()
+{
+    QFETCH(bool, closeWindow);
     Fixture f;
-    for (const char *name : {"a", "b", "c"})
+    for (const char *name : {"a", "slow", "c"})
         f.add(name);
     for (int row : {0, 1, 2})
         f.select(row);
     const QString out = f.folder(QStringLiteral("out"));
+    const QString pidFile = f.app.path(QStringLiteral("slow.pid"));
     frmBatch dlg(f.w.context(), f.w, settings, &f.w);
     dlg.show();
-    track(dlg, f.notes);
-    QObject::connect(&dlg, &frmBatch::noteChanged, &dlg, [&dlg](const QString &text) {
-        if (text == QStringLiteral("1"))
+    auto *cmdCancle = child<QPushButton>(dlg, "cmdCancle");
+    QString captionWhileRunning;
+    // Once the quick queries have their reports and the slow one's tool runs, cancel.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.htm"))
+            || !QFileInfo::exists(out + QStringLiteral("/c.htm")))
+            return;
+        poll.stop();
+        captionWhileRunning = cmdCancle->text();
+        if (closeWindow)
             dlg.close();
+        else
+            QTest::mouseClick(cmdCancle, Qt::LeftButton);
     });
+    poll.start(20);
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
 
-    QCOMPARE(f.calls().size(), 1);
-    QCOMPARE(files(out), QStringList{QStringLiteral("a.htm")});
+    QCOMPARE(captionWhileRunning, QStringLiteral("&Cancel"));
+    // The slow tool's own child was ended with it, at once.
+    const QByteArray pid = TestAppFolder::read(pidFile).trimmed();
+    QVERIFY(!pid.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
+    // Only the complete reports stay; nothing half-written, hidden or not.
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("a.htm"), QStringLiteral("c.htm")}));
     QVERIFY(f.prompter.messages().isEmpty());
-    QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(cmdCancle->text(), QStringLiteral("&Close"));
+    QVERIFY(child<QPushButton>(dlg, "cmdBatchBlast")->isEnabled());
+    QCOMPARE(dlg.isVisible(), !closeWindow);
+    if (closeWindow)
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    // The scratch folder with the chunk lists is gone.
+    QCOMPARE(QDir(f.app.path(QStringLiteral("temp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void FrmBatchTest::resumeSkipsCompleteReports_data()
+{
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("Yes: skip") << true;
+    QTest::newRow("No: search all") << false;
+}
+
+void FrmBatchTest::resumeSkipsCompleteReports()
+{
+    QFETCH(bool, skip);
+    Fixture f;
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        f.add(name);
+    for (int row : {0, 1, 2, 3, 4})
+        f.select(row);
+    const QString out = f.folder(QStringLiteral("out"));
+    using seqdock::tools::ReportKind;
+    const QByteArray trailer = seqdock::tools::reportTrailer(ReportKind::Html,
+                                                             QStringLiteral("blastp -query x"),
+                                                             QStringLiteral("blastp: 2.12.0+"))
+                                   .toUtf8();
+    const QByteArray page = "<HTML><PRE>\nQuery= x\n</PRE></HTML>\n";
+    // Complete: a and d. Not: b a page saying why its search failed, c cut off; e missing.
+    QVERIFY(f.app.write(QStringLiteral("out/a.htm"), page + trailer));
+    QVERIFY(f.app.write(QStringLiteral("out/b.htm"),
+                        seqdock::tools::failurePage(QStringLiteral("blastall"),
+                                                    QStringLiteral("no database"), QString(),
+                                                    QString())
+                            .toUtf8()));
+    QVERIFY(f.app.write(QStringLiteral("out/c.htm"), page + trailer.left(trailer.size() / 2)));
+    QVERIFY(f.app.write(QStringLiteral("out/d.htm"), page + trailer));
+    f.prompter.answers.enqueue(skip);
+    frmBatch dlg(f.w.context(), f.w, settings, &f.w);
+    dlg.show();
+    child<QLineEdit>(dlg, "txtDestination")->setText(out);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+
+    QStringList searched;
+    for (const QString &run : f.queries())
+        searched.append(run.section(u']', 0, 0).mid(1));
+    QCOMPARE(f.prompter.messages(),
+             (QStringList{QStringLiteral("2 of the 5 queries already have a complete report in "
+                                         "the destination folder.\n\nSkip them and search only "
+                                         "the other 3?"),
+                          skip ? QStringLiteral("Finished!\n\nSkipped 2 queries whose reports "
+                                                "were complete.")
+                               : QStringLiteral("Finished!")}));
+    QCOMPARE(searched, skip ? (QStringList{QStringLiteral("temp/2.ts"), QStringLiteral("temp/3.ts"),
+                                           QStringLiteral("temp/5.ts")})
+                            : (QStringList{QStringLiteral("temp/1.ts"), QStringLiteral("temp/2.ts"),
+                                           QStringLiteral("temp/3.ts"), QStringLiteral("temp/4.ts"),
+                                           QStringLiteral("temp/5.ts")}));
+    QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.htm")) == page + trailer, skip);
 }
 
 void FrmBatchTest::menuTakesSearchBar()

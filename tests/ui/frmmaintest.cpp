@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 class FrmMainTest : public QObject
@@ -65,6 +66,11 @@ private Q_SLOTS:
     void typedProgramWithEnterIsNotAChoice();
     void startUpAccessRefused_data();
     void startUpAccessRefused();
+    void refusedRecordsOfOneReadShowOneBox_data();
+    void refusedRecordsOfOneReadShowOneBox();
+    void pipeWithoutWriterCancelledFromOpen();
+    void startUpShowsWindowBeforeReading();
+    void startUpRefusesDevice();
 
 private:
     struct Fixture
@@ -789,6 +795,139 @@ void FrmMainTest::startUpAccessRefused()
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Can't write data on this disk!")});
     QCOMPARE(prompter.shown.front().icon, Prompter::Icon::None);
     QCOMPARE(w.listModel()->rowCount(), 0);
+}
+
+
+// Mended: a file of thousands of records without a residue letter showed one box per record,
+// one after the other, and the window could not be closed meanwhile. Now the first such record
+// of a read shows the box; the others are counted and told once when the read ends.
+void FrmMainTest::refusedRecordsOfOneReadShowOneBox_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QStringList>("messages");
+    const QString box = QStringLiteral("Error! Please check your sequence!");
+    QTest::newRow("one") << 1 << QStringList{box};
+    QTest::newRow("two") << 2
+                         << QStringList{box, QStringLiteral("1 more record was skipped for the same reason.")};
+    QTest::newRow("5,000") << 5000
+                           << QStringList{box, QStringLiteral("4,999 more records were skipped for the same reason.")};
+}
+
+void FrmMainTest::refusedRecordsOfOneReadShowOneBox()
+{
+    QFETCH(int, refused);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    f.w.startUp({});
+    // Records of residues stand first, among and after those of digits only.
+    QByteArray text = ">first\nMKV\n";
+    for (int i = 0; i < refused; ++i) {
+        text += ">d" + QByteArray::number(i) + "\n" + QByteArray::number(1000000 + i) + "\n";
+        if (i == refused / 2)
+            text += ">middle\nWWW\n";
+    }
+    text += ">last\nLLL\n";
+    QVERIFY(f.app.write(QStringLiteral("digits.fa"), text));
+    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("digits.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.prompter.messages(), messages);
+    QStringList names;
+    for (int r = 0; r < f.w.listModel()->rowCount(); ++r)
+        names.append(f.w.listModel()->index(r).data().toString());
+    QCOMPARE(names, (QStringList{QStringLiteral("first"), QStringLiteral("middle"),
+                                 QStringLiteral("last")}));
+    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("last"));
+    // The next read starts counting afresh, and so does a sequence typed in the meantime.
+    f.prompter.shown.clear();
+    f.w.workspace().AddSeqToList("12", "typed");
+    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("digits.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please check your sequence!")} + messages);
+}
+
+// A pipe that nobody writes to, chosen in the Open dialog: the read waits, shows its Cancel
+// button, and Cancel ends it at once.
+void FrmMainTest::pipeWithoutWriterCancelledFromOpen()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QString fifo = f.app.path(QStringLiteral("nobody writes.fa"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    auto *cancel = f.w.findChild<QToolButton *>(QStringLiteral("readCancel"));
+    QVERIFY(cancel);
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!cancel->isVisible())
+            return;
+        poll.stop();
+        QVERIFY(f.w.isReading());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
+    });
+    poll.start();
+    f.prompter.answers.enqueue(fifo);
+    f.w.findChild<QAction *>(QStringLiteral("mnuFileOpen"))->trigger();
+    poll.stop();
+    QVERIFY(clicked);
+    QVERIFY(!f.w.isReading());
+    QVERIFY(!cancel->isVisible());
+    QCOMPARE(f.w.listModel()->rowCount(), 0);
+    QCOMPARE(f.prompter.messages(), QStringList{});
+    // Reading goes on working.
+    QVERIFY(f.app.write(QStringLiteral("a.fa"), ">a\nMKV\n"));
+    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("a.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.w.listModel()->rowCount(), 1);
+}
+
+// The window is there before the files named at start are read; they are read from its
+// event loop with the open command's progress and Cancel.
+void FrmMainTest::startUpShowsWindowBeforeReading()
+{
+    Fixture f;
+    const QString fifo = f.app.path(QStringLiteral("silent.fa"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(f.app.write(QStringLiteral("later.fa"), ">later\nMKV\n"));
+    QVERIFY(f.w.startUpAndShow({fifo, f.app.path(QStringLiteral("later.fa"))}));
+    QVERIFY(f.w.isVisible());
+    QVERIFY(!f.w.isReading());
+    QCOMPARE(f.w.currentProgram(), QStringLiteral("blastp")); // the steps before have run
+    // The read runs inside the event loop's turn: the button is clicked from a timer there.
+    auto *cancel = f.w.findChild<QToolButton *>(QStringLiteral("readCancel"));
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!cancel->isVisible())
+            return;
+        poll.stop();
+        QVERIFY(f.w.isReading());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
+    });
+    poll.start();
+    QTRY_VERIFY(clicked);
+    QVERIFY(!f.w.isReading());
+    // A cancelled file ends the reading as a file that cannot be read does.
+    QTest::qWait(50);
+    QCOMPARE(f.w.listModel()->rowCount(), 0);
+    QCOMPARE(f.prompter.messages(), QStringList{});
+}
+
+// An endless device named at start is refused by name; the window is there and empty.
+void FrmMainTest::startUpRefusesDevice()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("later.fa"), ">later\nMKV\n"));
+    QVERIFY(f.w.startUpAndShow({QStringLiteral("/dev/zero"), f.app.path(QStringLiteral("later.fa"))}));
+    QVERIFY(f.w.isVisible());
+    QTRY_COMPARE(f.prompter.messages(),
+                 QStringList{QStringLiteral("\"/dev/zero\" is a character device, not a file of "
+                                            "sequences: nothing was read from it.")});
+    QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Warning);
+    QTRY_VERIFY(!f.w.isReading());
+    QCOMPARE(f.w.listModel()->rowCount(), 0);
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,7 +79,8 @@ private Q_SLOTS:
     void modify_data();
     void modify();
     void modifyKeepsNameBytesLeftAlone();
-    void longSequenceShownInRows();
+    void longSequenceRoundTrip_data();
+    void longSequenceRoundTrip();
     void doubleClickThenMenu();
     void nothingToModify();
 };
@@ -296,21 +298,101 @@ void FrmSeqTest::modifyKeepsNameBytesLeftAlone()
     QCOMPARE(records(f.w), (Records{{latin1, "WWWW"}}));
 }
 
-void FrmSeqTest::longSequenceShownInRows()
+void FrmSeqTest::longSequenceRoundTrip_data()
 {
+    // Each step: a key ("home", "end", "bs", "del", "sel:START:LENGTH", "at:POS",
+    // "paste:TEXT", "all") or text typed as keys ("t:TEXT"). expected: a function of the
+    // stored residues.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected"); // "same", or how the residues end
+    QTest::newRow("left as it was") << QStringList{} << QStringLiteral("same");
+    QTest::newRow("typed at the start") << QStringList{QStringLiteral("home"), QStringLiteral("t:ww")}
+                                        << QStringLiteral("WW+r");
+    QTest::newRow("two erased at the end")
+        << QStringList{QStringLiteral("end"), QStringLiteral("bs"), QStringLiteral("bs")}
+        << QStringLiteral("r-2");
+    QTest::newRow("deleted in the middle")
+        << QStringList{QStringLiteral("at:1000000"), QStringLiteral("del")}
+        << QStringLiteral("r[0,1000000)+r[1000001,)");
+    QTest::newRow("selection typed over")
+        << QStringList{QStringLiteral("sel:10:999990"), QStringLiteral("t:k")}
+        << QStringLiteral("r[0,10)+K+r[1000000,)");
+    QTest::newRow("digits, blanks and line breaks clean away")
+        << QStringList{QStringLiteral("at:7"), QStringLiteral("t:12 \n3")} << QStringLiteral("same");
+    QTest::newRow("pasted in the middle")
+        << QStringList{QStringLiteral("at:5"), QStringLiteral("paste:acg t\nxx")}
+        << QStringLiteral("r[0,5)+ACGTXX+r[5,)");
+    QTest::newRow("all replaced") << QStringList{QStringLiteral("all"), QStringLiteral("t:mk")}
+                                  << QStringLiteral("MK");
+}
+
+void FrmSeqTest::longSequenceRoundTrip()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
     Fixture f;
-    QByteArray residues(50'000, 'A');
+    QByteArray residues(2'000'000, Qt::Uninitialized);
     for (qsizetype i = 0; i < residues.size(); ++i)
-        residues[i] = "MKVLAGW"[i % 7];
-    f.w.workspace().AddSeqToList(residues, "long");
+        residues[i] = "MKVLAGW"[(i * 7 + i / 13) % 7];
+    f.w.workspace().AddSeqToList(residues, "long one");
     frmSeq editor(f.w.prompter(), f.w.workspace(), EditorMode::Modify, &f.w);
     editor.show();
-    QString shown = child<QPlainTextEdit>(editor, "txtSequence")->toPlainText();
-    QVERIFY(shown.count(u'\n') > 100);
-    QCOMPARE(shown.remove(u'\n').toLatin1(), residues);
-    // Modified as shown, the residues are those stored.
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *box = child<SeqView>(editor, "txtSequence");
+    QVERIFY(box->isEditable());
+    QCOMPARE(box->text(), residues);
+    QVERIFY(box->hasFocus());
+    for (const QString &step : steps) {
+        const QStringList part = step.split(u':');
+        if (step == QLatin1String("home")) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        } else if (step == QLatin1String("end")) {
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        } else if (step == QLatin1String("bs")) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (step == QLatin1String("del")) {
+            QTest::keyClick(box, Qt::Key_Delete);
+        } else if (step == QLatin1String("all")) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        } else if (part[0] == QLatin1String("at")) {
+            box->setSelStart(part[1].toLongLong());
+        } else if (part[0] == QLatin1String("sel")) {
+            box->setSelection(part[1].toLongLong(), part[2].toLongLong());
+        } else if (part[0] == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(step.mid(6));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (part[0] == QLatin1String("t")) {
+            type(box, step.mid(2));
+        }
+    }
+    // The expected residues, from the pieces named in the table.
+    QByteArray want;
+    if (expected == QLatin1String("same")) {
+        want = residues;
+    } else if (expected == QLatin1String("r-2")) {
+        want = residues.chopped(2);
+    } else {
+        for (const QString &piece : expected.split(u'+')) {
+            if (piece == QLatin1String("r")) {
+                want += residues;
+            } else if (piece.startsWith(QLatin1String("r["))) {
+                const QStringList range = piece.mid(2, piece.size() - 3).split(u',');
+                const qsizetype from = range[0].toLongLong();
+                const qsizetype to = range[1].isEmpty() ? residues.size() : range[1].toLongLong();
+                want += residues.mid(from, to - from);
+            } else {
+                want += piece.toLatin1();
+            }
+        }
+    }
     QTest::mouseClick(child<QPushButton>(editor, "cmdModify"), Qt::LeftButton);
-    QCOMPARE(records(f.w), (Records{{"long", residues}}));
+    QCOMPARE(records(f.w).size(), 1);
+    const auto [name, stored] = records(f.w).front();
+    QCOMPARE(name, QByteArray("long one"));
+    QCOMPARE(stored.size(), want.size());
+    QVERIFY(stored == want);
+    QCOMPARE(f.w.sequenceView()->text().constData(), stored.constData());
+    QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:%1").arg(want.size()));
 }
 
 void FrmSeqTest::doubleClickThenMenu()

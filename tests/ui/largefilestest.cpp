@@ -1,6 +1,7 @@
 // The main window with files of many records and with one long record: after reading, deleting
 // many entries and saving, the list, the store, the current record and the status bar end as
 // they do for a small file; a read from a pipe can be cancelled from the status bar.
+#include "gzipped.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void oneLongRecord();
     void cancelKeepsRecordsReadSoFar();
     void dropDuringReadIsReadAfterIt();
+    void compressedOpensAsPlain_data();
+    void compressedOpensAsPlain();
 
 private:
     struct Fixture
@@ -110,18 +114,16 @@ private:
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
                  QString::fromUtf8(record->seqSeqname));
         QCOMPARE(w.statusPanel(1)->text(),
-                 QStringLiteral("Total Sequences:%1").arg(w.listModel()->rowCount()));
+                 QStringLiteral("Total Sequences:%1").arg(w.workspace().store().Count()));
         QCOMPARE(w.statusPanel(3)->text(),
                  QStringLiteral("Sequence Length:%1").arg(record->seqSequence.size()));
         QVERIFY(action(w, "mnuSaveSeq")->isEnabled());
         QVERIFY(action(w, "mnuCopy")->isEnabled());
     }
-    // The list holds exactly these records of g, in this order, and the store nothing else
-    // (once the records of removed entries are released).
+    // The list holds exactly these records of g, in this order, and the store nothing else.
     static void verifyListed(frmMain &w, const Generated &g, const QList<int> &indexes)
     {
         QCOMPARE(w.listModel()->rowCount(), int(indexes.size()));
-        QTRY_VERIFY(!w.workspace().isReleasing());
         QCOMPARE(w.workspace().store().Count(), qint32(indexes.size()));
         for (int row = 0; row < indexes.size(); ++row) {
             const seq *record = w.workspace().store().GetSeq(w.listModel()->idAt(row));
@@ -163,10 +165,6 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     QCOMPARE(f.w.list()->selectedCount(), 100000);
     QVERIFY(action(f.w, "mnuDelete")->isEnabled());
     action(f.w, "mnuDelete")->trigger();
-    // The list changes at once; the records go over the next turns of the event loop.
-    QCOMPARE(f.w.listModel()->rowCount(), int(kept.size()));
-    QVERIFY(f.w.workspace().isReleasing());
-    verifyCurrentRow(f.w, 0);
     verifyListed(f.w, g, kept);
     verifyCurrentRow(f.w, 0);
     QVERIFY(!f.w.workspace().store().GetSeq(6)); // the sixth record was deleted
@@ -386,6 +384,69 @@ void LargeFilesTest::dropDuringReadIsReadAfterIt()
     verifyListed(f.w, both, all);
     verifyCurrentRow(f.w, 3499);
     QVERIFY(!progress->isVisible());
+}
+
+
+void LargeFilesTest::compressedOpensAsPlain_data()
+{
+    // How the file reaches the window; the compressed file's name says nothing of gzip.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("damaged");
+    for (const char *way : {"open", "command line", "drop"}) {
+        QTest::addRow("%s", way) << QString::fromLatin1(way) << false;
+        QTest::addRow("%s, damaged", way) << QString::fromLatin1(way) << true;
+    }
+}
+
+void LargeFilesTest::compressedOpensAsPlain()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, damaged);
+    const int n = 20000;
+    const Generated g = generate(n, 40);
+    QByteArray packed = gzipped(g.file.left(g.file.size() / 3)) + gzipped(g.file.mid(g.file.size() / 3));
+    if (damaged)
+        packed.chop(packed.size() / 4);
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("proteins.dat"), packed));
+    const QString path = f.app.path(QStringLiteral("proteins.dat"));
+    if (way == QLatin1String("command line")) {
+        f.w.startUp({path});
+    } else {
+        f.w.startUp({});
+        if (way == QLatin1String("open")) {
+            f.prompter.answers.enqueue(path);
+            action(f.w, "mnuFileOpen")->trigger();
+        } else {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.w.list()->viewport(), &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.w.list()->viewport(), &drop);
+        }
+    }
+    QTRY_VERIFY(!f.w.isReading());
+    const int listed = f.w.listModel()->rowCount();
+    QList<int> indexes;
+    for (int i = 0; i < listed; ++i)
+        indexes << i;
+    // The records of the plain text, in order, each whole.
+    verifyListed(f.w, g, indexes);
+    verifyCurrentRow(f.w, listed - 1);
+    if (!damaged) {
+        QCOMPARE(listed, n);
+        QCOMPARE(f.prompter.messages(), QStringList{});
+        return;
+    }
+    // Those before the damage stay; the one it cut does not: it ends after them in the file.
+    QVERIFY(listed > 0 && listed < n);
+    QVERIFY(g.recordEnds[listed - 1] <= g.file.size());
+    QCOMPARE(f.prompter.messages(),
+             QStringList{QStringLiteral("\"%1\" is damaged: it ends before its compressed data "
+                                        "does. %2 sequences read before the damage stay in the "
+                                        "list; the one it cut off was left out.")
+                             .arg(path, QLocale(QLocale::English).toString(listed))});
 }
 
 QTEST_MAIN(LargeFilesTest)
