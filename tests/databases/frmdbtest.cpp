@@ -1,9 +1,9 @@
 // The database manager window: enabling rules, messages, and the refreshes after a change.
-#include "ui/frmdb.h"
+#include "ui/databases/frmdb.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 #include "childwidget.h"
 
 #include <QComboBox>

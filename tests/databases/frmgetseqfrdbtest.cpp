@@ -1,11 +1,11 @@
 // Retrieval by identifier and its viewer offscreen, with a stand-in bin/fastacmd that records
 // its arguments and writes a prepared answer at its -o path.
-#include "ui/frmgetseqfrdb.h"
+#include "ui/databases/frmgetseqfrdb.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmdbseq.h"
-#include "ui/frmmain.h"
+#include "ui/databases/frmdbseq.h"
+#include "ui/main/frmmain.h"
 #include "childwidget.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The profile HMM search dialog offscreen, with a stand-in bin/hmmsearch.sh that records its
 // arguments and writes a report at its third argument.
-#include "ui/frmhmmsearch.h"
+#include "ui/databases/frmhmmsearch.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 #include "childwidget.h"
 
 #include <QAction>

@@ -5,11 +5,11 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmdb.h"
-#include "ui/frmdbseq.h"
-#include "ui/frmgetseqfrdb.h"
-#include "ui/frmhmmsearch.h"
-#include "ui/frmmain.h"
+#include "ui/databases/frmdb.h"
+#include "ui/databases/frmdbseq.h"
+#include "ui/databases/frmgetseqfrdb.h"
+#include "ui/databases/frmhmmsearch.h"
+#include "ui/main/frmmain.h"
 #include "childwidget.h"
 
 #include <QAction>

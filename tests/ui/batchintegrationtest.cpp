@@ -4,10 +4,10 @@
 #include "scriptedprompter.h"
 #include "testappfolder.h"
 #include "search/queryfile.h"
-#include "ui/frmbatch.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/search/frmbatch.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The folder picker, driven offscreen: cancel, single click, double click, "New Folder", root.
 #include "scriptedprompter.h"
-#include "ui/dlgselpath.h"
+#include "ui/common/dlgselpath.h"
 
 #include <QComboBox>
 #include <QDir>

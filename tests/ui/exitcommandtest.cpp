@@ -2,7 +2,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -5,10 +5,10 @@
 #include "slurmtestcluster.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"
-#include "ui/frmbatch.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/search/frmbatch.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "scriptedprompter.h"
 #include "search/bl2seqparams.h"
 #include "testappfolder.h"
-#include "ui/frmbl2seq.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/search/frmbl2seq.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAction>
 #include <QApplication>

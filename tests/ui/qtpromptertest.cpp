@@ -1,13 +1,13 @@
 // The program's own file dialog, driven offscreen as a user drives it: the name chosen last is
 // offered exactly, choosing a file type never changes the name, and the file types read as the
 // commands give them. Through the main window: Ctrl+S after opening x.fa replaces x.fa.
-#include "ui/qtprompter.h"
+#include "ui/common/qtprompter.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
-#include "ui/commondialog.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/common/commondialog.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // txtSeq on its own, offscreen: caret and selection moved by keys and the mouse, copying from
 // its menu, its accessible text face, and a genome-sized text held without a copy.
-#include "ui/seqview.h"
+#include "ui/common/seqview.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

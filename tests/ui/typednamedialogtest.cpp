@@ -2,10 +2,10 @@
 // exactly as it was typed, double quotes included.
 #include "recordingopener.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
-#include "ui/qtprompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/main/frmmain.h"
+#include "ui/common/qtprompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAction>
 #include <QApplication>

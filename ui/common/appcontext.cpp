@@ -1,4 +1,4 @@
-#include "ui/appcontext.h"
+#include "ui/common/appcontext.h"
 
 AppContext::AppContext(const AppPaths &paths, Prompter &prompter, Opener &opener)
     : m_paths(paths), m_settings(paths), m_prompter(prompter), m_opener(opener),

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/toolrunner.h"
 #include "databases/cataloguenotifier.h"
-#include "ui/commondialog.h"
+#include "ui/common/commondialog.h"
 
 class Opener;
 class Prompter;

@@ -1,4 +1,4 @@
-#include "ui/clipboardtext.h"
+#include "ui/common/clipboardtext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

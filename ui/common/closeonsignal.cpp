@@ -1,4 +1,4 @@
-#include "ui/closeonsignal.h"
+#include "ui/common/closeonsignal.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
-#include "ui/commondialog.h"
+#include "ui/common/commondialog.h"
 
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ui/desktopopener.h"
+#include "ui/common/desktopopener.h"
 
 #include <QDesktopServices>
 

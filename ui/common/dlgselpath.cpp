@@ -1,6 +1,6 @@
-#include "ui/dlgselpath.h"
+#include "ui/common/dlgselpath.h"
 
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QComboBox>
 #include <QDir>

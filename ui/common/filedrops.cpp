@@ -1,4 +1,4 @@
-#include "ui/filedrops.h"
+#include "ui/common/filedrops.h"
 
 #include <QMimeData>
 #include <QUrl>

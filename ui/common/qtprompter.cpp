@@ -1,6 +1,6 @@
-#include "ui/qtprompter.h"
+#include "ui/common/qtprompter.h"
 
-#include "ui/typednamedialog.h"
+#include "ui/common/typednamedialog.h"
 
 #include <QComboBox>
 #include <QEvent>

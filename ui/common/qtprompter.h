@@ -1,7 +1,7 @@
 // The Prompter of the running program: real Qt dialogs.
 #pragma once
 
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <functional>
 

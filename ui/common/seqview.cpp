@@ -1,7 +1,7 @@
-#include "ui/seqview.h"
+#include "ui/common/seqview.h"
 
-#include "ui/clipboardtext.h"
-#include "ui/filedrops.h"
+#include "ui/common/clipboardtext.h"
+#include "ui/common/filedrops.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "ui/singleinstance.h"
+#include "ui/common/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/typednamedialog.h"
+#include "ui/common/typednamedialog.h"
 
 #include <QDir>
 #include <QFileInfo>

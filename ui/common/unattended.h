@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/opener.h"
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "ui/frmdb.h"
+#include "ui/databases/frmdb.h"
 
 #include "databases/catalogue.h"
-#include "ui/appcontext.h"
-#include "ui/prompter.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/prompter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

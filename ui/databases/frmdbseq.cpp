@@ -1,4 +1,4 @@
-#include "ui/frmdbseq.h"
+#include "ui/databases/frmdbseq.h"
 
 #include "workspace/workspace.h"
 

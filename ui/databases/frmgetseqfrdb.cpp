@@ -1,9 +1,9 @@
-#include "ui/frmgetseqfrdb.h"
+#include "ui/databases/frmgetseqfrdb.h"
 
 #include "databases/retrievaljob.h"
-#include "ui/frmdbseq.h"
-#include "ui/appcontext.h"
-#include "ui/prompter.h"
+#include "ui/databases/frmdbseq.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/prompter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // with bin/fastacmd and shows it in the viewer frmDBSeq.
 #pragma once
 
-#include "ui/workbench.h"
+#include "ui/common/workbench.h"
 #include "workspace/seq.h"
 
 #include <QDialog>

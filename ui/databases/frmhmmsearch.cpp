@@ -1,9 +1,9 @@
-#include "ui/frmhmmsearch.h"
+#include "ui/databases/frmhmmsearch.h"
 
 #include "app/opener.h"
 #include "databases/hmmsearchjob.h"
-#include "ui/appcontext.h"
-#include "ui/prompter.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/prompter.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -2,7 +2,7 @@
 // run by bin/hmmsearch.sh; the text report opens in a new browser window.
 #pragma once
 
-#include "ui/workbench.h"
+#include "ui/common/workbench.h"
 
 #include <QDialog>
 

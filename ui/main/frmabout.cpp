@@ -1,6 +1,6 @@
-#include "ui/frmabout.h"
+#include "ui/main/frmabout.h"
 
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,14 +1,14 @@
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include "app/fsutil.h"
 #include "databases/catalogue.h"
 #include "databases/dbmanager.h"
 #include "search/searchbar.h"
-#include "ui/filedrops.h"
-#include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
-#include "ui/seqview.h"
+#include "ui/common/filedrops.h"
+#include "ui/common/prompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
+#include "ui/common/seqview.h"
 #include "web/webforms.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main window's batch command: takes the search bar's settings and opens frmBatch.
-#include "ui/frmbatch.h"
-#include "ui/frmmain.h"
+#include "ui/search/frmbatch.h"
+#include "ui/main/frmmain.h"
 
 void frmMain::mnuBatchBlast_Click()
 {

@@ -1,6 +1,6 @@
 // The main window's "Bl2Seq" command (menu and pop-up menu).
-#include "ui/frmbl2seq.h"
-#include "ui/frmmain.h"
+#include "ui/search/frmbl2seq.h"
+#include "ui/main/frmmain.h"
 
 void frmMain::mnuBlast2seq_Click()
 {

@@ -1,8 +1,8 @@
 // The main window's database commands: the manager, retrieval and the profile HMM search.
-#include "ui/frmdb.h"
-#include "ui/frmgetseqfrdb.h"
-#include "ui/frmhmmsearch.h"
-#include "ui/frmmain.h"
+#include "ui/databases/frmdb.h"
+#include "ui/databases/frmgetseqfrdb.h"
+#include "ui/databases/frmhmmsearch.h"
+#include "ui/main/frmmain.h"
 
 void frmMain::mnuDBM_Click()
 {

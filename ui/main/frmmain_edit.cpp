@@ -1,13 +1,13 @@
 // The main window's commands that write, copy, edit and inspect sequences: save, copy, the
 // editor, the position readout, the range selection and the About box.
-#include "ui/clipboardtext.h"
-#include "ui/frmabout.h"
-#include "ui/frmmain.h"
-#include "ui/frmseq.h"
-#include "ui/frmsetselection.h"
-#include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqview.h"
+#include "ui/common/clipboardtext.h"
+#include "ui/main/frmabout.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/frmseq.h"
+#include "ui/main/frmsetselection.h"
+#include "ui/common/prompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/common/seqview.h"
 #include "workspace/fastawriter.h"
 #include "workspace/positionreadout.h"
 

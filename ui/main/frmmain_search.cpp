@@ -1,9 +1,9 @@
 // "&Blast": the current sequence against the chosen database, its report shown in the browser.
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include "app/reportdisplay.h"
 #include "search/singlesearchjob.h"
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>

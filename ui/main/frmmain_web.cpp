@@ -1,10 +1,10 @@
 // The main window's web commands: the stored web search forms, Pfam, the local tool suite and
 // the help page.
-#include "ui/frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include "app/opener.h"
 #include "app/reportdisplay.h"
-#include "ui/seqlistview.h"
+#include "ui/main/seqlistview.h"
 #include "web/webformfiller.h"
 #include "web/webforms.h"
 #include "web/weblinks.h"

@@ -1,7 +1,7 @@
-#include "ui/frmseq.h"
+#include "ui/main/frmseq.h"
 
-#include "ui/prompter.h"
-#include "ui/seqview.h"
+#include "ui/common/prompter.h"
+#include "ui/common/seqview.h"
 #include "workspace/workspace.h"
 #include "workspace/typedseq.h"
 

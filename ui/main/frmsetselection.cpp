@@ -1,7 +1,7 @@
-#include "ui/frmsetselection.h"
+#include "ui/main/frmsetselection.h"
 
-#include "ui/prompter.h"
-#include "ui/seqview.h"
+#include "ui/common/prompter.h"
+#include "ui/common/seqview.h"
 #include "workspace/positionreadout.h"
 
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "ui/seqlistmodel.h"
+#include "ui/main/seqlistmodel.h"
 
 SeqListModel::SeqListModel(const Workspace &workspace, QObject *parent)
     : QAbstractListModel(parent), m_workspace(workspace)

@@ -1,6 +1,6 @@
-#include "ui/seqlistview.h"
+#include "ui/main/seqlistview.h"
 
-#include "ui/filedrops.h"
+#include "ui/common/filedrops.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
-#include "ui/frmbatch.h"
+#include "ui/search/frmbatch.h"
 
 #include "app/filepaths.h"
 #include "search/queryfile.h"
-#include "ui/appcontext.h"
-#include "ui/prompter.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/prompter.h"
 #include "workspace/workspace.h"
 
 #include <QCloseEvent>

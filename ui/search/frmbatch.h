@@ -6,7 +6,7 @@
 #include "search/batchjob.h"
 #include "search/slurmbatch.h"
 
-#include "ui/workbench.h"
+#include "ui/common/workbench.h"
 
 #include <QDialog>
 

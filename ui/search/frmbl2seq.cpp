@@ -1,9 +1,9 @@
-#include "ui/frmbl2seq.h"
+#include "ui/search/frmbl2seq.h"
 
 #include "app/reportdisplay.h"
 #include "search/bl2seqjob.h"
-#include "ui/appcontext.h"
-#include "ui/prompter.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/prompter.h"
 #include "workspace/workspace.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "search/bl2seqparams.h"
-#include "ui/workbench.h"
+#include "ui/common/workbench.h"
 
 #include <QDialog>
 
