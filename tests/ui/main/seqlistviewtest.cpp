@@ -2,7 +2,7 @@
 // clicks, keys, drags and scrolling must still end exactly as in a QListView with uniform
 // item sizes. Both views get the same input over the same entries and are compared after
 // every step.
-#include "ui/seqlistview.h"
+#include "ui/main/seqlistview.h"
 
 #include <QScrollBar>
 #include <QStringListModel>
