@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <cstdio>
@@ -69,6 +70,15 @@ int main(int argc, char *argv[])
     const QString error = cluster.start(tasks);
     if (!error.isEmpty())
         return fail(QStringLiteral("the cluster did not start: ") + error);
+
+    // A cluster in use has scheduled before: one small job first, so the batch's time holds
+    // no first scheduling pass after start-up.
+    QProcess warmUp;
+    warmUp.start(QStringLiteral("sbatch"), {QStringLiteral("--wait"), QStringLiteral("--output=/dev/null"),
+                                             QStringLiteral("--wrap=true")});
+    if (!warmUp.waitForFinished(60000) || warmUp.exitCode() != 0)
+        return fail(QStringLiteral("the warm-up job did not run: ")
+                    + QString::fromLocal8Bit(warmUp.readAllStandardError()));
 
     // The search bar's settings of the local batch benchmark.
     const BatchSettings search{QStringLiteral("blastp"), QStringLiteral("bench"),

@@ -2,6 +2,7 @@
 
 #include "search/slurmcommands.h"
 #include "tools/chunkrun.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,7 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     m_failures.clear();
     m_chunkReasons.clear();
     m_done = 0;
+    m_failed = 0;
     m_cancelled = false;
     m_pollTrouble.clear();
     m_squeueClock.invalidate();
@@ -197,30 +199,34 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
             .arg(base);
     }
 
-    // Queries that cannot run fail now; the others are shared out among the tasks in order.
-    QList<int> runnable;
+    // Queries that cannot run fail now; the others are cut into chunks as on this computer
+    // (about equal sizes, list order, one report name in one chunk), one chunk per task.
+    QList<qint64> costs;
     for (int i = 0; i < m_queries.size(); ++i) {
         if (m_queries[i].report.isEmpty())
             fail(i, QStringLiteral("no usable report name"));
-        else
-            runnable.append(i);
+        costs.append(QFileInfo(QDir(m_appDir).absoluteFilePath(m_queries[i].query)).size());
     }
-    if (runnable.isEmpty()) {
+    int runnable = 0;
+    for (const BatchQuery &query : std::as_const(m_queries))
+        runnable += query.report.isEmpty() ? 0 : 1;
+    const QList<QList<qsizetype>> plan
+        = planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
+    if (plan.isEmpty()) {
         removeStaging();
         m_clock.start();
         QTimer::singleShot(0, this, &SlurmBatch::finished);
         return {};
     }
 
-    m_taskCount = clusterTaskCount(int(runnable.size()), m_settings);
+    m_taskCount = int(plan.size());
     m_taskQueries.clear();
     for (int task = 0; task < m_taskCount; ++task) {
         QList<int> chunk;
         QList<tools::ChunkQuery> list;
-        for (int position : clusterTaskQueries(task, m_taskCount, int(runnable.size()))) {
-            const int query = runnable[position];
-            chunk.append(query);
-            list.append({m_queries[query].query, taskReport(query)});
+        for (qsizetype query : plan[task]) {
+            chunk.append(int(query));
+            list.append({m_queries[query].query, taskReport(int(query))});
         }
         m_taskQueries.append(chunk);
         QString error;
@@ -264,6 +270,17 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     return {};
 }
 
+QString SlurmBatch::progressText() const
+{
+    QString text = QStringLiteral("Slurm job %1").arg(m_jobId);
+    if (m_running && (m_tasksRunning > 0 || m_tasksPending > 0))
+        text += QStringLiteral(" (%1 tasks running, %2 waiting)").arg(m_tasksRunning).arg(m_tasksPending);
+    text += QStringLiteral(": ") + BatchJob::progressText(progress());
+    if (!m_pollTrouble.isEmpty())
+        text += u'\n' + m_pollTrouble;
+    return text;
+}
+
 BatchJob::Progress SlurmBatch::progress() const
 {
     BatchJob::Progress p;
@@ -305,6 +322,7 @@ void SlurmBatch::fail(int query, const QString &reason)
     if (m_settled.contains(query))
         return;
     m_settled.insert(query);
+    ++m_failed;
     const BatchQuery &q = m_queries[query];
     m_failures.insert(q.report.isEmpty() ? q.query : q.report, reason);
 }
@@ -316,8 +334,19 @@ void SlurmBatch::settle(int query, const QString &failure)
     // A report written in the work folder goes to its place; so does the page of a failed
     // search, as on this computer.
     const QString written = taskReport(query);
-    const bool moved = written == m_queries[query].report || !QFileInfo::exists(written)
-                       || moveReplacing(written, m_queries[query].report);
+    const QString target = m_queries[query].report;
+    bool moved = written == target || !QFileInfo::exists(written)
+                 || moveReplacing(written, target);
+    if (written != target && moved) {
+        // The result files kept beside a report come along with it.
+        const tools::ResultFiles from = tools::resultFilesFor(written);
+        const tools::ResultFiles to = tools::resultFilesFor(target);
+        for (const auto &[source, destination] :
+             {std::pair{from.archive, to.archive}, std::pair{from.json, to.json},
+              std::pair{from.domains, to.domains}})
+            if (QFileInfo::exists(source))
+                moved = moveReplacing(source, destination) && moved;
+    }
     if (!failure.isEmpty())
         fail(query, failure);
     else if (!moved)
@@ -373,7 +402,7 @@ void SlurmBatch::poll()
         (void)process;
     });
     process->start(path, {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), m_jobId,
-                          QStringLiteral("-o"), QStringLiteral("%K")});
+                          QStringLiteral("-o"), QStringLiteral("%K|%T")});
 }
 
 void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
@@ -385,7 +414,7 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
     process->deleteLater();
     const QByteArray out = process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
-    QSet<int> active;
+    QMap<int, QString> active;
     if (status == QProcess::NormalExit && exitCode == 0) {
         active = parseSqueueTasks(out);
         m_pollTrouble.clear();
@@ -397,6 +426,14 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
                         + (err.isEmpty() ? QStringLiteral("did not answer") : firstLine(err));
         Q_EMIT progressChanged();
         return;
+    }
+    m_tasksRunning = 0;
+    m_tasksPending = 0;
+    for (const QString &state : std::as_const(active)) {
+        if (state == QStringLiteral("PENDING"))
+            ++m_tasksPending;
+        else
+            ++m_tasksRunning;
     }
     QList<int> ended;
     for (int task = 0; task < m_taskCount; ++task)

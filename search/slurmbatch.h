@@ -52,14 +52,21 @@ public:
     /// Queries whose report is in place.
     int done() const { return m_done; }
     /// Queries that ended without a report.
-    int failed() const { return int(m_failures.size()); }
+    int failed() const { return m_failed; }
     /// As the batch on this computer counts them, for BatchJob::progressText; the time left
     /// is estimated from the queries settled so far.
     BatchJob::Progress progress() const;
-    /// Per failed query (its report path, or its query path when it has no report name),
-    /// why it has no report: Slurm's state and reason for its task and the task's last
+    /// Per failed query (its report path, or its query path when it has no report name; two
+    /// queries with one report name share an entry), why it has no report: Slurm's state and reason for its task and the task's last
     /// message.
     const QMap<QString, QString> &failures() const { return m_failures; }
+    /// Array tasks running and waiting at the last look at squeue.
+    int tasksRunning() const { return m_tasksRunning; }
+    int tasksPending() const { return m_tasksPending; }
+    /// The note for the batch dialog: "Slurm job 42 (3 tasks running, 12 waiting): " and the
+    /// batch's progress text, and the trouble reaching Slurm on a line of its own when there
+    /// is some.
+    QString progressText() const;
     /// Time since the array was submitted.
     qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
     /// The last trouble reaching Slurm while polling (cleared when a poll succeeds).
@@ -92,6 +99,9 @@ private:
     QSet<int> m_settled; // queries with a report in place or a failure
     QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
     int m_done = 0;
+    int m_failed = 0;
+    int m_tasksRunning = 0;
+    int m_tasksPending = 0;
     QMap<QString, QString> m_failures;
     bool m_running = false;
     bool m_cancelled = false;

@@ -18,20 +18,6 @@ int clusterTaskCount(int queryCount, const ClusterSettings &settings)
     return qMax(0, std::min({queryCount, qMax(1, settings.maxTasks), 1000}));
 }
 
-QList<int> clusterTaskQueries(int task, int taskCount, int queryCount)
-{
-    QList<int> queries;
-    if (taskCount <= 0 || task < 0 || task >= taskCount)
-        return queries;
-    const int base = queryCount / taskCount;
-    const int longer = queryCount % taskCount;
-    const int first = task * base + qMin(task, longer);
-    const int size = base + (task < longer ? 1 : 0);
-    for (int i = 0; i < size; ++i)
-        queries.append(first + i);
-    return queries;
-}
-
 QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                             const QString &scriptPath, const QString &logFolder,
                             const QString &jobName)
@@ -117,14 +103,15 @@ std::optional<QString> parseSbatchJobId(const QByteArray &output)
     return id;
 }
 
-QSet<int> parseSqueueTasks(const QByteArray &output)
+QMap<int, QString> parseSqueueTasks(const QByteArray &output)
 {
-    QSet<int> tasks;
+    QMap<int, QString> tasks;
     for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
         bool ok = false;
-        const int task = line.trimmed().toInt(&ok);
-        if (ok && task >= 0)
-            tasks.insert(task);
+        const int task = fields.value(0).toInt(&ok);
+        if (ok && task >= 0 && fields.size() >= 2)
+            tasks.insert(task, QString::fromLatin1(fields[1]).trimmed());
     }
     return tasks;
 }

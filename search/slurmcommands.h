@@ -20,14 +20,10 @@ namespace seqdock {
 /// as exactly text, whatever it holds (blanks, $, `, \, newlines).
 [[nodiscard]] QString shellQuoted(const QString &text);
 
-/// How many array tasks a batch of queryCount queries becomes: one per query up to the number
-/// that may run at once (so every task starts in the first wave), never more than 1000
-/// (Slurm's default largest array). 0 for no queries.
+/// How many array tasks (chunks) a batch of queryCount queries becomes: one per query up to
+/// the number that may run at once, so every task starts in the first wave and none waits for
+/// the throttle; never more than 1000 (Slurm's default largest array). 0 for no queries.
 [[nodiscard]] int clusterTaskCount(int queryCount, const ClusterSettings &settings);
-
-/// The queries of task `task` of taskCount: consecutive indexes, the first tasks one longer
-/// when the count does not divide evenly.
-[[nodiscard]] QList<int> clusterTaskQueries(int task, int taskCount, int queryCount);
 
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
 /// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the partition, account, CPUs per task and
@@ -57,8 +53,9 @@ namespace seqdock {
 /// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
 [[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
 
-/// Array task ids of `squeue -h -r -o %K` lines; other lines are ignored.
-[[nodiscard]] QSet<int> parseSqueueTasks(const QByteArray &output);
+/// Per array task id, its state, from `squeue -h -r -o %K|%T` lines ("3|RUNNING"); other
+/// lines are ignored.
+[[nodiscard]] QMap<int, QString> parseSqueueTasks(const QByteArray &output);
 
 /// How a task ended, as Slurm tells it.
 struct TaskEnd

@@ -1,6 +1,6 @@
 #include "ui/frmbatch.h"
 
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 #include "search/queryfile.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
@@ -334,13 +334,8 @@ int frmBatch::runOnCluster(const QList<seqdock::BatchQuery> &queries, const QStr
     }
     m_clusterJob = &job;
     cmdCancle->setText(QStringLiteral("&Cancel"));
-    connect(&job, &seqdock::SlurmBatch::progressChanged, this, [this, &job] {
-        QString note = QStringLiteral("Slurm job %1: ").arg(job.jobId())
-                       + seqdock::BatchJob::progressText(job.progress());
-        if (!job.pollTrouble().isEmpty())
-            note += u'\n' + job.pollTrouble();
-        setNote(note);
-    });
+    connect(&job, &seqdock::SlurmBatch::progressChanged, this,
+            [this, &job] { setNote(job.progressText()); });
     QEventLoop loop;
     connect(&job, &seqdock::SlurmBatch::finished, &loop, &QEventLoop::quit);
     if (job.isRunning())

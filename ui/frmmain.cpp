@@ -817,7 +817,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_cancelRead = true;
     m_queuedOpens.clear();
     if (!m_keepTemp)
-        removeTree(m_paths.appDir + QStringLiteral("/temp"));
+        (void)removeTree(m_paths.appDir + QStringLiteral("/temp"));
     event->accept();
     QApplication::quit();
 }

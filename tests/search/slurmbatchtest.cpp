@@ -102,8 +102,8 @@ private Q_SLOTS:
 
     void shellQuotedReadsBack_data();
     void shellQuotedReadsBack();
-    void taskQueries_data();
-    void taskQueries();
+    void taskCount_data();
+    void taskCount();
     void sbatchLine_data();
     void sbatchLine();
     void slurmOutput();
@@ -115,6 +115,7 @@ private Q_SLOTS:
     void clusterReportsEqualLocal();
     void failingTaskOthersFinish();
     void cancelLeavesOnlyCompleteReports();
+    void workFolderReportsMovedToDestination();
     void fixtureLeavesNothingBehind();
 
 private:
@@ -202,39 +203,26 @@ void SlurmBatchTest::shellQuotedReadsBack()
     QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), text);
 }
 
-void SlurmBatchTest::taskQueries_data()
+void SlurmBatchTest::taskCount_data()
 {
     QTest::addColumn<int>("queries");
     QTest::addColumn<int>("maxTasks");
-    QTest::addColumn<QList<int>>("sizes");
-    QTest::newRow("fewer queries than tasks") << 3 << 16 << QList<int>{1, 1, 1};
-    QTest::newRow("even") << 12 << 4 << QList<int>{3, 3, 3, 3};
-    QTest::newRow("first ones longer") << 200 << 15
-                                       << QList<int>{14, 14, 14, 14, 14, 13, 13, 13, 13, 13, 13,
-                                                     13, 13, 13, 13};
-    QTest::newRow("one task") << 5 << 1 << QList<int>{5};
-    QTest::newRow("no queries") << 0 << 4 << QList<int>{};
-    QTest::newRow("array size bound") << 3000 << 5000 << QList<int>(1000, 3);
+    QTest::addColumn<int>("tasks");
+    QTest::newRow("fewer queries than tasks") << 3 << 16 << 3;
+    QTest::newRow("one wave of the throttle") << 200 << 15 << 15;
+    QTest::newRow("one task") << 5 << 1 << 1;
+    QTest::newRow("no queries") << 0 << 4 << 0;
+    QTest::newRow("array size bound") << 3000 << 5000 << 1000;
 }
 
-void SlurmBatchTest::taskQueries()
+void SlurmBatchTest::taskCount()
 {
     QFETCH(int, queries);
     QFETCH(int, maxTasks);
-    QFETCH(QList<int>, sizes);
+    QFETCH(int, tasks);
     ClusterSettings settings;
     settings.maxTasks = maxTasks;
-    const int tasks = clusterTaskCount(queries, settings);
-    QCOMPARE(tasks, int(sizes.size()));
-    // Every query once, in order, across the tasks.
-    int next = 0;
-    for (int task = 0; task < tasks; ++task) {
-        const QList<int> chunk = clusterTaskQueries(task, tasks, queries);
-        QCOMPARE(int(chunk.size()), sizes[task]);
-        for (int query : chunk)
-            QCOMPARE(query, next++);
-    }
-    QCOMPARE(next, queries);
+    QCOMPARE(clusterTaskCount(queries, settings), tasks);
 }
 
 void SlurmBatchTest::sbatchLine_data()
@@ -278,7 +266,10 @@ void SlurmBatchTest::slurmOutput()
     QCOMPARE(parseSbatchJobId("42\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("42;cluster\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("sbatch: error: invalid partition\n"), std::nullopt);
-    QCOMPARE(parseSqueueTasks("0\n3\n 12\nN/A\n"), (QSet<int>{0, 3, 12}));
+    const QMap<int, QString> queued
+        = parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
+    QCOMPARE(queued.keys(), (QList<int>{0, 3, 12}));
+    QCOMPARE(queued.value(3), QStringLiteral("PENDING"));
 
     // Lines as scontrol show job -o prints them for an array; a pending range has no number.
     const QMap<int, TaskEnd> scontrol = parseScontrolJobs(
@@ -502,6 +493,38 @@ void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
     QCOMPARE(leftovers(out), QStringList{});
     for (const QString &name : visibleFiles(out))
         QVERIFY2(tools::isCompleteReport(readAll(out + u'/' + name)), qPrintable(name));
+}
+
+void SlurmBatchTest::workFolderReportsMovedToDestination()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString work = dir.filePath(QStringLiteral("shared work"));
+    QVERIFY(QDir().mkpath(work));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    settings.workFolder = work;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    // The destination holds nothing of the batch's own while it runs.
+    QCOMPARE(leftovers(out), QStringList{});
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(batch.done(), 3);
+    for (const BatchQuery &query : queries) {
+        const QByteArray report = readAll(query.report);
+        QVERIFY(tools::isCompleteReport(report));
+        // Written in the work folder, it names that place in its last line.
+        QVERIFY(report.contains(work.toUtf8()));
+    }
+    QCOMPARE(visibleFiles(work), QStringList{});
+    QCOMPARE(leftovers(out), QStringList{});
 }
 
 void SlurmBatchTest::fixtureLeavesNothingBehind()

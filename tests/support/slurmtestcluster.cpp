@@ -235,7 +235,7 @@ QString SlurmTestCluster::startOnce(int cpus)
         "ReturnToService=2\n"
         "KillWait=1\n"
         "MinJobAge=600\n"
-        "SchedulerParameters=sched_interval=1\n"
+        "SchedulerParameters=sched_interval=1,bf_interval=1\n"
         "SlurmctldDebug=info\n"
         "SlurmdDebug=info\n"
         "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
