@@ -31,7 +31,7 @@ public:
     /// runs keeps running and keeps the slot. Superseded: this call's tool was ended by a
     /// newer one (or the program is quitting); its output must not be used.
     /// Re-entrant: window events, and so other calls, run during the wait.
-    Outcome RunAndWait(const ToolCommand &command);
+    [[nodiscard]] Outcome RunAndWait(const ToolCommand &command);
 
     /// True while a tool started by this runner is running.
     bool isRunning() const;

@@ -6,16 +6,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-QChar kindLetter(DbKind kind)
-{
-    return kind == DbKind::Protein ? u'p' : u'n';
-}
-
-DbKind kindOfIndex(int index)
-{
-    return index == 0 ? DbKind::Protein : DbKind::Nucleotide;
-}
-
 namespace {
 QString catalogueFile(const QString &dataPath, QChar letter)
 {

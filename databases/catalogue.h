@@ -1,18 +1,11 @@
 // The catalogue of local databases: pdb.des and ndb.des, rebuilt from the database folder.
 #pragma once
 
+#include "app/dbkind.h"
 #include "app/fsutil.h"
 
 #include <QString>
 #include <QStringList>
-
-/// Database kind: index 0 protein ("p"), 1 nucleotide ("n").
-enum class DbKind { Protein = 0, Nucleotide = 1 };
-
-/// "p" or "n".
-QChar kindLetter(DbKind kind);
-/// The kind of an index as the kind selector gives it: 0 protein, anything else nucleotide.
-DbKind kindOfIndex(int index);
 
 struct CatalogueResult
 {
@@ -24,7 +17,7 @@ struct CatalogueResult
 /// every file directly in dbPath whose name ends exactly in ".psq" (".nsq"), the name without
 /// those four characters, in the order the folder listing gives them. When dbPath is missing,
 /// nothing is written. A failure stops at the file it happened to.
-CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath);
+[[nodiscard]] CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath);
 
 /// The database names of a kind's catalogue file, every line unchanged and in order (empty
 /// lines included). A missing file is created empty. status tells a failure to create it.

@@ -1,6 +1,6 @@
 #include "databases/dbmanager.h"
 
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 #include "workspace/gzipsource.h"
 
 #include <QDir>

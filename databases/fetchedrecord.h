@@ -26,4 +26,4 @@ struct FetchOutcome {
 /// Reads the fetched file at path and deletes it after a successful read. A missing or empty
 /// file is Empty and is left as it is. A file that cannot be read is ReadFailed; one read but
 /// not deleted is DeleteFailed (the record is still returned).
-FetchOutcome takeFetchedRecord(const QString &path);
+[[nodiscard]] FetchOutcome takeFetchedRecord(const QString &path);

@@ -1,6 +1,6 @@
 #include "search/batchsearch.h"
 
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 #include "search/queryfile.h"
 
 #include <QDir>

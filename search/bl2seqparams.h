@@ -66,8 +66,8 @@ enum class ParaRead {
 
 /// Reads the parameter file at path (at most its first twelve lines) and applies it to
 /// params. error receives the reason when the file is unreadable.
-ParaRead ReadParaFile(const QString &path, Bl2seqParams &params, QString *error = nullptr);
+[[nodiscard]] ParaRead ReadParaFile(const QString &path, Bl2seqParams &params, QString *error = nullptr);
 
 /// Creates or replaces the file at path with formatParaFile(params); the old content stays when
 /// the write fails. Returns false with the reason in error.
-bool WriteParaFile(const QString &path, const Bl2seqParams &params, QString *error = nullptr);
+[[nodiscard]] bool WriteParaFile(const QString &path, const Bl2seqParams &params, QString *error = nullptr);

@@ -12,4 +12,4 @@ QString queryFileRelative(qint32 id);
 /// Writes TempPath + id + ".ts": ">" + name, CR LF, the whole residue string, CR LF, bytes as
 /// stored. The file is replaced only when everything was written. Returns false (with the
 /// reason in error) when there is no such record or the file cannot be written.
-bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString *error = nullptr);
+[[nodiscard]] bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString *error = nullptr);

@@ -1,7 +1,7 @@
 // Rules of the main window's search bar that hold without a window.
 #pragma once
 
-#include "databases/catalogue.h"
+#include "app/dbkind.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ui/frmbatch.h"
 
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 #include "search/queryfile.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"

@@ -1,8 +1,7 @@
 #include "ui/frmbl2seq.h"
 
 #include "app/reportdisplay.h"
-#include "search/bl2seqcommand.h"
-#include "search/queryfile.h"
+#include "search/bl2seqjob.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 #include "workspace/workspace.h"
@@ -248,19 +247,20 @@ void frmBl2seq::cmdOK_Click()
         return;
     const qint32 idA = ids[0];
     const qint32 idB = ids[1];
-    const ToolCommand command = Bl2seqCommand(p, idA, idB);
-
-    const seqs &store = m_workbench.workspace().store();
-    if (WriteQueryFile(store, m_context.paths(), idA))
-        WriteQueryFile(store, m_context.paths(), idB);
 
     m_running = true;
-    const ToolRunner::Outcome outcome = m_context.runner().RunAndWait(command);
+    Bl2seqJob job(m_context.paths(), m_context.runner());
+    const Bl2seqJob::Result result = job.run(m_workbench.workspace().store(), p, idA, idB);
     m_running = false;
     if (m_closed)
         return; // cancelled while bl2seq ran
-    if (ranToEnd(outcome))
-        ShowReport(m_context.opener(), m_context.paths(), bl2seqReportRelative(idA, idB));
+    if (!result.prepared) {
+        m_context.prompter().message(this, QStringLiteral("Error! Please try again!"));
+        return;
+    }
+    // A failed run still shows its own report's place: the browser says it is missing.
+    if (result.tool.ranToEnd())
+        ShowReport(m_context.opener(), m_context.paths(), result.reportRelative);
     accept();
 }
 

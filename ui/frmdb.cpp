@@ -1,8 +1,6 @@
 #include "ui/frmdb.h"
 
 #include "databases/catalogue.h"
-#include "databases/dbcommands.h"
-#include "databases/dbmanager.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 
@@ -36,8 +34,10 @@ public:
 };
 } // namespace
 
-frmDB::frmDB(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
+frmDB::frmDB(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_job(context.paths(), context.runner())
 {
+    connect(&m_job, &DatabaseJob::catalogueChanged, this, &frmDB::onCatalogueChanged);
     setObjectName(QStringLiteral("frmDB"));
     setWindowTitle(QStringLiteral("DBManager"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -129,7 +129,7 @@ frmDB::frmDB(AppContext &context, QWidget *parent) : QDialog(parent), m_context(
 
 void frmDB::NeatenDB()
 {
-    ::NeatenDB(m_context.paths().DataPath, m_context.paths().DBPath);
+    m_job.refreshCatalogue();
 }
 
 void frmDB::LoadDBList(int index)
@@ -163,9 +163,8 @@ bool frmDB::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmDB::refreshAll()
+void frmDB::onCatalogueChanged()
 {
-    NeatenDB();
     LoadDBList(cmbDBtype->currentIndex());
     RefreshMainDBCombo();
 }
@@ -183,16 +182,12 @@ void frmDB::cmdSource_Click()
 void frmDB::cmdNewDB_Click()
 {
     Prompter &prompter = m_context.prompter();
-    const AppPaths &paths = m_context.paths();
-    // A relative path is seen from the application folder, where the tools run.
-    const QFileInfo sourceInfo(QDir(paths.appDir), txtMFAFile->text().trimmed());
-    const QString source = sourceInfo.absoluteFilePath();
-    if (txtMFAFile->text().trimmed().isEmpty() || !sourceInfo.isFile()) {
+    const DatabaseJob::Source source = m_job.checkSource(txtMFAFile->text());
+    if (!source.isFile) {
         prompter.message(this, QStringLiteral("请检查数据库源文件!"));
         return;
     }
-    const QString name = buildDbName(source);
-    switch (checkDbName(name)) {
+    switch (source.problem) {
     case DbNameProblem::Empty:
         prompter.message(this, QStringLiteral("The file name gives no database name: choose a "
                                               "file whose name has letters before its extension."));
@@ -200,50 +195,48 @@ void frmDB::cmdNewDB_Click()
     case DbNameProblem::NotOneComponent:
         prompter.message(this, QStringLiteral("\"%1\" cannot be a database name: rename the "
                                               "source file.")
-                                   .arg(name));
+                                   .arg(source.name));
         return;
     case DbNameProblem::None:
         break;
     }
-    if (databaseExists(paths.DBPath, name) &&
-        !prompter.question(this, QStringLiteral("数据库已存在,覆盖吗?")))
+    if (source.exists && !prompter.question(this, QStringLiteral("数据库已存在,覆盖吗?")))
         return;
-    const DbFileResult copied = copySourceToDb(source, paths.DBPath, name);
-    if (!copied.ok) {
-        prompter.message(this, copied.error, Prompter::Icon::Warning);
-        return;
-    }
     const DbKind kind = optDBTypeA->isChecked() ? DbKind::Protein : DbKind::Nucleotide;
 
     m_building = true;
     setEnabled(false);
-    ToolRunner &runner = m_context.runner();
-    const ToolRunner::Outcome outcome = runner.RunAndWait(formatdbLine(name, kind).command);
-    if (outcome == ToolRunner::Outcome::NotStarted) {
-        // Nothing ran: the copy stays, as it would after a build.
-        settleSourceCopy(copied, paths.DBPath, name, true);
-    } else {
-        // The tool's word alone is not enough: its database files must be there too.
-        const bool built = ranToEnd(outcome) && runner.lastExitCode() == 0 &&
-                           databaseBuilt(paths.DBPath, name, kind);
-        const QString notes = runner.lastError();
-        settleSourceCopy(copied, paths.DBPath, name, built);
-        refreshAll();
-        if (built) {
-            prompter.message(this, QStringLiteral("Finished!"));
-            if (!notes.isEmpty())
-                prompter.message(this, notes, Prompter::Icon::Information);
-        } else {
-            QString text = QStringLiteral("The database %1 was not built.").arg(name);
-            if (!ranToEnd(outcome))
-                text += QStringLiteral("\nThe build was stopped by another tool.");
-            else if (!notes.isEmpty())
-                text += u'\n' + notes;
-            prompter.message(this, text, Prompter::Icon::Warning);
-        }
-    }
+    const DatabaseJob::BuildResult result = m_job.build(source, kind);
+    showBuildResult(source.name, result);
     setEnabled(true);
     m_building = false;
+}
+
+void frmDB::showBuildResult(const QString &name, const DatabaseJob::BuildResult &result)
+{
+    Prompter &prompter = m_context.prompter();
+    const QString &notes = result.tool.errorOutput;
+    switch (result.status) {
+    case DatabaseJob::BuildResult::Status::CopyFailed:
+        prompter.message(this, result.error, Prompter::Icon::Warning);
+        return;
+    case DatabaseJob::BuildResult::Status::NotStarted:
+        return;
+    case DatabaseJob::BuildResult::Status::Built:
+        prompter.message(this, QStringLiteral("Finished!"));
+        if (!notes.isEmpty())
+            prompter.message(this, notes, Prompter::Icon::Information);
+        return;
+    case DatabaseJob::BuildResult::Status::NotBuilt: {
+        QString text = QStringLiteral("The database %1 was not built.").arg(name);
+        if (!result.tool.ranToEnd())
+            text += QStringLiteral("\nThe build was stopped by another tool.");
+        else if (!notes.isEmpty())
+            text += u'\n' + notes;
+        prompter.message(this, text, Prompter::Icon::Warning);
+        return;
+    }
+    }
 }
 
 void frmDB::cmdModifyDB_Click()
@@ -256,9 +249,10 @@ void frmDB::cmdModifyDB_Click()
     const QString answer =
         prompter.input(this, QStringLiteral("请输入新名称!"), QStringLiteral("更改名称"), old)
             .value_or(QString());
-    const RenameResult result = renameDatabase(m_context.paths().DBPath, old, answer);
+    const RenameResult result = m_job.rename(old, answer);
     switch (result.status) {
     case RenameStatus::Unchanged:
+    case RenameStatus::Renamed:
         return;
     case RenameStatus::BadName:
         prompter.message(this, QStringLiteral("A database name is one name: it cannot be \".\" "
@@ -272,9 +266,6 @@ void frmDB::cmdModifyDB_Click()
             this, QStringLiteral("The database %1 was not renamed: %2").arg(old, result.error),
             Prompter::Icon::Warning);
         return;
-    case RenameStatus::Renamed:
-        refreshAll();
-        return;
     }
 }
 
@@ -283,8 +274,7 @@ void frmDB::cmdDeleteDB_Click()
     QListWidgetItem *current = lstDB->currentItem();
     if (!current)
         return;
-    if (deleteDatabase(m_context.paths().DBPath, current->text()))
-        refreshAll();
+    (void)m_job.remove(current->text());
 }
 
 void frmDB::reject()

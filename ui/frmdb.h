@@ -2,6 +2,8 @@
 // sequence file with bin/formatdb, renames and deletes databases.
 #pragma once
 
+#include "databases/databasejob.h"
+
 #include <QDialog>
 
 class AppContext;
@@ -17,7 +19,7 @@ class frmDB : public QDialog
 public:
     explicit frmDB(AppContext &context, QWidget *parent = nullptr);
 
-    /// Rebuilds both catalogue files from the database folder.
+    /// Rebuilds both catalogue files from the database folder; the lists follow.
     void NeatenDB();
     /// Fills lstDB (sorted) from the catalogue of a kind: 0 protein, anything else nucleotide.
     void LoadDBList(int index);
@@ -42,10 +44,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// After every change: catalogue, own list, main window's list.
-    void refreshAll();
+    /// After every change of the catalogue: own list, the other windows' lists.
+    void onCatalogueChanged();
+    void showBuildResult(const QString &name, const DatabaseJob::BuildResult &result);
 
     AppContext &m_context;
+    DatabaseJob m_job;
     bool m_building = false;
 
     QComboBox *cmbDBtype = nullptr;

@@ -1,13 +1,10 @@
 #include "ui/frmgetseqfrdb.h"
 
-#include "databases/dbcommands.h"
-#include "databases/fetchedrecord.h"
+#include "databases/retrievaljob.h"
 #include "ui/frmdbseq.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,22 +50,22 @@ frmGetSeqFrDB::frmGetSeqFrDB(AppContext &context, Workbench &workbench, QWidget 
 bool frmGetSeqFrDB::fetch()
 {
     Prompter &prompter = m_context.prompter();
-    const AppPaths &paths = m_context.paths();
-    const QString scratch = paths.absolute(fetchedFileRelative());
-    // An earlier file would otherwise pass for this fetch's answer.
-    const QFileInfo old(scratch);
-    if (old.exists() &&
-        (!(old.permissions() & QFileDevice::WriteOwner) || !QFile::remove(scratch))) {
+    RetrievalJob job(m_context.paths(), m_context.runner());
+    const RetrievalJob::Result result =
+        job.fetch(m_workbench.currentDatabase(), txtIDinDB->text().trimmed());
+    switch (result.status) {
+    case RetrievalJob::Result::Status::StaleScratch:
         prompter.message(this,
-                         QStringLiteral("The scratch file %1 cannot be deleted.").arg(scratch),
+                         QStringLiteral("The scratch file %1 cannot be deleted.").arg(result.scratch),
                          Prompter::Icon::Warning);
         return false;
-    }
-    const ToolCommand command =
-        fastacmdLine(m_workbench.currentDatabase(), txtIDinDB->text().trimmed()).command;
-    if (!ranToEnd(m_context.runner().RunAndWait(command)))
+    case RetrievalJob::Result::Status::NotRun:
         return false;
-    const FetchOutcome outcome = takeFetchedRecord(scratch);
+    case RetrievalJob::Result::Status::Taken:
+        break;
+    }
+    const FetchOutcome &outcome = result.fetched;
+    const QString &scratch = result.scratch;
     switch (outcome.status) {
     case FetchStatus::Empty:
         prompter.message(this, QStringLiteral("Sorry,no such a sequence in current database!"));

@@ -1,7 +1,7 @@
 #include "ui/frmhmmsearch.h"
 
 #include "app/opener.h"
-#include "databases/dbcommands.h"
+#include "databases/hmmsearchjob.h"
 #include "ui/appcontext.h"
 #include "ui/prompter.h"
 
@@ -101,56 +101,50 @@ void frmHmmSearch::setIdle()
 void frmHmmSearch::cmdHmmSearch_Click()
 {
     Prompter &prompter = m_context.prompter();
-    const AppPaths &paths = m_context.paths();
-    const QString profile = txtHmmFile->text().trimmed();
-    // Relative paths are seen from the application folder, as the tool sees them.
-    const QFileInfo profileInfo(QDir(paths.appDir), profile);
-    if (profile.isEmpty() || !profileInfo.isFile()) {
-        prompter.message(this, QStringLiteral("Please select a HMM file!"));
-        return;
-    }
-    const ToolCommand command = hmmsearchLine(profile, m_workbench.currentDatabase()).command;
-    const QString result = paths.absolute(hmmResultRelative());
-    // An earlier report would otherwise be shown as this search's result.
-    if (QFileInfo::exists(result) && !QFile::remove(result)) {
-        prompter.message(this,
-                         QStringLiteral("The earlier report %1 cannot be deleted.").arg(result),
-                         Prompter::Icon::Warning);
-        return;
-    }
-
-    cmdHmmSearch->setEnabled(false);
-    Command3->setEnabled(false);
-    Label2->setText(QString::fromLatin1(kWorking));
-    m_searching = true;
+    HmmSearchJob job(m_context.paths(), m_context.runner());
+    // The dialog shows the search as working from the moment its tool starts.
+    connect(&job, &ToolJob::toolStarting, this, [this] {
+        cmdHmmSearch->setEnabled(false);
+        Command3->setEnabled(false);
+        Label2->setText(QString::fromLatin1(kWorking));
+        m_searching = true;
+    });
     const QPointer<frmHmmSearch> self(this);
-    const ToolRunner::Outcome outcome = m_context.runner().RunAndWait(command);
+    const HmmSearchJob::Result result =
+        job.run(txtHmmFile->text().trimmed(), m_workbench.currentDatabase());
     if (!self)
         return;
+    switch (result.status) {
+    case HmmSearchJob::Result::Status::NoProfile:
+        prompter.message(this, QStringLiteral("Please select a HMM file!"));
+        return;
+    case HmmSearchJob::Result::Status::StaleReport:
+        prompter.message(
+            this, QStringLiteral("The earlier report %1 cannot be deleted.").arg(result.report),
+            Prompter::Icon::Warning);
+        return;
+    case HmmSearchJob::Result::Status::Ran:
+        break;
+    }
     m_searching = false;
     if (m_abandoned) {
         // Closed while it ran: the result belongs to no window any more.
         deleteLater();
         return;
     }
-    if (!ranToEnd(outcome)) {
+    if (!result.tool.ranToEnd()) {
         // Not started, or ended by another tool: nothing to show.
         setIdle();
         return;
     }
-    const QFileInfo report(result);
-    if (report.isFile() && report.size() > 0) {
-        m_context.opener().open(QUrl::fromLocalFile(result));
+    if (result.tool.counts()) {
+        m_context.opener().open(QUrl::fromLocalFile(result.report));
         close();
         return;
     }
     prompter.message(this, QStringLiteral("Please check your HMM file or Database!"),
                      Prompter::Icon::Critical);
     setIdle();
-    const QFileInfo left(result);
-    if (left.exists() && (left.permissions() & QFileDevice::WriteOwner))
-        QFile::remove(result);
-    Label2->setText(QString::fromLatin1(kReady));
 }
 
 void frmHmmSearch::finish()

@@ -804,7 +804,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_cancelRead = true;
     m_queuedOpens.clear();
     if (!m_keepTemp)
-        removeTree(m_paths.appDir + QStringLiteral("/temp"));
+        (void)removeTree(m_paths.appDir + QStringLiteral("/temp"));
     event->accept();
     QApplication::quit();
 }

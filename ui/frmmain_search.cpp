@@ -2,26 +2,11 @@
 #include "ui/frmmain.h"
 
 #include "app/reportdisplay.h"
-#include "search/blastcommand.h"
-#include "search/queryfile.h"
+#include "search/singlesearchjob.h"
 #include "ui/prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-
-namespace {
-
-// A report of an earlier run must never pass for this one's: it goes before the tool runs.
-bool clearReport(const QString &path)
-{
-    if (!QFile::exists(path) || QFile::remove(path))
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
-
-} // namespace
 
 void frmMain::cmdDoBlast_Click()
 {
@@ -38,19 +23,17 @@ void frmMain::cmdDoBlast_Click()
                               currentEValue(), filterOn()};
     ProgramArg = programArg(bar);
     SearchArgs = searchArgs(bar);
-    const ToolCommand command = blastallCommand(bar, id);
-    const QString report = reportRelative(bar.program, id);
 
     QDir::setCurrent(m_paths.appDir);
     QCoreApplication::processEvents();
 
-    // Without this query file the tool would search an older one of the same name.
-    if (!WriteQueryFile(m_workspace.store(), m_paths, id)
-        || !clearReport(m_paths.absolute(report))) {
+    SingleSearchJob job(m_paths, m_runner);
+    const SingleSearchJob::Result result = job.run(m_workspace.store(), bar, id);
+    if (!result.prepared) {
         m_prompter.message(this, QStringLiteral("Error! Please try again!"));
         return;
     }
-    if (!ranToEnd(m_runner.RunAndWait(command)))
-        return;
-    ShowReport(m_opener, m_paths, report);
+    // A failed run still shows its own report's place: the browser says it is missing.
+    if (result.tool.ranToEnd())
+        ShowReport(m_opener, m_paths, result.reportRelative);
 }

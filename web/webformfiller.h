@@ -46,5 +46,5 @@ QString filledFormRelative(const QString &pageFile, qint32 id);
 /// filledFormRelative(pageFile, id), id being the record the text comes from (0 with no text).
 /// Returns that relative path, or an empty text with error set when the page cannot be read or
 /// the copy cannot be written.
-QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
+[[nodiscard]] QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
                         const std::optional<QByteArray> &text, qint32 id, QString *error = nullptr);

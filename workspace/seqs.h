@@ -30,8 +30,8 @@ public:
 
     /// Removes the record stored under key. Returns false (and changes nothing) when the key
     /// names no stored record.
-    bool Delete(QStringView key);
-    bool Delete(qint32 id);
+    [[nodiscard]] bool Delete(QStringView key);
+    [[nodiscard]] bool Delete(qint32 id);
 
     /// Number of stored records.
     qint32 Count() const { return m_count; }

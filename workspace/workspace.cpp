@@ -117,7 +117,7 @@ void Workspace::removeRows(const QVector<int> &rows)
                 released->push_back(std::move(record->seqSeqname));
             }
         }
-        m_seqs.Delete(id);
+        (void)m_seqs.Delete(id); // every row is listed, so stored
     }
     if (!released->empty())
         QThreadPool::globalInstance()->start([released] { released->clear(); });

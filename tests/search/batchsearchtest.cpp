@@ -1,6 +1,6 @@
 // The batch search's path helpers, extension rule, folder texts, report names and command lines.
 #include "search/batchsearch.h"
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "search/filepaths.h"
+#include "app/filepaths.h"
 
 QString GetFileExt(const QString &path)
 {

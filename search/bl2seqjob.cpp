@@ -1,0 +1,28 @@
+#include "search/bl2seqjob.h"
+
+#include "search/bl2seqcommand.h"
+#include "search/queryfile.h"
+
+Bl2seqJob::Bl2seqJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
+    : ToolJob(runner, parent), m_paths(paths)
+{
+}
+
+Bl2seqJob::Result Bl2seqJob::run(const seqs &store, const Bl2seqParams &params, qint32 idA,
+                                 qint32 idB)
+{
+    Result result;
+    result.reportRelative = bl2seqReportRelative(idA, idB);
+    const ToolCommand command = Bl2seqCommand(params, idA, idB);
+    if (WriteQueryFile(store, m_paths, idA))
+        (void)WriteQueryFile(store, m_paths, idB);
+    const QString report = m_paths.absolute(result.reportRelative);
+    const StaleOutput stale = clearStaleOutput(report);
+    if (!stale.cleared) {
+        result.error = stale.error;
+        return result;
+    }
+    result.prepared = true;
+    result.tool = runTool(command, report);
+    return result;
+}
