@@ -1,7 +1,11 @@
 // lstSeqs: the sequence list. A right click opens the pop-up menu without changing the
-// selection; files can be dropped on it. Every entry is one row of one height, so the list
-// places rows by arithmetic: QListView's own layout walks every row on each change of the
-// model, which at millions of entries holds the window for a tenth of a second each time.
+// selection; files can be dropped on it.
+//
+// A QListView whose layout is arithmetic: every entry is one line of the same height, so a
+// row's place follows from its number. QListView itself keeps a position per row and lays
+// out all of them again on every change of the list, which at millions of entries holds up
+// the window for a tenth of a second each time; here nothing costs more than the rows shown.
+// Hidden rows, wrapping and icon mode are not supported (the list uses none of them).
 #pragma once
 
 #include <QListView>
@@ -17,10 +21,12 @@ public:
     /// Selected rows in ascending order.
     QVector<int> selectedRowsAscending() const;
 
+    void setModel(QAbstractItemModel *model) override;
     QRect visualRect(const QModelIndex &index) const override;
-    QModelIndex indexAt(const QPoint &point) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
     void doItemsLayout() override;
+    void reset() override;
 
 Q_SIGNALS:
     /// A mouse button was released over the list; right is true for the right button.
@@ -30,21 +36,6 @@ Q_SIGNALS:
     void popupRequested(const QPoint &globalPos);
 
 protected:
-    // The layout by arithmetic (see the file's comment).
-    int horizontalOffset() const override { return 0; }
-    int verticalOffset() const override;
-    bool isIndexHidden(const QModelIndex &) const override { return false; }
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags) override;
-    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
-    void updateGeometries() override;
-    void rowsInserted(const QModelIndex &parent, int start, int end) override;
-    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    QSize viewportSizeHint() const override;
-
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -54,11 +45,43 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    QSize viewportSizeHint() const override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
 private:
-    int rows() const;
-    /// Height of every row: the delegate's for the first entry, or the font's while empty.
-    int rowHeight() const;
-    int firstRow() const;
-    int visibleRows() const;
-    mutable int m_rowHeight = 0;
+    int rowTotal() const;
+    /// The size of one entry: the delegate's size of a sample entry, as QListView takes it
+    /// with uniform item sizes (the last entry; the widest names come last more often).
+    QSize itemSize() const;
+    /// Distance from one row's top to the next one's.
+    int rowStep() const { return qMax(1, itemSize().height() + spacing()); }
+    /// Height of all entries, spacing included.
+    qint64 contentsHeight() const;
+    int contentsWidth() const;
+    /// Rows that fit whole in the viewport.
+    int rowsPerPage() const;
+    /// Row of the entry under y (viewport coordinates), -1 when none is.
+    int rowAtY(int y) const;
+    /// The entry under point (viewport coordinates), -1 when none is.
+    int rowAtPoint(const QPoint &point) const;
+    void relayout();
+    /// Runs a layout asked for and not yet done, as QListView does before giving a place.
+    void laidOut() const;
+
+    mutable QSize m_itemSize; // invalid until asked for after a change of the list
 };

@@ -371,7 +371,8 @@ void SeqView::replaceSelection(QByteArrayView bytes)
         m_text.resize(size + grow);
     char *data = m_text.data();
     std::memmove(data + start + bytes.size(), data + start + length, size - start - length);
-    std::memcpy(data + start, bytes.data(), bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(data + start, bytes.data(), bytes.size());
     if (grow < 0)
         m_text.resize(size + grow);
     m_anchor = m_caret = start + bytes.size();

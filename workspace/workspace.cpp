@@ -3,6 +3,7 @@
 #include "workspace/cleanseq.h"
 
 #include <QThreadPool>
+#include <cstring>
 #include <memory>
 
 Workspace::Workspace(QObject *parent) : QObject(parent) {}
@@ -33,7 +34,11 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
     auto flush = [&] {
         if (first) {
             // A range holds only stored records, so its identifiers follow each other.
-            m_order.reserve(m_order.size() + (last - first) + 1);
+            // Grown by doubling: a reserve to the exact size would copy the whole order on
+            // every batch, and a read hands on many small ones.
+            const qsizetype needed = m_order.size() + (last - first) + 1;
+            if (needed > m_order.capacity())
+                m_order.reserve(qMax(needed, 2 * m_order.capacity()));
             for (qint32 id = first; id <= last; ++id)
                 m_order.append(id);
             m_curSeqId = last;
@@ -124,17 +129,17 @@ void Workspace::removeRows(const QVector<int> &rows)
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {
-        // One compaction pass: removing entries one by one would move the tail each time.
+        // One compaction pass moving the runs kept between removed entries: removing entries
+        // one by one would move the tail each time.
         qint32 *order = m_order.data();
-        const qsizetype size = m_order.size();
-        qsizetype out = 0;
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            if (next < rows.size() && rows[next] == i) {
-                ++next;
-                continue;
+        qsizetype out = rows.front();
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const qsizetype from = rows[k] + 1;
+            const qsizetype to = k + 1 < rows.size() ? rows[k + 1] : m_order.size();
+            if (to > from) {
+                std::memmove(order + out, order + from, size_t(to - from) * sizeof(qint32));
+                out += to - from;
             }
-            order[out++] = order[i];
         }
         m_order.resize(out);
     }
