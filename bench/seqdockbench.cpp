@@ -3,12 +3,12 @@
 // prints one line of key=value figures for bench/run.sh to compare with other tools.
 #include "app/opener.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
-#include "ui/frmseq.h"
-#include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
-#include "ui/seqview.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/frmseq.h"
+#include "ui/common/prompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
+#include "ui/common/seqview.h"
 #include "workspace/fastareader.h"
 #include "workspace/workspace.h"
 
