@@ -276,6 +276,8 @@ void frmMain::buildMenus()
                            &frmMain::mnuBatchBlast_Click);
     mnuHmmSearch = action(blast, "mnuHmmSearch", QStringLiteral("HMM Search"), {},
                           &frmMain::mnuHmmSearch_Click);
+    mnuResults = action(blast, "mnuResults", QStringLiteral("Results..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_R), &frmMain::mnuResults_Click);
     mnuPfamOnline = action(blast, "mnuPfamOnline", QStringLiteral("Pfam Online"), {},
                            &frmMain::mnuPfamOnline_Click);
     blast->addSeparator();
