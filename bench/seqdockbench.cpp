@@ -386,10 +386,11 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
     const double fileBytes = double(QFileInfo(path).size());
     std::printf("open seconds=%.3f MBps=%.0f records=%d last_shown=%d last_only_selected=%d "
                 "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f "
-                "worst_event_gap_ms=%.1f\n",
+                "worst_event_gap_ms=%.1f peak_above_empty_bytes_per_residue=%.3f\n",
                 openMs / 1000, fileBytes / 1e6 / (openMs / 1000), rows, int(lastShown),
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
-                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs);
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs,
+                (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
 
     if (openOnly) {
         dir.remove();

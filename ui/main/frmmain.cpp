@@ -702,22 +702,33 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     showBar.start(200);
     QFutureWatcher<FastaReader::Result> watcher;
     QEventLoop loop;
-    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, &QEventLoop::quit);
+    // The read is over once the worker has ended and its batches are stored; those are
+    // stored a few milliseconds at a time by the event loop, between the window's events.
+    m_readLoop = &loop;
+    m_readWorking = true;
+    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, [this, &loop] {
+        m_readWorking = false;
+        if (hasBatches())
+            drainBatches();
+        else
+            loop.quit();
+    });
     // Small batches: each is stored in a millisecond or two, between the window's events.
     FastaReader::Options options;
     options.batchRecords = 1024;
     watcher.setFuture(QtConcurrent::run([=, this] {
         return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress, options);
     }));
-    if (!watcher.isFinished())
+    if (!watcher.isFinished() || hasBatches()) {
+        m_readWorking = !watcher.isFinished();
         loop.exec();
-    showBar.stop();
-    // The batches not stored yet are stored a few milliseconds at a time, the window's
-    // events handled in between.
-    while (hasBatches()) {
-        drainBatches();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    m_readLoop = nullptr;
+    m_readWorking = false;
+    showBar.stop();
+    // Whatever a nested wait left (a message box shown from a batch), stored now.
+    while (hasBatches())
+        drainBatches();
     listUnlisted();
     const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
@@ -797,6 +808,8 @@ void frmMain::drainBatches()
     m_draining = false;
     if (more)
         QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
+    else if (m_readLoop && !m_readWorking)
+        m_readLoop->quit();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -26,6 +26,7 @@ class Prompter;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -223,6 +224,8 @@ private:
     std::mutex m_batchesLock;
     std::deque<std::vector<IncomingSeq>> m_batches;
     bool m_drainPosted = false; // a turn of the event loop will store them
+    QEventLoop *m_readLoop = nullptr; // the wait of the read in progress
+    bool m_readWorking = false;       // its worker has not ended yet
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;
