@@ -500,7 +500,7 @@ void frmMain::ShowCurrentSeq()
         Label3->clear();
     }
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::UpdateMenus()
@@ -532,7 +532,7 @@ void frmMain::RemoveSeqAt(int row)
 {
     m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::lstSeqs_Click()
@@ -570,7 +570,7 @@ void frmMain::mnuDelete_Click()
         // pass over the store and one change of the list.
         m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                             + QString::number(m_workspace.store().Count()));
+                             + QString::number(m_workspace.entryCount()));
         if (m_listModel->rowCount() > 0)
             current = 0;
     } else {
@@ -656,7 +656,9 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
     auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
         bool wake = false;
         {
-            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            std::unique_lock<std::mutex> lock(m_batchesLock);
+            while (m_batches.size() >= kBatchBacklog && !m_cancelRead)
+                m_batchTaken.wait_for(lock, std::chrono::milliseconds(20));
             m_batches.push_back(std::move(batch));
             wake = !std::exchange(m_drainPosted, true);
         }
@@ -792,6 +794,7 @@ void frmMain::drainBatches()
             batch = std::move(m_batches.front());
             m_batches.pop_front();
         }
+        m_batchTaken.notify_all();
         m_workspace.addCleanedBatch(std::move(batch));
     }
     m_draining = false;

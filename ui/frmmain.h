@@ -18,6 +18,7 @@
 #include <QQueue>
 #include <atomic>
 #include <deque>
+#include <condition_variable>
 #include <mutex>
 #include <memory>
 
@@ -221,6 +222,10 @@ private:
     qint64 m_refusedInRead = 0; // records refused during the read in progress
     // Batches read and not stored yet, queued by the reading thread.
     std::mutex m_batchesLock;
+    // The reader waits while this many batches wait to be stored, so that Cancel ends a read
+    // without a backlog to store first.
+    static constexpr size_t kBatchBacklog = 16;
+    std::condition_variable m_batchTaken;
     std::deque<std::vector<IncomingSeq>> m_batches;
     bool m_drainPosted = false; // a turn of the event loop will store them
     // Records stored during a read are listed a few times a second: every change of the list
