@@ -12,12 +12,12 @@
 #include "app/opener.h"
 #include "app/toolrunner.h"
 #include "search/batchjob.h"
-#include "ui/frmbatch.h"
-#include "ui/frmmain.h"
-#include "ui/prompter.h"
-#include "ui/unattended.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/search/frmbatch.h"
+#include "ui/main/frmmain.h"
+#include "ui/common/prompter.h"
+#include "ui/common/unattended.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
-#include "ui/frmmain.h"
-#include "ui/prompter.h"
-#include "ui/unattended.h"
+#include "ui/main/frmmain.h"
+#include "ui/common/prompter.h"
+#include "ui/common/unattended.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

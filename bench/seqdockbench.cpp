@@ -3,12 +3,12 @@
 // prints one line of key=value figures for bench/run.sh to compare with other tools.
 #include "app/opener.h"
 #include "search/queryfile.h"
-#include "ui/frmmain.h"
-#include "ui/frmseq.h"
-#include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
-#include "ui/seqview.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/frmseq.h"
+#include "ui/common/prompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
+#include "ui/common/seqview.h"
 #include "workspace/fastareader.h"
 #include "workspace/workspace.h"
 
@@ -284,10 +284,11 @@ double msSince(QElapsedTimer &t)
     const double fileBytes = double(QFileInfo(path).size());
     std::printf("open seconds=%.3f MBps=%.0f records=%d last_shown=%d last_only_selected=%d "
                 "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f "
-                "worst_event_gap_ms=%.1f\n",
+                "worst_event_gap_ms=%.1f peak_above_empty_bytes_per_residue=%.3f\n",
                 openMs / 1000, fileBytes / 1e6 / (openMs / 1000), rows, int(lastShown),
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
-                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs);
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs,
+                (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
 
     if (openOnly) {
         dir.remove();

@@ -5,10 +5,10 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
-#include "ui/frmseq.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/frmseq.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 // outside, by a second process that pings the window's event loop over a
 // socket every millisecond and takes the longest wait for an answer.
 #include "app/opener.h"
-#include "ui/frmmain.h"
-#include "ui/prompter.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/main/frmmain.h"
+#include "ui/common/prompter.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QAction>
 #include <QApplication>

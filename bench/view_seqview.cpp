@@ -9,7 +9,7 @@
 // for it (a million residues already takes seconds). --phases none only builds the string,
 // so that two whole-process runs (all against none) show what the view adds; --paste no leaves
 // out the one step that makes a copy (the pasted bytes), for comparing peak memory.
-#include "ui/seqview.h"
+#include "ui/common/seqview.h"
 
 #include <QApplication>
 #include <QClipboard>

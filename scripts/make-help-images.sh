@@ -14,4 +14,4 @@ if [ -f "$sample" ]; then
   bash "$src/scripts/sample-db.sh" "$scratch" "$sample" globins45 >/dev/null || echo "no sample database: $sample" >&2
 fi
 mkdir -p "$src/appfolder/help/images"
-QT_QPA_PLATFORM=offscreen "$build/web/helpgrab/seqdock-helpgrab" "$src/appfolder/help/images" "$scratch/data"
+QT_QPA_PLATFORM=offscreen "$build/helpgrab/seqdock-helpgrab" "$src/appfolder/help/images" "$scratch/data"

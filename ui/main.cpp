@@ -1,13 +1,13 @@
 // Seqdock: start-up of the program.
 #include "app/apppaths.h"
 #include "app/filesizelimit.h"
-#include "ui/appcontext.h"
-#include "ui/closeonsignal.h"
-#include "ui/desktopopener.h"
-#include "ui/dlgselpath.h"
-#include "ui/frmmain.h"
-#include "ui/qtprompter.h"
-#include "ui/singleinstance.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/closeonsignal.h"
+#include "ui/common/desktopopener.h"
+#include "ui/common/dlgselpath.h"
+#include "ui/main/frmmain.h"
+#include "ui/common/qtprompter.h"
+#include "ui/common/singleinstance.h"
 
 #include <QApplication>
 

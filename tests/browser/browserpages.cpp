@@ -5,8 +5,8 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistview.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistview.h"
 #include "web/webforms.h"
 
 #include <QAction>

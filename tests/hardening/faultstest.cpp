@@ -7,8 +7,8 @@
 
 #include "databases/fetchedrecord.h"
 #include "search/bl2seqparams.h"
-#include "ui/frmdb.h"
-#include "ui/frmhmmsearch.h"
+#include "ui/databases/frmdb.h"
+#include "ui/databases/frmhmmsearch.h"
 #include "web/webformfiller.h"
 #include "workspace/fastareader.h"
 

@@ -6,9 +6,9 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/frmmain.h"
-#include "ui/seqlistmodel.h"
-#include "ui/seqlistview.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/seqlistmodel.h"
+#include "ui/main/seqlistview.h"
 
 #include <QDir>
 #include <QDirIterator>

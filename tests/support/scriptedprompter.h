@@ -1,7 +1,7 @@
 // A Prompter for tests: answers come from a script, and every prompt is recorded.
 #pragma once
 
-#include "ui/prompter.h"
+#include "ui/common/prompter.h"
 
 #include <QQueue>
 #include <QStringList>

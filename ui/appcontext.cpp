@@ -1,7 +1,0 @@
-#include "ui/appcontext.h"
-
-AppContext::AppContext(const AppPaths &paths, Prompter &prompter, Opener &opener)
-    : m_paths(paths), m_settings(paths), m_prompter(prompter), m_opener(opener),
-      m_runner(paths.appDir), m_commonDialog(prompter)
-{
-}

@@ -1,8 +1,0 @@
-#include "ui/desktopopener.h"
-
-#include <QDesktopServices>
-
-bool DesktopOpener::open(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}

@@ -1,0 +1,39 @@
+// "&Blast": the current sequence against the chosen database, its report shown in the browser.
+#include "ui/main/frmmain.h"
+
+#include "app/reportdisplay.h"
+#include "search/singlesearchjob.h"
+#include "ui/common/prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+void frmMain::cmdDoBlast_Click()
+{
+    const qint32 id = m_workspace.CurSeqID();
+    if (id < 1)
+        return;
+    if (currentDatabase().isEmpty()) {
+        m_prompter.message(this, QStringLiteral("Please select database!"));
+        return;
+    }
+    // The line and the report path are fixed now: changes of the bar during the run do not
+    // reach this search.
+    const SearchBarValues bar{currentProgram(), currentDatabase(), currentMatrix(),
+                              currentEValue(), filterOn()};
+    ProgramArg = programArg(bar);
+    SearchArgs = searchArgs(bar);
+
+    QDir::setCurrent(m_paths.appDir);
+    QCoreApplication::processEvents();
+
+    SingleSearchJob job(m_paths, m_runner);
+    const SingleSearchJob::Result result = job.run(m_workspace.store(), bar, id);
+    if (!result.prepared) {
+        m_prompter.message(this, QStringLiteral("Error! Please try again!"));
+        return;
+    }
+    // A failed run still shows its own report's place: the browser says it is missing.
+    if (result.tool.ranToEnd())
+        ShowReport(m_opener, m_paths, result.reportRelative);
+}
