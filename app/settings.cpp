@@ -87,3 +87,9 @@ QString Settings::batchCores() const
 {
     return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
 }
+
+bool Settings::resultsShowPage() const
+{
+    const QString value = text(QStringLiteral("Results/ShowPage"), {}).trimmed().toLower();
+    return !(value == u"false" || value == u"no" || value == u"off" || value == u"0");
+}

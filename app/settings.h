@@ -47,6 +47,10 @@ public:
     /// a number; read by batchCores.
     QString batchCores() const;
 
+    /// Key Results/ShowPage: whether a finished search opens its report page in the browser
+    /// besides the results window; true by default. "false", "no", "off" or "0" turn it off.
+    bool resultsShowPage() const;
+
 private:
     /// A whole number of at least 1, or defaultValue when the text is none.
     int count(const QString &key, int defaultValue) const;

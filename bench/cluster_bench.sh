@@ -1,9 +1,10 @@
 #!/bin/sh
 # The batch on a one-node Slurm cluster started on this machine: 200 queries of about 300
 # residues against a generated database of 50,000 proteins (batchbench's generator), as one job
-# array with as many tasks at once as there are cores, beside (a) one blastp over all queries
-# with -num_threads = cores and (b) one single-threaded blastp per query, cores at a time. The
-# three take turns each round; medians and the cluster's ratio to the faster of (a) and (b).
+# array with as many tasks at once as there are cores, beside batchbench's (a) one blastp over
+# all queries with -num_threads = cores and (b) one single-threaded blastp per query, cores at a
+# time. The three take turns each round; medians and the cluster's ratio to the faster of (a)
+# and (b).
 #   bench/cluster_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]
 # Needs root (the cluster's daemons), slurm-wlm and munge. WORK_DIR holds the database and
 # reports; a temporary folder, deleted at the end, when not given.
@@ -22,28 +23,13 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 "$build/bench/batchbench" setup "$work" 50000 200 300 2>/dev/null
-# One file per query for (b), as the batch has them.
-mkdir -p "$work/single"
-awk -v dir="$work/single" '/^>/ { f = dir "/" substr($1, 2) ".fa" } { print > f }' "$work/queries.fa"
-now() { date +%s%N; }
-# The batch's search: BLOSUM62, E-value 10, no filter, HTML.
-search() {
-    blastp -db "$work/data/db/bench" -evalue 10.0 -matrix BLOSUM62 -seg no -html "$@"
-}
 log=$work/cluster.log
 : > "$log"
 i=1
 while [ "$i" -le "$rounds" ]; do
-    t0=$(now)
-    search -query "$work/queries.fa" -out "$work/all.htm" -num_threads "$cores"
-    t1=$(now)
-    echo "round=$i mode=all-in-one batch_ms=$(( (t1 - t0) / 1000000 ))" | tee -a "$log"
-    t0=$(now)
-    find "$work/single" -name '*.fa' | xargs -P "$cores" -I{} \
-        blastp -db "$work/data/db/bench" -evalue 10.0 -matrix BLOSUM62 -seg no -html \
-               -num_threads 1 -query {} -out {}.htm
-    t1=$(now)
-    echo "round=$i mode=parallel batch_ms=$(( (t1 - t0) / 1000000 ))" | tee -a "$log"
+    for mode in all-in-one parallel; do
+        "$build/bench/batchbench" "$mode" "$work" 2>/dev/null | sed "s/^/round=$i /" | tee -a "$log"
+    done
     "$build/bench/clusterbench" "$work" "$cores" | sed "s/^/round=$i /" | tee -a "$log"
     i=$((i + 1))
 done

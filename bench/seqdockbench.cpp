@@ -228,6 +228,108 @@ double msSince(QElapsedTimer &t)
     return ms;
 }
 
+// The sequence view and the list of a window that holds a large file: scrolling, painted.
+void benchViewAndList(frmMain &w, QElapsedTimer &t)
+{
+    SeqListView *list = w.list();
+    const int rows = w.listModel()->rowCount();
+    // The sequence view: shows the current record without a copy of its residues.
+    SeqView *view = w.sequenceView();
+    const seq *current = w.workspace().current();
+    const bool shared = current && view->text().constData() == current->seqSequence.constData();
+    QScrollBar *vbar = view->verticalScrollBar();
+    double viewWorst = 0;
+    for (int i = 0; i <= 10; ++i) {
+        t.restart();
+        vbar->setValue(int(qint64(vbar->maximum()) * i / 10));
+        view->viewport()->repaint();
+        viewWorst = qMax(viewWorst, msSince(t));
+    }
+    std::printf("view residues=%lld shares_store_bytes=%d worst_scroll_paint_ms=%.2f\n",
+                qlonglong(current ? current->seqSequence.size() : 0), int(shared), viewWorst);
+
+    // The list: jumps across the whole list, each painted.
+    QScrollBar *lbar = list->verticalScrollBar();
+    double listWorst = 0;
+    for (int i = 0; i <= 20; ++i) {
+        t.restart();
+        lbar->setValue(int(qint64(lbar->maximum()) * ((i * 7) % 21) / 20));
+        list->viewport()->repaint();
+        listWorst = qMax(listWorst, msSince(t));
+    }
+    std::printf("list rows=%d worst_scroll_paint_ms=%.2f\n", rows, listWorst);
+
+}
+
+// A search's query file for the biggest record, and "SaveSeqs" of every entry.
+void benchQueryAndSave(frmMain &w, const AppPaths &paths, qint32 biggestId, qint64 biggest,
+                       const QString &saveTo, QElapsedTimer &t)
+{
+    SeqListView *list = w.list();
+    SeqListModel *model = w.listModel();
+    const int rows = model->rowCount();
+    // A search's query file for the biggest record.
+    t.restart();
+    QString error;
+    const bool written = WriteQueryFile(w.workspace().store(), paths, biggestId, &error);
+    const double queryMs = msSince(t);
+    std::printf("query residues=%lld seconds=%.3f ok=%d\n", qlonglong(biggest), queryMs / 1000,
+                int(written));
+    QFile::remove(paths.TempPath + QString::number(biggestId) + QStringLiteral(".ts"));
+
+    // "SaveSeqs" of every entry, when a target is given.
+    if (!saveTo.isEmpty() && rows > 0) {
+        QAction *saveSeqs = w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"));
+        list->selectionModel()->select(
+            QItemSelection(model->index(0), model->index(rows - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        t.restart();
+        saveSeqs->trigger();
+        const double saveMs = msSince(t);
+        const qint64 saved = QFileInfo(saveTo).size();
+        std::printf("save seconds=%.3f MBps=%.0f bytes=%lld\n", saveMs / 1000,
+                    saved / 1e6 / (saveMs / 1000), saved);
+        QFile::remove(saveTo);
+    }
+
+}
+
+// Deleting many selected entries at once.
+void benchDeletes(frmMain &w, QElapsedTimer &t)
+{
+    SeqListView *list = w.list();
+    SeqListModel *model = w.listModel();
+    // Deleting 100,000 selected entries (or half of a smaller list), first as one run of
+    // entries, then as 10,000 runs of ten spread over the list (as control-clicks leave it).
+    QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
+    auto timedDelete = [&](const QItemSelection &selection, const char *shape) {
+        list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        const int count = list->selectedCount();
+        t.restart();
+        del->trigger();
+        QCoreApplication::processEvents();
+        list->viewport()->repaint();
+        const double delMs = msSince(t);
+        std::printf("delete shape=%s entries=%d seconds=%.3f remaining=%d\n", shape, count, delMs / 1000,
+                    model->rowCount());
+    };
+    if (model->rowCount() > 1) {
+        const int rowsNow = model->rowCount();
+        const int count = qMin(100000, rowsNow / 2);
+        const int from = (rowsNow - count) / 2;
+        timedDelete(QItemSelection(model->index(from), model->index(from + count - 1)), "run");
+    }
+    if (model->rowCount() >= 20) {
+        const int rowsNow = model->rowCount();
+        const int runs = qMin(10000, rowsNow / 20);
+        const int stride = rowsNow / runs;
+        QItemSelection spread;
+        for (int i = 0; i < runs; ++i)
+            spread.select(model->index(i * stride), model->index(i * stride + 9));
+        timedDelete(spread, "spread");
+    }
+}
+
 // The main window offscreen: open until the list shows the last entry, then the commands
 // that must stay quick at this size.
 [[noreturn]] void windowBench(const QString &path, const QString &saveTo, bool openOnly = false)
@@ -295,85 +397,9 @@ double msSince(QElapsedTimer &t)
         quickExit(lastShown && lastSelected ? 0 : 1);
     }
 
-    // The sequence view: shows the current record without a copy of its residues.
-    SeqView *view = w.sequenceView();
-    const seq *current = w.workspace().current();
-    const bool shared = current && view->text().constData() == current->seqSequence.constData();
-    QScrollBar *vbar = view->verticalScrollBar();
-    double viewWorst = 0;
-    for (int i = 0; i <= 10; ++i) {
-        t.restart();
-        vbar->setValue(int(qint64(vbar->maximum()) * i / 10));
-        view->viewport()->repaint();
-        viewWorst = qMax(viewWorst, msSince(t));
-    }
-    std::printf("view residues=%lld shares_store_bytes=%d worst_scroll_paint_ms=%.2f\n",
-                qlonglong(current ? current->seqSequence.size() : 0), int(shared), viewWorst);
-
-    // The list: jumps across the whole list, each painted.
-    QScrollBar *lbar = list->verticalScrollBar();
-    double listWorst = 0;
-    for (int i = 0; i <= 20; ++i) {
-        t.restart();
-        lbar->setValue(int(qint64(lbar->maximum()) * ((i * 7) % 21) / 20));
-        list->viewport()->repaint();
-        listWorst = qMax(listWorst, msSince(t));
-    }
-    std::printf("list rows=%d worst_scroll_paint_ms=%.2f\n", rows, listWorst);
-
-    // A search's query file for the biggest record.
-    t.restart();
-    QString error;
-    const bool written = WriteQueryFile(w.workspace().store(), paths, biggestId, &error);
-    const double queryMs = msSince(t);
-    std::printf("query residues=%lld seconds=%.3f ok=%d\n", qlonglong(biggest), queryMs / 1000,
-                int(written));
-    QFile::remove(paths.TempPath + QString::number(biggestId) + QStringLiteral(".ts"));
-
-    // "SaveSeqs" of every entry, when a target is given.
-    if (!saveTo.isEmpty() && rows > 0) {
-        QAction *saveSeqs = w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"));
-        list->selectionModel()->select(
-            QItemSelection(model->index(0), model->index(rows - 1)),
-            QItemSelectionModel::ClearAndSelect);
-        t.restart();
-        saveSeqs->trigger();
-        const double saveMs = msSince(t);
-        const qint64 saved = QFileInfo(saveTo).size();
-        std::printf("save seconds=%.3f MBps=%.0f bytes=%lld\n", saveMs / 1000,
-                    saved / 1e6 / (saveMs / 1000), saved);
-        QFile::remove(saveTo);
-    }
-
-    // Deleting 100,000 selected entries (or half of a smaller list), first as one run of
-    // entries, then as 10,000 runs of ten spread over the list (as control-clicks leave it).
-    QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
-    auto timedDelete = [&](const QItemSelection &selection, const char *shape) {
-        list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-        const int count = list->selectedCount();
-        t.restart();
-        del->trigger();
-        QCoreApplication::processEvents();
-        list->viewport()->repaint();
-        const double delMs = msSince(t);
-        std::printf("delete shape=%s entries=%d seconds=%.3f remaining=%d\n", shape, count, delMs / 1000,
-                    model->rowCount());
-    };
-    if (model->rowCount() > 1) {
-        const int rowsNow = model->rowCount();
-        const int count = qMin(100000, rowsNow / 2);
-        const int from = (rowsNow - count) / 2;
-        timedDelete(QItemSelection(model->index(from), model->index(from + count - 1)), "run");
-    }
-    if (model->rowCount() >= 20) {
-        const int rowsNow = model->rowCount();
-        const int runs = qMin(10000, rowsNow / 20);
-        const int stride = rowsNow / runs;
-        QItemSelection spread;
-        for (int i = 0; i < runs; ++i)
-            spread.select(model->index(i * stride), model->index(i * stride + 9));
-        timedDelete(spread, "spread");
-    }
+    benchViewAndList(w, t);
+    benchQueryAndSave(w, paths, biggestId, biggest, saveTo, t);
+    benchDeletes(w, t);
     dir.remove();
     quickExit(lastShown && lastSelected ? 0 : 1); // no need to free every record one by one
 }

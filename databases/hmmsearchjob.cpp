@@ -1,6 +1,7 @@
 #include "databases/hmmsearchjob.h"
 
 #include "databases/dbcommands.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@ HmmSearchJob::Result HmmSearchJob::run(const QString &profile, const QString &da
 {
     Result result;
     result.report = m_paths.absolute(hmmResultRelative());
+    result.resultFile = seqdock::tools::resultFilesFor(result.report).domains;
+    result.database = database;
     const QFileInfo profileInfo(QDir(m_paths.appDir), profile);
     if (profile.isEmpty() || !profileInfo.isFile())
         return result;

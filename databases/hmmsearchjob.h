@@ -20,6 +20,8 @@ public:
         };
         Status status = Status::NoProfile;
         QString report; // absolute path of the report
+        QString resultFile; // absolute path of the per-domain table kept beside it
+        QString database;   // the database searched, as named in the catalogue
         QString error;  // for StaleReport
         ToolResult tool;
     };

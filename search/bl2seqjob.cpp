@@ -1,6 +1,7 @@
 #include "search/bl2seqjob.h"
 
 #include "search/bl2seqcommand.h"
+#include "tools/resultfiles.h"
 #include "search/queryfile.h"
 
 Bl2seqJob::Bl2seqJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
@@ -17,6 +18,7 @@ Bl2seqJob::Result Bl2seqJob::run(const seqs &store, const Bl2seqParams &params, 
     if (WriteQueryFile(store, m_paths, idA))
         (void)WriteQueryFile(store, m_paths, idB);
     const QString report = m_paths.absolute(result.reportRelative);
+    result.resultFile = seqdock::tools::resultFilesFor(report).json;
     const StaleOutput stale = clearStaleOutput(report);
     if (!stale.cleared) {
         result.error = stale.error;

@@ -19,6 +19,7 @@ public:
         QString error;          // why not, when !prepared
         ToolResult tool;        // the run, when prepared
         QString reportRelative; // relative to the application folder
+        QString resultFile;     // full path of the JSON result kept beside the report
     };
 
     /// Writes the query files of idA and idB, clears the report an earlier comparison of the

@@ -1,6 +1,7 @@
 #include "search/singlesearchjob.h"
 
 #include "search/queryfile.h"
+#include "tools/resultfiles.h"
 
 SingleSearchJob::SingleSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)
@@ -13,6 +14,7 @@ SingleSearchJob::Result SingleSearchJob::run(const seqs &store, const SearchBarV
     Result result;
     result.reportRelative = reportRelative(bar.program, id);
     const QString report = m_paths.absolute(result.reportRelative);
+    result.resultFile = seqdock::tools::resultFilesFor(report).json;
     QString error;
     if (!WriteQueryFile(store, m_paths, id, &error)) {
         result.error = error;

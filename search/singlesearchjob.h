@@ -19,6 +19,7 @@ public:
         QString error;         // why not, when !prepared
         ToolResult tool;       // the run, when prepared
         QString reportRelative; // the report's path relative to the application folder
+        QString resultFile;     // full path of the JSON result kept beside the report
     };
 
     /// Writes the query file of record id, clears the report an earlier search left, runs

@@ -292,124 +292,135 @@ QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason)
     return line + '\n';
 }
 
-int runChunk(const QString &tool, const QString &listPath, const QStringList &switches)
-{
-    const ChunkList list = readChunkList(listPath);
-    if (!list.ok()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(tool), qPrintable(list.error));
-        return 2;
-    }
-    const qsizetype count = list.queries.size();
-    QList<std::optional<Outcome>> outcomes(count);
+namespace {
 
-    // Each query's own line: what a search of it alone runs, named in its report.
-    QList<Translation> alone;
+// What every query of a chunk shares: its own line alone, and why the chunk cannot run at all.
+struct ChunkSetup
+{
+    QList<Translation> alone; // each query's line as a search of it alone runs it
+    QString refusal;          // why no query can be searched; empty when they can
+    bool missing = false;     // the BLAST+ program is not installed
+    QString path;             // the BLAST+ program found on PATH
+    QString version;
+    ReportKind kind = ReportKind::Html;
+};
+
+ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
+{
+    ChunkSetup setup;
+    const qsizetype count = list.queries.size();
     for (const ChunkQuery &q : list.queries)
-        alone << translateBlastall(switches + QStringList{QStringLiteral("-i"), q.query,
-                                                          QStringLiteral("-o"), q.report},
-                                   1);
-    QString refusal;
+        setup.alone << translateBlastall(switches + QStringList{QStringLiteral("-i"), q.query,
+                                                                QStringLiteral("-o"), q.report},
+                                         1);
     for (const QString &s : switches) {
         if (s == QLatin1String("-i") || s == QLatin1String("-o"))
-            refusal = QStringLiteral("the switches of a chunk may not name -i or -o");
+            setup.refusal = QStringLiteral("the switches of a chunk may not name -i or -o");
     }
-    if (refusal.isEmpty() && count > 0 && !alone.first().ok())
-        refusal = alone.first().error;
-    if (refusal.isEmpty() && count > 0 && alone.first().command.report == ReportKind::Other)
-        refusal = QStringLiteral("a chunk writes pairwise reports only (-m 0 to 4)");
+    if (setup.refusal.isEmpty() && count > 0 && !setup.alone.first().ok())
+        setup.refusal = setup.alone.first().error;
+    if (setup.refusal.isEmpty() && count > 0
+        && setup.alone.first().command.report == ReportKind::Other)
+        setup.refusal = QStringLiteral("a chunk writes pairwise reports only (-m 0 to 4)");
 
-    const QString program = count > 0 ? alone.first().command.program : QString();
-    const QString path = refusal.isEmpty() && count > 0 ? findOnPath(program) : QString();
-    const bool missing = refusal.isEmpty() && count > 0 && path.isEmpty();
-    if (missing)
-        refusal = QStringLiteral("%1 not found on PATH: install the Debian package %2")
-                      .arg(program, QLatin1String(kBlastPackage));
-    const QString version = refusal.isEmpty() && count > 0 ? blastPlusVersion(path) : QString();
-    const ReportKind kind = count > 0 ? alone.first().command.report : ReportKind::Html;
-    const QString scratchBase = listPath;
+    const QString program = count > 0 ? setup.alone.first().command.program : QString();
+    setup.path = setup.refusal.isEmpty() && count > 0 ? findOnPath(program) : QString();
+    setup.missing = setup.refusal.isEmpty() && count > 0 && setup.path.isEmpty();
+    if (setup.missing)
+        setup.refusal = QStringLiteral("%1 not found on PATH: install the Debian package %2")
+                            .arg(program, QLatin1String(kBlastPackage));
+    setup.version = setup.refusal.isEmpty() && count > 0 ? blastPlusVersion(setup.path) : QString();
+    setup.kind = count > 0 ? setup.alone.first().command.report : ReportKind::Html;
+    return setup;
+}
 
-    // Queries that can share a search: one FASTA record each.
+// Searches the queries that can share one search (one FASTA record each) together and cuts
+// the report into theirs; a query whose part cannot be trusted is added to lone.
+void searchTogether(const ChunkList &list, const QStringList &switches, const ChunkSetup &setup,
+                    const QString &scratchBase, QList<std::optional<Outcome>> &outcomes,
+                    QList<qsizetype> &lone)
+{
     QList<qsizetype> shared;
     QByteArray sharedInput;
-    for (qsizetype i = 0; refusal.isEmpty() && i < count; ++i) {
+    for (qsizetype i = 0; i < list.queries.size(); ++i) {
         QFile file(list.queries.at(i).query);
         // A query too large to read here is searched alone, as BLAST+ reads it.
-        if (file.size() > (64 << 20) || !file.open(QIODevice::ReadOnly))
+        if (file.size() > (64 << 20) || !file.open(QIODevice::ReadOnly)) {
+            lone << i;
             continue;
+        }
         QByteArray content = file.readAll();
-        if (!isSingleRecordFasta(content))
+        if (!isSingleRecordFasta(content)) {
+            lone << i;
             continue;
+        }
         if (!content.endsWith('\n'))
             content += '\n';
         sharedInput += content;
         shared << i;
     }
+    if (shared.isEmpty())
+        return;
 
-    QList<qsizetype> lone;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (!refusal.isEmpty()) {
-            const BlastPlusCommand &c = alone.at(i).command;
-            outcomes[i] = failed(tool, refusal, QString(),
-                                 missing ? printableCommand(c.program, c.arguments) : QString());
-        } else if (!shared.contains(i)) {
+    const QString input = scratchBase + QStringLiteral(".fa");
+    const QString output = scratchBase + QStringLiteral(".out");
+    QFile in(input);
+    Translation together;
+    if (in.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        in.write(sharedInput) == sharedInput.size() && in.flush()) {
+        in.close();
+        together = translateBlastall(
+            switches + QStringList{QStringLiteral("-i"), input, QStringLiteral("-o"), output}, 1);
+    }
+    const Search s = together.ok() && !together.command.program.isEmpty()
+                         ? runBlast(setup.path, together.command.arguments)
+                         : Search{};
+    const QList<QByteArray> parts =
+        s.status == 0 ? splitPairwiseReport(readAll(output), setup.kind, shared.size())
+                      : QList<QByteArray>{};
+    // A failed search, or one whose report does not cut cleanly, may be one query's fault:
+    // each is then searched alone. So is a query BLAST+ warned about, as its report alone
+    // can differ (the statistics it could not compute).
+    const QList<qsizetype> warned =
+        parts.isEmpty() ? QList<qsizetype>{} : warnedQueries(s.errorOutput, shared.size());
+    for (qsizetype k = 0; k < shared.size(); ++k) {
+        const qsizetype i = shared.at(k);
+        if (parts.isEmpty() || warned.contains(k)) {
             lone << i;
+            continue;
         }
+        const BlastPlusCommand &c = setup.alone.at(i).command;
+        outcomes[i] = Outcome{
+            true,
+            parts.at(k)
+                + reportTrailer(setup.kind, printableCommand(c.program, c.arguments),
+                                setup.version)
+                      .toUtf8(),
+            QString()};
     }
+    QFile::remove(input);
+    QFile::remove(output);
+}
 
-    if (!shared.isEmpty()) {
-        const QString input = scratchBase + QStringLiteral(".fa");
-        const QString output = scratchBase + QStringLiteral(".out");
-        QFile in(input);
-        Translation together;
-        if (in.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-            in.write(sharedInput) == sharedInput.size() && in.flush()) {
-            in.close();
-            together = translateBlastall(
-                switches + QStringList{QStringLiteral("-i"), input, QStringLiteral("-o"), output},
-                1);
-        }
-        const Search s = together.ok() && !together.command.program.isEmpty()
-                             ? runBlast(path, together.command.arguments)
-                             : Search{};
-        const QList<QByteArray> parts =
-            s.status == 0 ? splitPairwiseReport(readAll(output), kind, shared.size())
-                          : QList<QByteArray>{};
-        // A failed search, or one whose report does not cut cleanly, may be one query's
-        // fault: each is then searched alone. So is a query BLAST+ warned about, as its
-        // report alone can differ (the statistics it could not compute).
-        const QList<qsizetype> warned =
-            parts.isEmpty() ? QList<qsizetype>{} : warnedQueries(s.errorOutput, shared.size());
-        for (qsizetype k = 0; k < shared.size(); ++k) {
-            const qsizetype i = shared.at(k);
-            if (parts.isEmpty() || warned.contains(k)) {
-                lone << i;
-                continue;
-            }
-            const BlastPlusCommand &c = alone.at(i).command;
-            outcomes[i] = Outcome{
-                true,
-                parts.at(k) + reportTrailer(kind, printableCommand(c.program, c.arguments),
-                                            version)
-                                  .toUtf8(),
-                QString()};
-        }
-        QFile::remove(input);
-        QFile::remove(output);
-    }
-
+// Searches each of lone by itself.
+void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &scratchBase,
+                 QList<qsizetype> lone, QList<std::optional<Outcome>> &outcomes)
+{
     std::sort(lone.begin(), lone.end());
     const QString loneOutput = scratchBase + QStringLiteral(".one");
     for (const qsizetype i : std::as_const(lone)) {
-        const BlastPlusCommand &c = alone.at(i).command;
+        const BlastPlusCommand &c = setup.alone.at(i).command;
         const QString command = printableCommand(c.program, c.arguments);
         QFile::remove(loneOutput);
-        const Search s = runBlast(path, withOutput(c.arguments, loneOutput));
+        const Search s = runBlast(setup.path, withOutput(c.arguments, loneOutput));
         if (s.status == 0) {
-            outcomes[i] = Outcome{true, readAll(loneOutput) +
-                                            reportTrailer(kind, command, version).toUtf8(),
+            outcomes[i] = Outcome{true, readAll(loneOutput)
+                                            + reportTrailer(setup.kind, command, setup.version)
+                                                  .toUtf8(),
                                   QString()};
         } else if (s.status < 0) {
-            outcomes[i] = failed(tool, QStringLiteral("cannot start %1: %2").arg(path, s.startError),
+            outcomes[i] = failed(tool,
+                                 QStringLiteral("cannot start %1: %2").arg(setup.path, s.startError),
                                  QString(), command);
         } else {
             outcomes[i] = failed(tool,
@@ -421,10 +432,15 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
         }
     }
     QFile::remove(loneOutput);
+}
 
+// Writes every report and its status line; returns the number of queries without a report.
+int installReports(const QString &tool, const ChunkList &list,
+                   const QList<std::optional<Outcome>> &outcomes)
+{
     // In list order, so that of two queries with one report name the later one stays.
     int failures = 0;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < list.queries.size(); ++i) {
         const Outcome &o = *outcomes.at(i);
         QString error;
         const bool written = install(list.queries.at(i).report, o.content, &error);
@@ -438,9 +454,36 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
             printStatus(i, true);
         }
     }
-    if (missing)
+    return failures;
+}
+
+} // namespace
+
+int runChunk(const QString &tool, const QString &listPath, const QStringList &switches)
+{
+    const ChunkList list = readChunkList(listPath);
+    if (!list.ok()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(tool), qPrintable(list.error));
+        return 2;
+    }
+    QList<std::optional<Outcome>> outcomes(list.queries.size());
+    const ChunkSetup setup = setUpChunk(list, switches);
+    if (!setup.refusal.isEmpty()) {
+        for (qsizetype i = 0; i < list.queries.size(); ++i) {
+            const BlastPlusCommand &c = setup.alone.at(i).command;
+            outcomes[i] = failed(tool, setup.refusal, QString(),
+                                 setup.missing ? printableCommand(c.program, c.arguments)
+                                               : QString());
+        }
+    } else {
+        QList<qsizetype> lone;
+        searchTogether(list, switches, setup, listPath, outcomes, lone);
+        searchAlone(tool, setup, listPath, lone, outcomes);
+    }
+    const int failures = installReports(tool, list, outcomes);
+    if (setup.missing)
         return 127;
-    if (!refusal.isEmpty())
+    if (!setup.refusal.isEmpty())
         return 2;
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "ui/databases/frmhmmsearch.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/opener.h"
 #include "databases/hmmsearchjob.h"
 #include "ui/common/appcontext.h"
@@ -138,7 +140,11 @@ void frmHmmSearch::cmdHmmSearch_Click()
         return;
     }
     if (result.tool.counts()) {
-        m_context.opener().open(QUrl::fromLocalFile(result.report));
+        if (m_context.settings().resultsShowPage())
+            m_context.opener().open(QUrl::fromLocalFile(result.report));
+        seqdock::ui::ResultsWindow::showFiles(m_context, m_workbench.workspace(), result.resultFile,
+                                              result.report, result.database,
+                                              parentWidget() ? parentWidget()->window() : nullptr);
         close();
         return;
     }

@@ -17,8 +17,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEventLoop>
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +33,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 // Enter in the program box would make a typed name a choice from the list; typing never is.
@@ -87,6 +84,7 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
     auto *panes = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
+    m_loader = new FileLoader(m_workspace, this);
     m_listModel = new SeqListModel(m_workspace, this);
     lstSeqs = new SeqListView(central);
     lstSeqs->setModel(m_listModel);
@@ -126,7 +124,7 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
     connect(&m_workspace, &Workspace::seqRefused, this, [this] {
         // One box a read: a file of thousands of such records would hold the user in boxes
         // one after the other. The others are counted and told once when the read ends.
-        if (m_draining && m_refusedInRead++ > 0)
+        if (m_loader->isStoring() && m_refusedInRead++ > 0)
             return;
         listUnlisted(); // the records before the refused one are seen first
         m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
@@ -157,7 +155,7 @@ frmMain::frmMain(std::unique_ptr<AppContext> ownContext, AppContext *context, QW
 
 frmMain::~frmMain()
 {
-    m_cancelRead = true;
+    m_loader->cancel();
 }
 
 void frmMain::buildSearchBar(QWidget *bar)
@@ -647,24 +645,10 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
         return FastaReader::Status::Ok;
     }
     m_reading = true;
-    m_cancelRead = false;
     m_refusedInRead = 0;
     const qsizetype entriesBefore = m_workspace.entryCount();
     // The file is read on a worker thread; records come back in batches and are stored and
     // listed here, in file order, while the window keeps handling its events.
-    // The worker queues the batches itself and wakes the window once for all that wait.
-    auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
-        bool wake = false;
-        {
-            std::unique_lock<std::mutex> lock(m_batchesLock);
-            while (m_batches.size() >= kBatchBacklog && !m_cancelRead)
-                m_batchTaken.wait_for(lock, std::chrono::milliseconds(20));
-            m_batches.push_back(std::move(batch));
-            wake = !std::exchange(m_drainPosted, true);
-        }
-        if (wake)
-            QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
-    };
     // The bar and its Cancel button show once a read has taken a moment (a file read in a
     // blink shows nothing that flashes on and off), then follow the bytes read.
     struct Read
@@ -686,14 +670,13 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
         }
         m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(read->done));
     };
-    auto progress = [this, read, showProgress](qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, read, showProgress, done, total] {
+    const QMetaObject::Connection following = connect(
+        m_loader, &FileLoader::progressed, this, [this, read, showProgress](qint64 done, qint64 total) {
             read->done = done;
             read->total = total;
             if (m_reading && m_readProgress->isVisible())
                 showProgress();
-        }, Qt::QueuedConnection);
-    };
+        });
     QTimer showBar;
     showBar.setSingleShot(true);
     connect(&showBar, &QTimer::timeout, this, [this, showProgress] {
@@ -702,37 +685,10 @@ FastaReader::Status frmMain::OpenSeqFile(const QString &strFileOpen)
         showProgress();
     });
     showBar.start(200);
-    QFutureWatcher<FastaReader::Result> watcher;
-    QEventLoop loop;
-    // The read is over once the worker has ended and its batches are stored; those are
-    // stored a few milliseconds at a time by the event loop, between the window's events.
-    m_readLoop = &loop;
-    m_readWorking = true;
-    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, [this, &loop] {
-        m_readWorking = false;
-        if (hasBatches())
-            drainBatches();
-        else
-            loop.quit();
-    });
-    // Small batches: each is stored in a millisecond or two, between the window's events.
-    FastaReader::Options options;
-    options.batchRecords = 1024;
-    watcher.setFuture(QtConcurrent::run([=, this] {
-        return FastaReader::readFile(strFileOpen, enqueue, &m_cancelRead, progress, options);
-    }));
-    if (!watcher.isFinished() || hasBatches()) {
-        m_readWorking = !watcher.isFinished();
-        loop.exec();
-    }
-    m_readLoop = nullptr;
-    m_readWorking = false;
+    const FastaReader::Result result = m_loader->read(strFileOpen);
+    disconnect(following);
     showBar.stop();
-    // Whatever a nested wait left (a message box shown from a batch), stored now.
-    while (hasBatches())
-        drainBatches();
     listUnlisted();
-    const FastaReader::Result result = watcher.result();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
     // Still reading for the boxes' sake: a drop while one is up waits as during the read.
@@ -777,47 +733,9 @@ void frmMain::reportSkippedRecords()
                                        .arg(count));
 }
 
-bool frmMain::hasBatches()
-{
-    const std::lock_guard<std::mutex> lock(m_batchesLock);
-    return !m_batches.empty();
-}
-
-void frmMain::drainBatches()
-{
-    if (m_draining)
-        return;
-    m_draining = true;
-    // A few milliseconds at a time, so that the window never waits on the store for long;
-    // what is left is stored on a later turn of the event loop.
-    QElapsedTimer spent;
-    spent.start();
-    bool more = true;
-    while (more && spent.elapsed() < 4) {
-        std::vector<IncomingSeq> batch;
-        {
-            const std::lock_guard<std::mutex> lock(m_batchesLock);
-            if (m_batches.empty()) {
-                m_drainPosted = false;
-                more = false;
-                break;
-            }
-            batch = std::move(m_batches.front());
-            m_batches.pop_front();
-        }
-        m_batchTaken.notify_all();
-        m_workspace.addCleanedBatch(std::move(batch));
-    }
-    m_draining = false;
-    if (more)
-        QMetaObject::invokeMethod(this, &frmMain::drainBatches, Qt::QueuedConnection);
-    else if (m_readLoop && !m_readWorking)
-        m_readLoop->quit();
-}
-
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    m_cancelRead = true;
+    m_loader->cancel();
     m_queuedOpens.clear();
     if (!m_keepTemp)
         (void)removeTree(m_paths.appDir + QStringLiteral("/temp"));
@@ -829,6 +747,6 @@ void frmMain::mnuEndProgram_Click()
 {
     // Exit leaves temp/ in place for the next run.
     m_keepTemp = true;
-    m_cancelRead = true;
+    m_loader->cancel();
     QApplication::exit(0);
 }

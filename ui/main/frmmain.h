@@ -10,6 +10,7 @@
 #include "ui/main/frmseq.h"
 #include "ui/common/workbench.h"
 #include "workspace/fastareader.h"
+#include "workspace/fileloader.h"
 #include "workspace/workspace.h"
 
 #include <QDialog>
@@ -18,7 +19,6 @@
 #include <QQueue>
 #include <atomic>
 #include <deque>
-#include <condition_variable>
 #include <mutex>
 #include <memory>
 
@@ -114,7 +114,7 @@ public:
     QString SearchArgs;
 
     /// Cancels a file read in progress; the records read so far stay.
-    void cancelRead() { m_cancelRead = true; }
+    void cancelRead() { m_loader->cancel(); }
     bool isReading() const { return m_reading; }
 
 protected:
@@ -170,8 +170,6 @@ private:
     /// The message for a compressed file found damaged after read records were listed.
     static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);
     void openFiles(const QStringList &paths);
-    void drainBatches();
-    bool hasBatches();
     void runQueuedOpens();
 
     std::unique_ptr<AppContext> m_ownContext; // only when made without a context
@@ -216,21 +214,10 @@ private:
     QAction *mnuDBM = nullptr, *mnuSMS = nullptr, *mnuHelpDoc = nullptr, *mnuAbout = nullptr;
     QAction *mnuCopy1 = nullptr, *mnuDelete1 = nullptr, *mnuBlast2seq1 = nullptr;
 
-    // File reading
-    std::atomic<bool> m_cancelRead{false};
-    bool m_reading = false;
-    bool m_draining = false;
+    // File reading: the loader reads and stores; the window shows it and tells the outcome.
+    FileLoader *m_loader = nullptr;
+    bool m_reading = false;     // a read and the telling of its outcome are under way
     qint64 m_refusedInRead = 0; // records refused during the read in progress
-    // Batches read and not stored yet, queued by the reading thread.
-    std::mutex m_batchesLock;
-    // The reader waits while this many batches wait to be stored, so that Cancel ends a read
-    // without a backlog to store first.
-    static constexpr size_t kBatchBacklog = 16;
-    std::condition_variable m_batchTaken;
-    std::deque<std::vector<IncomingSeq>> m_batches;
-    bool m_drainPosted = false; // a turn of the event loop will store them
-    QEventLoop *m_readLoop = nullptr; // the wait of the read in progress
-    bool m_readWorking = false;       // its worker has not ended yet
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;

@@ -4,6 +4,7 @@
 #include "app/reportdisplay.h"
 #include "search/singlesearchjob.h"
 #include "ui/common/prompter.h"
+#include "ui/search/resultswindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,10 @@ void frmMain::cmdDoBlast_Click()
         return;
     }
     // A failed run still shows its own report's place: the browser says it is missing.
-    if (result.tool.ranToEnd())
+    if (!result.tool.ranToEnd())
+        return;
+    if (m_context.settings().resultsShowPage())
         ShowReport(m_opener, m_paths, result.reportRelative);
+    seqdock::ui::ResultsWindow::showFiles(m_context, m_workspace, result.resultFile,
+                                          m_paths.absolute(result.reportRelative), QString(), this);
 }

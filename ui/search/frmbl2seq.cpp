@@ -1,5 +1,7 @@
 #include "ui/search/frmbl2seq.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/reportdisplay.h"
 #include "search/bl2seqjob.h"
 #include "ui/common/appcontext.h"
@@ -259,8 +261,15 @@ void frmBl2seq::cmdOK_Click()
         return;
     }
     // A failed run still shows its own report's place: the browser says it is missing.
-    if (result.tool.ranToEnd())
-        ShowReport(m_context.opener(), m_context.paths(), result.reportRelative);
+    if (result.tool.ranToEnd()) {
+        if (m_context.settings().resultsShowPage())
+            ShowReport(m_context.opener(), m_context.paths(), result.reportRelative);
+        // The window outlives this dialog, which closes now.
+        seqdock::ui::ResultsWindow::showFiles(m_context, m_workbench.workspace(), result.resultFile,
+                                              m_context.paths().absolute(result.reportRelative),
+                                              QString(),
+                                              parentWidget() ? parentWidget()->window() : nullptr);
+    }
     accept();
 }
 
