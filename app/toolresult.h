@@ -10,12 +10,11 @@
 #include <QString>
 
 /// The end of one tool run.
-struct ToolResult
-{
+struct ToolResult {
     ToolRunner::Outcome outcome = ToolRunner::Outcome::NotStarted;
-    int exitCode = -1;        // of this run when it ran to its end
-    QString errorOutput;      // what it wrote on its error output, trimmed
-    QString output;           // absolute path of the file it was to write; empty for none
+    int exitCode = -1;          // of this run when it ran to its end
+    QString errorOutput;        // what it wrote on its error output, trimmed
+    QString output;             // absolute path of the file it was to write; empty for none
     bool outputPresent = false; // the output is there: a non-empty file, or what the job checks
 
     /// The tool was started and ran to its end as this call's own run (it was not ended by a
@@ -31,8 +30,7 @@ Q_DECLARE_METATYPE(ToolResult)
 bool outputFilePresent(const QString &path);
 
 /// Clearing what an earlier run left where a tool is to write.
-struct StaleOutput
-{
+struct StaleOutput {
     bool cleared = true;
     QString error; // why it could not be cleared, for a message
 };

@@ -14,19 +14,17 @@ public:
     DatabaseJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
 
     /// A source file checked for a build.
-    struct Source
-    {
-        bool isFile = false;  // the text names an existing file
-        QString path;         // absolute; a relative text is seen from the application folder
-        QString name;         // the database name the file gives
+    struct Source {
+        bool isFile = false; // the text names an existing file
+        QString path;        // absolute; a relative text is seen from the application folder
+        QString name;        // the database name the file gives
         DbNameProblem problem = DbNameProblem::None;
-        bool exists = false;  // a database of that name is there already
+        bool exists = false; // a database of that name is there already
     };
     /// Checks the text of the source box. Changes nothing.
     [[nodiscard]] Source checkSource(const QString &text) const;
 
-    struct BuildResult
-    {
+    struct BuildResult {
         enum class Status {
             CopyFailed, // the source could not be copied into the database folder
             NotStarted, // formatdb did not start; the copy stays, as after a build

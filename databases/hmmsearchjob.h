@@ -11,18 +11,17 @@ class HmmSearchJob : public ToolJob
 public:
     HmmSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
 
-    struct Result
-    {
+    struct Result {
         enum class Status {
             NoProfile,   // the profile text names no file
             StaleReport, // the report of an earlier search cannot be cleared
             Ran,         // the tool was run: see tool
         };
         Status status = Status::NoProfile;
-        QString report; // absolute path of the report
+        QString report;     // absolute path of the report
         QString resultFile; // absolute path of the per-domain table kept beside it
         QString database;   // the database searched, as named in the catalogue
-        QString error;  // for StaleReport
+        QString error;      // for StaleReport
         ToolResult tool;
     };
 

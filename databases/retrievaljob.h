@@ -11,8 +11,7 @@ class RetrievalJob : public ToolJob
 public:
     RetrievalJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
 
-    struct Result
-    {
+    struct Result {
         enum class Status {
             StaleScratch, // the scratch file of an earlier fetch cannot be cleared
             NotRun,       // fastacmd did not run to its end: nothing to show

@@ -1,8 +1,8 @@
 #include "search/bl2seqjob.h"
 
 #include "search/bl2seqcommand.h"
-#include "tools/resultfiles.h"
 #include "search/queryfile.h"
+#include "tools/resultfiles.h"
 
 Bl2seqJob::Bl2seqJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)

@@ -13,8 +13,7 @@ class Bl2seqJob : public ToolJob
 public:
     Bl2seqJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
 
-    struct Result
-    {
+    struct Result {
         bool prepared = false;  // the earlier report was cleared
         QString error;          // why not, when !prepared
         ToolResult tool;        // the run, when prepared
@@ -25,8 +24,7 @@ public:
     /// Writes the query files of idA and idB, clears the report an earlier comparison of the
     /// two left, runs bl2seq under params and waits for it. A query file that cannot be
     /// written does not stop the comparison (the tool then reports its missing input).
-    [[nodiscard]] Result run(const seqs &store, const Bl2seqParams &params, qint32 idA,
-                             qint32 idB);
+    [[nodiscard]] Result run(const seqs &store, const Bl2seqParams &params, qint32 idA, qint32 idB);
 
 private:
     AppPaths m_paths;

@@ -13,11 +13,10 @@ class SingleSearchJob : public ToolJob
 public:
     SingleSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
 
-    struct Result
-    {
-        bool prepared = false; // the query file was written and the earlier report cleared
-        QString error;         // why not, when !prepared
-        ToolResult tool;       // the run, when prepared
+    struct Result {
+        bool prepared = false;  // the query file was written and the earlier report cleared
+        QString error;          // why not, when !prepared
+        ToolResult tool;        // the run, when prepared
         QString reportRelative; // the report's path relative to the application folder
         QString resultFile;     // full path of the JSON result kept beside the report
     };

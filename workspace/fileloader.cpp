@@ -53,9 +53,8 @@ FastaReader::Result FileLoader::read(const QString &path)
     // Small batches: each is stored in a millisecond or two, between the window's events.
     FastaReader::Options options;
     options.batchRecords = 1024;
-    watcher.setFuture(QtConcurrent::run([=, this] {
-        return FastaReader::readFile(path, enqueue, &m_cancel, progress, options);
-    }));
+    watcher.setFuture(QtConcurrent::run(
+        [=, this] { return FastaReader::readFile(path, enqueue, &m_cancel, progress, options); }));
     if (!watcher.isFinished() || hasBatches()) {
         m_readWorking = !watcher.isFinished();
         loop.exec();

@@ -1,7 +1,7 @@
 // The one rule for a tool's output (ran to its end, exit 0, output left) and the one rule for
 // an earlier run's output, and the settings file's keys with their defaults.
-#include "app/settings.h"
 #include "app/toolresult.h"
+#include "app/settings.h"
 
 #include "testappfolder.h"
 
@@ -79,8 +79,8 @@ void ToolResultTest::toolNotStarted()
     ShellJob job(runner);
     // No such program: a result that neither ran nor counts, even with an output there.
     QVERIFY(app.write(QStringLiteral("out.txt"), "earlier"));
-    const ToolResult result =
-        job.run(ToolCommand{QStringLiteral("bin/no-such-tool"), {}}, app.path(QStringLiteral("out.txt")));
+    const ToolResult result = job.run(ToolCommand{QStringLiteral("bin/no-such-tool"), {}},
+                                      app.path(QStringLiteral("out.txt")));
     QCOMPARE(result.outcome, ToolRunner::Outcome::NotStarted);
     QVERIFY(!result.ranToEnd());
     QVERIFY(!result.counts());

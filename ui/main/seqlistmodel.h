@@ -37,6 +37,6 @@ private:
     void onSeqChanged(qint32 id, qsizetype row);
 
     const Workspace &m_workspace;
-    int m_shown = 0;           // the first m_shown entries of the workspace are rows here
-    int m_removingShown = 0;   // shown rows of the removal under way
+    int m_shown = 0;         // the first m_shown entries of the workspace are rows here
+    int m_removingShown = 0; // shown rows of the removal under way
 };
