@@ -73,7 +73,11 @@ bool markerAnywhere(const QString &appDir)
 QStringList changedOutsideTemp(const QMap<QString, qint64> &before, const QMap<QString, qint64> &after)
 {
     QStringList changed;
-    auto outside = [](const QString &f) { return !f.startsWith(QStringLiteral("temp/")); };
+    // temp/ and the search history are where a search leaves its files.
+    auto outside = [](const QString &f) {
+        return !f.startsWith(QStringLiteral("temp/")) && !f.startsWith(QStringLiteral("data/results/"))
+               && f != QStringLiteral("data/results.json");
+    };
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (outside(it.key()) && before.value(it.key(), -1) != it.value())
             changed << it.key();

@@ -285,6 +285,10 @@ void frmMain::buildMenus()
         connect(mnuWebBlast[i], &QAction::triggered, this, [this, i] { mnuWebBlast_Click(i); });
     }
 
+    // Past searches, after the items the program always had.
+    blast->addSeparator();
+    mnuResults = action(blast, "mnuResults", QStringLiteral("Results..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_R), &frmMain::mnuResults_Click);
     QMenu *db = menuBar()->addMenu(QStringLiteral("DataBase"));
     db->setObjectName(QStringLiteral("mnuDataBase"));
     mnuDBM = action(db, "mnuDBM", QStringLiteral("DB Manager"), {}, &frmMain::mnuDBM_Click);

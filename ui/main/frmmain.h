@@ -138,6 +138,7 @@ private Q_SLOTS:
     void mnuBlast2seq_Click();
     void mnuBatchBlast_Click();
     void mnuHmmSearch_Click();
+    void mnuResults_Click();
     void mnuPfamOnline_Click();
     void mnuWebBlast_Click(int index);
     // DataBase, SMS, Help
@@ -208,6 +209,7 @@ private:
     QAction *mnuFileNew = nullptr, *mnuFileOpen = nullptr, *mnuGetSeqFrDB = nullptr,
             *mnuSaveSeq = nullptr, *mnuSaveSeqs = nullptr, *mnuEndProgram = nullptr;
     QAction *mnuCopy = nullptr, *mnuDelete = nullptr, *mnuSelection = nullptr;
+    QAction *mnuResults = nullptr;
     QAction *mnuBlast2seq = nullptr, *mnuBatchBlast = nullptr, *mnuHmmSearch = nullptr,
             *mnuPfamOnline = nullptr;
     QAction *mnuWebBlast[6] = {};

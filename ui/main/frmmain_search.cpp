@@ -4,6 +4,7 @@
 #include "app/reportdisplay.h"
 #include "search/singlesearchjob.h"
 #include "ui/common/prompter.h"
+#include "ui/search/resultshistorydialog.h"
 #include "ui/search/resultswindow.h"
 
 #include <QCoreApplication>
@@ -41,4 +42,10 @@ void frmMain::cmdDoBlast_Click()
         ShowReport(m_opener, m_paths, result.reportRelative);
     seqdock::ui::ResultsWindow::showFiles(m_context, m_workspace, result.resultFile,
                                           m_paths.absolute(result.reportRelative), QString(), this);
+}
+
+void frmMain::mnuResults_Click()
+{
+    seqdock::ui::ResultsHistoryDialog dialog(m_context, m_workspace, this);
+    dialog.exec();
 }

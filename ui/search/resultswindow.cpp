@@ -8,6 +8,9 @@
 #include "ui/common/prompter.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resulttablemodel.h"
+#include "search/resulthistory.h"
+
+#include <QDateTime>
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -445,7 +448,7 @@ void ResultsWindow::onOpenPage()
 
 ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspace,
                                         const QString &resultFile, const QString &page,
-                                        const QString &database, QWidget *parent)
+                                        const QString &database, QWidget *parent, bool keep)
 {
     Source source;
     source.page = page;
@@ -474,6 +477,24 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
                                                           "report page is %2.")
                                                .arg(error, page));
         return nullptr;
+    }
+    if (keep) {
+        search::HistoryEntry entry;
+        entry.time = QDateTime::currentDateTimeUtc();
+        entry.database = QFileInfo(source.database.isEmpty() ? source.blast.database : source.database).fileName();
+        if (source.hmm) {
+            entry.program = QStringLiteral("hmmsearch");
+            entry.query = source.hmm->profileName;
+            entry.hits = static_cast<int>(source.hmm->targets.size());
+        } else {
+            entry.program = source.blast.program;
+            for (const search::QueryResult &q : std::as_const(source.blast.queries))
+                entry.hits += static_cast<int>(q.hits.size());
+            entry.query = titleOf(source, 0);
+        }
+        QString error;
+        if (!search::ResultHistory(context.paths().DataPath).record(entry, page, resultFile, &error))
+            context.prompter().message(parent, error, Prompter::Icon::Warning);
     }
     auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
     window->show();

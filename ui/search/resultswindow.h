@@ -53,9 +53,10 @@ public:
                                   const QString &pageRelative, const QString &database,
                                   QWidget *parent);
     /// Opens the result files of a kept search: a JSON or domain table file and its page.
+    /// A search that just finished (@p keep) is put into the search history first.
     static ResultsWindow *showFiles(AppContext &context, Workspace &workspace,
                                     const QString &resultFile, const QString &page,
-                                    const QString &database, QWidget *parent);
+                                    const QString &database, QWidget *parent, bool keep = true);
 
     /// The query shown, 0 for the first.
     void showQuery(int index);

@@ -3,7 +3,11 @@
 #include "../hardening/searchfixture.h"
 #include "search/blastresult.h"
 #include "ui/search/hitoverview.h"
+#include "ui/search/resultshistorydialog.h"
 #include "ui/search/resultswindow.h"
+
+#include <QAction>
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,6 +69,7 @@ private Q_SLOTS:
     void overviewClickSelectsHit();
     void damagedResultSaysSoAndPageStillOpens();
     void pageTurnedOff();
+    void historyReopensSearches();
 
 private:
     void search();
@@ -279,6 +284,28 @@ void ResultsWindowTest::pageTurnedOff()
     QCOMPARE(m_f->opener.opened.size(), pages + 1);
     QVERIFY(m_f->opener.opened.last().toLocalFile().endsWith(QStringLiteral("temp/blastp1.htm")));
     QVERIFY(QFile::remove(m_f->app.path(QStringLiteral("data/seqdock.ini"))));
+}
+
+void ResultsWindowTest::historyReopensSearches()
+{
+    auto *menu = m_f->w.findChild<QAction *>(QStringLiteral("mnuResults"));
+    QVERIFY(menu);
+    QCOMPARE(menu->text(), QStringLiteral("Results..."));
+    QCOMPARE(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    QVERIFY(list->topLevelItemCount() >= 2);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("blastp"));
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("HBB_HUMAN"));
+    QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("kept"));
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    QVERIFY(resultsOf(m_f->w));
+    QCOMPARE(resultsOf(m_f->w)->windowTitle(), QStringLiteral("Results - HBB_HUMAN"));
+    const int before = list->topLevelItemCount();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdRemove")), Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), before - 1);
 }
 
 QTEST_MAIN(ResultsWindowTest)
