@@ -284,15 +284,21 @@ struct Probes
         timedDelete(spread, "delete_spread");
     }
 
-    // Cancel: a second read of the file, cancelled half a second in; from the click until
-    // the read has ended.
+    // Cancel: a second read of the file, cancelled once it has listed 200,000 entries; from
+    // the click until the read has ended.
     auto *cancel = w.findChild<QToolButton *>(QStringLiteral("readCancel"));
     QElapsedTimer sinceClick;
-    QTimer::singleShot(500, [&] {
+    const int before = model->rowCount();
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (model->rowCount() - before < 200000)
+            return;
+        watch.stop();
         sinceClick.start();
         cancel->click();
     });
-    const int before = model->rowCount();
+    watch.start();
     probes.start();
     const FastaReader::Status status = w.OpenSeqFile(path);
     const double answerMs = sinceClick.isValid() ? sinceClick.nsecsElapsed() / 1e6 : -1;

@@ -24,7 +24,9 @@ FastaReader::Result FileLoader::read(const QString &path)
     auto enqueue = [this](std::vector<IncomingSeq> &&batch) {
         bool wake = false;
         {
-            const std::lock_guard<std::mutex> lock(m_batchesLock);
+            std::unique_lock<std::mutex> lock(m_batchesLock);
+            while (m_batches.size() >= kBatchBacklog && !m_cancel)
+                m_batchTaken.wait_for(lock, std::chrono::milliseconds(20));
             m_batches.push_back(std::move(batch));
             wake = !std::exchange(m_storePosted, true);
         }
@@ -94,6 +96,7 @@ void FileLoader::storeBatches()
             batch = std::move(m_batches.front());
             m_batches.pop_front();
         }
+        m_batchTaken.notify_all();
         m_workspace.addCleanedBatch(std::move(batch));
     }
     m_storing = false;

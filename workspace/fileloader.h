@@ -8,6 +8,7 @@
 #include <QObject>
 #include <atomic>
 #include <deque>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +46,10 @@ private:
     bool m_reading = false;
     bool m_storing = false;
     std::mutex m_batchesLock;
+    // The worker waits while this many batches wait to be stored, so that a cancelled read
+    // ends without a backlog to store first.
+    static constexpr size_t kBatchBacklog = 16;
+    std::condition_variable m_batchTaken;
     std::deque<std::vector<IncomingSeq>> m_batches;
     bool m_storePosted = false;       // a turn of the event loop will store them
     QEventLoop *m_readLoop = nullptr; // the wait of the read in progress

@@ -2,11 +2,71 @@
 
 #include "workspace/cleanseq.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <cstring>
 #include <memory>
 
-Workspace::Workspace(QObject *parent) : QObject(parent) {}
+namespace {
+// A removal of more entries than this releases their records over the next turns of the
+// event loop, a few milliseconds at a time; a smaller one releases them at once.
+constexpr qsizetype kReleaseAtOnce = 4096;
+constexpr size_t kReleaseSlice = 1024;
+constexpr qint64 kReleaseBudgetMs = 4;
+} // namespace
+
+Workspace::Workspace(QObject *parent) : QObject(parent)
+{
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(0);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseSome(); });
+}
+
+void Workspace::releaseRecords(const qint32 *ids, size_t count)
+{
+    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
+    // of them here would hold the window for tens of milliseconds.
+    auto released = std::make_shared<std::vector<QByteArray>>();
+    if (count > 64)
+        released->reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const qint32 id = ids[i];
+        if (count > 64) {
+            if (seq *record = m_seqs.GetSeq(id)) {
+                released->push_back(std::move(record->seqSequence));
+                released->push_back(std::move(record->seqSeqname));
+            }
+        }
+        (void)m_seqs.Delete(id); // every removed entry was listed, so stored
+    }
+    if (!released->empty())
+        QThreadPool::globalInstance()->start([released] { released->clear(); });
+}
+
+void Workspace::releaseSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (m_released < m_toRelease.size()) {
+        const size_t count = qMin(kReleaseSlice, m_toRelease.size() - m_released);
+        releaseRecords(m_toRelease.data() + m_released, count);
+        m_released += count;
+        if (m_released < m_toRelease.size() && spent.elapsed() >= kReleaseBudgetMs) {
+            m_releaseTimer.start();
+            return;
+        }
+    }
+    m_toRelease = {};
+    m_released = 0;
+    Q_EMIT recordsReleased();
+}
+
+void Workspace::releaseAll()
+{
+    m_releaseTimer.stop();
+    if (isReleasing())
+        releaseSome();
+}
 
 Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray name)
 {
@@ -109,23 +169,21 @@ void Workspace::removeRows(const QVector<int> &rows)
     if (rows.isEmpty())
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
-    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
-    // of them here would hold the window for tens of milliseconds.
-    auto released = std::make_shared<std::vector<QByteArray>>();
-    if (rows.size() > 64)
-        released->reserve(size_t(rows.size()) * 2);
-    for (int row : rows) {
-        const qint32 id = idAt(row);
-        if (rows.size() > 64) {
-            if (seq *record = m_seqs.GetSeq(id)) {
-                released->push_back(std::move(record->seqSequence));
-                released->push_back(std::move(record->seqSeqname));
-            }
-        }
-        (void)m_seqs.Delete(id); // every row is listed, so stored
+    // Many records take a while to release: their entries leave the list now, the records
+    // go over the next turns of the event loop.
+    if (rows.size() > kReleaseAtOnce) {
+        m_toRelease.reserve(m_toRelease.size() + size_t(rows.size()));
+        for (int row : rows)
+            m_toRelease.push_back(idAt(row));
+        if (!m_releaseTimer.isActive())
+            m_releaseTimer.start();
+    } else {
+        std::vector<qint32> ids;
+        ids.reserve(size_t(rows.size()));
+        for (int row : rows)
+            ids.push_back(idAt(row));
+        releaseRecords(ids.data(), ids.size());
     }
-    if (!released->empty())
-        QThreadPool::globalInstance()->start([released] { released->clear(); });
     if (rows.size() == 1) {
         m_order.remove(rows.front());
     } else {

@@ -6,6 +6,7 @@
 #include "workspace/seqs.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QVector>
 #include <vector>
 
@@ -61,8 +62,15 @@ public:
 
     /// Removes the entries at rows (ascending, no repeats, each inside the list) and their
     /// records, announcing it before (rowsAboutToBeRemoved) and after (rowsRemoved). The
-    /// current sequence is left to the caller.
+    /// current sequence is left to the caller. The entries leave the list at once; when there
+    /// are thousands, their records are released over the next turns of the event loop
+    /// (isReleasing, then recordsReleased) and the store counts them until then.
     void removeRows(const QVector<int> &rows);
+
+    /// True while records of removed entries wait to be released.
+    bool isReleasing() const { return m_released < m_toRelease.size(); }
+    /// Releases at once what waits to be released.
+    void releaseAll();
 
 Q_SIGNALS:
     /// Records with identifiers first..last were stored (some may be missing when refused
@@ -77,9 +85,17 @@ Q_SIGNALS:
     void rowsRemoved(const QVector<int> &rows);
     /// The record id, listed at row, has a new name and new residues.
     void seqChanged(qint32 id, qsizetype row);
+    /// The records of removed entries have all been released.
+    void recordsReleased();
 
 private:
+    void releaseRecords(const qint32 *ids, size_t count);
+    void releaseSome();
+
     seqs m_seqs;
     QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
+    std::vector<qint32> m_toRelease; // records of removed entries, not yet released
+    size_t m_released = 0;           // of m_toRelease
+    QTimer m_releaseTimer;
 };

@@ -502,7 +502,7 @@ void frmMain::ShowCurrentSeq()
         Label3->clear();
     }
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::UpdateMenus()
@@ -534,7 +534,7 @@ void frmMain::RemoveSeqAt(int row)
 {
     m_workspace.removeRows({row});
     m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                         + QString::number(m_workspace.store().Count()));
+                         + QString::number(m_workspace.entryCount()));
 }
 
 void frmMain::lstSeqs_Click()
@@ -572,7 +572,7 @@ void frmMain::mnuDelete_Click()
         // pass over the store and one change of the list.
         m_workspace.removeRows(rows);
         m_panels[0]->setText(QStringLiteral("Total Sequences:")
-                             + QString::number(m_workspace.store().Count()));
+                             + QString::number(m_workspace.entryCount()));
         if (m_listModel->rowCount() > 0)
             current = 0;
     } else {

@@ -1,6 +1,7 @@
 // The program's own file dialog, driven offscreen as a user drives it: the name chosen last is
 // offered exactly, choosing a file type never changes the name, and the file types read as the
 // commands give them. Through the main window: Ctrl+S after opening x.fa replaces x.fa.
+#include "filedialogready.h"
 #include "ui/common/qtprompter.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
@@ -218,6 +219,7 @@ void QtPrompterTest::openOffersLastName()
         labels = typeLabels(dialog);
         shown = nameEdit(dialog)->text();
         chooseType(dialog, QStringLiteral("click:*.txt"));
+        QVERIFY(waitUntilAcceptable(dialog));
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
     const QString path = prompter.openFileName(
@@ -257,6 +259,7 @@ void QtPrompterTest::mainWindowReplacesOpenedFile()
         [&](QFileDialog *dialog) {
             QLineEdit *name = focusedName(dialog);
             QTest::keyClicks(name, opened);
+            QVERIFY(waitUntilAcceptable(dialog));
             QTest::keyClick(name, Qt::Key_Return);
         },
         &unexpected);

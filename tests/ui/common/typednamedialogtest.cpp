@@ -1,5 +1,6 @@
 // The program's own file dialog offscreen, reached from "SaveSeqs" and "Open": a name is taken
 // exactly as it was typed, double quotes included.
+#include "filedialogready.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
 #include "ui/main/frmmain.h"
@@ -59,6 +60,7 @@ bool TypedNameDialogTest::typeIn(frmMain &w, const char *command, const QString 
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
         typedIn = true;
+        waitUntilAcceptable(dialog);
         // The first Enter may only close the list of completions, as it does for a user.
         QTest::keyClick(edit, Qt::Key_Return);
         if (dialog->isVisible())

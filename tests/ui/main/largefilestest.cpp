@@ -86,6 +86,8 @@ private Q_SLOTS:
     void oneLongRecord();
     void cancelKeepsRecordsReadSoFar();
     void dropDuringReadIsReadAfterIt();
+    void commandsWhileRecordsAreReleased_data();
+    void commandsWhileRecordsAreReleased();
     void compressedOpensAsPlain_data();
     void compressedOpensAsPlain();
 
@@ -114,16 +116,18 @@ private:
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
                  QString::fromUtf8(record->seqSeqname));
         QCOMPARE(w.statusPanel(1)->text(),
-                 QStringLiteral("Total Sequences:%1").arg(w.workspace().store().Count()));
+                 QStringLiteral("Total Sequences:%1").arg(w.listModel()->rowCount()));
         QCOMPARE(w.statusPanel(3)->text(),
                  QStringLiteral("Sequence Length:%1").arg(record->seqSequence.size()));
         QVERIFY(action(w, "mnuSaveSeq")->isEnabled());
         QVERIFY(action(w, "mnuCopy")->isEnabled());
     }
-    // The list holds exactly these records of g, in this order, and the store nothing else.
+    // The list holds exactly these records of g, in this order, and the store nothing else
+    // (once the records of removed entries are released).
     static void verifyListed(frmMain &w, const Generated &g, const QList<int> &indexes)
     {
         QCOMPARE(w.listModel()->rowCount(), int(indexes.size()));
+        QTRY_VERIFY(!w.workspace().isReleasing());
         QCOMPARE(w.workspace().store().Count(), qint32(indexes.size()));
         for (int row = 0; row < indexes.size(); ++row) {
             const seq *record = w.workspace().store().GetSeq(w.listModel()->idAt(row));
@@ -165,6 +169,10 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     QCOMPARE(f.w.list()->selectedCount(), 100000);
     QVERIFY(action(f.w, "mnuDelete")->isEnabled());
     action(f.w, "mnuDelete")->trigger();
+    // The list changes at once; the records go over the next turns of the event loop.
+    QCOMPARE(f.w.listModel()->rowCount(), int(kept.size()));
+    QVERIFY(f.w.workspace().isReleasing());
+    verifyCurrentRow(f.w, 0);
     verifyListed(f.w, g, kept);
     verifyCurrentRow(f.w, 0);
     QVERIFY(!f.w.workspace().store().GetSeq(6)); // the sixth record was deleted
@@ -451,3 +459,77 @@ void LargeFilesTest::compressedOpensAsPlain()
 
 QTEST_MAIN(LargeFilesTest)
 #include "largefilestest.moc"
+
+void LargeFilesTest::commandsWhileRecordsAreReleased_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another large delete") << QStringLiteral("delete large");
+    QTest::newRow("a delete of the current entry") << QStringLiteral("delete current");
+    QTest::newRow("a read") << QStringLiteral("read");
+}
+
+void LargeFilesTest::commandsWhileRecordsAreReleased()
+{
+    // A large delete leaves the list at once and releases its records over the next turns of
+    // the event loop; what the user does meanwhile ends as it would after the release.
+    QFETCH(QString, then);
+    const int n = 30000;
+    const Generated g = generate(n, 20);
+    const Generated more = generate(40, 25);
+    Fixture f;
+    f.w.startUp({});
+    QVERIFY(f.app.write(QStringLiteral("many.fa"), g.file));
+    QVERIFY(f.app.write(QStringLiteral("more.fa"), more.file));
+    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
+    QList<int> kept;
+    for (int i = 0; i < n; ++i)
+        kept << i;
+    // Every other entry from row 1 on: 15,000 runs of one.
+    auto selectEveryOther = [&f] {
+        QItemSelection selection;
+        for (int row = 1; row < f.w.listModel()->rowCount(); row += 2)
+            selection.select(f.w.listModel()->index(row), f.w.listModel()->index(row));
+        f.w.list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    };
+    auto keepEveryOther = [](const QList<int> &from) {
+        QList<int> left;
+        for (int i = 0; i < from.size(); i += 2)
+            left << from[i];
+        return left;
+    };
+    selectEveryOther();
+    action(f.w, "mnuDelete")->trigger();
+    kept = keepEveryOther(kept);
+    QVERIFY(f.w.workspace().isReleasing());
+    QCOMPARE(f.w.listModel()->rowCount(), int(kept.size()));
+    verifyCurrentRow(f.w, 0);
+
+    int current = 0;
+    if (then == QLatin1String("delete large")) {
+        selectEveryOther();
+        action(f.w, "mnuDelete")->trigger();
+        kept = keepEveryOther(kept);
+    } else if (then == QLatin1String("delete current")) {
+        // Row 0 is current and the only one selected: the next entry takes its place.
+        action(f.w, "mnuDelete")->trigger();
+        kept.removeFirst();
+    } else {
+        QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("more.fa"))), FastaReader::Status::Ok);
+        current = int(kept.size()) + more.names.size() - 1;
+    }
+    QCOMPARE(f.w.listModel()->rowCount(), then == QLatin1String("read")
+                                              ? int(kept.size()) + int(more.names.size())
+                                              : int(kept.size()));
+    verifyCurrentRow(f.w, current);
+    QTRY_VERIFY(!f.w.workspace().isReleasing());
+    if (then == QLatin1String("read")) {
+        QCOMPARE(f.w.workspace().store().Count(), qint32(kept.size() + more.names.size()));
+        for (int i = 0; i < more.names.size(); ++i) {
+            const seq *record = f.w.workspace().store().GetSeq(f.w.listModel()->idAt(int(kept.size()) + i));
+            QVERIFY(record && record->seqSeqname == more.names[i]);
+        }
+    } else {
+        verifyListed(f.w, g, kept);
+    }
+    verifyCurrentRow(f.w, current);
+}
