@@ -7,6 +7,7 @@
 #include "ui/search/resultswindow.h"
 
 #include <QAction>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include <QApplication>
@@ -50,6 +51,11 @@ void selectRows(ResultsWindow *w, const QList<int> &rows)
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+QAction *action(QWidget &w, const char *name)
+{
+    return w.findChild<QAction *>(QLatin1String(name));
+}
+
 } // namespace
 
 class ResultsWindowTest : public QObject
@@ -70,6 +76,7 @@ private Q_SLOTS:
     void damagedResultSaysSoAndPageStillOpens();
     void pageTurnedOff();
     void historyReopensSearches();
+    void hmmSearchShowsTargets();
 
 private:
     void search();
@@ -306,6 +313,32 @@ void ResultsWindowTest::historyReopensSearches()
     const int before = list->topLevelItemCount();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdRemove")), Qt::LeftButton);
     QCOMPARE(list->topLevelItemCount(), before - 1);
+}
+
+void ResultsWindowTest::hmmSearchShowsTargets()
+{
+    const QString profile = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm");
+    if (!QFile::exists(profile) || QStandardPaths::findExecutable(QStringLiteral("hmmsearch")).isEmpty())
+        QSKIP("HMMER is not installed (Debian packages hmmer, hmmer-examples)");
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    action(m_f->w, "mnuHmmSearch")->trigger();
+    QWidget *dialog = m_f->w.findChild<QWidget *>(QStringLiteral("frmHmmSearch"));
+    QVERIFY(dialog);
+    dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))->setText(profile);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")), Qt::LeftButton);
+    QTRY_VERIFY(resultsOf(m_f->w) != nullptr);
+    ResultsWindow *w = resultsOf(m_f->w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Results - globins4"));
+    QTableView *t = table(w);
+    QCOMPARE(t->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Target"));
+    QCOMPARE(t->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Domains"));
+    QVERIFY(t->model()->rowCount() > 10);
+    // Targets are fetched from the database the profile searched.
+    selectRows(w, {0});
+    const qsizetype before = m_f->w.listModel()->rowCount();
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
+    QCOMPARE(m_f->w.listModel()->rowCount(), before + 1);
 }
 
 QTEST_MAIN(ResultsWindowTest)
