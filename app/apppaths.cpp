@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+namespace seqdock
+{
+
 AppPaths AppPaths::forAppDir(const QString &dir)
 {
     AppPaths paths;
@@ -9,8 +12,10 @@ AppPaths AppPaths::forAppDir(const QString &dir)
     if (paths.appDir.size() > 1 && paths.appDir.endsWith(u'/'))
         paths.appDir.chop(1);
     const QString base = paths.appDir == QStringLiteral("/") ? QString() : paths.appDir;
-    paths.TempPath = base + QStringLiteral("/temp/");
-    paths.DataPath = base + QStringLiteral("/data/");
-    paths.DBPath = paths.DataPath + QStringLiteral("db/");
+    paths.tempPath = base + QStringLiteral("/temp/");
+    paths.dataPath = base + QStringLiteral("/data/");
+    paths.dbPath = paths.dataPath + QStringLiteral("db/");
     return paths;
 }
+
+} // namespace seqdock

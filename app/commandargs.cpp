@@ -1,6 +1,9 @@
 #include "app/commandargs.h"
 
-QStringList GetCommandArgs(QStringView text, int limit)
+namespace seqdock
+{
+
+QStringList splitCommandArgs(QStringView text, int limit)
 {
     enum class State { Between, Plain, Quoted };
     QStringList args;
@@ -48,3 +51,5 @@ QString removeQuotes(QString argument)
     argument.remove(u'"');
     return argument;
 }
+
+} // namespace seqdock

@@ -1,5 +1,8 @@
 #include "app/dbkind.h"
 
+namespace seqdock
+{
+
 QChar kindLetter(DbKind kind)
 {
     return kind == DbKind::Protein ? u'p' : u'n';
@@ -9,3 +12,5 @@ DbKind kindOfIndex(int index)
 {
     return index == 0 ? DbKind::Protein : DbKind::Nucleotide;
 }
+
+} // namespace seqdock

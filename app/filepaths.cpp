@@ -1,6 +1,9 @@
 #include "app/filepaths.h"
 
-QString GetFileExt(const QString &path)
+namespace seqdock
+{
+
+QString fileExtension(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -9,7 +12,7 @@ QString GetFileExt(const QString &path)
     return {};
 }
 
-QString GetFileTitle(const QString &path)
+QString fileTitle(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -17,3 +20,5 @@ QString GetFileTitle(const QString &path)
         return path.mid(slash + 1, dot - slash - 1);
     return path.mid(slash + 1).trimmed();
 }
+
+} // namespace seqdock

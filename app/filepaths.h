@@ -4,12 +4,17 @@
 
 #include <QString>
 
+namespace seqdock
+{
+
 /// The extension of the path's last component: the text after the last "." with blanks
 /// trimmed, when that dot stands after the last "/"; otherwise empty (no dot, a dot only in a
 /// folder name, or a name ending in a dot). Only the last dot counts: "a.b.fa" gives "fa".
-QString GetFileExt(const QString &path);
+QString fileExtension(const QString &path);
 
 /// The path's last component without its extension: the text strictly between the last "/"
 /// and the last "." (blanks kept) when that dot stands after the last "/"; otherwise the text
 /// after the last "/" (the whole path when there is none) with blanks trimmed.
-QString GetFileTitle(const QString &path);
+QString fileTitle(const QString &path);
+
+} // namespace seqdock

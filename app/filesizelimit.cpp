@@ -2,9 +2,11 @@
 
 #include <csignal>
 
-namespace seqdock {
+namespace seqdock
+{
 
-namespace {
+namespace
+{
 void onFileSizeLimit(int)
 {
     // Nothing to do: the write that crossed the limit returns its failure to its caller.
@@ -14,7 +16,8 @@ void onFileSizeLimit(int)
 void handleFileSizeLimit()
 {
 #ifdef SIGXFSZ
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_handler = onFileSizeLimit;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -3,7 +3,8 @@
 // failed write, so a save reports its usual message and the unsaved list lives on.
 #pragma once
 
-namespace seqdock {
+namespace seqdock
+{
 
 /// Installs a handler for SIGXFSZ that does nothing. A handler (not SIG_IGN) is used so that
 /// the tools the program starts get the default again when they are executed.

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace seqdock
+{
+
 bool isAccessRefused(int err)
 {
     return err == EACCES || err == EPERM || err == EROFS;
@@ -15,7 +18,8 @@ bool isAccessRefused(int err)
 FsStatus makeFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(native.constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? FsStatus::Ok : FsStatus::Failed;
     if (::mkdir(native.constData(), 0777) == 0)
@@ -23,13 +27,14 @@ FsStatus makeFolder(const QString &path)
     return isAccessRefused(errno) ? FsStatus::PermissionDenied : FsStatus::Failed;
 }
 
-namespace {
+namespace
+{
 // Removes name inside the folder parentFd. Folders are opened relative to their parent and never
 // through a link, so a link put in place of a folder at any moment is removed as a link.
 bool removeAt(int parentFd, const char *name)
 {
-    const int fd = ::openat(parentFd, name,
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
@@ -62,3 +67,5 @@ bool removeTree(const QString &path)
         native.chop(1);
     return removeAt(AT_FDCWD, native.constData());
 }
+
+} // namespace seqdock

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace seqdock
+{
+
 enum class FsStatus { Ok, PermissionDenied, Failed };
 
 /// Creates one folder when it is missing (the parent is never created).
@@ -14,3 +17,5 @@ enum class FsStatus { Ok, PermissionDenied, Failed };
 
 /// True for an errno value that means the access was refused (read-only disk included).
 bool isAccessRefused(int err);
+
+} // namespace seqdock

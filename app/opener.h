@@ -4,6 +4,9 @@
 #include <QString>
 #include <QUrl>
 
+namespace seqdock
+{
+
 /// The desktop's way to show a page. The program uses one instance; tests record instead.
 class Opener
 {
@@ -13,3 +16,5 @@ public:
     /// desktop refused.
     virtual bool open(const QUrl &url) = 0;
 };
+
+} // namespace seqdock

@@ -4,6 +4,11 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 
+namespace seqdock
+{
+
 /// Hands the application folder + "/" + relativePath to the opener. The file is not tested
 /// for existence: the browser shows its own page for a missing one.
-void ShowReport(Opener &opener, const AppPaths &paths, const QString &relativePath);
+void showReport(Opener &opener, const AppPaths &paths, const QString &relativePath);
+
+} // namespace seqdock

@@ -2,7 +2,10 @@
 
 #include <QSettings>
 
-Settings::Settings(const AppPaths &paths) : m_filePath(paths.DataPath + fileName()) {}
+namespace seqdock
+{
+
+Settings::Settings(const AppPaths &paths) : m_filePath(paths.dataPath + fileName()) {}
 
 QString Settings::fileName()
 {
@@ -26,8 +29,8 @@ QString Settings::defaultPfamSiteAddress()
 QUrl Settings::pfamSiteAddress() const
 {
     const QUrl url(text(QStringLiteral("PfamSiteAddress"), {}).trimmed(), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https")
-        && !url.host().isEmpty())
+    if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+        !url.host().isEmpty())
         return url;
     return QUrl(defaultPfamSiteAddress());
 }
@@ -93,3 +96,5 @@ bool Settings::resultsShowPage() const
     const QString value = text(QStringLiteral("Results/ShowPage"), {}).trimmed().toLower();
     return !(value == u"false" || value == u"no" || value == u"off" || value == u"0");
 }
+
+} // namespace seqdock

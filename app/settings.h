@@ -7,6 +7,9 @@
 #include <QUrl>
 #include <QVariant>
 
+namespace seqdock
+{
+
 /// The user-editable settings file of the application folder (an INI file a user may edit
 /// with any text editor). Every key is read here, when it is asked for, so an edit made while
 /// the program runs counts from the next use. A missing file or key gives the key's default.
@@ -59,3 +62,5 @@ private:
 
     QString m_filePath;
 };
+
+} // namespace seqdock

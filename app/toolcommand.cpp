@@ -1,12 +1,15 @@
 #include "app/toolcommand.h"
 
+namespace seqdock
+{
+
 QString ToolCommand::printable() const
 {
     QString line = program;
     for (const QString &arg : arguments) {
         line += u' ';
-        const bool quote = arg.isEmpty() || arg.contains(u' ') || arg.contains(u'\t')
-                           || arg.contains(u'"');
+        const bool quote =
+            arg.isEmpty() || arg.contains(u' ') || arg.contains(u'\t') || arg.contains(u'"');
         if (quote)
             line += u'"' + QString(arg).replace(u'"', QStringLiteral("\\\"")) + u'"';
         else
@@ -14,3 +17,5 @@ QString ToolCommand::printable() const
     }
     return line;
 }
+
+} // namespace seqdock

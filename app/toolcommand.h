@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-struct ToolCommand
+namespace seqdock
 {
-    QString program;        // relative to the application folder, e.g. "bin/blastall"
-    QStringList arguments;  // each one argument, passed unchanged
+
+struct ToolCommand {
+    QString program;       // relative to the application folder, e.g. "bin/blastall"
+    QStringList arguments; // each one argument, passed unchanged
 
     /// The line as a person reads it: program and arguments joined by spaces, an argument
     /// quoted when it is empty or holds a blank or a quote. For display and tests only.
@@ -15,3 +17,5 @@ struct ToolCommand
 
     bool operator==(const ToolCommand &) const = default;
 };
+
+} // namespace seqdock

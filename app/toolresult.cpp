@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace seqdock
+{
+
 bool outputFilePresent(const QString &path)
 {
     const QFileInfo info(path);
@@ -31,7 +34,7 @@ ToolResult ToolJob::runTool(const ToolCommand &command, const QString &output)
     Q_EMIT toolStarting(command.printable());
     ToolResult result;
     result.output = output;
-    result.outcome = m_runner.RunAndWait(command);
+    result.outcome = m_runner.runAndWait(command);
     if (result.ranToEnd()) {
         result.exitCode = m_runner.lastExitCode();
         result.errorOutput = m_runner.lastError();
@@ -40,3 +43,5 @@ ToolResult ToolJob::runTool(const ToolCommand &command, const QString &output)
     Q_EMIT toolEnded(result);
     return result;
 }
+
+} // namespace seqdock

@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QString>
 
+namespace seqdock
+{
+
 /// The end of one tool run.
 struct ToolResult {
     ToolRunner::Outcome outcome = ToolRunner::Outcome::NotStarted;
@@ -24,7 +27,6 @@ struct ToolResult {
     /// output.
     bool counts() const { return ranToEnd() && exitCode == 0 && outputPresent; }
 };
-Q_DECLARE_METATYPE(ToolResult)
 
 /// True when path names a file that holds at least one byte.
 bool outputFilePresent(const QString &path);
@@ -42,7 +44,7 @@ struct StaleOutput {
 [[nodiscard]] StaleOutput clearStaleOutput(const QString &path);
 
 /// A use case that runs an outside tool: the one place its run is turned into a ToolResult.
-/// The run itself waits as ToolRunner::RunAndWait does (windows stay responsive).
+/// The run itself waits as ToolRunner::runAndWait does (windows stay responsive).
 class ToolJob : public QObject
 {
     Q_OBJECT
@@ -64,3 +66,7 @@ protected:
 private:
     ToolRunner &m_runner;
 };
+
+} // namespace seqdock
+
+Q_DECLARE_METATYPE(seqdock::ToolResult)

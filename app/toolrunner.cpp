@@ -10,9 +10,14 @@
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <unistd.h>
+
+namespace seqdock
+{
+
 #endif
 
-namespace {
+namespace
+{
 
 // Ends a tool together with whatever it started (a shell script's children): each tool runs
 // in a process group of its own.
@@ -49,7 +54,7 @@ QString ToolRunner::resolve(const QString &program) const
     return QFileInfo(program).isAbsolute() ? program : m_appDir + u'/' + program;
 }
 
-ToolRunner::Outcome ToolRunner::RunAndWait(const ToolCommand &command)
+ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
 {
     const QString program = resolve(command.program);
     // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
@@ -106,3 +111,5 @@ ToolRunner::Outcome ToolRunner::RunAndWait(const ToolCommand &command)
     Q_EMIT toolFinished();
     return mine == m_generation ? Outcome::Finished : Outcome::Superseded;
 }
+
+} // namespace seqdock

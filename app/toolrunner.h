@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QProcess>
 
+namespace seqdock
+{
+
 class ToolRunner : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,7 @@ public:
     /// runs keeps running and keeps the slot. Superseded: this call's tool was ended by a
     /// newer one (or the program is quitting); its output must not be used.
     /// Re-entrant: window events, and so other calls, run during the wait.
-    [[nodiscard]] Outcome RunAndWait(const ToolCommand &command);
+    [[nodiscard]] Outcome runAndWait(const ToolCommand &command);
 
     /// True while a tool started by this runner is running.
     bool isRunning() const;
@@ -55,8 +58,10 @@ private:
     QString m_lastError;
 };
 
-/// True when RunAndWait's outcome means the caller may use its tool's output.
+/// True when runAndWait's outcome means the caller may use its tool's output.
 inline bool ranToEnd(ToolRunner::Outcome outcome)
 {
     return outcome == ToolRunner::Outcome::Finished;
 }
+
+} // namespace seqdock

@@ -1,6 +1,7 @@
 // Batch search benchmark. Three modes over one prepared application folder:
 //   batchbench setup DIR [SEQUENCES QUERIES]  random protein database (formatdb) and queries
-//   batchbench dialog DIR                     the queries through "BatchBlast" and frmBatch,
+//   batchbench dialog DIR                     the queries through "BatchBlast" and
+//   BatchSearchDialog,
 //                                             offscreen, while a 10 ms timer and the note's
 //                                             repaints are counted
 //   batchbench direct DIR                     the same searches, one blastp after another
@@ -12,12 +13,12 @@
 #include "app/opener.h"
 #include "app/toolrunner.h"
 #include "search/batchjob.h"
-#include "ui/search/frmbatch.h"
-#include "ui/main/frmmain.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/search/batchsearchdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,11 +35,14 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
-#include <cstdio>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 const QString kDatabase = QStringLiteral("bench");
 
@@ -65,8 +69,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 // Residues drawn with the amino-acid frequencies of natural proteins, so that BLAST's
@@ -118,8 +122,8 @@ int setup(const QString &dir, int sequences, int queries, int queryLength)
                   QStringLiteral("-p"), QStringLiteral("T"), QStringLiteral("-o"),
                   QStringLiteral("T")});
     if (!format.waitForFinished(-1) || format.exitCode() != 0)
-        return fail(QStringLiteral("formatdb failed: ")
-                    + QString::fromLocal8Bit(format.readAllStandardError()));
+        return fail(QStringLiteral("formatdb failed: ") +
+                    QString::fromLocal8Bit(format.readAllStandardError()));
 
     // Each query is a stretch of a database sequence with one residue in ten changed, so every
     // search finds its source and writes a full report.
@@ -131,8 +135,7 @@ int setup(const QString &dir, int sequences, int queries, int queryLength)
         for (char &residue : query)
             if (rng.bounded(10) == 0)
                 residue = randomProtein(rng, 1).at(0);
-        queryFasta += ">q" + QByteArray::number(q + 1).rightJustified(3, '0') + '\n' + query
-                      + '\n';
+        queryFasta += ">q" + QByteArray::number(q + 1).rightJustified(3, '0') + '\n' + query + '\n';
     }
     if (!writeFile(dir + QStringLiteral("/queries.fa"), queryFasta))
         return fail(QStringLiteral("cannot write queries.fa"));
@@ -163,11 +166,11 @@ int runDialog(const QString &dir)
     const AppPaths paths = AppPaths::forAppDir(dir);
     SilentPrompter prompter;
     NoOpener opener;
-    frmMain w(paths, prompter, opener);
-    if (w.startUp({}) != frmMain::StartupResult::Ok)
+    MainWindow w(paths, prompter, opener);
+    if (w.startUp({}) != MainWindow::StartupResult::Ok)
         return fail(QStringLiteral("start-up refused"));
     w.show();
-    if (w.OpenSeqFile(dir + QStringLiteral("/queries.fa")) != FastaReader::Status::Ok)
+    if (w.openSequenceFile(dir + QStringLiteral("/queries.fa")) != FastaReader::Status::Ok)
         return fail(QStringLiteral("cannot read queries.fa"));
     const int queries = w.listModel()->rowCount();
     w.list()->selectAll();
@@ -188,7 +191,7 @@ int runDialog(const QString &dir)
     int notePaints = 0;
     char gapPhases[128] = "";
     QTimer::singleShot(0, &w, [&] {
-        auto *dlg = qobject_cast<frmBatch *>(QApplication::activeModalWidget());
+        auto *dlg = qobject_cast<BatchSearchDialog *>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         dlg->findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
@@ -199,7 +202,7 @@ int runDialog(const QString &dir)
         QElapsedTimer clock;
         qint64 noteAt = 0;
         qint64 longestStartNs = 0;
-        QObject::connect(dlg, &frmBatch::noteChanged, dlg, [&] {
+        QObject::connect(dlg, &BatchSearchDialog::noteChanged, dlg, [&] {
             ++notes;
             noteAt = clock.nsecsElapsed();
         });
@@ -223,8 +226,7 @@ int runDialog(const QString &dir)
         batchNs = clock.nsecsElapsed();
         longestGapNs = std::max(longestGapNs, batchNs - lastTick);
         notePaints = painted.paints;
-        std::snprintf(gapPhases, sizeof gapPhases, "longest_start_ms=%.1f",
-                      longestStartNs / 1e6);
+        std::snprintf(gapPhases, sizeof gapPhases, "longest_start_ms=%.1f", longestStartNs / 1e6);
         dlg->reject();
     });
     w.findChild<QAction *>(QStringLiteral("mnuBatchBlast"))->trigger();
@@ -235,8 +237,8 @@ int runDialog(const QString &dir)
                 "cpu_s=%.2f busy_cores=%.2f ticks=%d "
                 "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
                 queries, reportsIn(out), int(finished), cores(), batchNs / 1e6, cpu,
-                cpu / (batchNs / 1e9), ticks,
-                batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints, gapPhases);
+                cpu / (batchNs / 1e9), ticks, batchNs / 10'000'000LL, longestGapNs / 1e6, notes,
+                notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
 
@@ -269,8 +271,8 @@ int runOneByOne(const QString &dir, bool legacy)
         const QString query = temp + u'/' + QString::number(i + 1) + QStringLiteral(".ts");
         if (!writeFile(query, '>' + queries[i].first + "\r\n" + queries[i].second + "\r\n"))
             return fail(QStringLiteral("cannot write ") + query);
-        const QString report
-            = out + u'/' + QString::fromLatin1(queries[i].first) + QStringLiteral(".htm");
+        const QString report =
+            out + u'/' + QString::fromLatin1(queries[i].first) + QStringLiteral(".htm");
         QProcess search;
         search.setWorkingDirectory(dir);
         search.setStandardOutputFile(QProcess::nullDevice());
@@ -283,13 +285,13 @@ int runOneByOne(const QString &dir, bool legacy)
                           QStringLiteral("-F"), QStringLiteral("F"), QStringLiteral("-T"),
                           QStringLiteral("T")});
         else
-            search.start(blastp, {QStringLiteral("-query"), query, QStringLiteral("-db"),
-                                  QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"),
-                                  report, QStringLiteral("-evalue"), QStringLiteral("10.0"),
-                                  QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
-                                  QStringLiteral("-seg"), QStringLiteral("no"),
-                                  QStringLiteral("-html"), QStringLiteral("-num_threads"),
-                                  threads});
+            search.start(blastp,
+                         {QStringLiteral("-query"), query, QStringLiteral("-db"),
+                          QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"), report,
+                          QStringLiteral("-evalue"), QStringLiteral("10.0"),
+                          QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
+                          QStringLiteral("-seg"), QStringLiteral("no"), QStringLiteral("-html"),
+                          QStringLiteral("-num_threads"), threads});
         if (!search.waitForFinished(-1) || search.exitCode() != 0)
             ++failures;
     }
@@ -304,8 +306,8 @@ double childCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 int cores()
@@ -342,9 +344,9 @@ QStringList writeQueryFiles(const QString &dir, const QString &folder, QStringLi
 void printFigures(const char *mode, int queries, int reports, qint64 ns, double cpu,
                   const QString &extra = QString())
 {
-    std::printf("mode=%s queries=%d reports=%d cores=%d batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f%s\n",
-                mode, queries, reports, cores(), ns / 1e6, cpu, cpu / (ns / 1e9),
-                qPrintable(extra));
+    std::printf(
+        "mode=%s queries=%d reports=%d cores=%d batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f%s\n", mode,
+        queries, reports, cores(), ns / 1e6, cpu, cpu / (ns / 1e9), qPrintable(extra));
 }
 
 // The batch job without a window, with CHUNKS_PER_CORE chunks per core.
@@ -403,13 +405,13 @@ int runAllInOne(const QString &dir)
     const double cpu0 = childCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    search.start(blastp, {QStringLiteral("-query"), QStringLiteral("queries.fa"),
-                          QStringLiteral("-db"), QStringLiteral("data/db/") + kDatabase,
-                          QStringLiteral("-out"), QStringLiteral("out all-in-one/all.htm"),
-                          QStringLiteral("-evalue"), QStringLiteral("10.0"),
-                          QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
-                          QStringLiteral("-seg"), QStringLiteral("no"), QStringLiteral("-html"),
-                          QStringLiteral("-num_threads"), QString::number(cores())});
+    search.start(blastp,
+                 {QStringLiteral("-query"), QStringLiteral("queries.fa"), QStringLiteral("-db"),
+                  QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"),
+                  QStringLiteral("out all-in-one/all.htm"), QStringLiteral("-evalue"),
+                  QStringLiteral("10.0"), QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
+                  QStringLiteral("-seg"), QStringLiteral("no"), QStringLiteral("-html"),
+                  QStringLiteral("-num_threads"), QString::number(cores())});
     const bool ok = search.waitForFinished(-1) && search.exitCode() == 0;
     const qint64 ns = clock.nsecsElapsed();
     printFigures("all-in-one", 0, ok ? 1 : 0, ns, childCpuSeconds() - cpu0);
@@ -444,14 +446,14 @@ int runParallel(const QString &dir)
                 if (running == 0)
                     loop.quit();
             });
-            search->start(blastp, {QStringLiteral("-query"), files.at(i), QStringLiteral("-db"),
-                                   QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"),
-                                   out + u'/' + names.at(i) + QStringLiteral(".htm"),
-                                   QStringLiteral("-evalue"), QStringLiteral("10.0"),
-                                   QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
-                                   QStringLiteral("-seg"), QStringLiteral("no"),
-                                   QStringLiteral("-html"), QStringLiteral("-num_threads"),
-                                   QStringLiteral("1")});
+            search->start(blastp,
+                          {QStringLiteral("-query"), files.at(i), QStringLiteral("-db"),
+                           QStringLiteral("data/db/") + kDatabase, QStringLiteral("-out"),
+                           out + u'/' + names.at(i) + QStringLiteral(".htm"),
+                           QStringLiteral("-evalue"), QStringLiteral("10.0"),
+                           QStringLiteral("-matrix"), QStringLiteral("BLOSUM62"),
+                           QStringLiteral("-seg"), QStringLiteral("no"), QStringLiteral("-html"),
+                           QStringLiteral("-num_threads"), QStringLiteral("1")});
         }
     };
     const double cpu0 = childCpuSeconds();

@@ -17,7 +17,8 @@
 
 using namespace seqdock;
 
-namespace {
+namespace
+{
 int fail(const QString &message)
 {
     std::fprintf(stderr, "clusterbench: %s\n", qPrintable(message));
@@ -64,7 +65,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(reports);
     const QList<BatchQuery> queries = splitQueries(dir, reports);
     if (queries.isEmpty())
-        return fail(QStringLiteral("no queries in %1/queries.fa: run batchbench setup first").arg(dir));
+        return fail(
+            QStringLiteral("no queries in %1/queries.fa: run batchbench setup first").arg(dir));
 
     SlurmTestCluster cluster;
     const QString error = cluster.start(tasks);
@@ -74,11 +76,12 @@ int main(int argc, char *argv[])
     // A cluster in use has scheduled before: one small job first, so the batch's time holds
     // no first scheduling pass after start-up.
     QProcess warmUp;
-    warmUp.start(QStringLiteral("sbatch"), {QStringLiteral("--wait"), QStringLiteral("--output=/dev/null"),
-                                             QStringLiteral("--wrap=true")});
+    warmUp.start(QStringLiteral("sbatch"),
+                 {QStringLiteral("--wait"), QStringLiteral("--output=/dev/null"),
+                  QStringLiteral("--wrap=true")});
     if (!warmUp.waitForFinished(60000) || warmUp.exitCode() != 0)
-        return fail(QStringLiteral("the warm-up job did not run: ")
-                    + QString::fromLocal8Bit(warmUp.readAllStandardError()));
+        return fail(QStringLiteral("the warm-up job did not run: ") +
+                    QString::fromLocal8Bit(warmUp.readAllStandardError()));
 
     // The search bar's settings of the local batch benchmark.
     const BatchSettings search{QStringLiteral("blastp"), QStringLiteral("bench"),

@@ -23,16 +23,32 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 class SilentPrompter : public Prompter
 {
 public:
-    void message(QWidget *, const QString &text, Icon) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    void message(QWidget *, const QString &text, Icon) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
     bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> input(QWidget *, const QString &, const QString &,
+                                 const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString selectFolder(QWidget *) override { return {}; }
 };
 
@@ -62,29 +78,41 @@ QByteArray syntheticJson(int hits, int hspsPerHit, const QString &database)
         for (int k = 0; k < hspsPerHit; ++k) {
             const QString q = residues(random, 150);
             const double bits = 30 + random.bounded(400.0);
-            hsps.append(QJsonObject{{QStringLiteral("num"), k + 1}, {QStringLiteral("bit_score"), bits},
+            hsps.append(QJsonObject{{QStringLiteral("num"), k + 1},
+                                    {QStringLiteral("bit_score"), bits},
                                     {QStringLiteral("score"), int(bits * 2.5)},
                                     {QStringLiteral("evalue"), std::pow(10.0, -bits / 4)},
-                                    {QStringLiteral("identity"), 90}, {QStringLiteral("positive"), 110},
-                                    {QStringLiteral("query_from"), 1 + k * 40}, {QStringLiteral("query_to"), 150 + k * 40},
-                                    {QStringLiteral("hit_from"), 1}, {QStringLiteral("hit_to"), 150},
-                                    {QStringLiteral("align_len"), 150}, {QStringLiteral("gaps"), 0},
-                                    {QStringLiteral("qseq"), q}, {QStringLiteral("hseq"), q}, {QStringLiteral("midline"), q}});
+                                    {QStringLiteral("identity"), 90},
+                                    {QStringLiteral("positive"), 110},
+                                    {QStringLiteral("query_from"), 1 + k * 40},
+                                    {QStringLiteral("query_to"), 150 + k * 40},
+                                    {QStringLiteral("hit_from"), 1},
+                                    {QStringLiteral("hit_to"), 150},
+                                    {QStringLiteral("align_len"), 150},
+                                    {QStringLiteral("gaps"), 0},
+                                    {QStringLiteral("qseq"), q},
+                                    {QStringLiteral("hseq"), q},
+                                    {QStringLiteral("midline"), q}});
         }
         const QString id = QStringLiteral("E%1").arg(h);
-        hitList.append(QJsonObject{
-            {QStringLiteral("num"), h + 1},
-            {QStringLiteral("description"),
-             QJsonArray{QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("accession"), id},
-                                    {QStringLiteral("title"), QStringLiteral("synthetic protein %1").arg(h)}}}},
-            {QStringLiteral("len"), 300}, {QStringLiteral("hsps"), hsps}});
+        hitList.append(
+            QJsonObject{{QStringLiteral("num"), h + 1},
+                        {QStringLiteral("description"),
+                         QJsonArray{QJsonObject{{QStringLiteral("id"), id},
+                                                {QStringLiteral("accession"), id},
+                                                {QStringLiteral("title"),
+                                                 QStringLiteral("synthetic protein %1").arg(h)}}}},
+                        {QStringLiteral("len"), 300},
+                        {QStringLiteral("hsps"), hsps}});
     }
     const QJsonObject search{{QStringLiteral("query_id"), QStringLiteral("Query_1")},
                              {QStringLiteral("query_title"), QStringLiteral("bench query")},
-                             {QStringLiteral("query_len"), 300}, {QStringLiteral("hits"), hitList}};
-    const QJsonObject report{{QStringLiteral("program"), QStringLiteral("blastp")},
-                             {QStringLiteral("search_target"), QJsonObject{{QStringLiteral("db"), database}}},
-                             {QStringLiteral("results"), QJsonObject{{QStringLiteral("search"), search}}}};
+                             {QStringLiteral("query_len"), 300},
+                             {QStringLiteral("hits"), hitList}};
+    const QJsonObject report{
+        {QStringLiteral("program"), QStringLiteral("blastp")},
+        {QStringLiteral("search_target"), QJsonObject{{QStringLiteral("db"), database}}},
+        {QStringLiteral("results"), QJsonObject{{QStringLiteral("search"), search}}}};
     return QJsonDocument(QJsonObject{{QStringLiteral("BlastOutput2"),
                                       QJsonArray{QJsonObject{{QStringLiteral("report"), report}}}}})
         .toJson(QJsonDocument::Compact);
@@ -107,7 +135,8 @@ int main(int argc, char **argv)
     QDir().mkpath(appDir + QStringLiteral("/temp"));
     QDir().mkpath(appDir + QStringLiteral("/data/db"));
     QDir().mkpath(appDir + QStringLiteral("/bin"));
-    QFile::link(QStringLiteral(SEQDOCK_APP_DIR "/bin/fastacmd"), appDir + QStringLiteral("/bin/fastacmd"));
+    QFile::link(QStringLiteral(SEQDOCK_APP_DIR "/bin/fastacmd"),
+                appDir + QStringLiteral("/bin/fastacmd"));
     SilentPrompter prompter;
     NoOpener opener;
     AppContext context(AppPaths::forAppDir(appDir), prompter, opener);
@@ -119,11 +148,15 @@ int main(int argc, char **argv)
         QFile fasta(appDir + QStringLiteral("/data/db/bench"));
         fasta.open(QIODevice::WriteOnly);
         for (int h = 0; h < 5000; ++h)
-            fasta.write(QStringLiteral(">E%1 synthetic protein %1\n%2\n").arg(h).arg(residues(random, 300)).toUtf8());
+            fasta.write(QStringLiteral(">E%1 synthetic protein %1\n%2\n")
+                            .arg(h)
+                            .arg(residues(random, 300))
+                            .toUtf8());
         fasta.close();
         QProcess::execute(QStringLiteral("makeblastdb"),
-                          {QStringLiteral("-in"), fasta.fileName(), QStringLiteral("-dbtype"), QStringLiteral("prot"),
-                           QStringLiteral("-parse_seqids"), QStringLiteral("-out"), fasta.fileName()});
+                          {QStringLiteral("-in"), fasta.fileName(), QStringLiteral("-dbtype"),
+                           QStringLiteral("prot"), QStringLiteral("-parse_seqids"),
+                           QStringLiteral("-out"), fasta.fileName()});
     }
     const QString json = appDir + QStringLiteral("/temp/big.json");
     {
@@ -147,19 +180,22 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, small, page, QString(), nullptr, false);
+        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, small, page,
+                                                             QString(), nullptr, false);
         QApplication::processEvents();
         smallOpen << t.nsecsElapsed() / 1e6;
         delete window;
     }
-    std::printf("window after the page, sample-sized result (45 hits): median %.1f ms (limit 150)\n",
-                median(smallOpen));
+    std::printf(
+        "window after the page, sample-sized result (45 hits): median %.1f ms (limit 150)\n",
+        median(smallOpen));
 
     QList<double> open, sortE, sortId, fetch, direct;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, json, page, QString(), nullptr, false);
+        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, json, page,
+                                                             QString(), nullptr, false);
         QApplication::processEvents();
         open << t.nsecsElapsed() / 1e6;
         auto *table = window->findChild<QTableView *>(QStringLiteral("grdHits"));
@@ -187,16 +223,21 @@ int main(int argc, char **argv)
         ids.close();
         t.restart();
         QProcess::execute(QStringLiteral("blastdbcmd"),
-                          {QStringLiteral("-db"), appDir + QStringLiteral("/data/db/bench"), QStringLiteral("-entry_batch"),
-                           ids.fileName(), QStringLiteral("-out"), appDir + QStringLiteral("/temp/direct.fa")});
+                          {QStringLiteral("-db"), appDir + QStringLiteral("/data/db/bench"),
+                           QStringLiteral("-entry_batch"), ids.fileName(), QStringLiteral("-out"),
+                           appDir + QStringLiteral("/temp/direct.fa")});
         direct << t.nsecsElapsed() / 1e6;
         delete window;
     }
-    std::printf("open in the window (read JSON, build, show): median %.0f ms (limit 300)\n", median(open));
-    std::printf("sort by E-value: median %.1f ms, by ID: median %.1f ms (limit 50)\n", median(sortE), median(sortId));
-    std::printf("fetch 1,000 hits into the list: median %.0f ms; blastdbcmd -entry_batch alone: %.0f ms; "
-                "ratio %.2f (limit 2)\n",
-                median(fetch), median(direct), median(fetch) / qMax(1.0, median(direct)));
-    std::printf("sequences in the list after the runs: %lld\n", static_cast<long long>(workspace.store().Count()));
+    std::printf("open in the window (read JSON, build, show): median %.0f ms (limit 300)\n",
+                median(open));
+    std::printf("sort by E-value: median %.1f ms, by ID: median %.1f ms (limit 50)\n",
+                median(sortE), median(sortId));
+    std::printf(
+        "fetch 1,000 hits into the list: median %.0f ms; blastdbcmd -entry_batch alone: %.0f ms; "
+        "ratio %.2f (limit 2)\n",
+        median(fetch), median(direct), median(fetch) / qMax(1.0, median(direct)));
+    std::printf("sequences in the list after the runs: %lld\n",
+                static_cast<long long>(workspace.store().count()));
     return 0;
 }

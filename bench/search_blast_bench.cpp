@@ -11,9 +11,9 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
-#include "ui/main/frmmain.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -36,9 +36,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace seqdock;
+
 extern char **environ;
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,8 +54,8 @@ double selfCpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 class TimingOpener : public Opener
@@ -98,24 +101,24 @@ double spawnAndWait(const QStringList &argv)
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
-        || WEXITSTATUS(status) != 0) {
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "failed: %s\n", qPrintable(argv.join(u' ')));
         return -1;
     }
     return msSince(start, Clock::now());
 }
 
-struct Figures
-{
+struct Figures {
     std::vector<double> values;
     void add(double v) { values.push_back(v); }
     double median() const
     {
         std::vector<double> v = values;
         std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2]
-                                            : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        return v.empty()      ? 0
+               : v.size() % 2 ? v[v.size() / 2]
+                              : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
     double min() const { return *std::min_element(values.begin(), values.end()); }
     double max() const { return *std::max_element(values.begin(), values.end()); }
@@ -127,8 +130,7 @@ void printRow(const char *name, const Figures &f)
                 f.max());
 }
 
-struct Window
-{
+struct Window {
     Window(const QString &appDir, const QStringList &files)
         : paths(AppPaths::forAppDir(appDir)), w(paths, prompter, opener)
     {
@@ -166,7 +168,7 @@ struct Window
     AppPaths paths;
     PrintingPrompter prompter;
     TimingOpener opener;
-    frmMain w;
+    MainWindow w;
     QPushButton *button = nullptr;
     Clock::time_point clicked, started, finished;
 };
@@ -206,15 +208,15 @@ int search(const QString &appDir, const QString &query, const QString &database,
     direct[out + 1] = QStringLiteral("temp/direct.htm");
     const QString threads = QString::number(QThread::idealThreadCount());
     const QStringList wrapper{QStringLiteral("legacy_blast"), QStringLiteral("blastall"),
-                              QStringLiteral("-p"), win.w.currentProgram(),
-                              QStringLiteral("-i"), QStringLiteral("temp/1.ts"),
-                              QStringLiteral("-d"), QStringLiteral("data/db/") + database,
-                              QStringLiteral("-M"), win.w.currentMatrix(),
-                              QStringLiteral("-e"), win.w.currentEValue(),
-                              QStringLiteral("-F"), QStringLiteral("F"),
-                              QStringLiteral("-o"), QStringLiteral("temp/legacy.htm"),
-                              QStringLiteral("-T"), QStringLiteral("T"),
-                              QStringLiteral("-a"), threads};
+                              QStringLiteral("-p"),           win.w.currentProgram(),
+                              QStringLiteral("-i"),           QStringLiteral("temp/1.ts"),
+                              QStringLiteral("-d"),           QStringLiteral("data/db/") + database,
+                              QStringLiteral("-M"),           win.w.currentMatrix(),
+                              QStringLiteral("-e"),           win.w.currentEValue(),
+                              QStringLiteral("-F"),           QStringLiteral("F"),
+                              QStringLiteral("-o"),           QStringLiteral("temp/legacy.htm"),
+                              QStringLiteral("-T"),           QStringLiteral("T"),
+                              QStringLiteral("-a"),           threads};
     QDir::setCurrent(appDir);
     if (spawnAndWait(direct) < 0 || (legacy && spawnAndWait(wrapper) < 0))
         return 1;
@@ -274,8 +276,9 @@ int idle(const QString &workDir, const QString &seconds)
     QFile tool(appDir + QStringLiteral("/bin/blastall"));
     QFile db(appDir + QStringLiteral("/data/db/stand-in.psq"));
     QFile query(workDir + QStringLiteral("/idle-query.fa"));
-    if (!tool.open(QIODevice::WriteOnly) || tool.write(sleepingTool) < 0 || !db.open(QIODevice::WriteOnly)
-        || !query.open(QIODevice::WriteOnly) || query.write(">q\nMVHLTPEEKSAVTALWGKV\n") < 0)
+    if (!tool.open(QIODevice::WriteOnly) || tool.write(sleepingTool) < 0 ||
+        !db.open(QIODevice::WriteOnly) || !query.open(QIODevice::WriteOnly) ||
+        query.write(">q\nMVHLTPEEKSAVTALWGKV\n") < 0)
         return 1;
     tool.close();
     query.close();
@@ -284,8 +287,8 @@ int idle(const QString &workDir, const QString &seconds)
 
     Window win(appDir, {query.fileName()});
     int wakeUps = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                     &win.w, [&] { ++wakeUps; });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &win.w,
+                     [&] { ++wakeUps; });
     const double cpu0 = selfCpuMs();
     const double wall = win.blast();
     const double cpu = selfCpuMs() - cpu0;

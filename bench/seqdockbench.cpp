@@ -3,12 +3,12 @@
 // prints one line of key=value figures for bench/run.sh to compare with other tools.
 #include "app/opener.h"
 #include "search/queryfile.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/frmseq.h"
 #include "ui/common/prompter.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
-#include "ui/common/seqview.h"
+#include "ui/common/sequenceview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequenceeditor.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 #include "workspace/fastareader.h"
 #include "workspace/workspace.h"
 
@@ -22,25 +22,28 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+using namespace seqdock;
 
 extern char **environ;
 
-namespace {
+namespace
+{
 // Ends the process at once, as a user closing the program does not wait for millions of
 // records to be freed one by one; the figures are printed already.
 [[noreturn]] void quickExit(int code)
@@ -86,8 +89,7 @@ long currentRssKb()
 }
 
 // A small fast generator so that 1 GB is written in seconds.
-struct Rng
-{
+struct Rng {
     quint64 s = 0x9E3779B97F4A7C15ull;
     quint32 next()
     {
@@ -115,9 +117,10 @@ int genProteins(const QString &path, qint64 bytes, qint64 records)
     QByteArray out;
     out.reserve(8 << 20);
     for (qint64 i = 1; i <= records; ++i) {
-        out += ">sp|P" + QByteArray::number(i).rightJustified(7, '0') + "|PROT" + QByteArray::number(i)
-               + " Generated protein OS=Bench\n";
-        const qint64 residues = qMax<qint64>(1, (perRecord - 40) * 60 / 61 + qint64(rng.next() % 21) - 10);
+        out += ">sp|P" + QByteArray::number(i).rightJustified(7, '0') + "|PROT" +
+               QByteArray::number(i) + " Generated protein OS=Bench\n";
+        const qint64 residues =
+            qMax<qint64>(1, (perRecord - 40) * 60 / 61 + qint64(rng.next() % 21) - 10);
         for (qint64 r = 0; r < residues; r += 60) {
             const qint64 n = qMin<qint64>(60, residues - r);
             for (qint64 k = 0; k < n; ++k)
@@ -186,13 +189,14 @@ int readBench(const QString &path, int threads, qint64 chunkBytes)
         nullptr, {}, options);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long rssAfter = currentRssKb();
-    const qint64 records = workspace.store().Count();
-    const double overhead = records ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / records : 0;
-    std::printf("read threads=%d seconds=%.3f MBps=%.0f records=%lld residues=%lld "
-                "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f status=%d\n",
-                threads, seconds, result.bytesRead / 1e6 / seconds, records, residues,
-                peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)), overhead,
-                int(result.status));
+    const qint64 records = workspace.store().count();
+    const double overhead =
+        records ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / records : 0;
+    std::printf(
+        "read threads=%d seconds=%.3f MBps=%.0f records=%lld residues=%lld "
+        "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f status=%d\n",
+        threads, seconds, result.bytesRead / 1e6 / seconds, records, residues,
+        peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)), overhead, int(result.status));
     return result.status == FastaReader::Status::Ok ? 0 : 1;
 }
 
@@ -202,11 +206,15 @@ public:
     int messages = 0;
     void message(QWidget *, const QString &, Icon) override { ++messages; }
     bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override
+    std::optional<QString> input(QWidget *, const QString &, const QString &,
+                                 const QString &) override
     {
         return std::nullopt;
     }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
     {
         return saveAs;
@@ -229,14 +237,14 @@ double msSince(QElapsedTimer &t)
 }
 
 // The sequence view and the list of a window that holds a large file: scrolling, painted.
-void benchViewAndList(frmMain &w, QElapsedTimer &t)
+void benchViewAndList(MainWindow &w, QElapsedTimer &t)
 {
-    SeqListView *list = w.list();
+    SequenceListView *list = w.list();
     const int rows = w.listModel()->rowCount();
     // The sequence view: shows the current record without a copy of its residues.
-    SeqView *view = w.sequenceView();
-    const seq *current = w.workspace().current();
-    const bool shared = current && view->text().constData() == current->seqSequence.constData();
+    SequenceView *view = w.sequenceView();
+    const SequenceRecord *current = w.workspace().current();
+    const bool shared = current && view->text().constData() == current->residues.constData();
     QScrollBar *vbar = view->verticalScrollBar();
     double viewWorst = 0;
     for (int i = 0; i <= 10; ++i) {
@@ -246,7 +254,7 @@ void benchViewAndList(frmMain &w, QElapsedTimer &t)
         viewWorst = qMax(viewWorst, msSince(t));
     }
     std::printf("view residues=%lld shares_store_bytes=%d worst_scroll_paint_ms=%.2f\n",
-                qlonglong(current ? current->seqSequence.size() : 0), int(shared), viewWorst);
+                qlonglong(current ? current->residues.size() : 0), int(shared), viewWorst);
 
     // The list: jumps across the whole list, each painted.
     QScrollBar *lbar = list->verticalScrollBar();
@@ -258,31 +266,29 @@ void benchViewAndList(frmMain &w, QElapsedTimer &t)
         listWorst = qMax(listWorst, msSince(t));
     }
     std::printf("list rows=%d worst_scroll_paint_ms=%.2f\n", rows, listWorst);
-
 }
 
 // A search's query file for the biggest record, and "SaveSeqs" of every entry.
-void benchQueryAndSave(frmMain &w, const AppPaths &paths, qint32 biggestId, qint64 biggest,
+void benchQueryAndSave(MainWindow &w, const AppPaths &paths, qint32 biggestId, qint64 biggest,
                        const QString &saveTo, QElapsedTimer &t)
 {
-    SeqListView *list = w.list();
-    SeqListModel *model = w.listModel();
+    SequenceListView *list = w.list();
+    SequenceListModel *model = w.listModel();
     const int rows = model->rowCount();
     // A search's query file for the biggest record.
     t.restart();
     QString error;
-    const bool written = WriteQueryFile(w.workspace().store(), paths, biggestId, &error);
+    const bool written = writeQueryFile(w.workspace().store(), paths, biggestId, &error);
     const double queryMs = msSince(t);
     std::printf("query residues=%lld seconds=%.3f ok=%d\n", qlonglong(biggest), queryMs / 1000,
                 int(written));
-    QFile::remove(paths.TempPath + QString::number(biggestId) + QStringLiteral(".ts"));
+    QFile::remove(paths.tempPath + QString::number(biggestId) + QStringLiteral(".ts"));
 
     // "SaveSeqs" of every entry, when a target is given.
     if (!saveTo.isEmpty() && rows > 0) {
         QAction *saveSeqs = w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"));
-        list->selectionModel()->select(
-            QItemSelection(model->index(0), model->index(rows - 1)),
-            QItemSelectionModel::ClearAndSelect);
+        list->selectionModel()->select(QItemSelection(model->index(0), model->index(rows - 1)),
+                                       QItemSelectionModel::ClearAndSelect);
         t.restart();
         saveSeqs->trigger();
         const double saveMs = msSince(t);
@@ -291,14 +297,13 @@ void benchQueryAndSave(frmMain &w, const AppPaths &paths, qint32 biggestId, qint
                     saved / 1e6 / (saveMs / 1000), saved);
         QFile::remove(saveTo);
     }
-
 }
 
 // Deleting many selected entries at once.
-void benchDeletes(frmMain &w, QElapsedTimer &t)
+void benchDeletes(MainWindow &w, QElapsedTimer &t)
 {
-    SeqListView *list = w.list();
-    SeqListModel *model = w.listModel();
+    SequenceListView *list = w.list();
+    SequenceListModel *model = w.listModel();
     // Deleting 100,000 selected entries (or half of a smaller list), first as one run of
     // entries, then as 10,000 runs of ten spread over the list (as control-clicks leave it).
     QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
@@ -310,8 +315,8 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
         QCoreApplication::processEvents();
         list->viewport()->repaint();
         const double delMs = msSince(t);
-        std::printf("delete shape=%s entries=%d seconds=%.3f remaining=%d\n", shape, count, delMs / 1000,
-                    model->rowCount());
+        std::printf("delete shape=%s entries=%d seconds=%.3f remaining=%d\n", shape, count,
+                    delMs / 1000, model->rowCount());
     };
     if (model->rowCount() > 1) {
         const int rowsNow = model->rowCount();
@@ -340,7 +345,7 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
     QuietPrompter prompter;
     prompter.saveAs = saveTo;
     NoOpener opener;
-    frmMain w(paths, prompter, opener);
+    MainWindow w(paths, prompter, opener);
     w.startUp({});
     w.show();
     QCoreApplication::processEvents();
@@ -359,28 +364,29 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
     t.start();
     sinceTick.start();
     tick.start();
-    w.OpenSeqFile(path);
+    w.openSequenceFile(path);
     tick.stop();
     QCoreApplication::processEvents();
-    SeqListView *list = w.list();
-    SeqListModel *model = w.listModel();
+    SequenceListView *list = w.list();
+    SequenceListModel *model = w.listModel();
     const int rows = model->rowCount();
     const QModelIndex last = model->index(rows - 1);
     list->viewport()->repaint();
     const double openMs = msSince(t);
     const bool lastShown = list->viewport()->rect().intersects(list->visualRect(last));
-    const bool lastSelected = list->selectedCount() == 1 && list->selectionModel()->isSelected(last)
-                              && w.workspace().CurSeqID() == model->idAt(rows - 1);
+    const bool lastSelected = list->selectedCount() == 1 &&
+                              list->selectionModel()->isSelected(last) &&
+                              w.workspace().currentId() == model->idAt(rows - 1);
     const long rssAfter = currentRssKb();
     qint64 residues = 0;
     qint64 biggest = 0;
     qint32 biggestId = 0;
     for (int r = 0; r < rows; ++r) {
-        const seq *s = w.workspace().store().GetSeq(model->idAt(r));
-        residues += s->seqSequence.size();
-        if (s->seqSequence.size() > biggest) {
-            biggest = s->seqSequence.size();
-            biggestId = s->seqid;
+        const SequenceRecord *s = w.workspace().store().find(model->idAt(r));
+        residues += s->residues.size();
+        if (s->residues.size() > biggest) {
+            biggest = s->residues.size();
+            biggestId = s->id;
         }
     }
     const double fileBytes = double(QFileInfo(path).size());
@@ -389,8 +395,8 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
                 "worst_event_gap_ms=%.1f peak_above_empty_bytes_per_residue=%.3f\n",
                 openMs / 1000, fileBytes / 1e6 / (openMs / 1000), rows, int(lastShown),
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
-                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0, worstGapMs,
-                (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0,
+                worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
 
     if (openOnly) {
         dir.remove();
@@ -406,8 +412,7 @@ void benchDeletes(frmMain &w, QElapsedTimer &t)
 
 // One finished child process: its wall time, processor time and peak memory, and what it
 // printed when its output was kept.
-struct Run
-{
+struct Run {
     double wall = 0;
     double cpu = 0;
     long peakKb = 0;
@@ -419,7 +424,8 @@ struct Run
 // that is read whole (keepOutput), to the file toFile, or to /dev/null.
 Run spawnAndWait(const QStringList &argv, bool keepOutput, const QString &toFile = {})
 {
-    const QByteArray target = toFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(toFile);
+    const QByteArray target =
+        toFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(toFile);
     Run run;
     std::vector<QByteArray> bytes;
     for (const QString &a : argv)
@@ -465,8 +471,8 @@ Run spawnAndWait(const QStringList &argv, bool keepOutput, const QString &toFile
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.wall = timer.nsecsElapsed() / 1e9;
-    run.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
-              + usage.ru_stime.tv_usec / 1e6;
+    run.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+              usage.ru_stime.tv_usec / 1e6;
     run.peakKb = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -516,7 +522,7 @@ void warmCache(const QString &path)
     const AppPaths paths = AppPaths::forAppDir(dir.path());
     QuietPrompter prompter;
     NoOpener opener;
-    frmMain w(paths, prompter, opener);
+    MainWindow w(paths, prompter, opener);
     w.startUp({});
     w.show();
     QCoreApplication::processEvents();
@@ -526,7 +532,7 @@ void warmCache(const QString &path)
         Rng rng;
         for (qint64 i = 0; i < bases; ++i)
             residues[i] = "ACGT"[rng.next() & 3];
-        if (w.workspace().AddSeqToList(residues, "genome") != Workspace::AddResult::Added)
+        if (w.workspace().addSequence(residues, "genome") != Workspace::AddResult::Added)
             quickExit(1);
     }
     QCoreApplication::processEvents();
@@ -538,10 +544,10 @@ void warmCache(const QString &path)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *editor = new frmSeq(w.prompter(), w.workspace(), EditorMode::Modify, &w);
+        auto *editor = new SequenceEditor(w.prompter(), w.workspace(), EditorMode::Modify, &w);
         editor->show();
         QCoreApplication::processEvents();
-        auto *box = editor->findChild<SeqView *>(QStringLiteral("txtSequence"));
+        auto *box = editor->findChild<SequenceView *>(QStringLiteral("txtSequence"));
         if (!box)
             quickExit(1);
         box->viewport()->repaint();
@@ -573,8 +579,8 @@ void warmCache(const QString &path)
         w.list()->viewport()->repaint();
         w.sequenceView()->viewport()->repaint();
         saves.push_back(msSince(t));
-        const seq *record = w.workspace().current();
-        intact = intact && record && record->seqSequence.size() == bases + 20 * (run + 1) - (run + 1);
+        const SequenceRecord *record = w.workspace().current();
+        intact = intact && record && record->residues.size() == bases + 20 * (run + 1) - (run + 1);
         delete editor;
         QCoreApplication::processEvents();
     }
@@ -588,23 +594,130 @@ void warmCache(const QString &path)
 
 // Everything in one run: the files are generated (unless present), then each measurement
 // runs `runs` times in turn with the others, and the medians and their ratios are printed.
+// Every figure of one input over the runs.
+struct InputFigures {
+    std::vector<double> seqtk, seqtkWrite, seqkit, read1, readN, open, openWall, save, peak1, peakN,
+        peakOpen, held, gap, del, delSpread, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
+    double records = 0, residues = 0, saved = 0;
+};
+
+InputFigures measureInput(const QString &self, const QString &path, const QString &saveTo, int runs)
+{
+    InputFigures f;
+    for (int r = 0; r < runs; ++r) {
+        const Run t = spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), path}, false);
+        f.seqtk.push_back(t.wall);
+        f.seqtkPeak.push_back(t.peakKb);
+        f.seqtkWrite.push_back(
+            spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), path}, false, saveTo)
+                .wall);
+        QFile::remove(saveTo);
+        const Run k =
+            spawnAndWait({QStringLiteral("seqkit"), QStringLiteral("stats"), path}, false);
+        f.seqkit.push_back(k.wall);
+        f.seqkitPeak.push_back(k.peakKb);
+        auto f1 = figures(
+            spawnAndWait({self, QStringLiteral("read"), path, QStringLiteral("1")}, true).out,
+            "read");
+        f.read1.push_back(f1["seconds"]);
+        f.peak1.push_back(f1["peak_bytes_per_residue"]);
+        auto fN = figures(
+            spawnAndWait({self, QStringLiteral("read"), path, QStringLiteral("0")}, true).out,
+            "read");
+        f.readN.push_back(fN["seconds"]);
+        f.peakN.push_back(fN["peak_bytes_per_residue"]);
+        f.records = fN["records"];
+        f.residues = fN["residues"];
+        const Run w = spawnAndWait({self, QStringLiteral("window"), path, saveTo}, true);
+        auto fo = figures(w.out, "open");
+        f.open.push_back(fo["seconds"]);
+        f.peakOpen.push_back(fo["peak_bytes_per_residue"]);
+        f.held.push_back(fo["held_bytes_per_record_beyond_residues"]);
+        f.gap.push_back(fo["worst_event_gap_ms"]);
+        f.openWall.push_back(w.wall);
+        if (fo["last_shown"] != 1 || fo["last_only_selected"] != 1)
+            std::printf("  run %d: the last record was not shown current and only selected\n",
+                        r + 1);
+        auto fs = figures(w.out, "save");
+        f.save.push_back(fs["seconds"]);
+        f.saved = fs["bytes"];
+        for (const QByteArray &l : w.out.split('\n')) {
+            if (l.startsWith("delete shape=run "))
+                f.del.push_back(figures(l, "delete")["seconds"]);
+            if (l.startsWith("delete shape=spread "))
+                f.delSpread.push_back(figures(l, "delete")["seconds"]);
+        }
+        f.listPaint.push_back(figures(w.out, "list")["worst_scroll_paint_ms"]);
+        f.viewPaint.push_back(figures(w.out, "view")["worst_scroll_paint_ms"]);
+        f.query.push_back(figures(w.out, "query")["seconds"]);
+    }
+    return f;
+}
+
+// The medians of one input's figures, beside seqtk's and seqkit's.
+void printInput(const QString &label, const QString &path, double mb, int runs,
+                const InputFigures &f)
+{
+    const double tk = median(f.seqtk), kt = median(f.seqkit);
+    auto line = [&](const char *what, double seconds, double bytes) {
+        std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk/this %5.2f   seqkit/this %5.2f\n", what,
+                    seconds, bytes / 1e6 / seconds, tk / seconds, kt / seconds);
+    };
+    std::printf("\n%s: %s, %.0f MB, %.0f records, %.0f residues (medians of %d runs)\n",
+                qPrintable(label), qPrintable(QFileInfo(path).fileName()), mb, f.records,
+                f.residues, runs);
+    // A spawned tool's peak is at least this harness's own size when it starts (about 30 MB).
+    std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqtk seq FILE >/dev/null", tk,
+                mb / tk, long(median(f.seqtkPeak)));
+    std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqkit stats FILE", kt, mb / kt,
+                long(median(f.seqkitPeak)));
+    line("read+clean+store, 1 thread", median(f.read1), mb * 1e6);
+    line("read+clean+store, all threads", median(f.readN), mb * 1e6);
+    line("open to shown in frmMain (offscreen)", median(f.open), mb * 1e6);
+    std::printf("  %-44s %8.3f s %7.0f MB/s\n", "seqtk seq FILE >OUT (a write, not synced)",
+                median(f.seqtkWrite), mb / median(f.seqtkWrite));
+    std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk>OUT/this %5.2f\n",
+                "SaveSeqs of every entry (committed to disk)", median(f.save),
+                f.saved / 1e6 / median(f.save), median(f.seqtkWrite) / median(f.save));
+    std::printf("  %-44s %8.3f s (whole process, start to exit)\n",
+                "frmMain run: open, scroll, save, delete", median(f.openWall));
+    std::printf(
+        "  peak memory per residue: %.3f B (1 thread), %.3f B (all threads), %.3f B (window)\n",
+        median(f.peak1), median(f.peakN), median(f.peakOpen));
+    if (f.records > 1)
+        std::printf("  held per record beyond its residues: %.0f B\n", median(f.held));
+    else
+        std::printf("  held beyond the residues: %.1f MB\n", median(f.held) / 1e6);
+    std::printf("  longest the window went without handling events while reading: %.1f ms\n",
+                median(f.gap));
+    std::printf("  worst paint after a scroll jump: list %.2f ms, sequence view %.2f ms\n",
+                median(f.listPaint), median(f.viewPaint));
+    std::printf("  query file of the longest record: %.3f s\n", median(f.query));
+    if (f.records > 1)
+        std::printf("  delete of %s selected entries: %.3f s as one run, %.3f s as 10,000 runs "
+                    "of ten\n",
+                    f.records >= 200000 ? "100,000" : "half the", median(f.del),
+                    median(f.delSpread));
+}
+
 int suite(const QString &dirPath, int runs, bool keep)
 {
     QDir dir(dirPath);
     if (!dir.mkpath(QStringLiteral(".")))
         return 1;
     const QString self = QCoreApplication::applicationFilePath();
-    struct Input
-    {
+    struct Input {
         QString label;
         QString path;
         QStringList gen;
     };
     const QList<Input> inputs = {
-        {QStringLiteral("1 GB protein FASTA, 2,000,000 records"), dir.filePath(QStringLiteral("proteins.fa")),
+        {QStringLiteral("1 GB protein FASTA, 2,000,000 records"),
+         dir.filePath(QStringLiteral("proteins.fa")),
          {self, QStringLiteral("gen-proteins"), dir.filePath(QStringLiteral("proteins.fa")),
           QStringLiteral("1000000000"), QStringLiteral("2000000")}},
-        {QStringLiteral("one 250 Mbp nucleotide record"), dir.filePath(QStringLiteral("genome.fa")),
+        {QStringLiteral("one 250 Mbp nucleotide record"),
+         dir.filePath(QStringLiteral("genome.fa")),
          {self, QStringLiteral("gen-genome"), dir.filePath(QStringLiteral("genome.fa")),
           QStringLiteral("250000000")}},
         {QStringLiteral("one 250 Mbp record on one line, as SaveSeqs writes it"),
@@ -622,88 +735,8 @@ int suite(const QString &dirPath, int runs, bool keep)
         }
         warmCache(in.path);
         const double mb = QFileInfo(in.path).size() / 1e6;
-        std::vector<double> seqtk, seqtkWrite, seqkit, read1, readN, open, openWall, save, peak1, peakN, peakOpen,
-            held, gap, del, delSpread, listPaint, viewPaint, query, seqkitPeak, seqtkPeak;
-        double records = 0, residues = 0, saved = 0;
-        for (int r = 0; r < runs; ++r) {
-            const Run t = spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false);
-            seqtk.push_back(t.wall);
-            seqtkPeak.push_back(t.peakKb);
-            seqtkWrite.push_back(
-                spawnAndWait({QStringLiteral("seqtk"), QStringLiteral("seq"), in.path}, false, saveTo).wall);
-            QFile::remove(saveTo);
-            const Run k = spawnAndWait({QStringLiteral("seqkit"), QStringLiteral("stats"), in.path}, false);
-            seqkit.push_back(k.wall);
-            seqkitPeak.push_back(k.peakKb);
-            auto f1 = figures(spawnAndWait({self, QStringLiteral("read"), in.path, QStringLiteral("1")}, true).out,
-                              "read");
-            read1.push_back(f1["seconds"]);
-            peak1.push_back(f1["peak_bytes_per_residue"]);
-            auto fN = figures(spawnAndWait({self, QStringLiteral("read"), in.path, QStringLiteral("0")}, true).out,
-                              "read");
-            readN.push_back(fN["seconds"]);
-            peakN.push_back(fN["peak_bytes_per_residue"]);
-            records = fN["records"];
-            residues = fN["residues"];
-            const Run w = spawnAndWait({self, QStringLiteral("window"), in.path, saveTo}, true);
-            auto fo = figures(w.out, "open");
-            open.push_back(fo["seconds"]);
-            peakOpen.push_back(fo["peak_bytes_per_residue"]);
-            held.push_back(fo["held_bytes_per_record_beyond_residues"]);
-            gap.push_back(fo["worst_event_gap_ms"]);
-            openWall.push_back(w.wall);
-            if (fo["last_shown"] != 1 || fo["last_only_selected"] != 1)
-                std::printf("  run %d: the last record was not shown current and only selected\n", r + 1);
-            auto fs = figures(w.out, "save");
-            save.push_back(fs["seconds"]);
-            saved = fs["bytes"];
-            for (const QByteArray &l : w.out.split('\n')) {
-                if (l.startsWith("delete shape=run "))
-                    del.push_back(figures(l, "delete")["seconds"]);
-                if (l.startsWith("delete shape=spread "))
-                    delSpread.push_back(figures(l, "delete")["seconds"]);
-            }
-            listPaint.push_back(figures(w.out, "list")["worst_scroll_paint_ms"]);
-            viewPaint.push_back(figures(w.out, "view")["worst_scroll_paint_ms"]);
-            query.push_back(figures(w.out, "query")["seconds"]);
-        }
-        const double tk = median(seqtk), kt = median(seqkit);
-        auto line = [&](const char *what, double seconds, double bytes) {
-            std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk/this %5.2f   seqkit/this %5.2f\n", what,
-                        seconds, bytes / 1e6 / seconds, tk / seconds, kt / seconds);
-        };
-        std::printf("\n%s: %s, %.0f MB, %.0f records, %.0f residues (medians of %d runs)\n",
-                    qPrintable(in.label), qPrintable(QFileInfo(in.path).fileName()), mb, records, residues,
-                    runs);
-        // A spawned tool's peak is at least this harness's own size when it starts (about 30 MB).
-        std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqtk seq FILE >/dev/null", tk, mb / tk,
-                    long(median(seqtkPeak)));
-        std::printf("  %-44s %8.3f s %7.0f MB/s   peak %ld KB\n", "seqkit stats FILE", kt, mb / kt,
-                    long(median(seqkitPeak)));
-        line("read+clean+store, 1 thread", median(read1), mb * 1e6);
-        line("read+clean+store, all threads", median(readN), mb * 1e6);
-        line("open to shown in frmMain (offscreen)", median(open), mb * 1e6);
-        std::printf("  %-44s %8.3f s %7.0f MB/s\n", "seqtk seq FILE >OUT (a write, not synced)",
-                    median(seqtkWrite), mb / median(seqtkWrite));
-        std::printf("  %-44s %8.3f s %7.0f MB/s   seqtk>OUT/this %5.2f\n",
-                    "SaveSeqs of every entry (committed to disk)", median(save),
-                    saved / 1e6 / median(save), median(seqtkWrite) / median(save));
-        std::printf("  %-44s %8.3f s (whole process, start to exit)\n", "frmMain run: open, scroll, save, delete",
-                    median(openWall));
-        std::printf("  peak memory per residue: %.3f B (1 thread), %.3f B (all threads), %.3f B (window)\n",
-                    median(peak1), median(peakN), median(peakOpen));
-        if (records > 1)
-            std::printf("  held per record beyond its residues: %.0f B\n", median(held));
-        else
-            std::printf("  held beyond the residues: %.1f MB\n", median(held) / 1e6);
-        std::printf("  longest the window went without handling events while reading: %.1f ms\n",
-                    median(gap));
-        std::printf("  worst paint after a scroll jump: list %.2f ms, sequence view %.2f ms\n",
-                    median(listPaint), median(viewPaint));
-        std::printf("  query file of the longest record: %.3f s\n", median(query));
-        if (records > 1)
-            std::printf("  delete of %s selected entries: %.3f s as one run, %.3f s as 10,000 runs of ten\n",
-                        records >= 200000 ? "100,000" : "half the", median(del), median(delSpread));
+        const InputFigures f = measureInput(self, in.path, saveTo, runs);
+        printInput(in.label, in.path, mb, runs, f);
         std::fflush(stdout);
         QFile::remove(saveTo);
         if (!keep)
@@ -724,7 +757,8 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("gen-proteins") && args.size() == 5)
         return genProteins(args[2], args[3].toLongLong(), args[4].toLongLong());
     if (command == QLatin1String("gen-genome") && (args.size() == 4 || args.size() == 5))
-        return genGenome(args[2], args[3].toLongLong(), args.size() == 5 ? args[4].toLongLong() : 60);
+        return genGenome(args[2], args[3].toLongLong(),
+                         args.size() == 5 ? args[4].toLongLong() : 60);
     if (command == QLatin1String("read") && (args.size() == 4 || args.size() == 5))
         quickExit(readBench(args[2], args[3].toInt(), args.value(4).toLongLong()));
     if (command == QLatin1String("window") && (args.size() == 3 || args.size() == 4))
@@ -737,9 +771,11 @@ int main(int argc, char *argv[])
         const int runs = args.size() > 3 ? qMax(1, args[3].toInt()) : 3;
         return suite(args[2], runs, args.contains(QLatin1String("--keep")));
     }
-    std::fprintf(stderr,
-                 "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES [WIDTH]\n"
-                 "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE [SAVE_TO] | open FILE\n"
-                 "       | editor BASES [RUNS] | suite DIR [RUNS] [--keep]\n");
+    std::fprintf(
+        stderr,
+        "usage: seqdockbench gen-proteins FILE BYTES RECORDS | gen-genome FILE BASES [WIDTH]\n"
+        "       | read FILE THREADS [PIECE_BYTES] (0 threads: one per core) | window FILE "
+        "[SAVE_TO] | open FILE\n"
+        "       | editor BASES [RUNS] | suite DIR [RUNS] [--keep]\n");
     return 2;
 }

@@ -5,10 +5,10 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/frmseq.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequenceeditor.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 long residentKiB()
 {
@@ -34,7 +37,7 @@ long residentKiB()
     return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-void selectRows(frmMain &w, int first, int last)
+void selectRows(MainWindow &w, int first, int last)
 {
     QItemSelection rows(w.listModel()->index(first), w.listModel()->index(last));
     w.list()->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
@@ -57,12 +60,12 @@ int main(int argc, char **argv)
         QFile in(input);
         in.open(QIODevice::WriteOnly);
         for (int i = 0; i < records; ++i)
-            in.write(">seq" + QByteArray::number(i) + " soak record\r\n"
-                     + QByteArray(300 + 7 * i, "ACDEFGHIKLMNPQRSTVWY"[i % 20]) + "\r\n");
+            in.write(">seq" + QByteArray::number(i) + " soak record\r\n" +
+                     QByteArray(300 + 7 * i, "ACDEFGHIKLMNPQRSTVWY"[i % 20]) + "\r\n");
     }
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(folder.paths(), prompter, opener);
+    MainWindow w(folder.paths(), prompter, opener);
     w.startUp({});
     w.show();
     QAction *remove = w.findChild<QAction *>(QStringLiteral("mnuDelete"));
@@ -73,15 +76,15 @@ int main(int argc, char **argv)
     const long startKiB = residentKiB();
     std::printf("cycle %6d  rss %7ld KiB\n", 0, startKiB);
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        if (w.OpenSeqFile(input) != FastaReader::Status::Ok
-            || w.listModel()->rowCount() != records) {
+        if (w.openSequenceFile(input) != FastaReader::Status::Ok ||
+            w.listModel()->rowCount() != records) {
             std::fprintf(stderr, "cycle %d: the file was not read whole\n", cycle);
             return 1;
         }
         // Edit the first record in the editor, as a double-click does.
         selectRows(w, 0, 0);
         {
-            frmSeq editor(w.prompter(), w.workspace(), EditorMode::Modify, &w);
+            SequenceEditor editor(w.prompter(), w.workspace(), EditorMode::Modify, &w);
             editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))
                 ->setPlainText(QStringLiteral("MKV").repeated(1 + cycle % 50));
             editor.findChild<QLineEdit *>(QStringLiteral("txtSeqName"))
@@ -95,9 +98,9 @@ int main(int argc, char **argv)
         prompter.answers.enqueue(output);
         saveAll->trigger();
         remove->trigger();
-        if (w.workspace().store().Count() != 0 || !prompter.messages().isEmpty()) {
+        if (w.workspace().store().count() != 0 || !prompter.messages().isEmpty()) {
             std::fprintf(stderr, "cycle %d: %d records left, %d prompts\n", cycle,
-                         int(w.workspace().store().Count()), int(prompter.messages().size()));
+                         int(w.workspace().store().count()), int(prompter.messages().size()));
             return 1;
         }
         prompter.shown.clear();

@@ -6,10 +6,10 @@
 // outside, by a second process that pings the window's event loop over a
 // socket every millisecond and takes the longest wait for an answer.
 #include "app/opener.h"
-#include "ui/main/frmmain.h"
 #include "ui/common/prompter.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 qint64 nowNs(clockid_t clock)
 {
@@ -86,8 +89,7 @@ private:
 
 // The outside probe: a child process that pings the event loop. What it measures is kept
 // in memory shared with this process.
-struct Shared
-{
+struct Shared {
     std::atomic<int> measuring{0};
     std::atomic<qint64> worstNs{0};
     std::atomic<qint64> pings{0};
@@ -204,8 +206,7 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-struct Probes
-{
+struct Probes {
     TickProbe inside;
     PingProbe outside;
     QElapsedTimer wall;
@@ -224,8 +225,7 @@ struct Probes
                     "inside_busiest_gap_cpu_ms=%.1f outside_worst_ping_ms=%.1f "
                     "outside_pings=%lld %s\n",
                     phase, seconds, inside.worstMs(), inside.worstCpuMs(), inside.busiestMs(),
-                    outside.worstMs(),
-                    qlonglong(outside.pings()), extra.constData());
+                    outside.worstMs(), qlonglong(outside.pings()), extra.constData());
         std::fflush(stdout);
     }
 };
@@ -238,16 +238,16 @@ struct Probes
     const AppPaths paths = AppPaths::forAppDir(dir.path());
     QuietPrompter prompter;
     NoOpener opener;
-    frmMain w(paths, prompter, opener);
+    MainWindow w(paths, prompter, opener);
     w.startUp({});
     w.show();
     settle(200);
-    SeqListView *list = w.list();
-    SeqListModel *model = w.listModel();
+    SequenceListView *list = w.list();
+    SequenceListModel *model = w.listModel();
 
     // Open: from the command until the read has ended and the list shows the last entry.
     probes.start();
-    w.OpenSeqFile(path);
+    w.openSequenceFile(path);
     list->viewport()->repaint();
     probes.report("open", "records=" + QByteArray::number(model->rowCount()));
     settle(200);
@@ -262,9 +262,9 @@ struct Probes
         del->trigger();
         // Whatever the delete left for later turns of the event loop runs here.
         settle(300);
-        probes.report(phase, "entries=" + QByteArray::number(count) + " remaining="
-                                 + QByteArray::number(model->rowCount()) + " expected="
-                                 + QByteArray::number(before - count));
+        probes.report(phase, "entries=" + QByteArray::number(count) +
+                                 " remaining=" + QByteArray::number(model->rowCount()) +
+                                 " expected=" + QByteArray::number(before - count));
     };
     const int rows = model->rowCount();
     const int count = qMin(deleteCount, rows / 2);
@@ -300,11 +300,12 @@ struct Probes
     });
     watch.start();
     probes.start();
-    const FastaReader::Status status = w.OpenSeqFile(path);
+    const FastaReader::Status status = w.openSequenceFile(path);
     const double answerMs = sinceClick.isValid() ? sinceClick.nsecsElapsed() / 1e6 : -1;
-    probes.report("cancel", "click_to_end_ms=" + QByteArray::number(answerMs, 'f', 1)
-                                + " cancelled=" + QByteArray::number(int(status == FastaReader::Status::Cancelled))
-                                + " added=" + QByteArray::number(model->rowCount() - before));
+    probes.report("cancel", "click_to_end_ms=" + QByteArray::number(answerMs, 'f', 1) +
+                                " cancelled=" +
+                                QByteArray::number(int(status == FastaReader::Status::Cancelled)) +
+                                " added=" + QByteArray::number(model->rowCount() - before));
     std::fflush(stdout);
     _exit(0); // freeing millions of records one by one is no part of the figures
 }

@@ -9,7 +9,7 @@
 // for it (a million residues already takes seconds). --phases none only builds the string,
 // so that two whole-process runs (all against none) show what the view adds; --paste no leaves
 // out the one step that makes a copy (the pasted bytes), for comparing peak memory.
-#include "ui/common/seqview.h"
+#include "ui/common/sequenceview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace seqdock;
 
 namespace
 {
@@ -49,8 +51,7 @@ void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods)
     QApplication::sendEvent(w, &press);
 }
 
-struct Steps
-{
+struct Steps {
     virtual ~Steps() = default;
     virtual QWidget *widget() = 0;
     virtual void setText(const QByteArray &text) = 0;
@@ -63,9 +64,8 @@ struct Steps
     virtual qsizetype copiedSize() = 0;
 };
 
-struct SeqViewSteps : Steps
-{
-    SeqView view;
+struct SequenceViewSteps : Steps {
+    SequenceView view;
     QWidget *widget() override { return &view; }
     void setText(const QByteArray &text) override { view.setText(text); }
     void toEnd() override { key(&view, Qt::Key_End, Qt::ControlModifier); }
@@ -90,8 +90,7 @@ struct SeqViewSteps : Steps
     }
 };
 
-struct PlainTextSteps : Steps
-{
+struct PlainTextSteps : Steps {
     QPlainTextEdit edit;
     PlainTextSteps() { edit.setReadOnly(true); }
     QWidget *widget() override { return &edit; }
@@ -158,7 +157,7 @@ int main(int argc, char **argv)
     if (plain)
         steps = std::make_unique<PlainTextSteps>();
     else
-        steps = std::make_unique<SeqViewSteps>();
+        steps = std::make_unique<SequenceViewSteps>();
     QWidget *w = steps->widget();
     w->resize(385, 281); // the main window's view
     w->show();

@@ -51,8 +51,8 @@ bool titled(xcb_connection_t *c, xcb_window_t w, const char *title)
         return true;
     xcb_get_property_reply_t *p = xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    const bool same = p && size_t(xcb_get_property_value_length(p)) == std::strlen(title)
-                      && std::memcmp(xcb_get_property_value(p), title, std::strlen(title)) == 0;
+    const bool same = p && size_t(xcb_get_property_value_length(p)) == std::strlen(title) &&
+                      std::memcmp(xcb_get_property_value(p), title, std::strlen(title)) == 0;
     std::free(p);
     return same;
 }
@@ -69,8 +69,8 @@ xcb_window_t findWindow(xcb_connection_t *c, xcb_window_t root, xcb_atom_t pidAt
     for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
         xcb_get_property_reply_t *p = xcb_get_property_reply(
             c, xcb_get_property(c, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        if (p && xcb_get_property_value_length(p) == 4
-            && *static_cast<uint32_t *>(xcb_get_property_value(p)) == pid) {
+        if (p && xcb_get_property_value_length(p) == 4 &&
+            *static_cast<uint32_t *>(xcb_get_property_value(p)) == pid) {
             xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(
                 c, xcb_get_window_attributes(c, children[i]), nullptr);
             if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && titled(c, children[i], title))
@@ -129,7 +129,8 @@ int main(int argc, char **argv)
         event.data.data32[0] = ping;
         event.data.data32[1] = serial; // the timestamp field, echoed back
         event.data.data32[2] = window;
-        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&event));
         xcb_flush(c);
         const Clock::time_point sent = Clock::now();
         bool answered = false;

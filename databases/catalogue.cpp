@@ -6,7 +6,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 QString catalogueFile(const QString &dataPath, QChar letter)
 {
     return dataPath + letter + QStringLiteral("db.des");
@@ -20,7 +24,7 @@ FsStatus statusOf(const QFile &file)
 }
 } // namespace
 
-CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath)
+CatalogueResult neatenDatabases(const QString &dataPath, const QString &dbPath)
 {
     CatalogueResult result;
     // The listing order of the folder is the catalogue's order, so read it unsorted.
@@ -36,7 +40,8 @@ CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath)
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat st {};
+        struct stat st {
+        };
         if (::stat((nativeDb + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
             files.append(name);
     }
@@ -49,8 +54,8 @@ CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath)
             if (name.endsWith(marker))
                 text += name.left(name.size() - 4) + "\r\n";
         QFile file(catalogueFile(dataPath, QLatin1Char(letter)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
-            || !file.flush()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text) != text.size() || !file.flush()) {
             result.status = statusOf(file);
             result.error = file.errorString();
             return result;
@@ -60,7 +65,7 @@ CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath)
     return result;
 }
 
-QStringList ReadCatalogue(const QString &dataPath, DbKind kind, FsStatus *status)
+QStringList readCatalogue(const QString &dataPath, DbKind kind, FsStatus *status)
 {
     QStringList names;
     QFile file(catalogueFile(dataPath, kindLetter(kind)));
@@ -96,3 +101,5 @@ QStringList ReadCatalogue(const QString &dataPath, DbKind kind, FsStatus *status
     }
     return names;
 }
+
+} // namespace seqdock

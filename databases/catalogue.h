@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-struct CatalogueResult
+namespace seqdock
 {
+
+struct CatalogueResult {
     FsStatus status = FsStatus::Ok;
     QString error;
 };
@@ -17,8 +19,10 @@ struct CatalogueResult
 /// every file directly in dbPath whose name ends exactly in ".psq" (".nsq"), the name without
 /// those four characters, in the order the folder listing gives them. When dbPath is missing,
 /// nothing is written. A failure stops at the file it happened to.
-[[nodiscard]] CatalogueResult NeatenDB(const QString &dataPath, const QString &dbPath);
+[[nodiscard]] CatalogueResult neatenDatabases(const QString &dataPath, const QString &dbPath);
 
 /// The database names of a kind's catalogue file, every line unchanged and in order (empty
 /// lines included). A missing file is created empty. status tells a failure to create it.
-QStringList ReadCatalogue(const QString &dataPath, DbKind kind, FsStatus *status = nullptr);
+QStringList readCatalogue(const QString &dataPath, DbKind kind, FsStatus *status = nullptr);
+
+} // namespace seqdock

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+namespace seqdock
+{
+
 class CatalogueNotifier : public QObject
 {
     Q_OBJECT
@@ -16,3 +19,5 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+} // namespace seqdock

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace seqdock
+{
+
 DatabaseJob::DatabaseJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)
 {
@@ -24,7 +27,7 @@ DatabaseJob::Source DatabaseJob::checkSource(const QString &text) const
     source.name = buildDbName(source.path);
     source.problem = checkDbName(source.name);
     if (source.problem == DbNameProblem::None)
-        source.exists = databaseExists(m_paths.DBPath, source.name);
+        source.exists = databaseExists(m_paths.dbPath, source.name);
     return source;
 }
 
@@ -32,7 +35,7 @@ DatabaseJob::BuildResult DatabaseJob::build(const Source &source, DbKind kind)
 {
     Q_ASSERT(source.isFile && source.problem == DbNameProblem::None);
     BuildResult result;
-    const DbFileResult copied = copySourceToDb(source.path, m_paths.DBPath, source.name);
+    const DbFileResult copied = copySourceToDb(source.path, m_paths.dbPath, source.name);
     if (!copied.ok) {
         result.error = copied.error;
         return result;
@@ -40,14 +43,14 @@ DatabaseJob::BuildResult DatabaseJob::build(const Source &source, DbKind kind)
     result.tool = runTool(formatdbLine(source.name, kind).command, {});
     if (result.tool.outcome == ToolRunner::Outcome::NotStarted) {
         // Nothing ran: the copy stays, as it would after a build.
-        settleSourceCopy(copied, m_paths.DBPath, source.name, true);
+        settleSourceCopy(copied, m_paths.dbPath, source.name, true);
         result.status = BuildResult::Status::NotStarted;
         return result;
     }
     // The tool's word alone is not enough: its database files must be there too.
-    result.tool.outputPresent = databaseBuilt(m_paths.DBPath, source.name, kind);
+    result.tool.outputPresent = databaseBuilt(m_paths.dbPath, source.name, kind);
     const bool built = result.tool.counts();
-    settleSourceCopy(copied, m_paths.DBPath, source.name, built);
+    settleSourceCopy(copied, m_paths.dbPath, source.name, built);
     result.status = built ? BuildResult::Status::Built : BuildResult::Status::NotBuilt;
     refreshCatalogue();
     return result;
@@ -55,7 +58,7 @@ DatabaseJob::BuildResult DatabaseJob::build(const Source &source, DbKind kind)
 
 RenameResult DatabaseJob::rename(const QString &old, const QString &answer)
 {
-    const RenameResult result = renameDatabase(m_paths.DBPath, old, answer);
+    const RenameResult result = renameDatabase(m_paths.dbPath, old, answer);
     if (result.status == RenameStatus::Renamed)
         refreshCatalogue();
     return result;
@@ -63,7 +66,7 @@ RenameResult DatabaseJob::rename(const QString &old, const QString &answer)
 
 bool DatabaseJob::remove(const QString &name)
 {
-    if (!deleteDatabase(m_paths.DBPath, name))
+    if (!deleteDatabase(m_paths.dbPath, name))
         return false;
     refreshCatalogue();
     return true;
@@ -72,6 +75,8 @@ bool DatabaseJob::remove(const QString &name)
 void DatabaseJob::refreshCatalogue()
 {
     // A catalogue that cannot be written shows as before; the next change tries again.
-    (void)NeatenDB(m_paths.DataPath, m_paths.DBPath);
+    (void)neatenDatabases(m_paths.dataPath, m_paths.dbPath);
     Q_EMIT catalogueChanged();
 }
+
+} // namespace seqdock

@@ -7,6 +7,9 @@
 #include "app/toolresult.h"
 #include "databases/dbmanager.h"
 
+namespace seqdock
+{
+
 class DatabaseJob : public ToolJob
 {
     Q_OBJECT
@@ -57,3 +60,5 @@ Q_SIGNALS:
 private:
     AppPaths m_paths;
 };
+
+} // namespace seqdock

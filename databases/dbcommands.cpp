@@ -1,5 +1,8 @@
 #include "databases/dbcommands.h"
 
+namespace seqdock
+{
+
 QString dbRelativePath(const QString &name)
 {
     return QStringLiteral("data/db/") + name;
@@ -48,3 +51,5 @@ QString hmmResultRelative()
 {
     return QStringLiteral("temp/hmmsearch.txt");
 }
+
+} // namespace seqdock

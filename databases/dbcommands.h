@@ -4,6 +4,9 @@
 #include "app/toolcommand.h"
 #include "databases/catalogue.h"
 
+namespace seqdock
+{
+
 /// A tool's argument list together with the line as the program has always printed it: the
 /// pieces joined with exactly the blanks they carry, quoted only where the line quotes. The
 /// printable text is for display and tests; only the argument list is run.
@@ -35,3 +38,5 @@ DbToolLine hmmsearchLine(const QString &profile, const QString &database);
 
 /// Relative path of the report hmmsearch.sh writes.
 QString hmmResultRelative();
+
+} // namespace seqdock

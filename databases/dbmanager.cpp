@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+namespace seqdock
+{
+
 namespace
 {
 // Files directly in the folder, hidden ones included, in the order the folder lists them.
@@ -28,7 +31,7 @@ bool isReadOnly(const QString &path)
 
 QString buildDbName(const QString &sourcePath)
 {
-    return GetFileTitle(sourcePath).remove(u' ');
+    return fileTitle(sourcePath).remove(u' ');
 }
 
 DbNameProblem checkDbName(const QString &name)
@@ -216,3 +219,5 @@ int mainKindIndexForProgram(const QString &program)
 {
     return QStringLiteral("blastp blastx").contains(program) ? 0 : 1;
 }
+
+} // namespace seqdock

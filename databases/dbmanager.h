@@ -6,6 +6,9 @@
 
 #include <QString>
 
+namespace seqdock
+{
+
 /// The name a build gives a source path: the file name without folder and extension (the
 /// text after the last "/" and before the last "." of the name), every space removed.
 /// "/seqs/my prot.fasta" gives "myprot".
@@ -37,7 +40,8 @@ struct DbFileResult {
 /// into place only when complete; an earlier copy is put aside (a hidden file beside it) until
 /// settleSourceCopy decides its fate. Fails, changing nothing, when the source cannot be read,
 /// the target cannot be written, or the source is that copy itself.
-[[nodiscard]] DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, const QString &name);
+[[nodiscard]] DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath,
+                                          const QString &name);
 
 /// After the build that followed a successful copySourceToDb: keepNew drops the earlier copy;
 /// otherwise the earlier copy is put back (or the new copy removed when there was none), so a
@@ -61,7 +65,8 @@ struct RenameResult {
 /// Renames every file directly in dbPath whose name, split at its last ".", has the head
 /// oldName (case-sensitive) to answer + the same tail, and the copy of the source, the file
 /// dbPath + oldName, to dbPath + answer. All targets are checked before the first rename.
-[[nodiscard]] RenameResult renameDatabase(const QString &dbPath, const QString &oldName, const QString &answer);
+[[nodiscard]] RenameResult renameDatabase(const QString &dbPath, const QString &oldName,
+                                          const QString &answer);
 
 /// Deletes dbPath + name and every file whose name, split at its last ".", has the head name.
 /// Read-only files stay and failed deletions are ignored. Returns whether any such file was
@@ -71,3 +76,5 @@ struct RenameResult {
 /// The kind the main window's database box is reloaded for after a change: protein (0) when
 /// the program text occurs inside "blastp blastx" (the empty text does), else nucleotide (1).
 int mainKindIndexForProgram(const QString &program);
+
+} // namespace seqdock

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace seqdock
+{
+
 FetchedRecord parseFetchedRecord(const QByteArray &bytes)
 {
     FetchedRecord record;
@@ -50,3 +53,5 @@ FetchOutcome takeFetchedRecord(const QString &path)
     }
     return outcome;
 }
+
+} // namespace seqdock

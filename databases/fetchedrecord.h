@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace seqdock
+{
+
 struct FetchedRecord {
     QByteArray name;     // first line without ">lcl|" and "No definition line found"
     QByteArray residues; // everything after the first line, exactly as written
@@ -27,3 +30,5 @@ struct FetchOutcome {
 /// file is Empty and is left as it is. A file that cannot be read is ReadFailed; one read but
 /// not deleted is DeleteFailed (the record is still returned).
 [[nodiscard]] FetchOutcome takeFetchedRecord(const QString &path);
+
+} // namespace seqdock

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace seqdock
+{
+
 HmmSearchJob::HmmSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)
 {
@@ -37,3 +40,5 @@ HmmSearchJob::Result HmmSearchJob::run(const QString &profile, const QString &da
     }
     return result;
 }
+
+} // namespace seqdock

@@ -5,6 +5,9 @@
 #include "app/apppaths.h"
 #include "app/toolresult.h"
 
+namespace seqdock
+{
+
 class HmmSearchJob : public ToolJob
 {
     Q_OBJECT
@@ -33,3 +36,5 @@ public:
 private:
     AppPaths m_paths;
 };
+
+} // namespace seqdock

@@ -2,6 +2,9 @@
 
 #include "databases/dbcommands.h"
 
+namespace seqdock
+{
+
 RetrievalJob::RetrievalJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)
 {
@@ -25,3 +28,5 @@ RetrievalJob::Result RetrievalJob::fetch(const QString &database, const QString 
     result.fetched = takeFetchedRecord(result.scratch);
     return result;
 }
+
+} // namespace seqdock

@@ -5,6 +5,9 @@
 #include "app/toolresult.h"
 #include "databases/fetchedrecord.h"
 
+namespace seqdock
+{
+
 class RetrievalJob : public ToolJob
 {
     Q_OBJECT
@@ -31,3 +34,5 @@ public:
 private:
     AppPaths m_paths;
 };
+
+} // namespace seqdock

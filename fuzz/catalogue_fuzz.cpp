@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+using namespace seqdock;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     static QTemporaryDir dir;
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
             return 0;
         f.write(reinterpret_cast<const char *>(bytes), qint64(size));
     }
-    const QStringList names = ReadCatalogue(data, DbKind::Protein);
+    const QStringList names = readCatalogue(data, DbKind::Protein);
     for (const QString &n : names)
         if (n.contains(u'\n'))
             std::abort();

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 
+using namespace seqdock;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(bytes), qsizetype(size));
     const int limit = size ? bytes[0] % 12 : 10;
-    const QStringList args = GetCommandArgs(text, limit);
+    const QStringList args = splitCommandArgs(text, limit);
     if (args.size() > limit)
         std::abort();
     for (const QString &a : args) {

@@ -1,12 +1,15 @@
 // The sequence file reader on arbitrary bytes, fed whole and in uneven pieces: both must give
 // the same records, every residue must be cleaned, nothing may crash.
-#include "workspace/cleanseq.h"
+#include "workspace/cleansequence.h"
 #include "workspace/fastareader.h"
 
 #include <cstdlib>
 #include <vector>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 std::vector<IncomingSeq> parse(const char *data, size_t size, size_t step)
 {
     std::vector<IncomingSeq> out;
@@ -28,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (size_t i = 0; i < whole.size(); ++i) {
         if (whole[i].name != pieces[i].name || whole[i].sequence != pieces[i].sequence)
             std::abort();
-        if (CleanSeq(whole[i].sequence) != whole[i].sequence)
+        if (cleanSequence(whole[i].sequence) != whole[i].sequence)
             std::abort();
     }
     return 0;

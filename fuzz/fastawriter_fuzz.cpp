@@ -3,14 +3,17 @@
 // each record into name and residues at its first 0x01; names lose line breaks and the
 // leading and trailing spaces the reader trims, residues are cleaned and must not be empty,
 // as in the store.
-#include "workspace/cleanseq.h"
+#include "workspace/cleansequence.h"
 #include "workspace/fastareader.h"
 #include "workspace/fastawriter.h"
 
 #include <cstdlib>
 #include <vector>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 QByteArray storableName(QByteArray name)
 {
     name.replace('\r', "").replace('\n', "");
@@ -30,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const qsizetype cut = part.indexOf('\1');
         IncomingSeq r;
         r.name = storableName(cut < 0 ? part : part.first(cut));
-        r.sequence = CleanSeq(cut < 0 ? QByteArray() : part.sliced(cut + 1));
+        r.sequence = cleanSequence(cut < 0 ? QByteArray() : part.sliced(cut + 1));
         if (!r.sequence.isEmpty())
             written.push_back(std::move(r));
     }
@@ -45,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (read.size() != written.size())
         std::abort();
     for (size_t i = 0; i < read.size(); ++i)
-        if (read[i].name != written[i].name || CleanSeq(read[i].sequence) != written[i].sequence)
+        if (read[i].name != written[i].name ||
+            cleanSequence(read[i].sequence) != written[i].sequence)
             std::abort();
     return 0;
 }

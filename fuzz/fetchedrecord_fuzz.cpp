@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 void check(bool ok)
 {
     if (!ok)

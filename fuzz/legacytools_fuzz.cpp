@@ -11,7 +11,8 @@
 
 using namespace seqdock::tools;
 
-namespace {
+namespace
+{
 
 void check(bool ok)
 {
@@ -25,15 +26,50 @@ const QSet<QString> &valueOptions()
 {
     static const QSet<QString> options = [] {
         QSet<QString> s;
-        for (const char *o :
-             {"-task", "-query", "-db", "-out", "-subject", "-evalue", "-matrix", "-gapopen",
-              "-gapextend", "-xdrop_gap", "-word_size", "-penalty", "-reward",
-              "-num_descriptions", "-num_alignments", "-query_gencode", "-db_gencode",
-              "-xdrop_ungap", "-xdrop_gap_final", "-threshold", "-window_size",
-              "-comp_based_stats", "-culling_limit", "-max_intron_length", "-gilist", "-dbsize",
-              "-searchsp", "-strand", "-query_loc", "-subject_loc", "-dust", "-seg",
-              "-soft_masking", "-outfmt", "-num_threads", "-dbtype", "-entry", "-entry_batch",
-              "-line_length", "-range", "-in", "-title", "-logfile", "-blastdb_version"})
+        for (const char *o : {"-task",
+                              "-query",
+                              "-db",
+                              "-out",
+                              "-subject",
+                              "-evalue",
+                              "-matrix",
+                              "-gapopen",
+                              "-gapextend",
+                              "-xdrop_gap",
+                              "-word_size",
+                              "-penalty",
+                              "-reward",
+                              "-num_descriptions",
+                              "-num_alignments",
+                              "-query_gencode",
+                              "-db_gencode",
+                              "-xdrop_ungap",
+                              "-xdrop_gap_final",
+                              "-threshold",
+                              "-window_size",
+                              "-comp_based_stats",
+                              "-culling_limit",
+                              "-max_intron_length",
+                              "-gilist",
+                              "-dbsize",
+                              "-searchsp",
+                              "-strand",
+                              "-query_loc",
+                              "-subject_loc",
+                              "-dust",
+                              "-seg",
+                              "-soft_masking",
+                              "-outfmt",
+                              "-num_threads",
+                              "-dbtype",
+                              "-entry",
+                              "-entry_batch",
+                              "-line_length",
+                              "-range",
+                              "-in",
+                              "-title",
+                              "-logfile",
+                              "-blastdb_version"})
             s.insert(QLatin1String(o));
         return s;
     }();
@@ -43,20 +79,20 @@ const QSet<QString> &valueOptions()
 const QSet<QString> &flagOptions()
 {
     static const QSet<QString> flags = {
-        QStringLiteral("-html"),         QStringLiteral("-ungapped"),
+        QStringLiteral("-html"),          QStringLiteral("-ungapped"),
         QStringLiteral("-lcase_masking"), QStringLiteral("-use_sw_tback"),
-        QStringLiteral("-show_gis"),     QStringLiteral("-parse_deflines"),
-        QStringLiteral("-get_dups"),     QStringLiteral("-target_only"),
-        QStringLiteral("-parse_seqids"), QStringLiteral("-long_seqids")};
+        QStringLiteral("-show_gis"),      QStringLiteral("-parse_deflines"),
+        QStringLiteral("-get_dups"),      QStringLiteral("-target_only"),
+        QStringLiteral("-parse_seqids"),  QStringLiteral("-long_seqids")};
     return flags;
 }
 
 // A value BLAST+ would still read as one of its own switches, wherever it stands.
 bool readAsSwitch(const QString &value)
 {
-    return value == QLatin1String("-logfile") || value.startsWith(QLatin1String("-logfile="))
-           || value == QLatin1String("-conffile") || value.startsWith(QLatin1String("-conffile="))
-           || value.startsWith(QLatin1String("-version")) || value == QLatin1String("-dryrun");
+    return value == QLatin1String("-logfile") || value.startsWith(QLatin1String("-logfile=")) ||
+           value == QLatin1String("-conffile") || value.startsWith(QLatin1String("-conffile=")) ||
+           value.startsWith(QLatin1String("-version")) || value == QLatin1String("-dryrun");
 }
 
 void checkVector(const QStringList &args)

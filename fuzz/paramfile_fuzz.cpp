@@ -7,13 +7,16 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 bool inRange(const Bl2seqParams &p)
 {
-    return p.program >= -1 && p.program < bl2seqPrograms().size() && p.matrix >= -1
-           && p.matrix < bl2seqMatrices().size() && p.filter >= 0 && p.filter <= 2
-           && p.gapped >= 0 && p.gapped <= 2;
+    return p.program >= -1 && p.program < bl2seqPrograms().size() && p.matrix >= -1 &&
+           p.matrix < bl2seqMatrices().size() && p.filter >= 0 && p.filter <= 2 && p.gapped >= 0 &&
+           p.gapped <= 2;
 }
 
 } // namespace
@@ -25,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (const QString &slot : slots) {
         if (slot.contains(u'\r') || slot.contains(u'\n'))
             std::abort();
-        ParaSlotNumber(slot);
+        paraSlotNumber(slot);
     }
     Bl2seqParams p;
-    const ParaApply result = ApplyParaSlots(slots, p);
+    const ParaApply result = applyParaSlots(slots, p);
     if (!inRange(p))
         std::abort();
     static QTemporaryDir dir;
@@ -37,17 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (disk.open(QIODevice::WriteOnly | QIODevice::Truncate) && disk.write(file) == file.size()) {
         disk.close();
         Bl2seqParams read;
-        const ParaRead status = ReadParaFile(path, read);
-        if (status == ParaRead::Unreadable || !(read == p)
-            || (status == ParaRead::Applied) != (result == ParaApply::Applied))
+        const ParaRead status = readParaFile(path, read);
+        if (status == ParaRead::Unreadable || !(read == p) ||
+            (status == ParaRead::Applied) != (result == ParaApply::Applied))
             std::abort();
     }
     if (result == ParaApply::Applied) {
         Bl2seqParams back;
         back.program = 2; // differs from the start values, so a skipped line would show
         back.filter = 1;
-        if (ApplyParaSlots(splitParaSlots(formatParaFile(p)), back) != ParaApply::Applied
-            || !(back == p))
+        if (applyParaSlots(splitParaSlots(formatParaFile(p)), back) != ParaApply::Applied ||
+            !(back == p))
             std::abort();
     }
     return 0;

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 void check(bool ok)
 {
@@ -17,8 +20,8 @@ void check(bool ok)
 
 int countElements(const GumboNode *node)
 {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE
-        && node->type != GUMBO_NODE_DOCUMENT)
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE &&
+        node->type != GUMBO_NODE_DOCUMENT)
         return 0;
     const GumboVector &children =
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;

@@ -3,20 +3,20 @@
 // Usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]; DATA_FOLDER (default: the built
 // application folder's data/) gives the catalogues and databases the windows list.
 #include "app/opener.h"
-#include "ui/common/dlgselpath.h"
-#include "ui/main/frmabout.h"
-#include "ui/search/frmbatch.h"
-#include "ui/search/frmbl2seq.h"
-#include "ui/databases/frmdb.h"
-#include "ui/databases/frmdbseq.h"
-#include "ui/databases/frmgetseqfrdb.h"
-#include "ui/databases/frmhmmsearch.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/frmseq.h"
-#include "ui/main/frmsetselection.h"
+#include "ui/common/folderpickerdialog.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
-#include "ui/main/seqlistview.h"
+#include "ui/databases/databasemanagerdialog.h"
+#include "ui/databases/fetchedsequencedialog.h"
+#include "ui/databases/hmmsearchdialog.h"
+#include "ui/databases/retrievaldialog.h"
+#include "ui/main/aboutdialog.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequenceeditor.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/main/setselectiondialog.h"
+#include "ui/search/batchsearchdialog.h"
+#include "ui/search/twosequencedialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +29,8 @@
 #include <QTextStream>
 
 #include <functional>
+
+using namespace seqdock;
 
 namespace
 {
@@ -83,15 +85,15 @@ int main(int argc, char *argv[])
 
     SilentPrompter prompter;
     NoOpener opener;
-    frmMain main(paths, prompter, opener);
+    MainWindow main(paths, prompter, opener);
     main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
-    if (main.workspace().store().Count() == 0) {
-        main.workspace().AddSeqToList(
+    if (main.workspace().store().count() == 0) {
+        main.workspace().addSequence(
             "MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTF"
             "ATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH",
             "HBB_HUMAN");
     }
-    SeqListView *list = main.list();
+    SequenceListView *list = main.list();
     list->selectionModel()->setCurrentIndex(
         list->model()->index(list->model()->rowCount() > 2 ? 2 : 0, 0),
         QItemSelectionModel::ClearAndSelect);
@@ -111,35 +113,46 @@ int main(int argc, char *argv[])
     }
 
     // The windows and dialogs, each built as its command builds it, over the same list.
-    const seq *current = main.workspace().store().GetSeq(main.workspace().CurSeqID());
+    const SequenceRecord *current = main.workspace().store().find(main.workspace().currentId());
     // An entry as retrieval shows it: the database's FASTA text, in lines of 80.
-    seq fetched = current ? *current : seq{};
+    SequenceRecord fetched = current ? *current : SequenceRecord{};
     QByteArray lines;
-    for (qsizetype i = 0; i < fetched.seqSequence.size(); i += 80)
-        lines += (i ? "\r\n" : "") + fetched.seqSequence.mid(i, 80);
-    fetched.seqSequence = lines;
+    for (qsizetype i = 0; i < fetched.residues.size(); i += 80)
+        lines += (i ? "\r\n" : "") + fetched.residues.mid(i, 80);
+    fetched.residues = lines;
     const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
                               main.currentEValue(), main.filterOn()};
     const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
-        {QStringLiteral("frmSeq_New"), [&] { return new frmSeq(main.prompter(), main.workspace(), EditorMode::New, &main); }},
+        {QStringLiteral("frmSeq_New"),
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::New, &main);
+         }},
         {QStringLiteral("frmSeq_Modify"),
-         [&] { return new frmSeq(main.prompter(), main.workspace(), EditorMode::Modify, &main); }},
-        {QStringLiteral("frmSetSelection"), [&] { return new frmSetSelection(main.prompter(), *main.sequenceView(), &main); }},
-        {QStringLiteral("frmBl2seq"), [&] { return new frmBl2seq(main.context(), main, &main); }},
-        {QStringLiteral("frmBatch"), [&] { return new frmBatch(main.context(), main, batch, &main); }},
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::Modify,
+                                       &main);
+         }},
+        {QStringLiteral("frmSetSelection"),
+         [&] { return new SetSelectionDialog(main.prompter(), *main.sequenceView(), &main); }},
+        {QStringLiteral("frmBl2seq"),
+         [&] { return new TwoSequenceDialog(main.context(), main, &main); }},
+        {QStringLiteral("frmBatch"),
+         [&] { return new BatchSearchDialog(main.context(), main, batch, &main); }},
         {QStringLiteral("dlgSelPath"),
          [&] {
              // Opened on a folder every machine with the sample has, not the grabber's own.
-             auto *picker = new dlgSelPath(prompter, &main);
+             auto *picker = new FolderPickerDialog(prompter, &main);
              picker->setOpenFolder(QFileInfo(kSample).absolutePath());
              return picker;
          }},
-        {QStringLiteral("frmHmmSearch"), [&] { return frmHmmSearch::showFor(main.context(), main, &main); }},
-        {QStringLiteral("frmDB"), [&] { return new frmDB(main.context(), &main); }},
-        {QStringLiteral("frmGetSeqFrDB"), [&] { return new frmGetSeqFrDB(main.context(), main, &main); }},
+        {QStringLiteral("frmHmmSearch"),
+         [&] { return HmmSearchDialog::showFor(main.context(), main, &main); }},
+        {QStringLiteral("frmDB"), [&] { return new DatabaseManagerDialog(main.context(), &main); }},
+        {QStringLiteral("frmGetSeqFrDB"),
+         [&] { return new RetrievalDialog(main.context(), main, &main); }},
         {QStringLiteral("frmDBSeq"),
-         [&] { return new frmDBSeq(fetched, main.workspace(), &main); }},
-        {QStringLiteral("frmAbout"), [&] { return new frmAbout(&main); }},
+         [&] { return new FetchedSequenceDialog(fetched, main.workspace(), &main); }},
+        {QStringLiteral("frmAbout"), [&] { return new AboutDialog(&main); }},
     };
     for (const auto &[name, make] : dialogs) {
         QWidget *dialog = make();

@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 
@@ -17,9 +17,11 @@
 #include <unistd.h>
 #endif
 
-namespace seqdock {
+namespace seqdock
+{
 
-namespace {
+namespace
+{
 
 // What a query costs beyond its residues: its part of the search's fixed work.
 constexpr qint64 kQueryBaseCost = 256;
@@ -106,9 +108,8 @@ bool batchReportIsComplete(const QString &path)
     return tools::isCompleteReport(file.readAll());
 }
 
-BatchJob::BatchJob(const QString &appDir, const BatchSettings &settings,
-                   QList<BatchQuery> queries, int cores, const QString &workParent,
-                   QObject *parent)
+BatchJob::BatchJob(const QString &appDir, const BatchSettings &settings, QList<BatchQuery> queries,
+                   int cores, const QString &workParent, QObject *parent)
     : QObject(parent), m_appDir(appDir), m_settings(settings), m_queries(std::move(queries)),
       m_cores(qMax(1, cores)), m_workParent(workParent)
 {

@@ -14,7 +14,8 @@
 
 class QProcess;
 
-namespace seqdock {
+namespace seqdock
+{
 
 /// One query of a batch: the query file as the tool is given it (relative to the
 /// application folder or absolute) and its report path; an empty report means the query

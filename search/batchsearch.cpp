@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+namespace seqdock
+{
+
 QString BatchSettings::programArg() const
 {
     return QStringLiteral(" -p ") + program;
@@ -12,9 +15,9 @@ QString BatchSettings::programArg() const
 
 QString BatchSettings::searchArgs() const
 {
-    return QStringLiteral(" -d data/db/") + database + QStringLiteral(" -M ") + matrix
-           + QStringLiteral(" -e ") + eValue + QStringLiteral(" -F ")
-           + (filter ? QStringLiteral("T") : QStringLiteral("F")) + QStringLiteral(" -T T");
+    return QStringLiteral(" -d data/db/") + database + QStringLiteral(" -M ") + matrix +
+           QStringLiteral(" -e ") + eValue + QStringLiteral(" -F ") +
+           (filter ? QStringLiteral("T") : QStringLiteral("F")) + QStringLiteral(" -T T");
 }
 
 QString batchExtensionList()
@@ -24,7 +27,7 @@ QString batchExtensionList()
 
 bool batchFileQualifies(const QString &fileName)
 {
-    return batchExtensionList().contains(GetFileExt(fileName), Qt::CaseSensitive);
+    return batchExtensionList().contains(fileExtension(fileName), Qt::CaseSensitive);
 }
 
 QString batchFolderText(const QString &boxText, const QString &baseDir)
@@ -39,8 +42,8 @@ QString batchFolderText(const QString &boxText, const QString &baseDir)
 
 bool isSafeReportName(const QString &name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-           && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && !name.contains(QChar(0));
 }
 
 QString batchReportPath(const QString &destination, const QString &name)
@@ -48,7 +51,8 @@ QString batchReportPath(const QString &destination, const QString &name)
     return destination + name + QStringLiteral(".htm");
 }
 
-namespace {
+namespace
+{
 ToolCommand blastallCommand(const BatchSettings &s, const QString &query, const QString &report)
 {
     // Query and report come before the search switches, unlike the single search.
@@ -85,10 +89,12 @@ ToolCommand batchChunkCommand(const BatchSettings &settings, const QString &list
 QFileInfoList batchSourceFiles(const QString &folder)
 {
     QFileInfoList files;
-    const QFileInfoList all
-        = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList all =
+        QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &file : all)
         if (batchFileQualifies(file.fileName()))
             files.append(file);
     return files;
 }
+
+} // namespace seqdock

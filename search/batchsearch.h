@@ -7,9 +7,11 @@
 #include <QFileInfoList>
 #include <QString>
 
-/// The search bar's values as the batch takes them when its dialog opens.
-struct BatchSettings
+namespace seqdock
 {
+
+/// The search bar's values as the batch takes them when its dialog opens.
+struct BatchSettings {
     QString program;
     QString database;
     QString matrix;
@@ -25,7 +27,7 @@ struct BatchSettings
 /// The text whose pieces an extension must be found in: " txt aa seq fa fasta".
 QString batchExtensionList();
 
-/// True when the file's extension (GetFileExt of its name) occurs anywhere inside the
+/// True when the file's extension (fileExtension of its name) occurs anywhere inside the
 /// extension list, case-sensitively. Pieces such as "as" and the empty extension qualify;
 /// "FA" and "fastq" do not.
 bool batchFileQualifies(const QString &fileName);
@@ -60,3 +62,5 @@ ToolCommand batchChunkCommand(const BatchSettings &settings, const QString &list
 /// The files directly inside folder (no sub-folders, no hidden files) in the order the file
 /// system lists them, the qualifying ones only.
 QFileInfoList batchSourceFiles(const QString &folder);
+
+} // namespace seqdock

@@ -2,7 +2,11 @@
 
 #include "search/queryfile.h"
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 
 QString choiceText(const QStringList &items, int index)
 {
@@ -18,11 +22,11 @@ QString flag(int checkState)
 
 QString bl2seqReportRelative(qint32 idA, qint32 idB)
 {
-    return QStringLiteral("temp/bl") + QString::number(idA) + u'_' + QString::number(idB)
-           + QStringLiteral(".htm");
+    return QStringLiteral("temp/bl") + QString::number(idA) + u'_' + QString::number(idB) +
+           QStringLiteral(".htm");
 }
 
-ToolCommand Bl2seqCommand(const Bl2seqParams &p, qint32 idA, qint32 idB)
+ToolCommand bl2seqCommand(const Bl2seqParams &p, qint32 idA, qint32 idB)
 {
     return {QStringLiteral("bin/bl2seq"),
             {QStringLiteral("-i"), queryFileRelative(idA),
@@ -42,3 +46,5 @@ ToolCommand Bl2seqCommand(const Bl2seqParams &p, qint32 idA, qint32 idB)
              QStringLiteral("-o"), bl2seqReportRelative(idA, idB),
              QStringLiteral("-T"), QStringLiteral("T")}};
 }
+
+} // namespace seqdock

@@ -5,7 +5,10 @@
 #include "app/apppaths.h"
 #include "app/toolresult.h"
 #include "search/bl2seqparams.h"
-#include "workspace/seqs.h"
+#include "workspace/sequencestore.h"
+
+namespace seqdock
+{
 
 class Bl2seqJob : public ToolJob
 {
@@ -24,8 +27,11 @@ public:
     /// Writes the query files of idA and idB, clears the report an earlier comparison of the
     /// two left, runs bl2seq under params and waits for it. A query file that cannot be
     /// written does not stop the comparison (the tool then reports its missing input).
-    [[nodiscard]] Result run(const seqs &store, const Bl2seqParams &params, qint32 idA, qint32 idB);
+    [[nodiscard]] Result run(const SequenceStore &store, const Bl2seqParams &params, qint32 idA,
+                             qint32 idB);
 
 private:
     AppPaths m_paths;
 };
+
+} // namespace seqdock

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 
 // A parameter file is twelve short lines; reading more than this cannot reach a control.
 constexpr qint64 kMaxParaFileBytes = 1 << 20;
@@ -25,7 +29,7 @@ QByteArray lineBytes(const QString &text)
 // The choice of a list of count items: -1 (none) or an item index.
 bool applyChoice(const QString &slot, int count, int &target)
 {
-    const qint64 n = ParaSlotNumber(slot);
+    const qint64 n = paraSlotNumber(slot);
     if (n < -1 || n >= count)
         return false;
     target = int(n);
@@ -34,7 +38,7 @@ bool applyChoice(const QString &slot, int count, int &target)
 
 bool applyCheckState(const QString &slot, int &target)
 {
-    const qint64 n = ParaSlotNumber(slot);
+    const qint64 n = paraSlotNumber(slot);
     if (n < 0 || n > 2)
         return false;
     target = int(n);
@@ -54,7 +58,7 @@ QStringList bl2seqMatrices()
             QStringLiteral("PAM30"), QStringLiteral("PAM70")};
 }
 
-qint64 ParaSlotNumber(const QString &slot)
+qint64 paraSlotNumber(const QString &slot)
 {
     qsizetype i = 0;
     const qsizetype n = slot.size();
@@ -130,7 +134,7 @@ ParaSlots splitParaSlots(const QByteArray &bytes)
     return slots;
 }
 
-ParaApply ApplyParaSlots(const ParaSlots &s, Bl2seqParams &p)
+ParaApply applyParaSlots(const ParaSlots &s, Bl2seqParams &p)
 {
     if (!applyChoice(s[0], int(bl2seqPrograms().size()), p.program))
         return ParaApply::Refused;
@@ -151,7 +155,7 @@ ParaApply ApplyParaSlots(const ParaSlots &s, Bl2seqParams &p)
     return ParaApply::Applied;
 }
 
-ParaRead ReadParaFile(const QString &path, Bl2seqParams &params, QString *error)
+ParaRead readParaFile(const QString &path, Bl2seqParams &params, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -165,18 +169,19 @@ ParaRead ReadParaFile(const QString &path, Bl2seqParams &params, QString *error)
             *error = file.errorString();
         return ParaRead::Unreadable;
     }
-    return ApplyParaSlots(splitParaSlots(bytes), params) == ParaApply::Applied
-               ? ParaRead::Applied
-               : ParaRead::Refused;
+    return applyParaSlots(splitParaSlots(bytes), params) == ParaApply::Applied ? ParaRead::Applied
+                                                                               : ParaRead::Refused;
 }
 
-bool WriteParaFile(const QString &path, const Bl2seqParams &params, QString *error)
+bool writeParaFile(const QString &path, const Bl2seqParams &params, QString *error)
 {
     QSaveFile file(path);
     const QByteArray bytes = formatParaFile(params);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
-                    && file.commit();
+    const bool ok =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!ok && error)
         *error = file.errorString();
     return ok;
 }
+
+} // namespace seqdock

@@ -3,7 +3,11 @@
 
 #include "search/queryfile.h"
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 
 QString filterLetter(const SearchBarValues &bar)
 {
@@ -19,9 +23,9 @@ QString programArg(const SearchBarValues &bar)
 
 QString searchArgs(const SearchBarValues &bar)
 {
-    return QStringLiteral(" -d data/db/") + bar.database + QStringLiteral(" -M ") + bar.matrix
-           + QStringLiteral(" -e ") + bar.eValue + QStringLiteral(" -F ") + filterLetter(bar)
-           + QStringLiteral(" -T T");
+    return QStringLiteral(" -d data/db/") + bar.database + QStringLiteral(" -M ") + bar.matrix +
+           QStringLiteral(" -e ") + bar.eValue + QStringLiteral(" -F ") + filterLetter(bar) +
+           QStringLiteral(" -T T");
 }
 
 QStringList searchBarArguments(const SearchBarValues &bar)
@@ -41,9 +45,12 @@ QString reportRelative(const QString &program, qint32 id)
 
 ToolCommand blastallCommand(const SearchBarValues &bar, qint32 id)
 {
-    QStringList args{QStringLiteral("-p"), bar.program, QStringLiteral("-i"), queryFileRelative(id)};
+    QStringList args{QStringLiteral("-p"), bar.program, QStringLiteral("-i"),
+                     queryFileRelative(id)};
     args += searchBarArguments(bar);
     args += {QStringLiteral("-o"), reportRelative(bar.program, id), QStringLiteral("-T"),
              QStringLiteral("T")};
     return {QStringLiteral("bin/blastall"), args};
 }
+
+} // namespace seqdock

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-/// The values of the search bar, texts as they stand in the boxes (not trimmed, not checked).
-struct SearchBarValues
+namespace seqdock
 {
+
+/// The values of the search bar, texts as they stand in the boxes (not trimmed, not checked).
+struct SearchBarValues {
     QString program;  // "blastp", ... or a typed text
     QString database; // a name of the catalogue, searched as "data/db/" + name
     QString matrix;
@@ -35,3 +37,5 @@ QString reportRelative(const QString &program, qint32 id);
 /// -F T|F -o <reportRelative> -T T, every value of the bar one argument, so that no text of
 /// the bar can add or change a switch.
 ToolCommand blastallCommand(const SearchBarValues &bar, qint32 id);
+
+} // namespace seqdock

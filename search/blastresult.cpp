@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
-namespace {
+namespace
+{
 
 const QString kOrdinalIdPrefix = QStringLiteral("gnl|BL_ORD_ID|");
 
@@ -126,7 +128,8 @@ BlastResultRead readBlastJson(const QByteArray &json)
         }
         const QJsonObject results = report.value(QLatin1String("results")).toObject();
         if (results.contains(QLatin1String("search")))
-            read.result.queries.append(readSearch(results.value(QLatin1String("search")).toObject()));
+            read.result.queries.append(
+                readSearch(results.value(QLatin1String("search")).toObject()));
         // A search against subject sequences gives one search per subject; the program
         // compares two sequences, so they are one query's hits.
         const QJsonArray pairs = results.value(QLatin1String("bl2seq")).toArray();
@@ -149,8 +152,8 @@ BlastResultRead readBlastJsonFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         BlastResultRead read;
-        read.error = QStringLiteral("The result file %1 cannot be read: %2")
-                         .arg(path, file.errorString());
+        read.error =
+            QStringLiteral("The result file %1 cannot be read: %2").arg(path, file.errorString());
         return read;
     }
     return readBlastJson(file.readAll());
@@ -262,9 +265,8 @@ Region flankedRegion(const Hsp &hsp, qint64 length, qint64 flank)
 QString alignmentText(const QueryResult &query, const Hit &hit, int lineLength)
 {
     Q_UNUSED(query);
-    QString text = QStringLiteral(">%1 %2\nLength=%3\n")
-                       .arg(subjectName(hit), hit.title)
-                       .arg(hit.length);
+    QString text =
+        QStringLiteral(">%1 %2\nLength=%3\n").arg(subjectName(hit), hit.title).arg(hit.length);
     lineLength = qMax(10, lineLength);
     for (const Hsp &hsp : hit.hsps) {
         text += QStringLiteral("\n Score = %1 bits (%2),  Expect = %3\n")
@@ -291,7 +293,8 @@ QString alignmentText(const QueryResult &query, const Hit &hit, int lineLength)
         qint64 s = hsp.hitFrom;
         const qint64 total = hsp.querySequence.size();
         const int width = static_cast<int>(
-            QString::number(qMax(qMax(hsp.queryFrom, hsp.queryTo), qMax(hsp.hitFrom, hsp.hitTo))).size());
+            QString::number(qMax(qMax(hsp.queryFrom, hsp.queryTo), qMax(hsp.hitFrom, hsp.hitTo)))
+                .size());
         for (qint64 at = 0; at < total; at += lineLength) {
             const QString qPart = hsp.querySequence.mid(at, lineLength);
             const QString sPart = hsp.hitSequence.mid(at, lineLength);
@@ -300,15 +303,9 @@ QString alignmentText(const QueryResult &query, const Hit &hit, int lineLength)
             const qint64 sResidues = sPart.size() - sPart.count(QLatin1Char('-'));
             const qint64 qEnd = q + queryStep * (qResidues * queryScale - (qResidues > 0 ? 1 : 0));
             const qint64 sEnd = s + hitStep * (sResidues * hitScale - (sResidues > 0 ? 1 : 0));
-            text += QStringLiteral("Query  %1  %2  %3\n")
-                        .arg(q, -width)
-                        .arg(qPart)
-                        .arg(qEnd);
+            text += QStringLiteral("Query  %1  %2  %3\n").arg(q, -width).arg(qPart).arg(qEnd);
             text += QStringLiteral("       %1  %2\n").arg(QString(width, QLatin1Char(' ')), mPart);
-            text += QStringLiteral("Sbjct  %1  %2  %3\n\n")
-                        .arg(s, -width)
-                        .arg(sPart)
-                        .arg(sEnd);
+            text += QStringLiteral("Sbjct  %1  %2  %3\n\n").arg(s, -width).arg(sPart).arg(sEnd);
             q = qEnd + queryStep;
             s = sEnd + hitStep;
         }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
 /// One high-scoring segment pair. Coordinates are 1-based and inclusive, as BLAST+ prints
 /// them; on a minus strand "from" is greater than "to".
@@ -31,9 +32,9 @@ struct Hsp {
 
 /// One database sequence that matched, with its segment pairs, best first.
 struct Hit {
-    QString id;        ///< BLAST+'s identifier ("MYG_HORSE", "sp|P1|X", "gnl|BL_ORD_ID|3")
+    QString id; ///< BLAST+'s identifier ("MYG_HORSE", "sp|P1|X", "gnl|BL_ORD_ID|3")
     QString accession;
-    QString title;     ///< the definition line after the identifier
+    QString title; ///< the definition line after the identifier
     qint64 length = 0;
     QList<Hsp> hsps;
 };
@@ -43,7 +44,7 @@ struct QueryResult {
     QString queryId;    ///< BLAST+'s internal name ("Query_1") unless the line is parsed
     QString queryTitle; ///< the query's definition line
     qint64 queryLength = 0;
-    QString message;    ///< BLAST+'s note, for example "No hits found"
+    QString message; ///< BLAST+'s note, for example "No hits found"
     QList<Hit> hits;
 };
 

@@ -1,6 +1,7 @@
 #include "search/clustersettings.h"
 
-namespace seqdock {
+namespace seqdock
+{
 
 ClusterSettings ClusterSettings::read(const Settings &settings)
 {

@@ -5,13 +5,13 @@
 
 #include <QString>
 
-namespace seqdock {
-
-struct ClusterSettings
+namespace seqdock
 {
-    QString partition;  // empty: the cluster's default partition
-    QString account;    // empty: the user's default account
-    int maxTasks = 16;  // tasks of the array running at once (sbatch --array throttle)
+
+struct ClusterSettings {
+    QString partition; // empty: the cluster's default partition
+    QString account;   // empty: the user's default account
+    int maxTasks = 16; // tasks of the array running at once (sbatch --array throttle)
     int cpusPerTask = 1;
     QString timeLimit;  // Slurm's time format ("30", "1:00:00"); empty: the partition's
     QString workFolder; // shared by this computer and the nodes; empty: the destination

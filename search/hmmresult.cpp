@@ -3,9 +3,11 @@
 
 #include <QFile>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
-namespace {
+namespace
+{
 
 constexpr int kColumns = 22;
 
@@ -103,7 +105,8 @@ HmmResultRead readDomainTable(const QByteArray &table)
         read.result.targets.last().domains.append(d);
     }
     if (!complete)
-        read.error = QStringLiteral("The domain table is incomplete: HMMER's closing line is missing.");
+        read.error =
+            QStringLiteral("The domain table is incomplete: HMMER's closing line is missing.");
     return read;
 }
 
@@ -112,8 +115,8 @@ HmmResultRead readDomainTableFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         HmmResultRead read;
-        read.error = QStringLiteral("The result file %1 cannot be read: %2")
-                         .arg(path, file.errorString());
+        read.error =
+            QStringLiteral("The result file %1 cannot be read: %2").arg(path, file.errorString());
         return read;
     }
     return readDomainTable(file.readAll());

@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
 /// One domain of a target, with its coordinates on the profile and on the target.
 struct HmmDomain {

@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+namespace seqdock
+{
+
 QString queryFileRelative(qint32 id)
 {
     return QStringLiteral("temp/") + QString::number(id) + QStringLiteral(".ts");
 }
 
-bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString *error)
+bool writeQueryFile(const SequenceStore &store, const AppPaths &paths, qint32 id, QString *error)
 {
-    const seq *record = store.GetSeq(id);
+    const SequenceRecord *record = store.find(id);
     if (!record) {
         if (error)
             *error = QStringLiteral("no sequence %1").arg(id);
@@ -18,13 +21,12 @@ bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString
     }
     // Written beside the target and moved over it, so that a failed write leaves no half file;
     // no flush to disk (as QSaveFile would do): the file lives only for this run.
-    const QString path = paths.TempPath + QString::number(id) + QStringLiteral(".ts");
+    const QString path = paths.tempPath + QString::number(id) + QStringLiteral(".ts");
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    bool ok = file.open() && file.write(">") == 1
-              && file.write(record->seqSeqname) == record->seqSeqname.size()
-              && file.write("\r\n") == 2
-              && file.write(record->seqSequence) == record->seqSequence.size()
-              && file.write("\r\n") == 2 && file.flush();
+    bool ok = file.open() && file.write(">") == 1 &&
+              file.write(record->name) == record->name.size() && file.write("\r\n") == 2 &&
+              file.write(record->residues) == record->residues.size() && file.write("\r\n") == 2 &&
+              file.flush();
     if (!ok) {
         if (error)
             *error = file.errorString();
@@ -45,3 +47,5 @@ bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString
     file.setAutoRemove(false);
     return true;
 }
+
+} // namespace seqdock

@@ -2,14 +2,20 @@
 #pragma once
 
 #include "app/apppaths.h"
-#include "workspace/seqs.h"
+#include "workspace/sequencestore.h"
 
 #include <QString>
+
+namespace seqdock
+{
 
 /// "temp/" + id + ".ts", relative to the application folder.
 QString queryFileRelative(qint32 id);
 
-/// Writes TempPath + id + ".ts": ">" + name, CR LF, the whole residue string, CR LF, bytes as
+/// Writes tempPath + id + ".ts": ">" + name, CR LF, the whole residue string, CR LF, bytes as
 /// stored. The file is replaced only when everything was written. Returns false (with the
 /// reason in error) when there is no such record or the file cannot be written.
-[[nodiscard]] bool WriteQueryFile(const seqs &store, const AppPaths &paths, qint32 id, QString *error = nullptr);
+[[nodiscard]] bool writeQueryFile(const SequenceStore &store, const AppPaths &paths, qint32 id,
+                                  QString *error = nullptr);
+
+} // namespace seqdock

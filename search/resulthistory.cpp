@@ -8,7 +8,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
 ResultHistory::ResultHistory(const QString &dataFolder) : m_data(dataFolder)
 {
@@ -23,13 +24,15 @@ QList<HistoryEntry> ResultHistory::load(QString *message) const
     if (!file.exists())
         return entries;
     QJsonParseError parseError;
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parseError) : QJsonDocument();
+    const QJsonDocument document = file.open(QIODevice::ReadOnly)
+                                       ? QJsonDocument::fromJson(file.readAll(), &parseError)
+                                       : QJsonDocument();
     file.close();
     if (document.isNull() || !document.isObject() ||
         !document.object().value(QLatin1String("searches")).isArray()) {
-        const QString stamp = historyFile() + QStringLiteral(".damaged-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString stamp =
+            historyFile() + QStringLiteral(".damaged-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString aside = stamp;
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = stamp + QLatin1Char('-') + QString::number(n);
@@ -76,7 +79,8 @@ bool ResultHistory::save(const QList<HistoryEntry> &entries, QString *error) con
                                 {QStringLiteral("result"), e.result}});
     }
     QSaveFile file(historyFile());
-    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("searches"), list}}).toJson();
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{QStringLiteral("searches"), list}}).toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("The search history %1 cannot be written: %2")
                      .arg(historyFile(), file.errorString());
@@ -102,7 +106,8 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
     entry.folder = folder;
     entry.page = QFileInfo(pagePath).fileName();
     entry.result = QFileInfo(resultPath).fileName();
-    if (!QFile::copy(pagePath, target + entry.page) || !QFile::copy(resultPath, target + entry.result)) {
+    if (!QFile::copy(pagePath, target + entry.page) ||
+        !QFile::copy(resultPath, target + entry.result)) {
         *error = QStringLiteral("The results of the search cannot be kept in %1.").arg(target);
         QDir(target).removeRecursively();
         return false;

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QString>
 
-namespace seqdock::search {
+namespace seqdock::search
+{
 
 /// One finished search as the history keeps it.
 struct HistoryEntry {
@@ -34,8 +35,8 @@ public:
     /// Copies the page and result files of a finished search into a folder of its own and
     /// puts the search first in the history. False, with the reason in @p error, when the
     /// files or the history cannot be written; the history is then unchanged.
-    [[nodiscard]] bool record(HistoryEntry entry, const QString &pagePath, const QString &resultPath,
-                              QString *error) const;
+    [[nodiscard]] bool record(HistoryEntry entry, const QString &pagePath,
+                              const QString &resultPath, QString *error) const;
 
     /// Removes the entry at @p index (as load gives them) and its files.
     [[nodiscard]] bool remove(int index, QString *error) const;

@@ -1,5 +1,8 @@
 #include "search/searchbar.h"
 
+namespace seqdock
+{
+
 QStringList searchPrograms()
 {
     return {QStringLiteral("blastp"), QStringLiteral("blastn"), QStringLiteral("blastx"),
@@ -14,10 +17,15 @@ QStringList searchMatrices()
 
 DbKind programKind(const QString &program)
 {
-    return program == QStringLiteral("blastp") || program == QStringLiteral("blastx") ? DbKind::Protein : DbKind::Nucleotide;
+    return program == QStringLiteral("blastp") || program == QStringLiteral("blastx")
+               ? DbKind::Protein
+               : DbKind::Nucleotide;
 }
 
 QString dbNameLabel(DbKind kind)
 {
-    return kind == DbKind::Protein ? QStringLiteral("DataBase(P):") : QStringLiteral("DataBase(N):");
+    return kind == DbKind::Protein ? QStringLiteral("DataBase(P):")
+                                   : QStringLiteral("DataBase(N):");
 }
+
+} // namespace seqdock

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace seqdock
+{
+
 /// The programs of the program box, in list order.
 QStringList searchPrograms();
 /// The matrices of the matrix box, in list order.
@@ -16,3 +19,5 @@ DbKind programKind(const QString &program);
 
 /// "DataBase(P):" or "DataBase(N):".
 QString dbNameLabel(DbKind kind);
+
+} // namespace seqdock

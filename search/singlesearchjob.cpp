@@ -3,12 +3,15 @@
 #include "search/queryfile.h"
 #include "tools/resultfiles.h"
 
+namespace seqdock
+{
+
 SingleSearchJob::SingleSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
     : ToolJob(runner, parent), m_paths(paths)
 {
 }
 
-SingleSearchJob::Result SingleSearchJob::run(const seqs &store, const SearchBarValues &bar,
+SingleSearchJob::Result SingleSearchJob::run(const SequenceStore &store, const SearchBarValues &bar,
                                              qint32 id)
 {
     Result result;
@@ -16,7 +19,7 @@ SingleSearchJob::Result SingleSearchJob::run(const seqs &store, const SearchBarV
     const QString report = m_paths.absolute(result.reportRelative);
     result.resultFile = seqdock::tools::resultFilesFor(report).json;
     QString error;
-    if (!WriteQueryFile(store, m_paths, id, &error)) {
+    if (!writeQueryFile(store, m_paths, id, &error)) {
         result.error = error;
         return result;
     }
@@ -29,3 +32,5 @@ SingleSearchJob::Result SingleSearchJob::run(const seqs &store, const SearchBarV
     result.tool = runTool(blastallCommand(bar, id), report);
     return result;
 }
+
+} // namespace seqdock

@@ -5,7 +5,10 @@
 #include "app/apppaths.h"
 #include "app/toolresult.h"
 #include "search/blastcommand.h"
-#include "workspace/seqs.h"
+#include "workspace/sequencestore.h"
+
+namespace seqdock
+{
 
 class SingleSearchJob : public ToolJob
 {
@@ -25,8 +28,10 @@ public:
     /// blastall with the bar's values and waits for it. The bar's values are fixed when this
     /// is called. Without its query file the tool would search an older one of the same name,
     /// and a report not cleared could pass for this one's: either ends the job before the run.
-    [[nodiscard]] Result run(const seqs &store, const SearchBarValues &bar, qint32 id);
+    [[nodiscard]] Result run(const SequenceStore &store, const SearchBarValues &bar, qint32 id);
 
 private:
     AppPaths m_paths;
 };
+
+} // namespace seqdock

@@ -14,12 +14,13 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace seqdock {
-
-namespace {
-
-struct Run
+namespace seqdock
 {
+
+namespace
+{
+
+struct Run {
     bool started = false;
     int exitCode = -1;
     QByteArray out;
@@ -44,8 +45,8 @@ Run runSlurm(const QString &program, const QStringList &arguments, int timeoutMs
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(2000);
-        run.err = program.toLocal8Bit() + " did not answer within "
-                  + QByteArray::number(timeoutMs / 1000) + " s";
+        run.err = program.toLocal8Bit() + " did not answer within " +
+                  QByteArray::number(timeoutMs / 1000) + " s";
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -82,8 +83,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // copy beside the target renamed over it, so the target name never holds a partial report.
 bool moveReplacing(const QString &source, const QString &target)
 {
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData())
-        == 0)
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
+        0)
         return true;
     if (errno != EXDEV)
         return false;
@@ -172,7 +173,8 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
 
     const QString base = m_settings.workFolder.isEmpty() ? destination : m_settings.workFolder;
     if (!QFileInfo(base).isDir())
-        return QStringLiteral("The work folder %1 does not exist. Nothing was submitted.").arg(base);
+        return QStringLiteral("The work folder %1 does not exist. Nothing was submitted.")
+            .arg(base);
     QTemporaryDir staging(QDir(base).absoluteFilePath(QStringLiteral(".seqdock-batch-XXXXXX")));
     if (!staging.isValid())
         return QStringLiteral("Cannot create a folder in the work folder %1: %2. Nothing was "
@@ -192,8 +194,8 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     m_squeueClock.invalidate();
 
     QDir dir(m_staging);
-    if ((!m_settings.workFolder.isEmpty() && !dir.mkpath(QStringLiteral("reports")))
-        || !dir.mkpath(QStringLiteral("logs"))) {
+    if ((!m_settings.workFolder.isEmpty() && !dir.mkpath(QStringLiteral("reports"))) ||
+        !dir.mkpath(QStringLiteral("logs"))) {
         removeStaging();
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(base);
@@ -210,8 +212,8 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     int runnable = 0;
     for (const BatchQuery &query : std::as_const(m_queries))
         runnable += query.report.isEmpty() ? 0 : 1;
-    const QList<QList<qsizetype>> plan
-        = planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
+    const QList<QList<qsizetype>> plan =
+        planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
     if (plan.isEmpty()) {
         removeStaging();
         m_clock.start();
@@ -238,10 +240,9 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
         }
     }
     const QString script = dir.filePath(QStringLiteral("array.sh"));
-    if (!writeFile(script,
-                   arrayScriptText(m_appDir, m_staging,
-                                   chunkSwitches(search, m_settings.cpusPerTask))
-                       .toLocal8Bit())) {
+    if (!writeFile(script, arrayScriptText(m_appDir, m_staging,
+                                           chunkSwitches(search, m_settings.cpusPerTask))
+                               .toLocal8Bit())) {
         removeStaging();
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(base);
@@ -252,8 +253,8 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
                                                 dir.filePath(QStringLiteral("logs")),
                                                 QStringLiteral("seqdock-batch")),
                                 60000, m_staging);
-    const std::optional<QString> id = sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out)
-                                                           : std::nullopt;
+    const std::optional<QString> id =
+        sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out) : std::nullopt;
     if (!id) {
         removeStaging();
         QString said = firstLine(sbatch.err);
@@ -274,7 +275,9 @@ QString SlurmBatch::progressText() const
 {
     QString text = QStringLiteral("Slurm job %1").arg(m_jobId);
     if (m_running && (m_tasksRunning > 0 || m_tasksPending > 0))
-        text += QStringLiteral(" (%1 tasks running, %2 waiting)").arg(m_tasksRunning).arg(m_tasksPending);
+        text += QStringLiteral(" (%1 tasks running, %2 waiting)")
+                    .arg(m_tasksRunning)
+                    .arg(m_tasksPending);
     text += QStringLiteral(": ") + BatchJob::progressText(progress());
     if (!m_pollTrouble.isEmpty())
         text += u'\n' + m_pollTrouble;
@@ -335,8 +338,7 @@ void SlurmBatch::settle(int query, const QString &failure)
     // search, as on this computer.
     const QString written = taskReport(query);
     const QString target = m_queries[query].report;
-    bool moved = written == target || !QFileInfo::exists(written)
-                 || moveReplacing(written, target);
+    bool moved = written == target || !QFileInfo::exists(written) || moveReplacing(written, target);
     if (written != target && moved) {
         // The result files kept beside a report come along with it.
         const tools::ResultFiles from = tools::resultFilesFor(written);
@@ -422,8 +424,8 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
         // The controller has forgotten the array: every task has ended.
         m_pollTrouble.clear();
     } else {
-        m_pollTrouble = QStringLiteral("squeue: ")
-                        + (err.isEmpty() ? QStringLiteral("did not answer") : firstLine(err));
+        m_pollTrouble = QStringLiteral("squeue: ") +
+                        (err.isEmpty() ? QStringLiteral("did not answer") : firstLine(err));
         Q_EMIT progressChanged();
         return;
     }
@@ -466,8 +468,8 @@ void SlurmBatch::endTasks(const QList<int> &tasks)
     // Slurm's word on how those tasks ended: the controller while it remembers them, else the
     // accounting database where there is one.
     QMap<int, TaskEnd> ends = parseScontrolJobs(
-        runSlurm(QStringLiteral("scontrol"), {QStringLiteral("show"), QStringLiteral("job"),
-                                              QStringLiteral("-o"), m_jobId},
+        runSlurm(QStringLiteral("scontrol"),
+                 {QStringLiteral("show"), QStringLiteral("job"), QStringLiteral("-o"), m_jobId},
                  10000)
             .out);
     bool askAccounting = false;
@@ -486,8 +488,8 @@ void SlurmBatch::endTasks(const QList<int> &tasks)
                 ends.insert(it.key(), it.value());
     }
     for (int task : short_) {
-        const QString slurm = ends.contains(task) ? ends.value(task).text()
-                                                  : QStringLiteral("the task ended");
+        const QString slurm =
+            ends.contains(task) ? ends.value(task).text() : QStringLiteral("the task ended");
         const QString said = lastLine(logPath(task, "err"));
         for (int query : m_taskQueries[task]) {
             const QString why = m_chunkReasons.value(query, said);

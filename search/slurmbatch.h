@@ -16,7 +16,8 @@
 #include <QString>
 #include <QTimer>
 
-namespace seqdock {
+namespace seqdock
+{
 
 class SlurmBatch : public QObject
 {
@@ -57,8 +58,8 @@ public:
     /// is estimated from the queries settled so far.
     BatchJob::Progress progress() const;
     /// Per failed query (its report path, or its query path when it has no report name; two
-    /// queries with one report name share an entry), why it has no report: Slurm's state and reason for its task and the task's last
-    /// message.
+    /// queries with one report name share an entry), why it has no report: Slurm's state and reason
+    /// for its task and the task's last message.
     const QMap<QString, QString> &failures() const { return m_failures; }
     /// Array tasks running and waiting at the last look at squeue.
     int tasksRunning() const { return m_tasksRunning; }
@@ -96,7 +97,7 @@ private:
     int m_taskCount = 0;
     QList<QList<int>> m_taskQueries; // per task, its queries
     QSet<int> m_endedTasks;
-    QSet<int> m_settled; // queries with a report in place or a failure
+    QSet<int> m_settled;               // queries with a report in place or a failure
     QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
     int m_done = 0;
     int m_failed = 0;

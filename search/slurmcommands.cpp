@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace seqdock {
+namespace seqdock
+{
 
 QString shellQuoted(const QString &text)
 {
@@ -25,8 +26,8 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
     QStringList arguments{
         QStringLiteral("--parsable"),
         QStringLiteral("--job-name=") + jobName,
-        QStringLiteral("--array=0-") + QString::number(taskCount - 1) + u'%'
-            + QString::number(qMax(1, settings.maxTasks)),
+        QStringLiteral("--array=0-") + QString::number(taskCount - 1) + u'%' +
+            QString::number(qMax(1, settings.maxTasks)),
         QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.out"),
         QStringLiteral("--error=") + logFolder + QStringLiteral("/task-%a.err"),
         QStringLiteral("--ntasks=1"),
@@ -59,16 +60,16 @@ QString chunkListName(int task)
 QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                         const QStringList &switches)
 {
-    QString line = QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
-                       .arg(shellQuoted(batchChunkCommand({}, QString()).program),
-                            shellQuoted(stagingFolder));
+    QString line =
+        QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
+            .arg(shellQuoted(batchChunkCommand({}, QString()).program), shellQuoted(stagingFolder));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
     return QStringLiteral("#!/bin/sh\n"
                           "# One task of a Seqdock batch: one chunk of its queries.\n"
                           "cd %1 || exit 1\n")
-               .arg(shellQuoted(appDir))
-           + line + u'\n';
+               .arg(shellQuoted(appDir)) +
+           line + u'\n';
 }
 
 QMap<int, QString> parseChunkStatus(const QByteArray &output)
@@ -127,9 +128,9 @@ QString TaskEnd::text() const
         details.append(QStringLiteral("exit code ") + code);
     if (!signal.isEmpty() && signal != QStringLiteral("0"))
         details.append(QStringLiteral("signal ") + signal);
-    return details.isEmpty() ? state
-                             : state + QStringLiteral(" (") + details.join(QStringLiteral(", "))
-                                   + u')';
+    return details.isEmpty()
+               ? state
+               : state + QStringLiteral(" (") + details.join(QStringLiteral(", ")) + u')';
 }
 
 QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output)
@@ -155,10 +156,10 @@ QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output)
             bool firstOk = false;
             bool lastOk = false;
             const int first = range.section(u'-', 0, 0).toInt(&firstOk);
-            const int last = range.contains(u'-') ? range.section(u'-', 1, 1).toInt(&lastOk)
-                                                  : first;
-            if (!firstOk || (range.contains(u'-') && !lastOk) || first < 0 || last < first
-                || last - first > 100000)
+            const int last =
+                range.contains(u'-') ? range.section(u'-', 1, 1).toInt(&lastOk) : first;
+            if (!firstOk || (range.contains(u'-') && !lastOk) || first < 0 || last < first ||
+                last - first > 100000)
                 continue;
             for (int task = first; task <= last; ++task)
                 ends.insert(task, end);

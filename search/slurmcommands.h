@@ -14,7 +14,8 @@
 
 #include <optional>
 
-namespace seqdock {
+namespace seqdock
+{
 
 /// text in single quotes for a POSIX shell, each ' written as '\'' : the shell reads it back
 /// as exactly text, whatever it holds (blanks, $, `, \, newlines).
@@ -26,8 +27,9 @@ namespace seqdock {
 [[nodiscard]] int clusterTaskCount(int queryCount, const ClusterSettings &settings);
 
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
-/// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the partition, account, CPUs per task and
-/// time limit that are set. The script's own folder is the tasks' current folder.
+/// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the
+/// partition, account, CPUs per task and time limit that are set. The script's own folder is the
+/// tasks' current folder.
 [[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                                           const QString &scriptPath, const QString &logFolder,
                                           const QString &jobName);
@@ -58,8 +60,7 @@ namespace seqdock {
 [[nodiscard]] QMap<int, QString> parseSqueueTasks(const QByteArray &output);
 
 /// How a task ended, as Slurm tells it.
-struct TaskEnd
-{
+struct TaskEnd {
     QString state;    // COMPLETED, FAILED, CANCELLED, TIMEOUT, NODE_FAIL, OUT_OF_MEMORY ...
     QString reason;   // Slurm's reason, "None" when it gives none
     QString exitCode; // "code:signal"

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace seqdock;
+
 int main(int argc, char **argv)
 {
     QStringList args;

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+using namespace seqdock;
+
 int main(int argc, char **argv)
 {
     QStringList args;

@@ -8,9 +8,11 @@
 
 #include <QRegularExpression>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
-namespace {
+namespace
+{
 
 // The five search programs as bits, so a switch can name the programs it reaches.
 enum Program : unsigned {
@@ -130,11 +132,10 @@ bool addSizeArgument(QStringList &out, const LegacyLine &line, QChar letter, con
 // the word lookup only. Absent, the legacy default was T. Legacy -F T masked the whole
 // alignment, while BLAST+ blastn masks for the lookup only unless told otherwise, so blastn
 // gets "-soft_masking false" to keep the legacy result.
-bool addFilterArguments(QStringList &out, const LegacyLine &line, unsigned program,
-                        QString *error)
+bool addFilterArguments(QStringList &out, const LegacyLine &line, unsigned program, QString *error)
 {
-    QString text = line.has(QLatin1Char('F')) ? line.value(QLatin1Char('F')).trimmed()
-                                              : QStringLiteral("T");
+    QString text =
+        line.has(QLatin1Char('F')) ? line.value(QLatin1Char('F')).trimmed() : QStringLiteral("T");
     bool lookupOnly = false;
     if (text.startsWith(QLatin1Char('m')) && text.size() > 1) {
         lookupOnly = true;
@@ -172,8 +173,7 @@ void addUngappedArguments(QStringList &out, const LegacyLine &line, unsigned pro
         out << QStringLiteral("-comp_based_stats") << QStringLiteral("F");
 }
 
-bool addStrandArguments(QStringList &out, const LegacyLine &line, unsigned program,
-                        QString *error)
+bool addStrandArguments(QStringList &out, const LegacyLine &line, unsigned program, QString *error)
 {
     if (!line.has(QLatin1Char('S')))
         return true;
@@ -346,14 +346,15 @@ QString blastDatabaseArgument(const QString &text)
     return legacy;
 }
 
-namespace {
+namespace
+{
 
 // The opening both search lines share: the line parsed (the report path known even when it
 // is not, so the reason can be written there), the program checked, the query (-i) and the
 // second input present, and the search task. Returns the program's bit, 0 with t.error set.
-unsigned beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches,
-                     QChar second, const QString &queryName, const QString &secondName,
-                     QChar megablast, LegacyLine &line, Translation &t)
+unsigned beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches, QChar second,
+                     const QString &queryName, const QString &secondName, QChar megablast,
+                     LegacyLine &line, Translation &t)
 {
     const bool parsed = line.parse(legacy, switches, &t.error);
     t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
@@ -500,11 +501,10 @@ DatabaseBuild translateFormatdb(const QStringList &legacy)
 QStringList makeblastdbArguments(const DatabaseBuild &build, const QString &inputName,
                                  const QString &outName, bool parseSeqids)
 {
-    QStringList a = {QStringLiteral("-in"), pathValue(inputName),
-                     QStringLiteral("-dbtype"),
+    QStringList a = {QStringLiteral("-in"), pathValue(inputName), QStringLiteral("-dbtype"),
                      build.protein ? QStringLiteral("prot") : QStringLiteral("nucl"),
-                     QStringLiteral("-out"), pathValue(outName),
-                     QStringLiteral("-title"), build.title,
+                     QStringLiteral("-out"), pathValue(outName), QStringLiteral("-title"),
+                     build.title,
                      // Version 5 files name each other inside (the .pin names its .pdb), so a
                      // database whose files were renamed no longer opens; version 4 files do not.
                      QStringLiteral("-blastdb_version"), QStringLiteral("4")};
@@ -520,11 +520,11 @@ Translation translateFastacmd(const QStringList &legacy)
     Translation t;
     LegacyLine line;
     const QList<LegacySwitch> known = {
-        {QLatin1Char('d'), LegacyValue::Text},    {QLatin1Char('s'), LegacyValue::Text},
-        {QLatin1Char('i'), LegacyValue::Text},    {QLatin1Char('l'), LegacyValue::Integer},
-        {QLatin1Char('o'), LegacyValue::Text},    {QLatin1Char('p'), LegacyValue::Text},
-        {QLatin1Char('a'), LegacyValue::Flag},    {QLatin1Char('t'), LegacyValue::Flag},
-        {QLatin1Char('L'), LegacyValue::Text},    {QLatin1Char('S'), LegacyValue::Integer},
+        {QLatin1Char('d'), LegacyValue::Text}, {QLatin1Char('s'), LegacyValue::Text},
+        {QLatin1Char('i'), LegacyValue::Text}, {QLatin1Char('l'), LegacyValue::Integer},
+        {QLatin1Char('o'), LegacyValue::Text}, {QLatin1Char('p'), LegacyValue::Text},
+        {QLatin1Char('a'), LegacyValue::Flag}, {QLatin1Char('t'), LegacyValue::Flag},
+        {QLatin1Char('L'), LegacyValue::Text}, {QLatin1Char('S'), LegacyValue::Integer},
     };
     const bool parsed = line.parse(legacy, known, &t.error);
     t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
@@ -573,8 +573,8 @@ Translation translateFastacmd(const QStringList &legacy)
                           .arg(line.value(QLatin1Char('S')));
             return t;
         }
-        a << QStringLiteral("-strand") << (strand == 1 ? QStringLiteral("plus")
-                                                       : QStringLiteral("minus"));
+        a << QStringLiteral("-strand")
+          << (strand == 1 ? QStringLiteral("plus") : QStringLiteral("minus"));
     }
     addFlagOption(a, line, 'a', "-get_dups");
     addFlagOption(a, line, 't', "-target_only");
@@ -654,7 +654,8 @@ QString printableCommand(const QString &program, const QStringList &arguments)
         if (plain.match(arg).hasMatch())
             words << arg;
         else
-            words << QLatin1Char('\'') + QString(arg).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+            words << QLatin1Char('\'') +
+                         QString(arg).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
                          QLatin1Char('\'');
     }
     return words.join(QLatin1Char(' '));

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// How the report that BLAST+ writes may be annotated afterwards.
 enum class ReportKind {
@@ -34,11 +35,11 @@ struct Translation {
 /// What formatdb is asked to build; the makeblastdb arguments follow from it.
 struct DatabaseBuild {
     QString error;
-    QString input;       ///< the FASTA file (-i)
-    QString outputBase;  ///< the database base path (-n, else the input path)
-    QString title;       ///< -t, else the input file's name
-    QString logFile;     ///< -l, empty for none
-    bool protein = true; ///< -p T
+    QString input;            ///< the FASTA file (-i)
+    QString outputBase;       ///< the database base path (-n, else the input path)
+    QString title;            ///< -t, else the input file's name
+    QString logFile;          ///< -l, empty for none
+    bool protein = true;      ///< -p T
     bool parseSeqids = false; ///< -o T
     bool ok() const { return error.isEmpty(); }
 };

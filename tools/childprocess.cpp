@@ -15,7 +15,8 @@
 
 extern char **environ;
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 QString findOnPath(const QString &program)
 {

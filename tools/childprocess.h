@@ -8,7 +8,8 @@
 
 #include <sys/types.h>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// The full path of @p program found on PATH (as execvp would find it), empty when none.
 QString findOnPath(const QString &program);

@@ -14,20 +14,31 @@
 #include <cstdio>
 #include <optional>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
-namespace {
+namespace
+{
 
 QByteArray escaped(const QString &path)
 {
     QByteArray out;
     for (const char c : path.toUtf8()) {
         switch (c) {
-        case '%': out += "%25"; break;
-        case '\t': out += "%09"; break;
-        case '\r': out += "%0D"; break;
-        case '\n': out += "%0A"; break;
-        default: out += c;
+        case '%':
+            out += "%25";
+            break;
+        case '\t':
+            out += "%09";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -169,8 +180,8 @@ ChunkList parseChunkList(const QByteArray &text)
         const std::optional<QString> report =
             fields.size() == 2 ? unescaped(fields.at(1)) : std::nullopt;
         if (!query || !report || query->isEmpty() || report->isEmpty()) {
-            list.error = QStringLiteral("line %1 of the chunk list is not \"query<TAB>report\"")
-                             .arg(n + 1);
+            list.error =
+                QStringLiteral("line %1 of the chunk list is not \"query<TAB>report\"").arg(n + 1);
             list.queries.clear();
             return list;
         }
@@ -213,9 +224,8 @@ QList<QByteArray> splitPairwiseReport(const QByteArray &report, ReportKind kind,
 {
     if (kind == ReportKind::Other || count <= 0)
         return {};
-    const QList<qsizetype> starts =
-        lineStarts(report, kind == ReportKind::Html ? QByteArray("<b>Query=</b> ")
-                                                    : QByteArray("Query= "));
+    const QList<qsizetype> starts = lineStarts(
+        report, kind == ReportKind::Html ? QByteArray("<b>Query=</b> ") : QByteArray("Query= "));
     if (starts.size() != count)
         return {};
     const qsizetype footer = report.lastIndexOf("\n  Database: ") + 1;
@@ -286,17 +296,18 @@ QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason)
     QByteArray line = (done ? "done\t" : "failed\t") + QByteArray::number(index);
     if (!done) {
         QString oneLine = reason;
-        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .replace(QLatin1Char('\t'), QLatin1Char(' '));
         line += '\t' + oneLine.toUtf8();
     }
     return line + '\n';
 }
 
-namespace {
+namespace
+{
 
 // What every query of a chunk shares: its own line alone, and why the chunk cannot run at all.
-struct ChunkSetup
-{
+struct ChunkSetup {
     QList<Translation> alone; // each query's line as a search of it alone runs it
     QString refusal;          // why no query can be searched; empty when they can
     bool missing = false;     // the BLAST+ program is not installed
@@ -310,17 +321,17 @@ ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
     ChunkSetup setup;
     const qsizetype count = list.queries.size();
     for (const ChunkQuery &q : list.queries)
-        setup.alone << translateBlastall(switches + QStringList{QStringLiteral("-i"), q.query,
-                                                                QStringLiteral("-o"), q.report},
-                                         1);
+        setup.alone << translateBlastall(
+            switches + QStringList{QStringLiteral("-i"), q.query, QStringLiteral("-o"), q.report},
+            1);
     for (const QString &s : switches) {
         if (s == QLatin1String("-i") || s == QLatin1String("-o"))
             setup.refusal = QStringLiteral("the switches of a chunk may not name -i or -o");
     }
     if (setup.refusal.isEmpty() && count > 0 && !setup.alone.first().ok())
         setup.refusal = setup.alone.first().error;
-    if (setup.refusal.isEmpty() && count > 0
-        && setup.alone.first().command.report == ReportKind::Other)
+    if (setup.refusal.isEmpty() && count > 0 &&
+        setup.alone.first().command.report == ReportKind::Other)
         setup.refusal = QStringLiteral("a chunk writes pairwise reports only (-m 0 to 4)");
 
     const QString program = count > 0 ? setup.alone.first().command.program : QString();
@@ -390,13 +401,12 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
             continue;
         }
         const BlastPlusCommand &c = setup.alone.at(i).command;
-        outcomes[i] = Outcome{
-            true,
-            parts.at(k)
-                + reportTrailer(setup.kind, printableCommand(c.program, c.arguments),
-                                setup.version)
-                      .toUtf8(),
-            QString()};
+        outcomes[i] = Outcome{true,
+                              parts.at(k) + reportTrailer(setup.kind,
+                                                          printableCommand(c.program, c.arguments),
+                                                          setup.version)
+                                                .toUtf8(),
+                              QString()};
     }
     QFile::remove(input);
     QFile::remove(output);
@@ -414,14 +424,14 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
         QFile::remove(loneOutput);
         const Search s = runBlast(setup.path, withOutput(c.arguments, loneOutput));
         if (s.status == 0) {
-            outcomes[i] = Outcome{true, readAll(loneOutput)
-                                            + reportTrailer(setup.kind, command, setup.version)
-                                                  .toUtf8(),
+            outcomes[i] = Outcome{true,
+                                  readAll(loneOutput) +
+                                      reportTrailer(setup.kind, command, setup.version).toUtf8(),
                                   QString()};
         } else if (s.status < 0) {
-            outcomes[i] = failed(tool,
-                                 QStringLiteral("cannot start %1: %2").arg(setup.path, s.startError),
-                                 QString(), command);
+            outcomes[i] =
+                failed(tool, QStringLiteral("cannot start %1: %2").arg(setup.path, s.startError),
+                       QString(), command);
         } else {
             outcomes[i] = failed(tool,
                                  QStringLiteral("%1 failed (exit status %2): %3")
@@ -471,9 +481,9 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
     if (!setup.refusal.isEmpty()) {
         for (qsizetype i = 0; i < list.queries.size(); ++i) {
             const BlastPlusCommand &c = setup.alone.at(i).command;
-            outcomes[i] = failed(tool, setup.refusal, QString(),
-                                 setup.missing ? printableCommand(c.program, c.arguments)
-                                               : QString());
+            outcomes[i] =
+                failed(tool, setup.refusal, QString(),
+                       setup.missing ? printableCommand(c.program, c.arguments) : QString());
         }
     } else {
         QList<qsizetype> lone;

@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// One query of a chunk: the query file given to the search and the report it gets.
 struct ChunkQuery {
@@ -49,8 +50,7 @@ QString partialReportPath(const QString &report);
 /// Cuts a multi-query pairwise report of BLAST+ (HTML or text) into one report per query:
 /// the header before the first query and the footer after the last one repeated around each
 /// query's part. Empty when the report does not hold exactly @p count queries.
-QList<QByteArray> splitPairwiseReport(const QByteArray &report, ReportKind kind,
-                                      qsizetype count);
+QList<QByteArray> splitPairwiseReport(const QByteArray &report, ReportKind kind, qsizetype count);
 
 /// The 0-based positions of the queries that BLAST+'s error output warns about ("Query_3"
 /// is position 2), given @p count queries.

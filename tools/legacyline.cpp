@@ -3,14 +3,16 @@
 
 #include <QRegularExpression>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
-namespace {
+namespace
+{
 
 bool isFlagText(const QString &text)
 {
-    static const QStringList words = {QStringLiteral("T"), QStringLiteral("F"),
-                                      QStringLiteral("1"), QStringLiteral("0"),
+    static const QStringList words = {QStringLiteral("T"),    QStringLiteral("F"),
+                                      QStringLiteral("1"),    QStringLiteral("0"),
                                       QStringLiteral("TRUE"), QStringLiteral("FALSE")};
     return words.contains(text.toUpper());
 }
@@ -60,8 +62,9 @@ bool LegacyLine::parse(const QStringList &args, const QList<LegacySwitch> &known
             return false;
         }
         const QChar letter = word.at(1);
-        const auto it = std::find_if(known.cbegin(), known.cend(),
-                                     [letter](const LegacySwitch &s) { return s.letter == letter; });
+        const auto it = std::find_if(known.cbegin(), known.cend(), [letter](const LegacySwitch &s) {
+            return s.letter == letter;
+        });
         if (it == known.cend()) {
             *error = QStringLiteral("unknown switch -%1").arg(letter);
             return false;

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// What a legacy switch takes as its value; decides how the value is checked.
 enum class LegacyValue {

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// Set to "1" in a search tool's environment, it keeps the result beside the report; the
 /// program sets it for every tool it starts. Without it a bin/ tool run by hand, or by a

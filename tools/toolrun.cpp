@@ -4,10 +4,10 @@
 #include "tools/childprocess.h"
 #include "tools/resultfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -15,9 +15,11 @@
 
 #include <cstdio>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
-namespace {
+namespace
+{
 
 void printLine(const QString &tool, const QString &message)
 {
@@ -170,8 +172,9 @@ bool formatArchive(const QString &tool, const ArchivedSearch &archived)
     } else {
         QFile::remove(archived.json.reportPath);
         if (jsonStatus != 0)
-            printLine(tool, QStringLiteral("no JSON result: %1")
-                                .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
+            printLine(tool,
+                      QStringLiteral("no JSON result: %1")
+                          .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
     }
     if (pageStatus != 0) {
         printLine(tool, QStringLiteral("the page could not be formatted from the archive (%1); "
@@ -205,7 +208,8 @@ QString reportTrailer(ReportKind kind, const QString &command, const QString &ve
     switch (kind) {
     case ReportKind::Html: {
         // "--" may not appear inside an HTML comment.
-        QString comment = QStringLiteral("BLAST+ command: %1\nBLAST+ version: %2").arg(command, version);
+        QString comment =
+            QStringLiteral("BLAST+ command: %1\nBLAST+ version: %2").arg(command, version);
         comment.replace(QStringLiteral("--"), QStringLiteral("- -"));
         return QStringLiteral("\n<!--\n%1\n-->\n<pre class=\"blastplus-command\">"
                               "BLAST+ command: %2\nBLAST+ version: %3</pre>\n")
@@ -249,7 +253,8 @@ int runSearch(const QString &tool, const Translation &translation)
     QString knownVersion = wantVersion ? cachedVersion(key) : QString();
     ChildProcess version;
     const bool haveVersion =
-        wantVersion && (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
+        wantVersion &&
+        (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
     ArchivedSearch archived;
     const bool keepResult = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1") &&
                             archivedSearch(c, &archived);
@@ -261,8 +266,7 @@ int runSearch(const QString &tool, const Translation &translation)
     const QStringList &searchArguments = keepResult ? archived.search.arguments : c.arguments;
     ChildProcess search;
     if (!search.start(path, searchArguments)) {
-        const QString reason =
-            QStringLiteral("cannot start %1: %2").arg(path, search.startError());
+        const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
         printLine(tool, reason);
         writeFailure(c.reportPath, tool, reason, QString(), command);
         return 127;
@@ -292,8 +296,7 @@ int runSearch(const QString &tool, const Translation &translation)
             // thousands of characters): the page then comes from the search itself, as it
             // did before results were kept, and there is no result beside it.
             ChildProcess direct;
-            const int directStatus =
-                direct.start(path, c.arguments) ? direct.finish() : -1;
+            const int directStatus = direct.start(path, c.arguments) ? direct.finish() : -1;
             if (directStatus != 0) {
                 const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
                                            .arg(c.program)
@@ -326,7 +329,8 @@ int runFetch(const QString &tool, const Translation &translation)
     if (!c.reportPath.isEmpty()) {
         QFile out(c.reportPath);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            printLine(tool, QStringLiteral("cannot write %1: %2").arg(c.reportPath, out.errorString()));
+            printLine(tool,
+                      QStringLiteral("cannot write %1: %2").arg(c.reportPath, out.errorString()));
             return 1;
         }
     }
@@ -355,7 +359,8 @@ int runFetch(const QString &tool, const Translation &translation)
     return 0;
 }
 
-namespace {
+namespace
+{
 
 // Moves the finished database files from the scratch folder next to their final place;
 // the sequence files (".psq"/".nsq", the mark of a database) and alias files go last.
@@ -449,7 +454,8 @@ int runBuild(const QString &tool, const DatabaseBuild &build)
     QByteArray errorOutput;
     for (;;) {
         ChildProcess run;
-        if (!run.start(path, makeblastdbArguments(inScratch, inputName, output.fileName(), parseSeqids),
+        if (!run.start(path,
+                       makeblastdbArguments(inScratch, inputName, output.fileName(), parseSeqids),
                        true, scratch.path())) {
             printLine(tool, QStringLiteral("cannot start %1: %2").arg(path, run.startError()));
             return 127;

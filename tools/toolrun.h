@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace seqdock::tools {
+namespace seqdock::tools
+{
 
 /// The Debian package that carries the BLAST+ programs, named in "not found" messages.
 inline constexpr char kBlastPackage[] = "ncbi-blast+";

@@ -4,12 +4,14 @@
 #include "ui/common/appcontext.h"
 #include "ui/common/closeonsignal.h"
 #include "ui/common/desktopopener.h"
-#include "ui/common/dlgselpath.h"
-#include "ui/main/frmmain.h"
+#include "ui/common/folderpickerdialog.h"
 #include "ui/common/qtprompter.h"
 #include "ui/common/singleinstance.h"
+#include "ui/main/mainwindow.h"
 
 #include <QApplication>
+
+using namespace seqdock;
 
 int main(int argc, char *argv[])
 {
@@ -26,10 +28,10 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter;
     QtPrompter::setFolderPicker(
-        [&prompter](QWidget *parent) { return dlgSelPath::pick(prompter, parent); });
+        [&prompter](QWidget *parent) { return FolderPickerDialog::pick(prompter, parent); });
     DesktopOpener opener;
     AppContext context(paths, prompter, opener);
-    frmMain window(context);
+    MainWindow window(context);
     // Each argument is one path, as the shell split it.
     const QStringList files = QCoreApplication::arguments().mid(1);
     // A polite end closes the window from the first moment, during the files' reading too.

@@ -13,6 +13,9 @@
 #include <mutex>
 #include <vector>
 
+namespace seqdock
+{
+
 namespace
 {
 
@@ -396,7 +399,7 @@ QString filledFormRelative(const QString &pageFile, qint32 id)
            (id > 0 ? QString::number(id) : QString()) + QStringLiteral(".html");
 }
 
-QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
+QString writeFilledForm(const AppPaths &paths, const QString &pageFile,
                         const std::optional<QByteArray> &text, qint32 id, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -408,7 +411,7 @@ QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
     if (pageFile.isEmpty() || pageFile.contains(u'/') || pageFile.contains(u'\\') ||
         pageFile.startsWith(u'.'))
         return fail(QStringLiteral("Not a page name: %1").arg(pageFile));
-    QFile in(paths.DataPath + pageFile);
+    QFile in(paths.dataPath + pageFile);
     if (!in.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Can't read %1: %2").arg(in.fileName(), in.errorString()));
     const FilledPage page = fillWebForm(in.readAll(), text);
@@ -421,3 +424,5 @@ QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
         return fail(QStringLiteral("Can't write %1: %2").arg(out.fileName(), out.errorString()));
     return relative;
 }
+
+} // namespace seqdock

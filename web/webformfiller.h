@@ -8,6 +8,9 @@
 #include <QString>
 #include <optional>
 
+namespace seqdock
+{
+
 /// The text a web form receives for a record: ">" + name + CR LF + residues (one line).
 QByteArray webFormText(const QByteArray &name, const QByteArray &residues);
 
@@ -46,5 +49,8 @@ QString filledFormRelative(const QString &pageFile, qint32 id);
 /// filledFormRelative(pageFile, id), id being the record the text comes from (0 with no text).
 /// Returns that relative path, or an empty text with error set when the page cannot be read or
 /// the copy cannot be written.
-[[nodiscard]] QString WriteFilledForm(const AppPaths &paths, const QString &pageFile,
-                        const std::optional<QByteArray> &text, qint32 id, QString *error = nullptr);
+[[nodiscard]] QString writeFilledForm(const AppPaths &paths, const QString &pageFile,
+                                      const std::optional<QByteArray> &text, qint32 id,
+                                      QString *error = nullptr);
+
+} // namespace seqdock

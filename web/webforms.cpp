@@ -1,5 +1,8 @@
 #include "web/webforms.h"
 
+namespace seqdock
+{
+
 namespace
 {
 struct Form {
@@ -23,3 +26,5 @@ QString webFormFile(int index)
 {
     return index >= 0 && index < webFormCount ? QString::fromUtf16(kForms[index].file) : QString();
 }
+
+} // namespace seqdock

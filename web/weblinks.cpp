@@ -1,5 +1,8 @@
 #include "web/weblinks.h"
 
+namespace seqdock
+{
+
 QString smsStartPage()
 {
     return QStringLiteral("bin/sms2/index.html");
@@ -9,3 +12,5 @@ QString helpPage()
 {
     return QStringLiteral("help/help.html");
 }
+
+} // namespace seqdock

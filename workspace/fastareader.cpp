@@ -1,6 +1,6 @@
 #include "workspace/fastareader.h"
 
-#include "workspace/cleanseq.h"
+#include "workspace/cleansequence.h"
 #include "workspace/gzipsource.h"
 #include "workspace/readsource.h"
 
@@ -8,21 +8,26 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
-#include <deque>
-#include <future>
-#include <memory>
-#include <mutex>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #ifdef __linux__
 #include <sys/mman.h>
+
+namespace seqdock
+{
+
 #endif
 
-namespace {
+namespace
+{
 void trimSpaces(QByteArray &text, bool leading)
 {
     qsizetype end = text.size();
@@ -236,16 +241,16 @@ FastaParser::Open FastaParser::finishOpen()
     return last;
 }
 
-namespace {
-// The records of one piece of the file, parsed on its own.
-struct Piece
+namespace
 {
+// The records of one piece of the file, parsed on its own.
+struct Piece {
     std::vector<IncomingSeq> records;
     FastaParser::Open lead; // continues the record open before the piece
     FastaParser::Open tail; // still open at the piece's end
     bool sawHeader = true;
-    qint64 start = 0;       // offset of the piece in the file
-    QByteArray input;       // the piece's bytes, handed back for the next read
+    qint64 start = 0; // offset of the piece in the file
+    QByteArray input; // the piece's bytes, handed back for the next read
 };
 
 // Big buffers filled in one go fault a page at a time; huge pages cut that 512 times.
@@ -267,7 +272,8 @@ class PieceParser
 {
 public:
     PieceParser(bool first, qint64 start)
-        : m_first(first), m_parser([this](IncomingSeq &&record) { m_out.records.push_back(std::move(record)); })
+        : m_first(first),
+          m_parser([this](IncomingSeq &&record) { m_out.records.push_back(std::move(record)); })
     {
         m_out.start = start;
         if (!first)
@@ -445,7 +451,8 @@ class FileBytes
 {
 public:
     using Status = FastaReader::Status;
-    FileBytes(seqdock::ReadSource &file, const std::atomic<bool> *cancel, FastaReader::Result &result)
+    FileBytes(seqdock::ReadSource &file, const std::atomic<bool> *cancel,
+              FastaReader::Result &result)
         : m_file(file), m_cancel(cancel), m_result(result)
     {
     }
@@ -458,8 +465,8 @@ public:
             return -1;
         if (m_gzip) {
             const qint64 n = m_gzip->read(data, max);
-            if (n < 0 && m_gzip->status() == seqdock::GzipSource::Status::Damaged
-                && m_result.status == Status::Ok) {
+            if (n < 0 && m_gzip->status() == seqdock::GzipSource::Status::Damaged &&
+                m_result.status == Status::Ok) {
                 m_result.status = Status::Damaged;
                 m_result.error = m_gzip->errorString();
             }
@@ -533,9 +540,287 @@ private:
 };
 } // namespace
 
+namespace
+{
+
+// What a read is given and where it reports: the source, the records' way out, the stop
+// and progress asked for, and the memory ceiling.
+struct ReadContext {
+    const QString &path;
+    FastaReader::Result &result;
+    FileBytes &bytes;
+    Batcher &batcher;
+    const std::atomic<bool> *cancel;
+    const FastaReader::Progress &progress;
+    qint64 total;
+    qint64 chunkSize;
+    qint64 ceiling;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+    qint64 read(char *data, qint64 max) { return bytes.read(data, max); }
+    void reportProgress() const
+    {
+        if (progress)
+            progress(bytes.fileBytesRead(), total);
+    }
+    // An endless source (a pipe fed forever) would fill the memory: the read stops first.
+    bool overCeiling(qint64 open)
+    {
+        if (batcher.held() + open <= ceiling)
+            return false;
+        result.status = FastaReader::Status::MemoryCeiling;
+        result.error = QStringLiteral("Reading \"%1\" stopped after %2 MB: its sequences need more "
+                                      "memory than this computer can spare (%3 MB).")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(result.bytesRead >> 20)
+                           .arg(ceiling >> 20);
+        return true;
+    }
+};
+
+void readOnOneThread(ReadContext &read)
+{
+    FastaParser parser([&](IncomingSeq &&record) { read.batcher.add(std::move(record)); });
+    QByteArray buffer(read.chunkSize, Qt::Uninitialized);
+    for (;;) {
+        if (read.cancelled()) {
+            read.result.status = FastaReader::Status::Cancelled;
+            break;
+        }
+        const qint64 n = read.read(buffer.data(), read.chunkSize);
+        if (n < 0)
+            break;
+        if (n == 0) {
+            parser.finish();
+            break;
+        }
+        read.result.bytesRead += n;
+        parser.feed(buffer.constData(), n);
+        if (read.overCeiling(parser.heldBytes()))
+            break;
+        read.batcher.flushIfOld();
+        read.reportProgress();
+    }
+    read.batcher.flush();
+    releaseFreedMemory();
+}
+
+// The pieces of a read over several threads: handed to the pool in file order, joined in
+// that order as they are done.
+class PieceQueue
+{
+public:
+    PieceQueue(Batcher &batcher, qint64 textBound, qint64 chunkSize, int threads)
+        : m_batcher(batcher), m_joiner(batcher, textBound), m_chunkSize(chunkSize),
+          m_threads(threads)
+    {
+        m_pool.setMaxThreadCount(threads);
+    }
+
+    void dispatch(QByteArray &&bytes)
+    {
+        const qint64 start = m_dispatched;
+        m_dispatched += bytes.size();
+        auto task = std::make_shared<std::packaged_task<Piece()>>(
+            [bytes = std::move(bytes), first = m_firstPiece, start]() mutable {
+                return parsePiece(std::move(bytes), first, start);
+            });
+        m_firstPiece = false;
+        m_running.push_back(task->get_future());
+        m_pool.start([task] { (*task)(); });
+    }
+
+    // A parsed piece's buffer, reused for reading, or an empty one.
+    QByteArray freshBuffer()
+    {
+        QByteArray b;
+        if (!m_spare.empty()) {
+            b = std::move(m_spare.back());
+            m_spare.pop_back();
+            b.resize(0); // keeps its pages, already touched
+        }
+        return b;
+    }
+
+    // Joins the pieces in order: all but `keep` of them waiting if need be, and any further
+    // ones already parsed, so records leave as soon as their piece is done.
+    void joinDone(size_t keep)
+    {
+        while (!m_running.empty() &&
+               (m_running.size() > keep ||
+                m_running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            Piece piece = m_running.front().get();
+            m_running.pop_front();
+            if (piece.input.capacity() >= m_chunkSize)
+                m_spare.push_back(std::move(piece.input));
+            m_joiner.add(std::move(piece), !m_joinedFirst);
+            m_joinedFirst = true;
+        }
+        m_batcher.flushIfOld();
+    }
+    // Joins what is done while as many pieces as threads (and one more) stay under way.
+    void joinDoneKeepingBusy() { joinDone(size_t(m_threads) + 1); }
+
+    // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
+    // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
+    // joined in its place in the order once it ends.
+    bool streaming() const { return bool(m_stream); }
+    void startStream(const QByteArray &bytes)
+    {
+        m_stream = std::make_unique<PieceParser>(m_firstPiece, m_dispatched);
+        m_firstPiece = false;
+        feedStream(bytes.constData(), bytes.size());
+    }
+    void feedStream(const char *data, qsizetype size)
+    {
+        m_stream->feed(data, size);
+        m_dispatched += size;
+    }
+    void finishStream(bool complete)
+    {
+        if (!complete)
+            m_stream->dropPartialLine();
+        std::promise<Piece> parsed;
+        parsed.set_value(m_stream->finish());
+        m_running.push_back(parsed.get_future());
+        m_stream.reset();
+    }
+
+    qint64 heldBytes() const
+    {
+        return m_joiner.heldBytes() + (m_stream ? m_stream->heldBytes() : 0);
+    }
+    bool nothingDispatched() const { return m_firstPiece; }
+    void finish(bool complete)
+    {
+        joinDone(0);
+        if (complete)
+            m_joiner.finish();
+        m_batcher.flush();
+        m_spare.clear();
+    }
+
+private:
+    Batcher &m_batcher;
+    QThreadPool m_pool;
+    std::deque<std::future<Piece>> m_running;
+    Joiner m_joiner;
+    qint64 m_chunkSize;
+    int m_threads;
+    bool m_firstPiece = true;
+    bool m_joinedFirst = false;
+    qint64 m_dispatched = 0;         // file offset of the next piece
+    std::vector<QByteArray> m_spare; // parsed pieces' buffers, reused for reading
+    std::unique_ptr<PieceParser> m_stream;
+};
+
+// Several threads: the file is cut at line starts after its first non-blank byte (so no
+// piece but the first holds the file's first line), the pieces are parsed side by side
+// and joined in file order.
+void readOnThreads(ReadContext &read, int threads, qint64 textBound)
+{
+    widenThreadHeaps();
+    const qint64 chunkSize = read.chunkSize;
+    PieceQueue pieces(read.batcher, textBound, chunkSize, threads);
+    QByteArray pending;       // bytes read but not yet handed to a thread
+    bool splittable = false;  // a non-blank byte has been seen
+    qsizetype searchFrom = 0; // where the next search for a line start begins in pending
+    bool complete = false;
+    for (;;) {
+        if (read.cancelled()) {
+            read.result.status = FastaReader::Status::Cancelled;
+            break;
+        }
+        const qsizetype old = pending.size();
+        // A short tail of the last piece leaves room in a reused buffer: fill just that.
+        const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
+        pending.resize(old + want);
+        if (read.overCeiling(pieces.heldBytes()))
+            break;
+        const qint64 n = read.read(pending.data() + old, want);
+        if (n < 0) {
+            pending.resize(old);
+            break;
+        }
+        pending.resize(old + n);
+        if (n == 0) {
+            complete = true;
+            break;
+        }
+        read.result.bytesRead += n;
+        read.reportProgress();
+        if (!splittable) {
+            const char *b = pending.constData();
+            qsizetype i = searchFrom;
+            while (i < pending.size() && isBlankByte(b[i]))
+                ++i;
+            if (i == pending.size()) {
+                searchFrom = i;
+                continue;
+            }
+            splittable = true;
+            searchFrom = i + 1;
+        }
+        if (pieces.streaming()) {
+            // Only the bytes just read can hold the end of the long line.
+            const void *lf = memrchr(pending.constData() + old, '\n', size_t(n));
+            const qsizetype cut =
+                lf ? static_cast<const char *>(lf) - pending.constData() + 1 : pending.size();
+            pieces.feedStream(pending.constData(), cut);
+            if (!lf) {
+                pending.resize(0);
+                searchFrom = 0;
+                continue;
+            }
+            pieces.finishStream(true);
+            QByteArray rest = pieces.freshBuffer();
+            rest.append(pending.constData() + cut, pending.size() - cut);
+            pending = std::move(rest);
+            searchFrom = pending.size();
+            pieces.joinDoneKeepingBusy();
+            continue;
+        }
+        if (pending.size() - searchFrom <= 0)
+            continue;
+        const void *lf =
+            memrchr(pending.constData() + searchFrom, '\n', size_t(pending.size() - searchFrom));
+        if (!lf) {
+            searchFrom = pending.size();
+            if (pending.size() >= 4 * chunkSize) {
+                pieces.startStream(pending);
+                pending.resize(0);
+                searchFrom = 0;
+            }
+            continue;
+        }
+        const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
+        QByteArray rest = pieces.freshBuffer();
+        rest.append(pending.constData() + cut, pending.size() - cut);
+        pending.truncate(cut);
+        pieces.dispatch(std::exchange(pending, std::move(rest)));
+        searchFrom = pending.size();
+        pieces.joinDoneKeepingBusy();
+    }
+    if (pieces.streaming())
+        pieces.finishStream(complete);
+    if (!complete) {
+        // Keep the complete lines read before the stop; the record being read is dropped.
+        qsizetype end = pending.size();
+        while (end > 0 && pending.at(end - 1) != '\n' && pending.at(end - 1) != '\r')
+            --end;
+        pending.truncate(end);
+    }
+    if (!pending.isEmpty() || pieces.nothingDispatched())
+        pieces.dispatch(std::move(pending));
+    pieces.finish(complete);
+    releaseFreedMemory();
+}
+
+} // namespace
+
 FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &sink,
-                                          const std::atomic<bool> *cancel,
-                                          const Progress &progress, const Options &options)
+                                          const std::atomic<bool> *cancel, const Progress &progress,
+                                          const Options &options)
 {
     Result result;
     seqdock::ReadSource file;
@@ -550,226 +835,30 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         return result;
     }
     const qint64 total = file.size();
-    const qint64 chunkSize = qMax<qint64>(1, options.chunkSize);
     int threads = options.threads;
     if (threads <= 0)
         threads = qBound(1, QThread::idealThreadCount(), 8);
     Batcher batcher(sink, options.batchRecords, result.records);
-    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    // An endless source (a pipe fed forever) would fill the memory: the read stops first.
     qint64 ceiling = options.memoryCeiling;
     if (ceiling <= 0) {
         const qint64 spare = seqdock::spareMemory();
         ceiling = spare > 0 ? spare / 4 * 3 : std::numeric_limits<qint64>::max();
     }
-    auto overCeiling = [&](qint64 open) {
-        if (batcher.held() + open <= ceiling)
-            return false;
-        result.status = Status::MemoryCeiling;
-        result.error = QStringLiteral("Reading \"%1\" stopped after %2 MB: its sequences need more "
-                                      "memory than this computer can spare (%3 MB).")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(result.bytesRead >> 20)
-                           .arg(ceiling >> 20);
-        return true;
-    };
     FileBytes bytes(file, cancel, result);
     if (!bytes.start())
         return result;
-    auto readInto = [&](char *data, qint64 max) { return bytes.read(data, max); };
+    ReadContext read{path,   result,   bytes, batcher,
+                     cancel, progress, total, qMax<qint64>(1, options.chunkSize),
+                     ceiling};
+    if (threads == 1) {
+        readOnOneThread(read);
+        return result;
+    }
     // Room for a long record is judged by what the file may still hold; inflated, it holds
     // several times its size.
     const qint64 textBound = bytes.compressed() ? std::numeric_limits<qint64>::max() / 4 : total;
-
-    if (threads == 1) {
-        FastaParser parser([&](IncomingSeq &&record) { batcher.add(std::move(record)); });
-        QByteArray buffer(chunkSize, Qt::Uninitialized);
-        for (;;) {
-            if (cancelled()) {
-                result.status = Status::Cancelled;
-                break;
-            }
-            const qint64 n = readInto(buffer.data(), chunkSize);
-            if (n < 0)
-                break;
-            if (n == 0) {
-                parser.finish();
-                break;
-            }
-            result.bytesRead += n;
-            parser.feed(buffer.constData(), n);
-            if (overCeiling(parser.heldBytes()))
-                break;
-            batcher.flushIfOld();
-            if (progress)
-                progress(bytes.fileBytesRead(), total);
-        }
-        batcher.flush();
-        releaseFreedMemory();
-        return result;
-    }
-
-    widenThreadHeaps();
-    // Several threads: the file is cut at line starts after its first non-blank byte (so no
-    // piece but the first holds the file's first line), the pieces are parsed side by side
-    // and joined in file order.
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
-    std::deque<std::future<Piece>> running;
-    Joiner joiner(batcher, textBound);
-    bool firstPiece = true;
-    bool joinedFirst = false;
-    qint64 dispatched = 0;             // file offset of the next piece
-    std::vector<QByteArray> spare;     // parsed pieces' buffers, reused for reading
-    auto dispatch = [&](QByteArray &&bytes) {
-        const qint64 start = dispatched;
-        dispatched += bytes.size();
-        auto task = std::make_shared<std::packaged_task<Piece()>>(
-            [bytes = std::move(bytes), first = firstPiece, start]() mutable {
-                return parsePiece(std::move(bytes), first, start);
-            });
-        firstPiece = false;
-        running.push_back(task->get_future());
-        pool.start([task] { (*task)(); });
-    };
-    auto freshBuffer = [&] {
-        QByteArray b;
-        if (!spare.empty()) {
-            b = std::move(spare.back());
-            spare.pop_back();
-            b.resize(0); // keeps its pages, already touched
-        }
-        return b;
-    };
-    // Joins the pieces in order: all but `keep` of them waiting if need be, and any further
-    // ones already parsed, so records leave as soon as their piece is done.
-    auto joinDone = [&](size_t keep) {
-        while (!running.empty()
-               && (running.size() > keep
-                   || running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-            Piece piece = running.front().get();
-            running.pop_front();
-            if (piece.input.capacity() >= chunkSize)
-                spare.push_back(std::move(piece.input));
-            joiner.add(std::move(piece), !joinedFirst);
-            joinedFirst = true;
-        }
-        batcher.flushIfOld();
-    };
-
-    // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
-    // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
-    // joined in its place in the order once it ends.
-    std::unique_ptr<PieceParser> stream;
-    auto finishStream = [&] {
-        std::promise<Piece> parsed;
-        parsed.set_value(stream->finish());
-        running.push_back(parsed.get_future());
-        stream.reset();
-    };
-
-    QByteArray pending;        // bytes read but not yet handed to a thread
-    bool splittable = false;   // a non-blank byte has been seen
-    qsizetype searchFrom = 0;  // where the next search for a line start begins in pending
-    bool complete = false;
-    for (;;) {
-        if (cancelled()) {
-            result.status = Status::Cancelled;
-            break;
-        }
-        const qsizetype old = pending.size();
-        // A short tail of the last piece leaves room in a reused buffer: fill just that.
-        const qint64 want = old < chunkSize / 2 ? chunkSize - old : chunkSize;
-        pending.resize(old + want);
-        if (overCeiling(joiner.heldBytes() + (stream ? stream->heldBytes() : 0)))
-            break;
-        const qint64 n = readInto(pending.data() + old, want);
-        if (n < 0) {
-            pending.resize(old);
-            break;
-        }
-        pending.resize(old + n);
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        result.bytesRead += n;
-        if (progress)
-            progress(bytes.fileBytesRead(), total);
-        if (!splittable) {
-            const char *b = pending.constData();
-            qsizetype i = searchFrom;
-            while (i < pending.size() && isBlankByte(b[i]))
-                ++i;
-            if (i == pending.size()) {
-                searchFrom = i;
-                continue;
-            }
-            splittable = true;
-            searchFrom = i + 1;
-        }
-        if (stream) {
-            // Only the bytes just read can hold the end of the long line.
-            const void *lf = memrchr(pending.constData() + old, '\n', size_t(n));
-            const qsizetype cut = lf ? static_cast<const char *>(lf) - pending.constData() + 1 : pending.size();
-            stream->feed(pending.constData(), cut);
-            dispatched += cut;
-            if (!lf) {
-                pending.resize(0);
-                searchFrom = 0;
-                continue;
-            }
-            finishStream();
-            QByteArray rest = freshBuffer();
-            rest.append(pending.constData() + cut, pending.size() - cut);
-            pending = std::move(rest);
-            searchFrom = pending.size();
-            joinDone(size_t(threads) + 1);
-            continue;
-        }
-        if (pending.size() - searchFrom <= 0)
-            continue;
-        const void *lf = memrchr(pending.constData() + searchFrom, '\n',
-                                 size_t(pending.size() - searchFrom));
-        if (!lf) {
-            searchFrom = pending.size();
-            if (pending.size() >= 4 * chunkSize) {
-                stream = std::make_unique<PieceParser>(firstPiece, dispatched);
-                firstPiece = false;
-                stream->feed(pending.constData(), pending.size());
-                dispatched += pending.size();
-                pending.resize(0);
-                searchFrom = 0;
-            }
-            continue;
-        }
-        const qsizetype cut = static_cast<const char *>(lf) - pending.constData() + 1;
-        QByteArray rest = freshBuffer();
-        rest.append(pending.constData() + cut, pending.size() - cut);
-        pending.truncate(cut);
-        dispatch(std::exchange(pending, std::move(rest)));
-        searchFrom = pending.size();
-        joinDone(size_t(threads) + 1);
-    }
-    if (stream) {
-        if (!complete)
-            stream->dropPartialLine();
-        finishStream();
-    }
-    if (!complete) {
-        // Keep the complete lines read before the stop; the record being read is dropped.
-        qsizetype end = pending.size();
-        while (end > 0 && pending.at(end - 1) != '\n' && pending.at(end - 1) != '\r')
-            --end;
-        pending.truncate(end);
-    }
-    if (!pending.isEmpty() || firstPiece)
-        dispatch(std::move(pending));
-    joinDone(0);
-    if (complete)
-        joiner.finish();
-    batcher.flush();
-    spare.clear();
-    releaseFreedMemory();
+    readOnThreads(read, threads, textBound);
     return result;
 }
+
+} // namespace seqdock

@@ -9,9 +9,12 @@
 #include <functional>
 #include <vector>
 
+namespace seqdock
+{
+
 /// The line rules of a sequence file, fed in pieces of any size. Lines end at LF, at CR LF or
 /// at a lone CR. A header is a line whose first non-space character is ">"; every record is
-/// handed on with its residues already cleaned (CleanSeq), or with empty residues when its
+/// handed on with its residues already cleaned (cleanSequence), or with empty residues when its
 /// text held no residue letter, so that the store refuses it in its place of the order.
 class FastaParser
 {
@@ -27,8 +30,7 @@ public:
 
     /// The record still open at the end of a piece of the file: its name, its cleaned
     /// residues so far, and whether any of its lines held text.
-    struct Open
-    {
+    struct Open {
         QByteArray name;
         QByteArray residues;
         bool textNonEmpty = false;
@@ -59,11 +61,11 @@ private:
     enum class Line { Start, Header, Sequence };
     RecordSink m_sink;
     Line m_line = Line::Start;
-    bool m_atFileStart = true;  // for the byte-order mark
+    bool m_atFileStart = true; // for the byte-order mark
     bool m_seenNonBlank = false;
     bool m_headerIsFirstLine = false;
     bool m_textNonEmpty = false;
-    bool m_midFile = false;   // lines before the first header continue an earlier record
+    bool m_midFile = false; // lines before the first header continue an earlier record
     bool m_sawHeader = false;
     bool m_sizeResidues = false; // a header just ended: size the residues' buffer
     Open m_lead;
@@ -74,8 +76,7 @@ private:
 };
 
 /// How FastaReader::readFile reads.
-struct FastaReadOptions
-{
+struct FastaReadOptions {
     /// Parsing threads; 0 takes one per core (at most 8), 1 parses on the calling thread.
     int threads = 0;
     /// Bytes read at a time; each piece of the file is parsed on its own.
@@ -102,10 +103,9 @@ public:
         MemoryCeiling, // the records read held more than the read may hold
         Damaged,       // a compressed file ends early or its data is damaged
     };
-    struct Result
-    {
+    struct Result {
         Status status = Status::Ok;
-        QString error;      // what went wrong, for a message
+        QString error; // what went wrong, for a message
         qint64 bytesRead = 0;
         qint64 records = 0; // records handed on, refused ones included
     };
@@ -129,6 +129,8 @@ public:
     /// a pipe waits for its writer. A read whose records (RecordOverhead each included) come
     /// to more than options.memoryCeiling stops with MemoryCeiling, as a cancel does.
     static Result readFile(const QString &path, const BatchSink &sink,
-                           const std::atomic<bool> *cancel = nullptr,
-                           const Progress &progress = {}, const Options &options = {});
+                           const std::atomic<bool> *cancel = nullptr, const Progress &progress = {},
+                           const Options &options = {});
 };
+
+} // namespace seqdock

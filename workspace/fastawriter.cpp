@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace seqdock
+{
+
 namespace
 {
 constexpr QByteArrayView lineEnd("\r\n");
@@ -136,13 +139,14 @@ bool writeInPlace(const QString &path, qsizetype count, const FastaWriter::Recor
                   QString *reason)
 {
     // Without waiting: should the name now stand for a pipe, its open must not hang.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         *reason = QStringLiteral("not a regular file");
@@ -196,3 +200,5 @@ bool FastaWriter::writeFile(const QString &path, qsizetype count, const RecordAt
     }
     return true;
 }
+
+} // namespace seqdock

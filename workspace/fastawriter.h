@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+namespace seqdock
+{
+
 class FastaWriter
 {
 public:
@@ -35,6 +38,8 @@ public:
     /// earlier file whole. Only where the folder allows no new file but the file there may be
     /// written is that file emptied and rewritten in place; a failure then leaves what was
     /// written so far. Returns false on failure with the reason in *error (when given).
-    [[nodiscard]] static bool writeFile(const QString &path, qsizetype count, const RecordAt &recordAt,
-                          QString *error = nullptr);
+    [[nodiscard]] static bool writeFile(const QString &path, qsizetype count,
+                                        const RecordAt &recordAt, QString *error = nullptr);
 };
+
+} // namespace seqdock

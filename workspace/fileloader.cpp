@@ -5,6 +5,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace seqdock
+{
+
 FileLoader::FileLoader(Workspace &workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
@@ -105,3 +108,5 @@ void FileLoader::storeBatches()
     else if (m_readLoop && !m_readWorking)
         m_readLoop->quit();
 }
+
+} // namespace seqdock

@@ -7,12 +7,15 @@
 
 #include <QObject>
 #include <atomic>
-#include <deque>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 class QEventLoop;
+
+namespace seqdock
+{
 
 class FileLoader : public QObject
 {
@@ -23,7 +26,7 @@ public:
     ~FileLoader() override;
 
     /// Reads path to its end and waits, in a local event loop, until every record read is
-    /// stored (AddSeqToList's signals are raised as they are stored). One read at a time:
+    /// stored (addSequence's signals are raised as they are stored). One read at a time:
     /// precondition !isReading(). On a failure or a cancel the records read before it stay.
     FastaReader::Result read(const QString &path);
 
@@ -55,3 +58,5 @@ private:
     QEventLoop *m_readLoop = nullptr; // the wait of the read in progress
     bool m_readWorking = false;       // its worker has not ended yet
 };
+
+} // namespace seqdock

@@ -7,8 +7,7 @@
 namespace seqdock
 {
 
-struct GzipSource::Stream
-{
+struct GzipSource::Stream {
     z_stream zs{};
     bool ready = false;
 };
@@ -19,8 +18,8 @@ bool GzipSource::looksCompressed(QByteArrayView head)
 }
 
 GzipSource::GzipSource(Pull pull, qint64 inputChunk)
-    : m_pull(std::move(pull)), m_z(new Stream), m_input(qsizetype(std::clamp<qint64>(inputChunk, 64, qint64(64) << 20)),
-                                         Qt::Uninitialized)
+    : m_pull(std::move(pull)), m_z(new Stream),
+      m_input(qsizetype(std::clamp<qint64>(inputChunk, 64, qint64(64) << 20)), Qt::Uninitialized)
 {
     // 16 + 15: a gzip wrapper only, with the largest window any member may use.
     if (inflateInit2(&m_z->zs, 16 + MAX_WBITS) == Z_OK)

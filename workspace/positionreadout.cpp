@@ -2,6 +2,9 @@
 
 #include <limits>
 
+namespace seqdock
+{
+
 QString positionReadout(qint64 selStart, qint64 selLength, qint64 textLength)
 {
     if (selLength <= 0) {
@@ -41,3 +44,5 @@ std::optional<ResidueRange> checkRange(const QString &fromText, const QString &t
         return std::nullopt;
     return ResidueRange{*from, *to};
 }
+
+} // namespace seqdock

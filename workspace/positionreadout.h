@@ -5,6 +5,9 @@
 #include <QString>
 #include <optional>
 
+namespace seqdock
+{
+
 /// The readout for a caret or selection in a text of length textLength: with nothing selected
 /// the 1-based position of the character after the caret, kept within the text ("17"; "0" for
 /// an empty text); with a selection its first and last position and its length ("5--10(6)").
@@ -23,3 +26,5 @@ struct ResidueRange {
 /// range that fails a check.
 std::optional<ResidueRange> checkRange(const QString &fromText, const QString &toText,
                                        qint64 textLength);
+
+} // namespace seqdock

@@ -13,9 +13,11 @@
 #include <sys/sysinfo.h>
 #endif
 
-namespace seqdock {
+namespace seqdock
+{
 
-namespace {
+namespace
+{
 // How long a read waits on a silent pipe before it looks at the cancel flag again.
 constexpr int pipeWaitMs = 100;
 
@@ -71,7 +73,8 @@ ReadSource::Opened ReadSource::open(const QString &path)
         return Opened{OpenStatus::Failed, text};
     };
     // The kind is looked at before the open: opening a device may block or act on it.
-    struct stat before {};
+    struct stat before {
+    };
     if (::stat(native.constData(), &before) != 0)
         return failed(errno);
     if (!readable(before.st_mode))
@@ -80,7 +83,8 @@ ReadSource::Opened ReadSource::open(const QString &path)
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return failed(errno);
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -177,8 +181,8 @@ qint64 spareMemory()
         char text[8192];
         qint64 got = 0;
         ssize_t n;
-        while (got < qint64(sizeof text) - 1
-               && (n = ::read(fd, text + got, sizeof text - 1 - size_t(got))) > 0)
+        while (got < qint64(sizeof text) - 1 &&
+               (n = ::read(fd, text + got, sizeof text - 1 - size_t(got))) > 0)
             got += n;
         ::close(fd);
         text[got] = '\0';
@@ -188,7 +192,8 @@ qint64 spareMemory()
                 return qint64(kb) * 1024;
         }
     }
-    struct sysinfo info {};
+    struct sysinfo info {
+    };
     if (::sysinfo(&info) == 0)
         return (qint64(info.freeram) + qint64(info.bufferram)) * qint64(info.mem_unit);
 #endif

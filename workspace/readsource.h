@@ -9,14 +9,14 @@
 #include <QtGlobal>
 #include <atomic>
 
-namespace seqdock {
+namespace seqdock
+{
 
 class ReadSource
 {
 public:
     enum class OpenStatus { Ok, NotFound, PermissionDenied, NotAFile, Failed };
-    struct Opened
-    {
+    struct Opened {
         OpenStatus status = OpenStatus::Ok;
         QString error; // what went wrong, naming the file, for a message
     };

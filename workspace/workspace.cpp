@@ -1,13 +1,17 @@
 #include "workspace/workspace.h"
 
-#include "workspace/cleanseq.h"
+#include "workspace/cleansequence.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 // A removal of more entries than this releases their records over the next turns of the
 // event loop, a few milliseconds at a time; a smaller one releases them at once.
 constexpr qsizetype kReleaseAtOnce = 4096;
@@ -32,12 +36,12 @@ void Workspace::releaseRecords(const qint32 *ids, size_t count)
     for (size_t i = 0; i < count; ++i) {
         const qint32 id = ids[i];
         if (count > 64) {
-            if (seq *record = m_seqs.GetSeq(id)) {
-                released->push_back(std::move(record->seqSequence));
-                released->push_back(std::move(record->seqSeqname));
+            if (SequenceRecord *record = m_seqs.find(id)) {
+                released->push_back(std::move(record->residues));
+                released->push_back(std::move(record->name));
             }
         }
-        (void)m_seqs.Delete(id); // every removed entry was listed, so stored
+        (void)m_seqs.remove(id); // every removed entry was listed, so stored
     }
     if (!released->empty())
         QThreadPool::globalInstance()->start([released] { released->clear(); });
@@ -68,21 +72,21 @@ void Workspace::releaseAll()
         releaseSome();
 }
 
-Workspace::AddResult Workspace::AddSeqToList(QByteArrayView sequence, QByteArray name)
+Workspace::AddResult Workspace::addSequence(QByteArrayView sequence, QByteArray name)
 {
-    QByteArray cleaned = CleanSeq(sequence);
+    QByteArray cleaned = cleanSequence(sequence);
     if (cleaned.isEmpty()) {
         Q_EMIT seqRefused();
         return AddResult::Refused;
     }
-    seq *record = m_seqs.Add(std::move(cleaned), std::move(name));
+    SequenceRecord *record = m_seqs.add(std::move(cleaned), std::move(name));
     if (!record) {
         Q_EMIT storeFull();
         return AddResult::StoreFull;
     }
-    m_curSeqId = record->seqid;
-    m_order.append(record->seqid);
-    Q_EMIT seqsAdded(record->seqid, record->seqid);
+    m_curSeqId = record->id;
+    m_order.append(record->id);
+    Q_EMIT seqsAdded(record->id, record->id);
     return AddResult::Added;
 }
 
@@ -113,15 +117,15 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
             Q_EMIT seqRefused();
             continue;
         }
-        seq *record = m_seqs.Add(std::move(in.sequence), std::move(in.name));
+        SequenceRecord *record = m_seqs.add(std::move(in.sequence), std::move(in.name));
         if (!record) {
             flush();
             Q_EMIT storeFull();
             return added;
         }
         if (!first)
-            first = record->seqid;
-        last = record->seqid;
+            first = record->id;
+        last = record->id;
         ++added;
     }
     flush();
@@ -141,11 +145,11 @@ qsizetype Workspace::rowOf(qint32 id) const
 bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
 {
     const qsizetype row = rowOf(id);
-    seq *record = row >= 0 ? m_seqs.GetSeq(id) : nullptr;
+    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
     if (!record)
         return false;
-    record->seqSequence = CleanSeq(residues);
-    record->seqSeqname = std::move(name);
+    record->residues = cleanSequence(residues);
+    record->name = std::move(name);
     Q_EMIT seqChanged(id, row);
     return true;
 }
@@ -153,13 +157,13 @@ bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
 bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name)
 {
     const qsizetype row = rowOf(id);
-    seq *record = row >= 0 ? m_seqs.GetSeq(id) : nullptr;
+    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
     if (!record)
         return false;
     cleanInPlace(residues);
     residues.squeeze();
-    record->seqSequence = std::move(residues);
-    record->seqSeqname = std::move(name);
+    record->residues = std::move(residues);
+    record->name = std::move(name);
     Q_EMIT seqChanged(id, row);
     return true;
 }
@@ -203,3 +207,5 @@ void Workspace::removeRows(const QVector<int> &rows)
     }
     Q_EMIT rowsRemoved(rows);
 }
+
+} // namespace seqdock

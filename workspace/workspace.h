@@ -3,16 +3,18 @@
 // Views listen to its signals.
 #pragma once
 
-#include "workspace/seqs.h"
+#include "workspace/sequencestore.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QVector>
 #include <vector>
 
-/// A sequence on its way into the store: raw (or already cleaned) residue text and a name.
-struct IncomingSeq
+namespace seqdock
 {
+
+/// A sequence on its way into the store: raw (or already cleaned) residue text and a name.
+struct IncomingSeq {
     QByteArray sequence;
     QByteArray name;
 };
@@ -25,10 +27,10 @@ public:
 
     explicit Workspace(QObject *parent = nullptr);
 
-    /// The records. Changes go through this class (AddSeqToList, modifySeq, removeRows) so
+    /// The records. Changes go through this class (addSequence, modifySeq, removeRows) so
     /// that the list hears of them; a record changed through the store is not announced.
-    seqs &store() { return m_seqs; }
-    const seqs &store() const { return m_seqs; }
+    SequenceStore &store() { return m_seqs; }
+    const SequenceStore &store() const { return m_seqs; }
 
     /// Number of entries in the list: one per stored record, in the order of adding.
     qsizetype entryCount() const { return m_order.size(); }
@@ -38,17 +40,17 @@ public:
     qsizetype rowOf(qint32 id) const;
 
     /// Identifier of the current sequence, 0 when there is none.
-    qint32 CurSeqID() const { return m_curSeqId; }
-    void setCurSeqID(qint32 id) { m_curSeqId = id; }
+    qint32 currentId() const { return m_curSeqId; }
+    void setCurrentId(qint32 id) { m_curSeqId = id; }
 
     /// The current record, or nullptr.
-    seq *current() { return m_seqs.GetSeq(m_curSeqId); }
+    SequenceRecord *current() { return m_seqs.find(m_curSeqId); }
 
     /// Cleans the sequence, stores it and makes it current, then announces it (seqsAdded).
     /// A sequence that cleans to nothing is refused (seqRefused) and changes nothing.
-    AddResult AddSeqToList(QByteArrayView sequence, QByteArray name);
+    AddResult addSequence(QByteArrayView sequence, QByteArray name);
 
-    /// Like AddSeqToList for many records whose residues are cleaned already; refused records
+    /// Like addSequence for many records whose residues are cleaned already; refused records
     /// (empty residues) raise seqRefused in their place of the order. The added records are
     /// announced once, as one range. Returns the number of records added.
     qsizetype addCleanedBatch(std::vector<IncomingSeq> &&batch);
@@ -92,10 +94,12 @@ private:
     void releaseRecords(const qint32 *ids, size_t count);
     void releaseSome();
 
-    seqs m_seqs;
+    SequenceStore m_seqs;
     QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
     std::vector<qint32> m_toRelease; // records of removed entries, not yet released
     size_t m_released = 0;           // of m_toRelease
     QTimer m_releaseTimer;
 };
+
+} // namespace seqdock

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+using namespace seqdock;
+
 class FsUtilTest : public QObject
 {
     Q_OBJECT
@@ -16,7 +18,8 @@ private Q_SLOTS:
     void makeFolderNeverMakesParents();
 };
 
-namespace {
+namespace
+{
 bool writeFile(const QString &path)
 {
     QFile f(path);

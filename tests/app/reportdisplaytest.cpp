@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace seqdock;
+
 class ReportDisplayTest : public QObject
 {
     Q_OBJECT
@@ -20,9 +22,9 @@ void ReportDisplayTest::fullPath_data()
     QTest::addColumn<QString>("appDir");
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("file");
-    QTest::newRow("search report") << QStringLiteral("/opt/seqdock")
-                                   << QStringLiteral("temp/blastp3.htm")
-                                   << QStringLiteral("/opt/seqdock/temp/blastp3.htm");
+    QTest::newRow("search report")
+        << QStringLiteral("/opt/seqdock") << QStringLiteral("temp/blastp3.htm")
+        << QStringLiteral("/opt/seqdock/temp/blastp3.htm");
     QTest::newRow("local page") << QStringLiteral("/opt/seqdock/")
                                 << QStringLiteral("bin/sms2/index.html")
                                 << QStringLiteral("/opt/seqdock/bin/sms2/index.html");
@@ -40,7 +42,7 @@ void ReportDisplayTest::fullPath()
     QFETCH(QString, relative);
     QFETCH(QString, file);
     RecordingOpener opener;
-    ShowReport(opener, AppPaths::forAppDir(appDir), relative);
+    showReport(opener, AppPaths::forAppDir(appDir), relative);
     QCOMPARE(opener.opened.size(), 1);
     const QUrl url = opener.opened.first();
     QVERIFY(url.isLocalFile());
@@ -51,8 +53,8 @@ void ReportDisplayTest::eachReportOpensAgain()
 {
     RecordingOpener opener;
     const AppPaths paths = AppPaths::forAppDir(QStringLiteral("/opt/seqdock"));
-    ShowReport(opener, paths, QStringLiteral("temp/blastp1.htm"));
-    ShowReport(opener, paths, QStringLiteral("temp/blastp1.htm"));
+    showReport(opener, paths, QStringLiteral("temp/blastp1.htm"));
+    showReport(opener, paths, QStringLiteral("temp/blastp1.htm"));
     QCOMPARE(opener.opened.size(), 2);
 }
 

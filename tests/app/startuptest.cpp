@@ -37,7 +37,8 @@ void StartupTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_app = m_dir.path() + QStringLiteral("/app folder");
     QVERIFY(QDir().mkpath(m_app + QStringLiteral("/data")));
-    QVERIFY(QFile::copy(QStringLiteral(SEQDOCK_APP_DIR "/seqdock"), m_app + QStringLiteral("/seqdock")));
+    QVERIFY(QFile::copy(QStringLiteral(SEQDOCK_APP_DIR "/seqdock"),
+                        m_app + QStringLiteral("/seqdock")));
 }
 
 void StartupTest::startSecondCopyAndClose()

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace seqdock;
+
 namespace
 {
 // A job that runs one command, or one shell line that writes (or not) its output file.

@@ -11,7 +11,10 @@
 
 #include <signal.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 ToolCommand sh(const QString &script)
 {
@@ -54,8 +57,8 @@ void ToolRunnerTest::notStarted_data()
     QTest::addColumn<QByteArray>("fileBytes"); // written at program unless null
     QTest::addColumn<bool>("executable");
     QTest::newRow("missing") << QStringLiteral("bin/blastall") << QByteArray() << false;
-    QTest::newRow("not executable") << QStringLiteral("bin/tool") << QByteArray("#!/bin/sh\n")
-                                    << false;
+    QTest::newRow("not executable")
+        << QStringLiteral("bin/tool") << QByteArray("#!/bin/sh\n") << false;
     QTest::newRow("a folder") << QStringLiteral("bin") << QByteArray() << true;
     QTest::newRow("bad interpreter")
         << QStringLiteral("bin/tool") << QByteArray("#!/no/such/shell\n") << true;
@@ -74,7 +77,7 @@ void ToolRunnerTest::notStarted()
             QFile::setPermissions(app.path(program), QFile::ReadOwner | QFile::ExeOwner);
     }
     ToolRunner runner(app.paths().appDir);
-    QCOMPARE(runner.RunAndWait({program, {}}), ToolRunner::Outcome::NotStarted);
+    QCOMPARE(runner.runAndWait({program, {}}), ToolRunner::Outcome::NotStarted);
     QVERIFY(!runner.isRunning());
 }
 
@@ -87,10 +90,10 @@ void ToolRunnerTest::failedStartKeepsRunningTool()
     ToolRunner::Outcome second{};
     bool runningAfter = false;
     QTimer::singleShot(100, &runner, [&] {
-        second = runner.RunAndWait({QStringLiteral("bin/missing"), {}});
+        second = runner.runAndWait({QStringLiteral("bin/missing"), {}});
         runningAfter = runner.isRunning();
     });
-    const ToolRunner::Outcome first = runner.RunAndWait(sh(QStringLiteral("sleep 0.5; exit 4")));
+    const ToolRunner::Outcome first = runner.runAndWait(sh(QStringLiteral("sleep 0.5; exit 4")));
     QCOMPARE(second, ToolRunner::Outcome::NotStarted);
     QVERIFY(runningAfter);
     QCOMPARE(first, ToolRunner::Outcome::Finished);
@@ -102,14 +105,15 @@ void ToolRunnerTest::failedStartKeepsRunningTool()
 void ToolRunnerTest::argumentsReachToolUnchanged()
 {
     TestAppFolder app;
-    QVERIFY(app.write(QStringLiteral("bin/echoargs"),
-                      "#!/bin/sh\npwd > cwd.txt\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n"));
+    QVERIFY(app.write(
+        QStringLiteral("bin/echoargs"),
+        "#!/bin/sh\npwd > cwd.txt\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n"));
     QFile::setPermissions(app.path(QStringLiteral("bin/echoargs")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList args{QStringLiteral("10 -o x"), QStringLiteral("a\"b"),
                            QStringLiteral("$(touch pwned) ; `x` *"), QStringLiteral("-T")};
     ToolRunner runner(app.paths().appDir);
-    QCOMPARE(runner.RunAndWait({QStringLiteral("bin/echoargs"), args}),
+    QCOMPARE(runner.runAndWait({QStringLiteral("bin/echoargs"), args}),
              ToolRunner::Outcome::Finished);
     QCOMPARE(QString::fromUtf8(TestAppFolder::read(app.path(QStringLiteral("args.txt"))))
                  .split(u'\n', Qt::SkipEmptyParts),
@@ -123,11 +127,11 @@ void ToolRunnerTest::exitCodeAndError()
 {
     TestAppFolder app;
     ToolRunner runner(app.paths().appDir);
-    QCOMPARE(runner.RunAndWait(sh(QStringLiteral("echo 'no such db' >&2; exit 3"))),
+    QCOMPARE(runner.runAndWait(sh(QStringLiteral("echo 'no such db' >&2; exit 3"))),
              ToolRunner::Outcome::Finished);
     QCOMPARE(runner.lastExitCode(), 3);
     QCOMPARE(runner.lastError(), QStringLiteral("no such db"));
-    QCOMPARE(runner.RunAndWait(sh(QStringLiteral("kill -9 $$"))), ToolRunner::Outcome::Finished);
+    QCOMPARE(runner.runAndWait(sh(QStringLiteral("kill -9 $$"))), ToolRunner::Outcome::Finished);
     QCOMPARE(runner.lastExitCode(), -1);
 }
 
@@ -149,13 +153,13 @@ void ToolRunnerTest::secondStartEndsFirst()
         poll.stop();
         firstPid = readPid(app, QStringLiteral("pid"));
         firstChild = readPid(app, QStringLiteral("child"));
-        second = runner.RunAndWait(sh(QStringLiteral("sleep 0.3; echo done > second")));
+        second = runner.runAndWait(sh(QStringLiteral("sleep 0.3; echo done > second")));
         secondSawFirstDead = !processAlive(firstPid) && !processAlive(firstChild);
         order << QStringLiteral("second");
     });
     poll.start(20);
-    const ToolRunner::Outcome first = runner.RunAndWait(
-        sh(QStringLiteral("echo $$ > pid; sleep 60 & echo $! > child; wait")));
+    const ToolRunner::Outcome first =
+        runner.runAndWait(sh(QStringLiteral("echo $$ > pid; sleep 60 & echo $! > child; wait")));
     order << QStringLiteral("first");
 
     QCOMPARE(second, ToolRunner::Outcome::Finished);
@@ -177,9 +181,9 @@ void ToolRunnerTest::eventsFlowWithoutSpinning()
     connect(&timer, &QTimer::timeout, &runner, [&] { ++ticks; });
     timer.start(50);
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const auto counting = connect(dispatcher, &QAbstractEventDispatcher::awake, &runner,
-                                  [&] { ++wakeUps; });
-    QCOMPARE(runner.RunAndWait({QStringLiteral("/bin/sleep"), {QStringLiteral("0.5")}}),
+    const auto counting =
+        connect(dispatcher, &QAbstractEventDispatcher::awake, &runner, [&] { ++wakeUps; });
+    QCOMPARE(runner.runAndWait({QStringLiteral("/bin/sleep"), {QStringLiteral("0.5")}}),
              ToolRunner::Outcome::Finished);
     disconnect(counting);
     QVERIFY(ticks >= 2);

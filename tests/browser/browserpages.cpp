@@ -5,8 +5,8 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistview.h"
 #include "web/webforms.h"
 
 #include <QAction>
@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+
+using namespace seqdock;
 
 namespace
 {
@@ -67,12 +69,12 @@ int main(int argc, char *argv[])
     }
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
     for (const Record &record : kRecords)
-        w.workspace().AddSeqToList(record.residues, record.name);
+        w.workspace().addSequence(record.residues, record.name);
 
-    SeqListView *list = w.list();
+    SequenceListView *list = w.list();
     QJsonArray expectations;
     // Each form, filled with the chosen row; blastp also once per hostile name and once with
     // two rows chosen (no text goes in).

@@ -1,4 +1,4 @@
-// NeatenDB and reading the catalogue files.
+// neatenDatabases and reading the catalogue files.
 #include "databases/catalogue.h"
 
 #include <QDir>
@@ -7,7 +7,10 @@
 #include <QTest>
 #include <unistd.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -44,24 +47,24 @@ void CatalogueTest::neaten_data()
     QTest::newRow("one of each")
         << QStringList{QStringLiteral("swissprot.psq"), QStringLiteral("swissprot.pin"),
                        QStringLiteral("swissprot.phr"), QStringLiteral("ecoli.nsq"),
-                       QStringLiteral("ecoli.nin"), QStringLiteral("ecoli.nhr")}
+                       QStringLiteral("ecoli.nin"),     QStringLiteral("ecoli.nhr")}
         << QStringList{} << QByteArray("swissprot\r\n") << QByteArray("ecoli\r\n");
     QTest::newRow("capitals are not markers")
         << QStringList{QStringLiteral("X.PSQ")} << QStringList{} << QByteArray() << QByteArray();
-    QTest::newRow("volumes") << QStringList{QStringLiteral("nr.00.psq"), QStringLiteral("nr.01.psq"),
-                                            QStringLiteral("nr.pal")}
+    QTest::newRow("volumes") << QStringList{QStringLiteral("nr.00.psq"),
+                                            QStringLiteral("nr.01.psq"), QStringLiteral("nr.pal")}
                              << QStringList{} << QByteArray("nr.00\r\nnr.01\r\n") << QByteArray();
     QTest::newRow("bare marker gives an empty line")
-        << QStringList{QStringLiteral(".psq")} << QStringList{} << QByteArray("\r\n") << QByteArray();
+        << QStringList{QStringLiteral(".psq")} << QStringList{} << QByteArray("\r\n")
+        << QByteArray();
     QTest::newRow("subfolder not listed")
         << QStringList{} << QStringList{QStringLiteral("a.psq")} << QByteArray() << QByteArray();
     QTest::newRow("both kinds of one name")
         << QStringList{QStringLiteral("x.psq"), QStringLiteral("x.nsq")} << QStringList{}
         << QByteArray("x\r\n") << QByteArray("x\r\n");
     QTest::newRow("empty folder") << QStringList{} << QStringList{} << QByteArray() << QByteArray();
-    QTest::newRow("name with spaces")
-        << QStringList{QStringLiteral("my db.psq")} << QStringList{} << QByteArray("my db\r\n")
-        << QByteArray();
+    QTest::newRow("name with spaces") << QStringList{QStringLiteral("my db.psq")} << QStringList{}
+                                      << QByteArray("my db\r\n") << QByteArray();
 }
 
 void CatalogueTest::neaten()
@@ -81,7 +84,7 @@ void CatalogueTest::neaten()
     for (const QString &f : folders)
         QVERIFY(QDir().mkpath(db + f));
     QFile::remove(data + QStringLiteral("pdb.des"));
-    QCOMPARE(NeatenDB(data, db).status, FsStatus::Ok);
+    QCOMPARE(neatenDatabases(data, db).status, FsStatus::Ok);
     // The folder's listing order is kept; compare as sets where it is not fixed.
     QCOMPARE(lines(readAll(data + QStringLiteral("pdb.des"))), lines(pdb));
     QCOMPARE(readAll(data + QStringLiteral("pdb.des")).size(), pdb.size());
@@ -96,7 +99,7 @@ void CatalogueTest::missingDbFolderWritesNothing()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old\r\n");
     old.close();
-    QVERIFY(NeatenDB(data, data + QStringLiteral("db/")).status != FsStatus::Ok);
+    QVERIFY(neatenDatabases(data, data + QStringLiteral("db/")).status != FsStatus::Ok);
     QCOMPARE(readAll(data + QStringLiteral("pdb.des")), QByteArray("old\r\n"));
     QVERIFY(!QFile::exists(data + QStringLiteral("ndb.des")));
 }
@@ -109,8 +112,9 @@ void CatalogueTest::readKeepsEveryLine()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("a\r\n\r\nb c\r\nlast");
     f.close();
-    QCOMPARE(ReadCatalogue(data, DbKind::Nucleotide),
-             (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b c"), QStringLiteral("last")}));
+    QCOMPARE(readCatalogue(data, DbKind::Nucleotide),
+             (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b c"),
+                          QStringLiteral("last")}));
 }
 
 void CatalogueTest::readCreatesMissingFile()
@@ -118,7 +122,7 @@ void CatalogueTest::readCreatesMissingFile()
     QTemporaryDir dir;
     const QString data = dir.path() + QStringLiteral("/");
     FsStatus status = FsStatus::Failed;
-    QVERIFY(ReadCatalogue(data, DbKind::Protein, &status).isEmpty());
+    QVERIFY(readCatalogue(data, DbKind::Protein, &status).isEmpty());
     QCOMPARE(status, FsStatus::Ok);
     QVERIFY(QFile::exists(data + QStringLiteral("pdb.des")));
 }
@@ -131,8 +135,10 @@ void CatalogueTest::refusedWriteIsReported()
     const QString data = dir.path() + QStringLiteral("/data/");
     QVERIFY(QDir().mkpath(data + QStringLiteral("db")));
     QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QCOMPARE(NeatenDB(data, data + QStringLiteral("db/")).status, FsStatus::PermissionDenied);
-    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(neatenDatabases(data, data + QStringLiteral("db/")).status,
+             FsStatus::PermissionDenied);
+    QFile::setPermissions(data,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(CatalogueTest)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace seqdock;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(DbToolLine)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 namespace
 {
 // A database folder holding the given (empty unless stated) files.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 class FetchedRecordTest : public QObject
 {
     Q_OBJECT

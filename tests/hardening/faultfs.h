@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace seqdock
+{
+
 class FaultMount
 {
 public:
@@ -34,8 +37,7 @@ public:
             return false;
         m_mounted = true;
         return ::mount(nullptr, m_dir.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
-                       nullptr)
-               == 0;
+                       nullptr) == 0;
     }
 
     /// Mounts a tmpfs of the given size on dir (root only).
@@ -76,3 +78,5 @@ private:
     bool m_mounted = false;
     bool m_chmod = false;
 };
+
+} // namespace seqdock

@@ -7,8 +7,8 @@
 
 #include "databases/fetchedrecord.h"
 #include "search/bl2seqparams.h"
-#include "ui/databases/frmdb.h"
-#include "ui/databases/frmhmmsearch.h"
+#include "ui/databases/databasemanagerdialog.h"
+#include "ui/databases/hmmsearchdialog.h"
 #include "web/webformfiller.h"
 #include "workspace/fastareader.h"
 
@@ -20,7 +20,10 @@
 
 #include <csignal>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 // Picks an entry as a user does: a click on it.
 void clickRow(QListWidget *list, int row)
@@ -41,17 +44,18 @@ bool processGone(qint64 pid)
     return close > 0 && stat.mid(close + 2, 1) == "Z";
 }
 
-QStringList records(const frmMain &w)
+QStringList records(const MainWindow &w)
 {
     QStringList out;
     for (int row = 0; row < w.listModel()->rowCount(); ++row) {
-        const seq *r = const_cast<frmMain &>(w).workspace().store().GetSeq(w.listModel()->idAt(row));
-        out << QString::fromUtf8(r->seqSeqname + '\n' + r->seqSequence);
+        const SequenceRecord *r =
+            const_cast<MainWindow &>(w).workspace().store().find(w.listModel()->idAt(row));
+        out << QString::fromUtf8(r->name + '\n' + r->residues);
     }
     return out;
 }
 
-QAction *action(frmMain &w, const char *name)
+QAction *action(MainWindow &w, const char *name)
 {
     return w.findChild<QAction *>(QLatin1String(name));
 }
@@ -125,10 +129,11 @@ void FaultsTest::hangingToolIsReplaced()
     SearchFixture f;
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
-    f.w.workspace().AddSeqToList("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF", "HBA part");
+    f.w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF", "HBA part");
     const QString pidFile = f.app.path(QStringLiteral("hung.pid"));
     auto fake = std::make_unique<FakePath>();
-    fake->script(QStringLiteral("blastp"), "echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 120");
+    fake->script(QStringLiteral("blastp"),
+                 "echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 120");
     f.selectRow(0);
     // While the first search hangs, the user picks the other entry and searches again.
     connect(
@@ -151,7 +156,7 @@ void FaultsTest::hangingToolIsReplaced()
     // Only the second search's report is shown, and it is a real one.
     QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
     QVERIFY(f.read(QStringLiteral("temp/blastp2.htm")).contains("Sequences producing significant"));
-    QCOMPARE(f.w.workspace().store().Count(), 2);
+    QCOMPARE(f.w.workspace().store().count(), 2);
 }
 
 void FaultsTest::blastMissing()
@@ -163,21 +168,24 @@ void FaultsTest::blastMissing()
     {
         FakePath none(false);
         f.clickBlast();
-        QVERIFY(f.read(kReport).contains("blastp not found on PATH: install the Debian package ncbi-blast+"));
+        QVERIFY(f.read(kReport).contains(
+            "blastp not found on PATH: install the Debian package ncbi-blast+"));
 
         // Building a database says the same in its message, and the dialog goes on.
-        frmDB dialog(f.w.context(), &f.w);
+        DatabaseManagerDialog dialog(f.w.context(), &f.w);
         dialog.show();
-        dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))->setText(f.app.path(QStringLiteral("source.fa")));
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")), Qt::LeftButton);
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))
+            ->setText(f.app.path(QStringLiteral("source.fa")));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")),
+                          Qt::LeftButton);
         QCOMPARE(f.prompter.messages().size(), 1);
-        QVERIFY2(f.prompter.messages().first().contains(
-                     QStringLiteral("makeblastdb not found on PATH: install the Debian package ncbi-blast+")),
+        QVERIFY2(f.prompter.messages().first().contains(QStringLiteral(
+                     "makeblastdb not found on PATH: install the Debian package ncbi-blast+")),
                  qPrintable(f.prompter.messages().first()));
         QVERIFY(dialog.isEnabled());
     }
     QVERIFY(QFile::exists(f.app.path(QStringLiteral("data/db/globins.psq"))));
-    QCOMPARE(f.w.workspace().store().Count(), 1);
+    QCOMPARE(f.w.workspace().store().count(), 1);
 }
 
 void FaultsTest::hmmerMissing()
@@ -188,12 +196,14 @@ void FaultsTest::hmmerMissing()
     FakePath onlyShell(false);
     for (const char *tool : {"/bin/sh", "/bin/mv", "/bin/rm"})
         onlyShell.link(QLatin1String(tool));
-    frmHmmSearch *dialog = frmHmmSearch::showFor(f.w.context(), f.w, &f.w);
+    HmmSearchDialog *dialog = HmmSearchDialog::showFor(f.w.context(), f.w, &f.w);
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))
         ->setText(QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm"));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")), Qt::LeftButton);
-    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Please check your HMM file or Database!")});
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")),
+                      Qt::LeftButton);
+    QCOMPARE(f.prompter.messages(),
+             QStringList{QStringLiteral("Please check your HMM file or Database!")});
     QVERIFY(f.opener.opened.isEmpty());
     QVERIFY(!f.w.runner().isRunning());
     dialog->close();
@@ -214,7 +224,7 @@ void FaultsTest::startUpOnReadOnlyDisk()
     SearchFixture f;
     QVERIFY(f.databaseReady);
     if (tempThere)
-        QDir().mkpath(f.app.paths().TempPath);
+        QDir().mkpath(f.app.paths().tempPath);
     const QByteArray catalogue = f.read(QStringLiteral("data/pdb.des"));
     const auto before = filesUnder(f.app.paths().appDir);
     FaultMount mount;
@@ -236,14 +246,14 @@ void FaultsTest::readOnlyTempKeepsEverything()
     QVERIFY(f.app.write(QStringLiteral("temp/1.ts"), ">old\r\nMKV\r\n"));
     QVERIFY(f.app.write(kReport, "<html>old report</html>"));
     FaultMount mount;
-    QVERIFY(mount.readOnly(f.app.paths().TempPath));
+    QVERIFY(mount.readOnly(f.app.paths().tempPath));
     f.clickBlast();
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please try again!")});
     QVERIFY(f.opener.opened.isEmpty());
     mount.undo();
     QCOMPARE(f.read(QStringLiteral("temp/1.ts")), QByteArray(">old\r\nMKV\r\n"));
     QCOMPARE(f.read(kReport), QByteArray("<html>old report</html>"));
-    QCOMPARE(f.w.workspace().store().Count(), 1);
+    QCOMPARE(f.w.workspace().store().count(), 1);
     // Writable again, the same command works.
     f.clickBlast();
     QVERIFY(f.read(kReport).contains("Sequences producing significant alignments"));
@@ -255,7 +265,9 @@ void FaultsTest::saveOnReadOnlyFolderKeepsEarlierFile()
     QVERIFY(f.start());
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("saved.txt"));
-    QVERIFY(f.app.write(QStringLiteral("../") + QFileInfo(folder.path()).fileName() + QStringLiteral("/saved.txt"), "earlier"));
+    QVERIFY(f.app.write(QStringLiteral("../") + QFileInfo(folder.path()).fileName() +
+                            QStringLiteral("/saved.txt"),
+                        "earlier"));
     QCOMPARE(TestAppFolder::read(target), QByteArray("earlier"));
     // The file is read-only as well: a file that may be written in a read-only folder is
     // rewritten in place instead.
@@ -269,7 +281,8 @@ void FaultsTest::saveOnReadOnlyFolderKeepsEarlierFile()
     QCOMPARE(f.prompter.messages(), QStringList(2, QStringLiteral("Error! Please try again!")));
     mount.undo();
     QCOMPARE(TestAppFolder::read(target), QByteArray("earlier"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("saved.txt")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("saved.txt")});
 }
 
 void FaultsTest::fullDisk_data()
@@ -290,17 +303,18 @@ void FaultsTest::fullDisk()
     // Enough records that the save needs more room than is left.
     const QByteArray residues(40000, 'M');
     for (int i = 0; i < 8; ++i)
-        f.w.workspace().AddSeqToList(residues, "big " + QByteArray::number(i));
+        f.w.workspace().addSequence(residues, "big " + QByteArray::number(i));
     const QStringList before = records(f.w);
 
     FaultMount mount;
     const bool save = where == QStringLiteral("save");
     QTemporaryDir folder;
-    const QString disk = save ? folder.path() : f.app.paths().TempPath;
+    const QString disk = save ? folder.path() : f.app.paths().tempPath;
     QDir().mkpath(disk);
     if (!mount.smallDisk(disk, 64 * 1024))
         QSKIP("this machine refuses a tmpfs mount");
-    const QString earlier = save ? disk + QStringLiteral("/all.txt") : disk + QStringLiteral("9.ts");
+    const QString earlier =
+        save ? disk + QStringLiteral("/all.txt") : disk + QStringLiteral("9.ts");
     {
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -309,7 +323,8 @@ void FaultsTest::fullDisk()
     FaultMount::fill(disk);
     if (save) {
         f.selectRow(0);
-        QItemSelection all(f.w.listModel()->index(0), f.w.listModel()->index(f.w.listModel()->rowCount() - 1));
+        QItemSelection all(f.w.listModel()->index(0),
+                           f.w.listModel()->index(f.w.listModel()->rowCount() - 1));
         f.w.list()->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
         f.prompter.answers.enqueue(earlier);
         action(f.w, "mnuSaveSeqs")->trigger();
@@ -335,7 +350,7 @@ void FaultsTest::databaseFolderChangesUnderManager()
     QVERIFY(f.databaseReady);
     QVERIFY(f.app.write(QStringLiteral("data/db/alpha.psq"), ""));
     QVERIFY(f.start());
-    frmDB dialog(f.w.context(), &f.w);
+    DatabaseManagerDialog dialog(f.w.context(), &f.w);
     dialog.show();
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
     QCOMPARE(list->count(), 2);
@@ -346,12 +361,14 @@ void FaultsTest::databaseFolderChangesUnderManager()
     // Deleting the vanished alpha finds nothing and changes nothing.
     clickRow(list, 0);
     QCOMPARE(list->currentItem()->text(), QStringLiteral("alpha"));
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")),
+                      Qt::LeftButton);
     QCOMPARE(list->count(), 2);
     // Renaming it renames nothing; the refresh shows the folder as it is now.
     clickRow(list, 0);
     f.prompter.answers.enqueue(QStringLiteral("delta"));
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")),
+                      Qt::LeftButton);
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
         names << list->item(i)->text();
@@ -372,12 +389,13 @@ void FaultsTest::databaseFolderVanishesUnderManager()
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
     QVERIFY(f.app.write(QStringLiteral("source.fa"), ">x\nMKVLAAGIVGLLLA\n"));
-    frmDB dialog(f.w.context(), &f.w);
+    DatabaseManagerDialog dialog(f.w.context(), &f.w);
     dialog.show();
     const QByteArray catalogue = f.read(QStringLiteral("data/pdb.des"));
-    QVERIFY(QDir(f.app.paths().DBPath).removeRecursively());
+    QVERIFY(QDir(f.app.paths().dbPath).removeRecursively());
 
-    dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))->setText(f.app.path(QStringLiteral("source.fa")));
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))
+        ->setText(f.app.path(QStringLiteral("source.fa")));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")), Qt::LeftButton);
     QCOMPARE(f.prompter.messages().size(), 1);
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
@@ -385,12 +403,14 @@ void FaultsTest::databaseFolderVanishesUnderManager()
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
     clickRow(list, 0);
     f.prompter.answers.enqueue(QStringLiteral("renamed"));
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")), Qt::LeftButton);
-    QVERIFY(!QFileInfo::exists(f.app.paths().DBPath));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")),
+                      Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdDeleteDB")),
+                      Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(f.app.paths().dbPath));
     QCOMPARE(f.read(QStringLiteral("data/pdb.des")), catalogue);
     QVERIFY(QFile::exists(f.app.path(QStringLiteral("source.fa"))));
-    QCOMPARE(f.w.workspace().store().Count(), 1);
+    QCOMPARE(f.w.workspace().store().count(), 1);
 }
 
 void FaultsTest::fileVanishesWhileRead()
@@ -420,14 +440,15 @@ void FaultsTest::fileVanishesWhileRead()
         },
         options);
     QVERIFY(cut);
-    QVERIFY(result.status == FastaReader::Status::Ok || result.status == FastaReader::Status::ReadFailed);
+    QVERIFY(result.status == FastaReader::Status::Ok ||
+            result.status == FastaReader::Status::ReadFailed);
     QVERIFY(records > 0 && records < 4000);
 
     // Through the window: a file gone before it is read ends the read quietly.
     SearchFixture f;
     QVERIFY(f.start());
-    QCOMPARE(f.w.OpenSeqFile(path), FastaReader::Status::NotFound);
-    QCOMPARE(f.w.workspace().store().Count(), 1);
+    QCOMPARE(f.w.openSequenceFile(path), FastaReader::Status::NotFound);
+    QCOMPARE(f.w.workspace().store().count(), 1);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -439,17 +460,20 @@ void FaultsTest::otherFilesVanish()
     params.eValue = QStringLiteral("1e-5");
     const Bl2seqParams kept = params;
     QString error;
-    QCOMPARE(ReadParaFile(dir.filePath(QStringLiteral("gone.para")), params, &error), ParaRead::Unreadable);
+    QCOMPARE(readParaFile(dir.filePath(QStringLiteral("gone.para")), params, &error),
+             ParaRead::Unreadable);
     QVERIFY(!error.isEmpty());
     QCOMPARE(params, kept);
     // A fetched entry gone: nothing fetched.
     QCOMPARE(takeFetchedRecord(dir.filePath(QStringLiteral("temseq"))).status, FetchStatus::Empty);
     // A stored web page gone: no copy, a reason.
     TestAppFolder app;
-    QDir().mkpath(app.paths().TempPath);
-    QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("gone.mht"), QByteArray(">x\r\nMKV"), 1, &error).isEmpty());
+    QDir().mkpath(app.paths().tempPath);
+    QVERIFY(
+        writeFilledForm(app.paths(), QStringLiteral("gone.mht"), QByteArray(">x\r\nMKV"), 1, &error)
+            .isEmpty());
     QVERIFY(error.contains(QStringLiteral("gone.mht")));
-    QVERIFY(QDir(app.paths().TempPath).isEmpty());
+    QVERIFY(QDir(app.paths().tempPath).isEmpty());
 }
 
 QTEST_MAIN(FaultsTest)

@@ -8,26 +8,29 @@
 #include "search/batchsearch.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
-#include "ui/search/frmbatch.h"
-#include "ui/databases/frmdb.h"
-#include "ui/databases/frmgetseqfrdb.h"
-#include "ui/main/frmseq.h"
+#include "ui/databases/databasemanagerdialog.h"
+#include "ui/databases/retrievaldialog.h"
+#include "ui/main/sequenceeditor.h"
+#include "ui/search/batchsearchdialog.h"
 #include "web/webformfiller.h"
 #include "web/webforms.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gumbo.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 // Picks an entry as a user does: a click on it.
 void clickRow(QListWidget *list, int row)
@@ -41,13 +44,23 @@ const QString kMarker = QStringLiteral("pwned9z");
 
 QStringList hostileTexts()
 {
-    return {QStringLiteral("-logfile"), QStringLiteral("-logfile=pwned9z"),
-            QStringLiteral("-version"), QStringLiteral("-dryrun"), QStringLiteral("--help"),
-            QStringLiteral("x -logfile pwned9z"), QStringLiteral("x;touch pwned9z"),
-            QStringLiteral("$(touch pwned9z)"), QStringLiteral("`touch pwned9z`"),
-            QStringLiteral("x | touch pwned9z"), QStringLiteral("it's \"quoted\""),
-            QStringLiteral("../../pwned9z"), QStringLiteral("a\nb"), QStringLiteral("a\r\n-html"),
-            QStringLiteral("<b>x</b>&amp;"), QStringLiteral("with space"), QString(5000, u'9')};
+    return {QStringLiteral("-logfile"),
+            QStringLiteral("-logfile=pwned9z"),
+            QStringLiteral("-version"),
+            QStringLiteral("-dryrun"),
+            QStringLiteral("--help"),
+            QStringLiteral("x -logfile pwned9z"),
+            QStringLiteral("x;touch pwned9z"),
+            QStringLiteral("$(touch pwned9z)"),
+            QStringLiteral("`touch pwned9z`"),
+            QStringLiteral("x | touch pwned9z"),
+            QStringLiteral("it's \"quoted\""),
+            QStringLiteral("../../pwned9z"),
+            QStringLiteral("a\nb"),
+            QStringLiteral("a\r\n-html"),
+            QStringLiteral("<b>x</b>&amp;"),
+            QStringLiteral("with space"),
+            QString(5000, u'9')};
 }
 
 void addHostileRows()
@@ -61,22 +74,24 @@ void addHostileRows()
 
 bool markerAnywhere(const QString &appDir)
 {
-    for (const QString &dir : {appDir, appDir + QStringLiteral("/temp"),
-                               appDir + QStringLiteral("/data"), appDir + QStringLiteral("/.."),
-                               QStringLiteral("/"), QDir::currentPath()})
+    for (const QString &dir :
+         {appDir, appDir + QStringLiteral("/temp"), appDir + QStringLiteral("/data"),
+          appDir + QStringLiteral("/.."), QStringLiteral("/"), QDir::currentPath()})
         if (QFileInfo::exists(dir + u'/' + kMarker))
             return true;
     return false;
 }
 
 // Files outside temp/ that the run added, removed or changed.
-QStringList changedOutsideTemp(const QMap<QString, qint64> &before, const QMap<QString, qint64> &after)
+QStringList changedOutsideTemp(const QMap<QString, qint64> &before,
+                               const QMap<QString, qint64> &after)
 {
     QStringList changed;
     // temp/ and the search history are where a search leaves its files.
     auto outside = [](const QString &f) {
-        return !f.startsWith(QStringLiteral("temp/")) && !f.startsWith(QStringLiteral("data/results/"))
-               && f != QStringLiteral("data/results.json");
+        return !f.startsWith(QStringLiteral("temp/")) &&
+               !f.startsWith(QStringLiteral("data/results/")) &&
+               f != QStringLiteral("data/results.json");
     };
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (outside(it.key()) && before.value(it.key(), -1) != it.value())
@@ -101,7 +116,8 @@ int elementCount(const GumboNode *node)
 
 int elementsOf(const QByteArray &html)
 {
-    GumboOutput *out = gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), size_t(html.size()));
+    GumboOutput *out =
+        gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), size_t(html.size()));
     const int n = elementCount(out->document);
     gumbo_destroy_output(&kGumboDefaultOptions, out);
     return n;
@@ -161,8 +177,10 @@ void HostileInputTest::eValues()
     QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
     const QByteArray page = f.read(QStringLiteral("temp/blastp1.htm"));
     // A text that is no number is refused by blastall before BLAST+ runs, and the page says so.
-    const bool number = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-    QVERIFY2(page.contains(number ? "Sequences producing significant alignments" : "The search did not run"),
+    const bool number =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    QVERIFY2(page.contains(number ? "Sequences producing significant alignments"
+                                  : "The search did not run"),
              page.left(400));
     QVERIFY(!page.contains("<b>x"));
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
@@ -181,24 +199,25 @@ void HostileInputTest::twoSequenceValues()
     QFETCH(QString, text);
     SearchFixture f;
     QVERIFY(f.start());
-    f.w.workspace().AddSeqToList("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF", "HBA part");
-    QDir().mkpath(f.app.paths().TempPath);
-    QVERIFY(WriteQueryFile(f.w.workspace().store(), f.app.paths(), 1));
-    QVERIFY(WriteQueryFile(f.w.workspace().store(), f.app.paths(), 2));
-    QString Bl2seqParams::*const boxes[] = {&Bl2seqParams::gapOpen, &Bl2seqParams::dbSize,
+    f.w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF", "HBA part");
+    QDir().mkpath(f.app.paths().tempPath);
+    QVERIFY(writeQueryFile(f.w.workspace().store(), f.app.paths(), 1));
+    QVERIFY(writeQueryFile(f.w.workspace().store(), f.app.paths(), 2));
+    QString Bl2seqParams::*const boxes[] = {&Bl2seqParams::gapOpen,   &Bl2seqParams::dbSize,
                                             &Bl2seqParams::gapExtend, &Bl2seqParams::xDropoff,
-                                            &Bl2seqParams::mismatch, &Bl2seqParams::match,
-                                            &Bl2seqParams::wordSize, &Bl2seqParams::eValue};
+                                            &Bl2seqParams::mismatch,  &Bl2seqParams::match,
+                                            &Bl2seqParams::wordSize,  &Bl2seqParams::eValue};
     for (QString Bl2seqParams::*box : boxes) {
         Bl2seqParams params;
         params.program = 0;
         params.matrix = 1;
         params.*box = text;
         const auto before = filesUnder(f.app.paths().appDir);
-        const ToolCommand command = Bl2seqCommand(params, 1, 2);
-        QVERIFY(ranToEnd(f.w.runner().RunAndWait(command)));
+        const ToolCommand command = bl2seqCommand(params, 1, 2);
+        QVERIFY(ranToEnd(f.w.runner().runAndWait(command)));
         const QByteArray page = f.read(bl2seqReportRelative(1, 2));
-        QVERIFY2(page.contains("The search did not run") || page.contains("Score ="), page.left(300));
+        QVERIFY2(page.contains("The search did not run") || page.contains("Score ="),
+                 page.left(300));
         QVERIFY(!page.contains("<b>x"));
         QVERIFY(!markerAnywhere(f.app.paths().appDir));
         QCOMPARE(changedOutsideTemp(before, filesUnder(f.app.paths().appDir)), QStringList());
@@ -218,16 +237,17 @@ void HostileInputTest::databaseNames()
         QSKIP("not a file name a database folder can hold");
     SearchFixture f;
     QVERIFY(f.databaseReady);
-    QVERIFY(copyDatabase(f.app.paths().DBPath, text));
-    for (const QString &file : QDir(f.app.paths().DBPath).entryList({QStringLiteral("globins*")}, QDir::Files))
-        QVERIFY(QFile::remove(f.app.paths().DBPath + file));
+    QVERIFY(copyDatabase(f.app.paths().dbPath, text));
+    for (const QString &file :
+         QDir(f.app.paths().dbPath).entryList({QStringLiteral("globins*")}, QDir::Files))
+        QVERIFY(QFile::remove(f.app.paths().dbPath + file));
     QVERIFY(f.start());
     const auto before = filesUnder(f.app.paths().appDir);
     f.clickBlast();
     const QByteArray page = f.read(QStringLiteral("temp/blastp1.htm"));
     // A name BLAST+ can open is searched; any other gets a page saying why.
-    QVERIFY2(page.contains("Sequences producing significant alignments")
-                 || page.contains("The search did not run"),
+    QVERIFY2(page.contains("Sequences producing significant alignments") ||
+                 page.contains("The search did not run"),
              page.left(400));
     QVERIFY(!page.contains("<b>x"));
     if (!text.contains(u'\n') && !text.contains(u'"'))
@@ -249,18 +269,19 @@ void HostileInputTest::identifiers()
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
     const auto before = filesUnder(f.app.paths().appDir);
-    frmGetSeqFrDB dialog(f.w.context(), f.w, &f.w);
+    RetrievalDialog dialog(f.w.context(), f.w, &f.w);
     dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))->setText(text);
     QVERIFY(!dialog.fetch());
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Sorry,no such a sequence in current database!")});
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
     QCOMPARE(changedOutsideTemp(before, filesUnder(f.app.paths().appDir)), QStringList());
-    QCOMPARE(f.w.workspace().store().Count(), 1);
+    QCOMPARE(f.w.workspace().store().count(), 1);
     // The same dialog still fetches a real identifier.
-    dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))->setText(QStringLiteral("MYG_HORSE"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))
+        ->setText(QStringLiteral("MYG_HORSE"));
     QVERIFY(dialog.fetch());
-    QVERIFY(dialog.fetchedSeq().seqSequence.startsWith("GLSDGEWQQVLNVWGKVEAD"));
+    QVERIFY(dialog.fetchedSeq().residues.startsWith("GLSDGEWQQVLNVWGKVEAD"));
 }
 
 void HostileInputTest::sequenceNames_data()
@@ -277,11 +298,11 @@ void HostileInputTest::sequenceNames()
     SearchFixture f;
     QVERIFY(f.databaseReady);
     QVERIFY(f.start({}));
-    f.w.workspace().AddSeqToList("MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKV",
-                                 text.toUtf8());
+    f.w.workspace().addSequence("MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKV",
+                                text.toUtf8());
     for (int i = 0; i < webFormCount; ++i)
         QVERIFY(QFile::copy(QStringLiteral(SEQDOCK_APP_DIR "/data/") + webFormFile(i),
-                            f.app.paths().DataPath + webFormFile(i)));
+                            f.app.paths().dataPath + webFormFile(i)));
     const auto before = filesUnder(f.app.paths().appDir);
     f.clickBlast();
     const QByteArray report = f.read(QStringLiteral("temp/blastp1.htm"));
@@ -293,10 +314,11 @@ void HostileInputTest::sequenceNames()
     for (int i = 0; i < webFormCount; ++i) {
         const QString page = webFormFile(i);
         QString error;
-        const QString copy = WriteFilledForm(f.app.paths(), page, webFormText(text.toUtf8(), "MVHL"), 1, &error);
+        const QString copy =
+            writeFilledForm(f.app.paths(), page, webFormText(text.toUtf8(), "MVHL"), 1, &error);
         QVERIFY2(!copy.isEmpty(), qPrintable(error));
         const QByteArray filled = f.read(copy);
-        const QString plain = WriteFilledForm(f.app.paths(), page, std::nullopt, 0, &error);
+        const QString plain = writeFilledForm(f.app.paths(), page, std::nullopt, 0, &error);
         QCOMPARE(elementsOf(filled), elementsOf(f.read(plain)));
         for (const char *markup : {"<b>x", "<script", "<i>"})
             QVERIFY(!filled.contains(markup));
@@ -319,19 +341,22 @@ void HostileInputTest::pastedNamesStayOneLine()
     QVERIFY(f.start());
     // A name pasted into the one-line box with line breaks, one of them before a header.
     {
-        frmSeq editor(f.w.prompter(), f.w.workspace(), modify ? EditorMode::Modify : EditorMode::New, &f.w);
+        SequenceEditor editor(f.w.prompter(), f.w.workspace(),
+                              modify ? EditorMode::Modify : EditorMode::New, &f.w);
         editor.show();
         if (!modify)
-            editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))->setPlainText(QStringLiteral("MKVLAAGIV"));
+            editor.findChild<QPlainTextEdit *>(QStringLiteral("txtSequence"))
+                ->setPlainText(QStringLiteral("MKVLAAGIV"));
         auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtSeqName"));
         name->clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("first\r\n>second\nthird"));
         name->paste();
-        QTest::mouseClick(editor.findChild<QPushButton *>(modify ? QStringLiteral("cmdModify") : QStringLiteral("cmdAddSeq")),
+        QTest::mouseClick(editor.findChild<QPushButton *>(modify ? QStringLiteral("cmdModify")
+                                                                 : QStringLiteral("cmdAddSeq")),
                           Qt::LeftButton);
     }
-    const qint32 id = f.w.workspace().CurSeqID();
-    QCOMPARE(f.w.workspace().store().GetSeq(id)->seqSeqname, QByteArray("first  >second third"));
+    const qint32 id = f.w.workspace().currentId();
+    QCOMPARE(f.w.workspace().store().find(id)->name, QByteArray("first  >second third"));
 
     // Saved and read again, the list is the same: no record was made of the name's lines.
     QTemporaryDir dir;
@@ -340,10 +365,10 @@ void HostileInputTest::pastedNamesStayOneLine()
     f.prompter.answers.enqueue(file);
     f.w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"))->trigger();
     QVERIFY(f.prompter.messages().isEmpty());
-    const qsizetype count = f.w.workspace().store().Count();
-    QCOMPARE(f.w.OpenSeqFile(file), FastaReader::Status::Ok);
-    QCOMPARE(f.w.workspace().store().Count(), 2 * count);
-    QCOMPARE(f.w.workspace().store().GetSeq(f.w.workspace().CurSeqID())->seqSeqname,
+    const qsizetype count = f.w.workspace().store().count();
+    QCOMPARE(f.w.openSequenceFile(file), FastaReader::Status::Ok);
+    QCOMPARE(f.w.workspace().store().count(), 2 * count);
+    QCOMPARE(f.w.workspace().store().find(f.w.workspace().currentId())->name,
              QByteArray("first  >second third"));
 }
 
@@ -353,29 +378,36 @@ void HostileInputTest::reportNamesInBatch()
     QVERIFY(f.databaseReady);
     QVERIFY(f.start({}));
     const QByteArray residues = "MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESF";
-    const QStringList names{QStringLiteral("../escaped"), QStringLiteral(".."), QStringLiteral("a/b"),
-                            QStringLiteral("-logfile"), QStringLiteral("x;touch pwned9z"),
-                            QStringLiteral("$(touch pwned9z)"), QStringLiteral("with space"),
+    const QStringList names{QStringLiteral("../escaped"),
+                            QStringLiteral(".."),
+                            QStringLiteral("a/b"),
+                            QStringLiteral("-logfile"),
+                            QStringLiteral("x;touch pwned9z"),
+                            QStringLiteral("$(touch pwned9z)"),
+                            QStringLiteral("with space"),
                             QStringLiteral("<b>x</b>")};
     for (const QString &name : names)
-        f.w.workspace().AddSeqToList(residues, name.toUtf8());
+        f.w.workspace().addSequence(residues, name.toUtf8());
     QItemSelection all(f.w.listModel()->index(0), f.w.listModel()->index(names.size() - 1));
     f.w.list()->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 
     QTemporaryDir parent;
     const QString destination = parent.filePath(QStringLiteral("reports"));
     QVERIFY(QDir().mkdir(destination));
-    frmBatch dialog(f.w.context(), f.w,
-                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
-                    &f.w);
+    BatchSearchDialog dialog(f.w.context(), f.w,
+                             BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                           QStringLiteral("BLOSUM62"), QStringLiteral("10.0"),
+                                           false},
+                             &f.w);
     dialog.show();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
 
     // Names that would leave the folder get no report; the others get theirs inside it.
-    const QStringList expected{QStringLiteral("reports/$(touch pwned9z).htm"), QStringLiteral("reports/-logfile.htm"),
-                               QStringLiteral("reports/with space.htm"), QStringLiteral("reports/x;touch pwned9z.htm")};
+    const QStringList expected{
+        QStringLiteral("reports/$(touch pwned9z).htm"), QStringLiteral("reports/-logfile.htm"),
+        QStringLiteral("reports/with space.htm"), QStringLiteral("reports/x;touch pwned9z.htm")};
     const QStringList found = reportsUnder(parent.path()).keys();
     QVERIFY2(!found.contains(QStringLiteral("escaped.htm")), qPrintable(found.join(u' ')));
     QVERIFY(!QFileInfo::exists(f.app.path(QStringLiteral("escaped.htm"))));
@@ -410,15 +442,17 @@ void HostileInputTest::sourceFolderAndFileNames()
         expected << QStringLiteral("out `touch pwned9z`/") + text + QStringLiteral(".htm");
     }
     expected.sort();
-    frmBatch dialog(f.w.context(), f.w,
-                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
-                    &f.w);
+    BatchSearchDialog dialog(f.w.context(), f.w,
+                             BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                           QStringLiteral("BLOSUM62"), QStringLiteral("10.0"),
+                                           false},
+                             &f.w);
     dialog.show();
     dialog.findChild<QRadioButton *>(QStringLiteral("optInfolder"))->click();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtSource"))->setText(source);
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
 
     // One report per query file, each inside the destination under the file's title.
     QStringList reports;
@@ -427,7 +461,8 @@ void HostileInputTest::sourceFolderAndFileNames()
             reports << file;
     QCOMPARE(reports, expected);
     for (const QString &report : reports)
-        QVERIFY2(TestAppFolder::read(parent.filePath(report)).contains("Sequences producing significant"),
+        QVERIFY2(TestAppFolder::read(parent.filePath(report))
+                     .contains("Sequences producing significant"),
                  qPrintable(report));
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
     QVERIFY(!QFileInfo::exists(parent.filePath(kMarker)));
@@ -450,18 +485,21 @@ void HostileInputTest::destinationFolders()
     f.selectRow(0);
     QTemporaryDir parent;
     const QString destination = parent.path() + u'/' + text;
-    frmBatch dialog(f.w.context(), f.w,
-                    BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
-                                  QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false},
-                    &f.w);
+    BatchSearchDialog dialog(f.w.context(), f.w,
+                             BatchSettings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                                           QStringLiteral("BLOSUM62"), QStringLiteral("10.0"),
+                                           false},
+                             &f.w);
     dialog.show();
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     f.prompter.answers.enqueue(true); // create it
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
     const QStringList found = reportsUnder(parent.path()).keys();
     const QString report = text + QStringLiteral("/HBB_HUMAN Human beta hemoglobin..htm");
     QCOMPARE(found, QStringList{report});
-    QVERIFY(TestAppFolder::read(parent.path() + u'/' + report).contains("Sequences producing significant"));
+    QVERIFY(TestAppFolder::read(parent.path() + u'/' + report)
+                .contains("Sequences producing significant"));
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
 }
 
@@ -480,15 +518,16 @@ void HostileInputTest::renameAnswers()
     SearchFixture f;
     QVERIFY(f.databaseReady);
     QVERIFY(f.start());
-    const QString dbPath = f.app.paths().DBPath;
+    const QString dbPath = f.app.paths().dbPath;
     const QStringList before = QDir(dbPath).entryList(QDir::Files);
     const auto everything = filesUnder(f.app.paths().appDir);
-    frmDB dialog(f.w.context(), &f.w);
+    DatabaseManagerDialog dialog(f.w.context(), &f.w);
     dialog.show();
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDB"));
     clickRow(list, 0);
     f.prompter.answers.enqueue(text);
-    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdModifyDB")),
+                      Qt::LeftButton);
 
     // Either every file of the database carries the answer, or none was renamed.
     const QStringList after = QDir(dbPath).entryList(QDir::Files);
@@ -506,15 +545,17 @@ void HostileInputTest::renameAnswers()
     // Nothing changed outside the database folder and its catalogue.
     auto notDatabase = [](QMap<QString, qint64> files) {
         files.removeIf([](const auto &it) {
-            return it.key().startsWith(QStringLiteral("data/db/")) || it.key().endsWith(QStringLiteral(".des"));
+            return it.key().startsWith(QStringLiteral("data/db/")) ||
+                   it.key().endsWith(QStringLiteral(".des"));
         });
         return files;
     };
     QCOMPARE(notDatabase(filesUnder(f.app.paths().appDir)), notDatabase(everything));
-    for (const QString &dir : {f.app.paths().appDir, f.app.paths().DataPath, f.app.paths().appDir + QStringLiteral("/..")})
+    for (const QString &dir : {f.app.paths().appDir, f.app.paths().dataPath,
+                               f.app.paths().appDir + QStringLiteral("/..")})
         QVERIFY(!QFileInfo::exists(dir + u'/' + text + QStringLiteral(".psq")));
     // The catalogue names the database as it now is, one line for it.
-    const QStringList catalogue = ReadCatalogue(f.app.paths().DataPath, DbKind::Protein);
+    const QStringList catalogue = readCatalogue(f.app.paths().dataPath, DbKind::Protein);
     QCOMPARE(catalogue, QStringList{renamed ? text : QStringLiteral("globins")});
     QCOMPARE(list->count(), 1);
     QVERIFY(!markerAnywhere(f.app.paths().appDir));

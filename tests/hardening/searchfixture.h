@@ -6,9 +6,9 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-inline const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+namespace seqdock
+{
+
+inline const QString kGlobins =
+    QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 inline const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
 
 /// Builds the database name in the application folder appDir from fasta with the real
@@ -34,8 +38,8 @@ inline bool makeDatabase(const QString &appDir, const QString &name, const QByte
     make.start(appDir + QStringLiteral("/bin/formatdb"),
                {QStringLiteral("-i"), QStringLiteral("data/db/") + name, QStringLiteral("-p"),
                 QStringLiteral("T"), QStringLiteral("-o"), QStringLiteral("T")});
-    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit
-           && make.exitCode() == 0;
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit &&
+           make.exitCode() == 0;
 }
 
 /// Every file under root, relative to it, with its size: what a test compares before and after.
@@ -70,11 +74,10 @@ inline QMap<QString, qint64> reportsUnder(const QString &root)
     return files;
 }
 
-struct SearchFixture
-{
+struct SearchFixture {
     SearchFixture()
     {
-        QDir().mkpath(app.paths().DBPath);
+        QDir().mkpath(app.paths().dbPath);
         databaseReady = makeDatabase(app.paths().appDir, QStringLiteral("globins"),
                                      TestAppFolder::read(kGlobins));
     }
@@ -95,13 +98,16 @@ struct SearchFixture
     {
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
     }
-    QByteArray read(const QString &relative) const { return TestAppFolder::read(app.path(relative)); }
+    QByteArray read(const QString &relative) const
+    {
+        return TestAppFolder::read(app.path(relative));
+    }
 
     TestAppFolder app{true};
     bool databaseReady = false;
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w{app.paths(), prompter, opener};
+    MainWindow w{app.paths(), prompter, opener};
 };
 
 /// Puts a folder of stand-in programs in front of PATH (or instead of it) for its life.
@@ -134,3 +140,5 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_old;
 };
+
+} // namespace seqdock

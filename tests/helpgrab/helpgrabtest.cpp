@@ -20,8 +20,7 @@ private Q_SLOTS:
         QVERIFY(out.isValid());
         QProcess grab;
         grab.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        grab.start(QStringLiteral(SEQDOCK_BUILD_DIR "/helpgrab/seqdock-helpgrab"),
-                   {out.path()});
+        grab.start(QStringLiteral(SEQDOCK_BUILD_DIR "/helpgrab/seqdock-helpgrab"), {out.path()});
         QVERIFY2(grab.waitForFinished(120000), qPrintable(grab.errorString()));
         QCOMPARE(grab.exitStatus(), QProcess::NormalExit);
         QCOMPARE(grab.exitCode(), 0);

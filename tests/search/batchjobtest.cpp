@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace seqdock;
+
 using seqdock::BatchQuery;
 
 class BatchJobTest : public QObject
@@ -29,16 +31,14 @@ void BatchJobTest::plan_data()
     QTest::addColumn<Plan>("plan");
     const QList<qint64> even(6, 10);
     QTest::newRow("even, three chunks") << "abcdef" << even << 3 << Plan{{0, 1}, {2, 3}, {4, 5}};
-    QTest::newRow("more chunks than queries") << "abc" << QList<qint64>(3, 10) << 8
-                                              << Plan{{0}, {1}, {2}};
+    QTest::newRow("more chunks than queries")
+        << "abc" << QList<qint64>(3, 10) << 8 << Plan{{0}, {1}, {2}};
     QTest::newRow("one chunk") << "abcdef" << even << 1 << Plan{{0, 1, 2, 3, 4, 5}};
     QTest::newRow("by cost") << "abcd" << QList<qint64>{30, 10, 10, 10} << 2
                              << Plan{{0}, {1, 2, 3}};
-    QTest::newRow("no report: left out") << "a-b-" << QList<qint64>(4, 10) << 2
-                                         << Plan{{0}, {2}};
+    QTest::newRow("no report: left out") << "a-b-" << QList<qint64>(4, 10) << 2 << Plan{{0}, {2}};
     // One report name twice: both in one chunk, in list order.
-    QTest::newRow("same report") << "abca" << QList<qint64>(4, 10) << 4
-                                 << Plan{{0, 3}, {1}, {2}};
+    QTest::newRow("same report") << "abca" << QList<qint64>(4, 10) << 4 << Plan{{0, 3}, {1}, {2}};
     QTest::newRow("nothing") << "--" << QList<qint64>(2, 10) << 4 << Plan{};
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 class BatchSearchTest : public QObject
 {
     Q_OBJECT
@@ -28,20 +30,48 @@ void BatchSearchTest::fileExtAndTitle_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/seqs/x.fasta" << "fasta" << "x";
-    QTest::newRow("blank in name") << "/seqs/gene 1.fa" << "fa" << "gene 1";
-    QTest::newRow("several dots") << "/seqs/a.b.fa" << "fa" << "a.b";
-    QTest::newRow("no dot") << "/seqs/x" << "" << "x";
-    QTest::newRow("dot only in folder") << "/my.seqs/x" << "" << "x";
-    QTest::newRow("name ends in dot") << "/seqs/abc." << "" << "abc";
-    QTest::newRow("no folder") << "abc.txt" << "txt" << "abc";
-    QTest::newRow("no folder, no dot") << "  abc  " << "" << "abc";
-    QTest::newRow("ext blanks trimmed") << "/s/x. fa " << "fa" << "x";
-    QTest::newRow("title blanks kept before dot") << "/s/ x .fa" << "fa" << " x ";
-    QTest::newRow("title blanks trimmed without dot") << "/s/ x " << "" << "x";
-    QTest::newRow("upper case") << "/s/X.FA" << "FA" << "X";
-    QTest::newRow("double extension") << "/s/x.fa.bak" << "bak" << "x.fa";
-    QTest::newRow("folder path") << "/s/" << "" << "";
+    QTest::newRow("plain") << "/seqs/x.fasta"
+                           << "fasta"
+                           << "x";
+    QTest::newRow("blank in name") << "/seqs/gene 1.fa"
+                                   << "fa"
+                                   << "gene 1";
+    QTest::newRow("several dots") << "/seqs/a.b.fa"
+                                  << "fa"
+                                  << "a.b";
+    QTest::newRow("no dot") << "/seqs/x"
+                            << ""
+                            << "x";
+    QTest::newRow("dot only in folder") << "/my.seqs/x"
+                                        << ""
+                                        << "x";
+    QTest::newRow("name ends in dot") << "/seqs/abc."
+                                      << ""
+                                      << "abc";
+    QTest::newRow("no folder") << "abc.txt"
+                               << "txt"
+                               << "abc";
+    QTest::newRow("no folder, no dot") << "  abc  "
+                                       << ""
+                                       << "abc";
+    QTest::newRow("ext blanks trimmed") << "/s/x. fa "
+                                        << "fa"
+                                        << "x";
+    QTest::newRow("title blanks kept before dot") << "/s/ x .fa"
+                                                  << "fa"
+                                                  << " x ";
+    QTest::newRow("title blanks trimmed without dot") << "/s/ x "
+                                                      << ""
+                                                      << "x";
+    QTest::newRow("upper case") << "/s/X.FA"
+                                << "FA"
+                                << "X";
+    QTest::newRow("double extension") << "/s/x.fa.bak"
+                                      << "bak"
+                                      << "x.fa";
+    QTest::newRow("folder path") << "/s/"
+                                 << ""
+                                 << "";
 }
 
 void BatchSearchTest::fileExtAndTitle()
@@ -49,8 +79,8 @@ void BatchSearchTest::fileExtAndTitle()
     QFETCH(QString, path);
     QFETCH(QString, ext);
     QFETCH(QString, title);
-    QCOMPARE(GetFileExt(path), ext);
-    QCOMPARE(GetFileTitle(path), title);
+    QCOMPARE(fileExtension(path), ext);
+    QCOMPARE(fileTitle(path), title);
 }
 
 void BatchSearchTest::extensionRule_data()
@@ -83,12 +113,18 @@ void BatchSearchTest::folderText_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("slash appended") << "/out" << "/out/";
-    QTest::newRow("slash kept") << "/out/" << "/out/";
-    QTest::newRow("blanks trimmed") << "  /out dir  " << "/out dir/";
-    QTest::newRow("empty is root") << "" << "/";
-    QTest::newRow("only blanks is root") << "   " << "/";
-    QTest::newRow("relative made absolute") << "out" << "/base/out/";
+    QTest::newRow("slash appended") << "/out"
+                                    << "/out/";
+    QTest::newRow("slash kept") << "/out/"
+                                << "/out/";
+    QTest::newRow("blanks trimmed") << "  /out dir  "
+                                    << "/out dir/";
+    QTest::newRow("empty is root") << ""
+                                   << "/";
+    QTest::newRow("only blanks is root") << "   "
+                                         << "/";
+    QTest::newRow("relative made absolute") << "out"
+                                            << "/base/out/";
 }
 
 void BatchSearchTest::folderText()
@@ -128,15 +164,15 @@ void BatchSearchTest::commandLines()
     QCOMPARE(s.programArg(), QStringLiteral(" -p blastp"));
     QCOMPARE(s.searchArgs(), QStringLiteral(" -d data/db/mydb -M BLOSUM62 -e 10.0 -F T -T T"));
 
-    const ToolCommand seqLine
-        = batchSeqCommand(s, 4, batchReportPath(QStringLiteral("/out/"), QStringLiteral("abc")));
+    const ToolCommand seqLine =
+        batchSeqCommand(s, 4, batchReportPath(QStringLiteral("/out/"), QStringLiteral("abc")));
     QCOMPARE(seqLine.printable(), QStringLiteral("bin/blastall -p blastp -i temp/4.ts -o "
                                                  "/out/abc.htm -d data/db/mydb -M BLOSUM62 "
                                                  "-e 10.0 -F T -T T"));
 
     const QString file = QStringLiteral("/my seqs/gene 1.fa");
-    const ToolCommand fileLine = batchFileCommand(
-        s, file, batchReportPath(QStringLiteral("/my out/"), GetFileTitle(file)));
+    const ToolCommand fileLine =
+        batchFileCommand(s, file, batchReportPath(QStringLiteral("/my out/"), fileTitle(file)));
     QCOMPARE(fileLine.printable(),
              QStringLiteral("bin/blastall -p blastp -i \"/my seqs/gene 1.fa\" -o "
                             "\"/my out/gene 1.htm\" -d data/db/mydb -M BLOSUM62 -e 10.0 -F T "

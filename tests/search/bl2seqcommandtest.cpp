@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace seqdock;
+
 class Bl2seqCommandTest : public QObject
 {
     Q_OBJECT
@@ -26,13 +28,15 @@ private Q_SLOTS:
 
         QTest::newRow("design values")
             << designSet() << 3 << 7
-            << QStringLiteral("bin/bl2seq -i temp/3.ts -j temp/7.ts -p blastp -M BLOSUM62 -G 0 -W 0 "
-                              "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl3_7.htm -T T");
+            << QStringLiteral(
+                   "bin/bl2seq -i temp/3.ts -j temp/7.ts -p blastp -M BLOSUM62 -G 0 -W 0 "
+                   "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl3_7.htm -T T");
 
         QTest::newRow("order kept, plain decimal")
             << designSet() << 12 << 3
-            << QStringLiteral("bin/bl2seq -i temp/12.ts -j temp/3.ts -p blastp -M BLOSUM62 -G 0 -W 0 "
-                              "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl12_3.htm -T T");
+            << QStringLiteral(
+                   "bin/bl2seq -i temp/12.ts -j temp/3.ts -p blastp -M BLOSUM62 -G 0 -W 0 "
+                   "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl12_3.htm -T T");
 
         // Every value in its own place: a swapped pair of switches would show.
         Bl2seqParams all;
@@ -50,8 +54,9 @@ private Q_SLOTS:
         all.gapped = 0;
         QTest::newRow("blastn keeps the matrix, every switch")
             << all << 1 << 2
-            << QStringLiteral("bin/bl2seq -i temp/1.ts -j temp/2.ts -p blastn -M PAM70 -G 5 -W 11 "
-                              "-d 1000 -e 1e-5 -X 30 -E 2 -q -2 -r 3 -F T -g F -o temp/bl1_2.htm -T T");
+            << QStringLiteral(
+                   "bin/bl2seq -i temp/1.ts -j temp/2.ts -p blastn -M PAM70 -G 5 -W 11 "
+                   "-d 1000 -e 1e-5 -X 30 -E 2 -q -2 -r 3 -F T -g F -o temp/bl1_2.htm -T T");
 
         Bl2seqParams grayed = designSet();
         grayed.program = 2;
@@ -59,8 +64,9 @@ private Q_SLOTS:
         grayed.gapped = 2;
         QTest::newRow("blastx, grayed flags count as set")
             << grayed << 4 << 5
-            << QStringLiteral("bin/bl2seq -i temp/4.ts -j temp/5.ts -p blastx -M BLOSUM62 -G 0 -W 0 "
-                              "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F T -g T -o temp/bl4_5.htm -T T");
+            << QStringLiteral(
+                   "bin/bl2seq -i temp/4.ts -j temp/5.ts -p blastx -M BLOSUM62 -G 0 -W 0 "
+                   "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F T -g T -o temp/bl4_5.htm -T T");
     }
     void line()
     {
@@ -68,7 +74,7 @@ private Q_SLOTS:
         QFETCH(int, idA);
         QFETCH(int, idB);
         QFETCH(QString, line);
-        QCOMPARE(Bl2seqCommand(params, idA, idB).printable(), line);
+        QCOMPARE(bl2seqCommand(params, idA, idB).printable(), line);
     }
 
     // Empty choices and texts, and texts with blanks, stay single arguments: a typed value can
@@ -78,7 +84,7 @@ private Q_SLOTS:
         Bl2seqParams p;
         p.gapOpen = QString();
         p.eValue = QStringLiteral(" 10 -o /etc/x ");
-        const ToolCommand cmd = Bl2seqCommand(p, 3, 7);
+        const ToolCommand cmd = bl2seqCommand(p, 3, 7);
         QCOMPARE(cmd.program, QStringLiteral("bin/bl2seq"));
         QCOMPARE(cmd.arguments.size(), 32);
         auto valueOf = [&](const char *sw) {

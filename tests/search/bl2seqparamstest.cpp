@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 class Bl2seqParamsTest : public QObject
 {
     Q_OBJECT
@@ -62,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, slot);
         QFETCH(qint64, number);
-        QCOMPARE(ParaSlotNumber(slot), number);
+        QCOMPARE(paraSlotNumber(slot), number);
     }
 
     void formatDesignSet()
@@ -112,11 +114,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.para"));
         QString error;
-        QVERIFY2(WriteParaFile(path, params, &error), qPrintable(error));
+        QVERIFY2(writeParaFile(path, params, &error), qPrintable(error));
         Bl2seqParams back;
         back.program = 1; // differs from every row, so a skipped line would show
         back.gapped = 2;
-        QCOMPARE(ReadParaFile(path, back), ParaRead::Applied);
+        QCOMPARE(readParaFile(path, back), ParaRead::Applied);
         QCOMPARE(back, params);
     }
 
@@ -125,7 +127,7 @@ private Q_SLOTS:
         Bl2seqParams p = designSet();
         p.eValue = QStringLiteral("1\r\n0");
         Bl2seqParams back;
-        QCOMPARE(ApplyParaSlots(splitParaSlots(formatParaFile(p)), back), ParaApply::Applied);
+        QCOMPARE(applyParaSlots(splitParaSlots(formatParaFile(p)), back), ParaApply::Applied);
         QCOMPARE(back.eValue, QStringLiteral("1  0"));
         QCOMPARE(back.gapped, 1);
     }
@@ -136,12 +138,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<int>("filled");
         QTest::newRow("empty file") << QByteArray() << QStringList{} << 0;
-        QTest::newRow("LF ends") << QByteArray("a\nb\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
-        QTest::newRow("CR ends") << QByteArray("a\rb") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
+        QTest::newRow("LF ends") << QByteArray("a\nb\n")
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
+        QTest::newRow("CR ends") << QByteArray("a\rb")
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
         QTest::newRow("empty middle line")
-            << QByteArray("a\r\n\r\nc\r\n") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")} << 2;
-        QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
-        QTest::newRow("blanks kept") << QByteArray("  x  \r\n") << QStringList{QStringLiteral("  x  ")} << 1;
+            << QByteArray("a\r\n\r\nc\r\n")
+            << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")} << 2;
+        QTest::newRow("last line without end")
+            << QByteArray("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 2;
+        QTest::newRow("blanks kept")
+            << QByteArray("  x  \r\n") << QStringList{QStringLiteral("  x  ")} << 1;
         QByteArray fourteen;
         for (int i = 1; i <= 14; ++i)
             fourteen += QByteArray::number(i) + "\r\n";
@@ -176,20 +183,31 @@ private Q_SLOTS:
         auto file = [](QByteArray prog, QByteArray mat, QByteArray f = "0", QByteArray g = "1") {
             return lines({prog, mat, "7", "0", "0", "0", "-3", "1", "0", "10.0", f, g});
         };
-        QTest::newRow("blank and 2 chooses the third") << file(" 2", "2") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
-        QTest::newRow("1.5 chooses the third") << file("1.5", "1.5") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
-        QTest::newRow("2.5 chooses the third") << file("2.5", "2.5") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
-        QTest::newRow("letters choose the first") << file("abc", "x") << applied << 0 << 0 << QStringLiteral("7") << 0 << 1;
-        QTest::newRow("-1 clears the choice") << file("-1", "-1") << applied << -1 << -1 << QStringLiteral("7") << 0 << 1;
-        QTest::newRow("grayed flags") << file("0", "1", "2", "2") << applied << 0 << 1 << QStringLiteral("7") << 2 << 2;
+        QTest::newRow("blank and 2 chooses the third")
+            << file(" 2", "2") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
+        QTest::newRow("1.5 chooses the third")
+            << file("1.5", "1.5") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
+        QTest::newRow("2.5 chooses the third")
+            << file("2.5", "2.5") << applied << 2 << 2 << QStringLiteral("7") << 0 << 1;
+        QTest::newRow("letters choose the first")
+            << file("abc", "x") << applied << 0 << 0 << QStringLiteral("7") << 0 << 1;
+        QTest::newRow("-1 clears the choice")
+            << file("-1", "-1") << applied << -1 << -1 << QStringLiteral("7") << 0 << 1;
+        QTest::newRow("grayed flags")
+            << file("0", "1", "2", "2") << applied << 0 << 1 << QStringLiteral("7") << 2 << 2;
         QTest::newRow("empty file") << QByteArray() << applied << 0 << 0 << QString() << 0 << 0;
         QTest::newRow("two lines") << lines({"1", "3"}) << applied << 1 << 3 << QString() << 0 << 0;
         // Refused values stop the apply; what came before stays (start values: 1, 4, "g", 1, 2).
-        QTest::newRow("program past the list") << file("3", "0") << refused << 1 << 4 << QStringLiteral("g") << 1 << 2;
-        QTest::newRow("program -2") << file("-2", "0") << refused << 1 << 4 << QStringLiteral("g") << 1 << 2;
-        QTest::newRow("matrix past the list") << file("2", "5") << refused << 2 << 4 << QStringLiteral("g") << 1 << 2;
-        QTest::newRow("filter 3") << file("2", "0", "3") << refused << 2 << 0 << QStringLiteral("7") << 1 << 2;
-        QTest::newRow("gapped -1") << file("2", "0", "0", "-1") << refused << 2 << 0 << QStringLiteral("7") << 0 << 2;
+        QTest::newRow("program past the list")
+            << file("3", "0") << refused << 1 << 4 << QStringLiteral("g") << 1 << 2;
+        QTest::newRow("program -2")
+            << file("-2", "0") << refused << 1 << 4 << QStringLiteral("g") << 1 << 2;
+        QTest::newRow("matrix past the list")
+            << file("2", "5") << refused << 2 << 4 << QStringLiteral("g") << 1 << 2;
+        QTest::newRow("filter 3") << file("2", "0", "3") << refused << 2 << 0 << QStringLiteral("7")
+                                  << 1 << 2;
+        QTest::newRow("gapped -1")
+            << file("2", "0", "0", "-1") << refused << 2 << 0 << QStringLiteral("7") << 0 << 2;
     }
     void apply()
     {
@@ -206,7 +224,7 @@ private Q_SLOTS:
         p.gapOpen = QStringLiteral("g");
         p.filter = 1;
         p.gapped = 2;
-        QCOMPARE(int(ApplyParaSlots(splitParaSlots(file), p)), result);
+        QCOMPARE(int(applyParaSlots(splitParaSlots(file), p)), result);
         QCOMPARE(p.program, program);
         QCOMPARE(p.matrix, matrix);
         QCOMPARE(p.gapOpen, gapOpen);
@@ -220,7 +238,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("long.para"));
         QVERIFY(writeBytes(path, formatParaFile(designSet()) + "2\r\n9\r\nzzz\r\n"));
         Bl2seqParams p;
-        QCOMPARE(ReadParaFile(path, p), ParaRead::Applied);
+        QCOMPARE(readParaFile(path, p), ParaRead::Applied);
         QCOMPARE(p, designSet());
     }
 
@@ -239,7 +257,7 @@ private Q_SLOTS:
         p.eValue = QStringLiteral("5");
         const Bl2seqParams before = p;
         QString error;
-        QCOMPARE(ReadParaFile(dir.filePath(name), p, &error), ParaRead::Unreadable);
+        QCOMPARE(readParaFile(dir.filePath(name), p, &error), ParaRead::Unreadable);
         QVERIFY(!error.isEmpty());
         QCOMPARE(p, before);
     }
@@ -248,7 +266,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QString error;
-        QVERIFY(!WriteParaFile(dir.filePath(QStringLiteral("no/such/folder/x.para")), designSet(), &error));
+        QVERIFY(!writeParaFile(dir.filePath(QStringLiteral("no/such/folder/x.para")), designSet(),
+                               &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -257,7 +276,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("myset"));
         QVERIFY(writeBytes(path, QByteArray(100, 'x')));
-        QVERIFY(WriteParaFile(path, designSet()));
+        QVERIFY(writeParaFile(path, designSet()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), formatParaFile(designSet()));
@@ -267,7 +286,7 @@ private Q_SLOTS:
     void shippedDefaultIsTheDesignSet()
     {
         Bl2seqParams p;
-        QCOMPARE(ReadParaFile(QStringLiteral(SEQDOCK_APP_DIR "/data/bl2seq.dftpara"), p),
+        QCOMPARE(readParaFile(QStringLiteral(SEQDOCK_APP_DIR "/data/bl2seq.dftpara"), p),
                  ParaRead::Applied);
         QCOMPARE(p, designSet());
     }

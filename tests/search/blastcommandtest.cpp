@@ -3,9 +3,12 @@
 
 #include <QTest>
 
+using namespace seqdock;
+
 Q_DECLARE_METATYPE(SearchBarValues)
 
-namespace {
+namespace
+{
 
 SearchBarValues bar(const char *program, const char *db, const char *matrix, const char *e,
                     bool filter)
@@ -76,14 +79,12 @@ void BlastCommandTest::valueStaysOneArgument_data()
     QTest::addColumn<SearchBarValues>("values");
     QTest::addColumn<QString>("switchName");
     QTest::addColumn<QString>("value");
-    QTest::newRow("E-value with a switch")
-        << bar("blastp", "sp", "BLOSUM62", "10 -o x", false) << QStringLiteral("-e")
-        << QStringLiteral("10 -o x");
-    QTest::newRow("E-value with blanks around")
-        << bar("blastp", "sp", "BLOSUM62", " 10 ", false) << QStringLiteral("-e")
-        << QStringLiteral(" 10 ");
-    QTest::newRow("empty E-value") << bar("blastp", "sp", "BLOSUM62", "", false)
-                                   << QStringLiteral("-e") << QString();
+    QTest::newRow("E-value with a switch") << bar("blastp", "sp", "BLOSUM62", "10 -o x", false)
+                                           << QStringLiteral("-e") << QStringLiteral("10 -o x");
+    QTest::newRow("E-value with blanks around") << bar("blastp", "sp", "BLOSUM62", " 10 ", false)
+                                                << QStringLiteral("-e") << QStringLiteral(" 10 ");
+    QTest::newRow("empty E-value")
+        << bar("blastp", "sp", "BLOSUM62", "", false) << QStringLiteral("-e") << QString();
     QTest::newRow("program like a switch")
         << bar("-o", "sp", "BLOSUM62", "10", false) << QStringLiteral("-p") << QStringLiteral("-o");
     QTest::newRow("program with shell signs")
@@ -116,8 +117,8 @@ void BlastCommandTest::reportStaysInTemp_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("report");
     QTest::newRow("plain") << QStringLiteral("blastp") << QStringLiteral("temp/blastp4.htm");
-    QTest::newRow("parent folders") << QStringLiteral("../../x")
-                                    << QStringLiteral("temp/.._.._x4.htm");
+    QTest::newRow("parent folders")
+        << QStringLiteral("../../x") << QStringLiteral("temp/.._.._x4.htm");
     QTest::newRow("absolute") << QStringLiteral("/etc/x") << QStringLiteral("temp/_etc_x4.htm");
     QTest::newRow("backslash") << QStringLiteral("..\\x") << QStringLiteral("temp/.._x4.htm");
     QTest::newRow("empty") << QString() << QStringLiteral("temp/4.htm");

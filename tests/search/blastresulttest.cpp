@@ -12,7 +12,8 @@
 
 using namespace seqdock::search;
 
-namespace {
+namespace
+{
 
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 const QString kProfile = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm");
@@ -35,10 +36,18 @@ QByteArray reverseComplement(const QByteArray &dna)
     QByteArray out;
     for (qsizetype i = dna.size() - 1; i >= 0; --i) {
         switch (dna.at(i)) {
-        case 'A': out += 'T'; break;
-        case 'C': out += 'G'; break;
-        case 'G': out += 'C'; break;
-        default: out += 'A'; break;
+        case 'A':
+            out += 'T';
+            break;
+        case 'C':
+            out += 'G';
+            break;
+        case 'G':
+            out += 'C';
+            break;
+        default:
+            out += 'A';
+            break;
         }
     }
     return out;
@@ -129,14 +138,14 @@ void BlastResultTest::rowsEqualBlastTabular_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("search");
-    auto words = [](const char *text) {
-        return QString::fromLatin1(text).split(QLatin1Char(' '));
-    };
+    auto words = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
     QTest::newRow("identifiers parsed") << "blastp" << words("-query horse.fa -db parsed");
     QTest::newRow("no identifiers, named query, high E-values")
         << "blastp" << words("-query named.fa -db plain -evalue 1000");
-    QTest::newRow("ungapped") << "blastp" << words("-query named.fa -db parsed -ungapped -comp_based_stats F");
-    QTest::newRow("minus strand, gap") << "blastn" << words("-query dna.fa -subject minus.fa -task blastn");
+    QTest::newRow("ungapped") << "blastp"
+                              << words("-query named.fa -db parsed -ungapped -comp_based_stats F");
+    QTest::newRow("minus strand, gap")
+        << "blastn" << words("-query dna.fa -subject minus.fa -task blastn");
     QTest::newRow("translated query") << "blastx" << words("-query dna.fa -db parsed");
 }
 
@@ -144,8 +153,9 @@ void BlastResultTest::rowsEqualBlastTabular()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, search);
-    QVERIFY(run(program, QStringList(search) << QStringLiteral("-outfmt") << QStringLiteral("15")
-                                             << QStringLiteral("-out") << QStringLiteral("r.json")));
+    QVERIFY(run(program, QStringList(search)
+                             << QStringLiteral("-outfmt") << QStringLiteral("15")
+                             << QStringLiteral("-out") << QStringLiteral("r.json")));
     QVERIFY(run(program, QStringList(search) << QStringLiteral("-outfmt") << QStringLiteral("6")
                                              << QStringLiteral("-out") << QStringLiteral("r.tsv")));
     const BlastResultRead read = readBlastJsonFile(at(QStringLiteral("r.json")));
@@ -157,7 +167,8 @@ void BlastResultTest::rowsEqualBlastTabular()
         for (const Hsp &hsp : hit.hsps)
             ours << tabularFields(query, hit, hsp).join(QLatin1Char('\t'));
     }
-    QStringList theirs = QString::fromUtf8(readAll(at(QStringLiteral("r.tsv")))).split(QLatin1Char('\n'));
+    QStringList theirs =
+        QString::fromUtf8(readAll(at(QStringLiteral("r.tsv")))).split(QLatin1Char('\n'));
     theirs.removeAll(QString());
     QVERIFY(!theirs.isEmpty());
     QCOMPARE(ours.size(), theirs.size());
@@ -246,7 +257,8 @@ void BlastResultTest::alignmentShowsEachSegmentPair()
     QVERIFY2(hsp.hitFrom > hsp.hitTo, "a minus-strand hit runs backwards");
     const QString text = alignmentText(query, hit);
     QCOMPARE(text.count(QStringLiteral(" Score = ")), hit.hsps.size());
-    QVERIFY(text.contains(QStringLiteral("Identities = %1/%2").arg(hsp.identity).arg(hsp.alignLength)));
+    QVERIFY(
+        text.contains(QStringLiteral("Identities = %1/%2").arg(hsp.identity).arg(hsp.alignLength)));
     QVERIFY(text.contains(QStringLiteral("Gaps = %1/").arg(hsp.gaps)));
     // The first subject line starts at the hit's start, the last ends at its end.
     QVERIFY(text.contains(QStringLiteral("Sbjct  %1 ").arg(hsp.hitFrom)));

@@ -9,7 +9,8 @@
 
 using namespace seqdock::search;
 
-namespace {
+namespace
+{
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -52,7 +53,9 @@ private:
 void ResultHistoryTest::init()
 {
     QVERIFY(m_dir.isValid());
-    m_data = m_dir.filePath(QStringLiteral("data %1/").arg(QString::fromLatin1(QTest::currentTestFunction()) + QString::fromLatin1(QTest::currentDataTag())));
+    m_data = m_dir.filePath(QStringLiteral("data %1/")
+                                .arg(QString::fromLatin1(QTest::currentTestFunction()) +
+                                     QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(QDir().mkpath(m_data));
     m_page = m_dir.filePath(QStringLiteral("blastp1.htm"));
     m_json = m_dir.filePath(QStringLiteral("blastp1.json"));
@@ -118,7 +121,8 @@ void ResultHistoryTest::damagedHistorySetAside()
     writeFile(history.historyFile(), bytes);
     QString message;
     QVERIFY(history.load(&message).isEmpty());
-    QVERIFY2(message.contains(QStringLiteral("damaged")) && message.contains(QStringLiteral("set aside")),
+    QVERIFY2(message.contains(QStringLiteral("damaged")) &&
+                 message.contains(QStringLiteral("set aside")),
              qPrintable(message));
     QVERIFY(!QFileInfo::exists(history.historyFile()));
     const QStringList aside = QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")});

@@ -19,7 +19,8 @@ using namespace seqdock;
 
 Q_DECLARE_METATYPE(seqdock::ClusterSettings)
 
-namespace {
+namespace
+{
 
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 
@@ -47,8 +48,8 @@ QList<QByteArray> records(const QByteArray &fasta)
 
 QStringList visibleFiles(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs
-                                               | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -67,14 +68,14 @@ QStringList leftovers(const QString &folder)
 QByteArray queuedJobs()
 {
     QProcess squeue;
-    squeue.start(QStringLiteral("squeue"), {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")});
+    squeue.start(QStringLiteral("squeue"),
+                 {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")});
     squeue.waitForFinished(10000);
     return squeue.readAllStandardOutput().trimmed();
 }
 
 // Restores an environment variable when the test ends, however it ends.
-struct EnvironmentGuard
-{
+struct EnvironmentGuard {
     explicit EnvironmentGuard(const char *name)
         : name(name), wasSet(qEnvironmentVariableIsSet(name)), value(qgetenv(name))
     {
@@ -131,8 +132,8 @@ void SlurmBatchTest::initTestCase()
 {
     const QStringList missing = SlurmTestCluster::missingPrograms();
     if (!missing.isEmpty()) {
-        m_skip = QStringLiteral("Slurm is not installed (packages slurm-wlm, munge): missing ")
-                 + missing.join(QStringLiteral(", "));
+        m_skip = QStringLiteral("Slurm is not installed (packages slurm-wlm, munge): missing ") +
+                 missing.join(QStringLiteral(", "));
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("blastp")).isEmpty()) {
@@ -143,7 +144,7 @@ void SlurmBatchTest::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     m_app = std::make_unique<TestAppFolder>(true);
-    QVERIFY(QDir().mkpath(m_app->paths().DBPath));
+    QVERIFY(QDir().mkpath(m_app->paths().dbPath));
     QVERIFY(QFile::copy(kGlobins, m_app->path(QStringLiteral("data/db/globins"))));
     QProcess formatdb;
     formatdb.setWorkingDirectory(m_app->paths().appDir);
@@ -165,7 +166,7 @@ bool SlurmBatchTest::needCluster()
 }
 
 QList<BatchQuery> SlurmBatchTest::writeQueries(const QString &folder, int count,
-                                                 const QString &reports)
+                                               const QString &reports)
 {
     QDir().mkpath(folder);
     QDir().mkpath(reports);
@@ -229,15 +230,16 @@ void SlurmBatchTest::sbatchLine_data()
 {
     QTest::addColumn<ClusterSettings>("settings");
     QTest::addColumn<QStringList>("expected");
-    const QStringList common{QStringLiteral("--parsable"), QStringLiteral("--job-name=seqdock-batch")};
+    const QStringList common{QStringLiteral("--parsable"),
+                             QStringLiteral("--job-name=seqdock-batch")};
     const QStringList logs{QStringLiteral("--output=/w/logs/task-%a.out"),
                            QStringLiteral("--error=/w/logs/task-%a.err"),
                            QStringLiteral("--ntasks=1")};
     ClusterSettings defaults;
     QTest::newRow("defaults") << defaults
-                              << common + QStringList{QStringLiteral("--array=0-9%16")} + logs
-                                     + QStringList{QStringLiteral("--cpus-per-task=1"),
-                                                   QStringLiteral("/w/array.sh")};
+                              << common + QStringList{QStringLiteral("--array=0-9%16")} + logs +
+                                     QStringList{QStringLiteral("--cpus-per-task=1"),
+                                                 QStringLiteral("/w/array.sh")};
     ClusterSettings all;
     all.partition = QStringLiteral("long");
     all.account = QStringLiteral("lab 7");
@@ -246,10 +248,10 @@ void SlurmBatchTest::sbatchLine_data()
     all.timeLimit = QStringLiteral("1:00:00");
     QTest::newRow("everything set")
         << all
-        << common + QStringList{QStringLiteral("--array=0-9%4")} + logs
-               + QStringList{QStringLiteral("--cpus-per-task=2"), QStringLiteral("--partition=long"),
-                             QStringLiteral("--account=lab 7"), QStringLiteral("--time=1:00:00"),
-                             QStringLiteral("/w/array.sh")};
+        << common + QStringList{QStringLiteral("--array=0-9%4")} + logs +
+               QStringList{QStringLiteral("--cpus-per-task=2"), QStringLiteral("--partition=long"),
+                           QStringLiteral("--account=lab 7"), QStringLiteral("--time=1:00:00"),
+                           QStringLiteral("/w/array.sh")};
 }
 
 void SlurmBatchTest::sbatchLine()
@@ -266,8 +268,8 @@ void SlurmBatchTest::slurmOutput()
     QCOMPARE(parseSbatchJobId("42\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("42;cluster\n"), std::optional<QString>(QStringLiteral("42")));
     QCOMPARE(parseSbatchJobId("sbatch: error: invalid partition\n"), std::nullopt);
-    const QMap<int, QString> queued
-        = parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
+    const QMap<int, QString> queued =
+        parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
     QCOMPARE(queued.keys(), (QList<int>{0, 3, 12}));
     QCOMPARE(queued.value(3), QStringLiteral("PENDING"));
 
@@ -285,14 +287,16 @@ void SlurmBatchTest::slurmOutput()
     QCOMPARE(scontrol.value(2).text(), QStringLiteral("FAILED (NonZeroExitCode, exit code 3)"));
     QCOMPARE(scontrol.value(4).text(), QStringLiteral("CANCELLED (signal 15)"));
 
-    const QMap<int, TaskEnd> sacct = parseSacctJobs(
-        "7_0|COMPLETED|0:0|None\n7_1|CANCELLED by 0|0:9|None\n7_2|TIMEOUT|0:0|TimeLimit\n7|PENDING|0:0|\n");
+    const QMap<int, TaskEnd> sacct =
+        parseSacctJobs("7_0|COMPLETED|0:0|None\n7_1|CANCELLED by "
+                       "0|0:9|None\n7_2|TIMEOUT|0:0|TimeLimit\n7|PENDING|0:0|\n");
     QCOMPARE(sacct.keys(), (QList<int>{0, 1, 2}));
     QCOMPARE(sacct.value(1).text(), QStringLiteral("CANCELLED (signal 9)"));
     QCOMPARE(sacct.value(2).text(), QStringLiteral("TIMEOUT (TimeLimit)"));
 
-    const QMap<int, QString> status = parseChunkStatus(
-        "done\t0\nfailed\t2\tblastp failed (exit status 3): no data\nblastchunk: x: y\nfailed\t3\n");
+    const QMap<int, QString> status =
+        parseChunkStatus("done\t0\nfailed\t2\tblastp failed (exit status 3): no data\nblastchunk: "
+                         "x: y\nfailed\t3\n");
     QCOMPARE(status.keys(), (QList<int>{0, 2, 3}));
     QCOMPARE(status.value(0), QString());
     QCOMPARE(status.value(2), QStringLiteral("blastp failed (exit status 3): no data"));
@@ -303,7 +307,7 @@ void SlurmBatchTest::clusterSettings()
 {
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::forAppDir(dir.path());
-    QVERIFY(QDir().mkpath(paths.DataPath));
+    QVERIFY(QDir().mkpath(paths.dataPath));
     const Settings settings(paths);
     QCOMPARE(ClusterSettings::read(settings), ClusterSettings{});
     QVERIFY(!settings.batchRunsOnCluster());
@@ -329,10 +333,13 @@ void SlurmBatchTest::slurmMissing_data()
     QTest::addColumn<bool>("emptyPath");
     QTest::addColumn<QStringList>("named");
     QTest::newRow("no Slurm commands")
-        << true << QStringList{QStringLiteral("sbatch"), QStringLiteral("squeue"), QStringLiteral("slurm-client")};
+        << true
+        << QStringList{QStringLiteral("sbatch"), QStringLiteral("squeue"),
+                       QStringLiteral("slurm-client")};
     QTest::newRow("controller does not answer")
-        << false << QStringList{QStringLiteral("controller"), QStringLiteral("does not answer"),
-                                QStringLiteral("SLURM_CONF")};
+        << false
+        << QStringList{QStringLiteral("controller"), QStringLiteral("does not answer"),
+                       QStringLiteral("SLURM_CONF")};
 }
 
 void SlurmBatchTest::slurmMissing()
@@ -372,8 +379,8 @@ void SlurmBatchTest::slurmMissing()
 
     const QString appDir = m_app ? m_app->paths().appDir : dir.path();
     SlurmBatch batch(appDir, ClusterSettings{});
-    const QString message
-        = batch.start(kSearch, {{query.fileName(), destination + QStringLiteral("/q.htm")}}, destination);
+    const QString message = batch.start(
+        kSearch, {{query.fileName(), destination + QStringLiteral("/q.htm")}}, destination);
     for (const QString &word : named)
         QVERIFY2(message.contains(word), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("Nothing was submitted.")));
@@ -394,7 +401,8 @@ void SlurmBatchTest::clusterReportsEqualLocal()
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cluster batch XXXXXX"));
     const QString local = dir.filePath(QStringLiteral("local"));
     const QString cluster = dir.filePath(QStringLiteral("on the cluster"));
-    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
+    const QList<BatchQuery> queries =
+        writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
     QCOMPARE(queries.size(), 10);
 
     // On this computer: the batch job over every core, reports in the local folder.

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+namespace seqdock
+{
+
 template <typename T> T *child(QObject *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QLatin1String(name));
@@ -17,3 +20,5 @@ template <typename T> T *child(QObject &parent, const char *name)
 {
     return child<T>(&parent, name);
 }
+
+} // namespace seqdock

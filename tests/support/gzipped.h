@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <zlib.h>
 
+namespace seqdock
+{
+
 inline QByteArray gzipped(const QByteArray &plain, int level = 6)
 {
     z_stream zs{};
@@ -19,3 +22,5 @@ inline QByteArray gzipped(const QByteArray &plain, int level = 6)
     deflateEnd(&zs);
     return out;
 }
+
+} // namespace seqdock

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace seqdock
+{
+
 class LockedFolder
 {
 public:
@@ -57,3 +60,5 @@ private:
     QByteArray m_dir;
     bool m_locked = false;
 };
+
+} // namespace seqdock

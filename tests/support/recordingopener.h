@@ -6,6 +6,9 @@
 #include <QList>
 #include <QStringList>
 
+namespace seqdock
+{
+
 class RecordingOpener : public Opener
 {
 public:
@@ -24,3 +27,5 @@ public:
         return files;
     }
 };
+
+} // namespace seqdock

@@ -1,5 +1,8 @@
 #include "scriptedprompter.h"
 
+namespace seqdock
+{
+
 QStringList ScriptedPrompter::messages() const
 {
     QStringList texts;
@@ -33,8 +36,8 @@ bool ScriptedPrompter::question(QWidget *, const QString &text, Icon icon)
     return answer.isValid() && answer.toBool();
 }
 
-std::optional<QString> ScriptedPrompter::input(QWidget *, const QString &prompt,
-                                               const QString &, const QString &value)
+std::optional<QString> ScriptedPrompter::input(QWidget *, const QString &prompt, const QString &,
+                                               const QString &value)
 {
     record({QStringLiteral("input"), prompt, Icon::None, {}, value});
     const QVariant answer = next();
@@ -78,3 +81,5 @@ QString ScriptedPrompter::selectFolder(QWidget *)
     record({QStringLiteral("folder"), {}, Icon::None, {}, {}});
     return next().toString();
 }
+
+} // namespace seqdock

@@ -8,11 +8,13 @@
 #include <QVariant>
 #include <functional>
 
+namespace seqdock
+{
+
 class ScriptedPrompter : public Prompter
 {
 public:
-    struct Shown
-    {
+    struct Shown {
         QString kind; // "message", "question", "input", "open", "save", "folder"
         QString text; // message text, prompt, or dialog title
         Icon icon = Icon::None;
@@ -41,12 +43,13 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &fileName,
                          const QString &filter) override;
-    QString saveFileNameWithChoice(QWidget *parent, const QString &title,
-                                   const QString &fileName, const QString &filter,
-                                   QString *selectedFilter) override;
+    QString saveFileNameWithChoice(QWidget *parent, const QString &title, const QString &fileName,
+                                   const QString &filter, QString *selectedFilter) override;
     QString selectFolder(QWidget *parent) override;
 
 private:
     QVariant next();
     void record(const Shown &s);
 };
+
+} // namespace seqdock

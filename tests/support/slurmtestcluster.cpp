@@ -17,9 +17,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace seqdock {
+namespace seqdock
+{
 
-namespace {
+namespace
+{
 
 const char *const confVariable = "SLURM_CONF";
 
@@ -48,8 +50,8 @@ QList<quint16> freePorts(int count)
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t length = sizeof address;
-        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             break;
         ports.append(ntohs(address.sin_port));
     }
@@ -186,18 +188,19 @@ QString SlurmTestCluster::startOnce(int cpus)
         return QStringLiteral("cannot create a temporary folder");
     const QString dir = m_dir->path();
     // munged refuses a socket folder others can write to or cannot enter.
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                   | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                   | QFileDevice::ExeOther);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                   QFileDevice::ExeOther);
     QDir(dir).mkpath(QStringLiteral("state"));
     QDir(dir).mkpath(QStringLiteral("spool"));
 
     const QString key = dir + QStringLiteral("/munge.key");
     int code = 0;
-    const QByteArray keyOutput = runQuietly(
-        QStringLiteral("mungekey"),
-        {QStringLiteral("--create"), QStringLiteral("--keyfile=") + key, QStringLiteral("--bits=1024")},
-        10000, &code);
+    const QByteArray keyOutput =
+        runQuietly(QStringLiteral("mungekey"),
+                   {QStringLiteral("--create"), QStringLiteral("--keyfile=") + key,
+                    QStringLiteral("--bits=1024")},
+                   10000, &code);
     if (code != 0)
         return QStringLiteral("mungekey failed: ") + QString::fromLocal8Bit(keyOutput);
 
@@ -206,50 +209,50 @@ QString SlurmTestCluster::startOnce(int cpus)
         return QStringLiteral("no free loopback port");
     const QString host = shortHostName();
     const QString socket = dir + QStringLiteral("/munge.socket");
-    const QString conf = QStringLiteral(
-        "ClusterName=seqdocktest\n"
-        "SlurmctldHost=%1(127.0.0.1)\n"
-        "SlurmctldPort=%2\n"
-        "SlurmdPort=%3\n"
-        "SlurmUser=%8\n"
-        "SlurmdUser=%8\n"
-        "AuthType=auth/munge\n"
-        "CredType=cred/munge\n"
-        "AuthInfo=socket=%4\n"
-        "StateSaveLocation=%5/state\n"
-        "SlurmdSpoolDir=%5/spool\n"
-        "SlurmctldPidFile=%5/slurmctld.pid\n"
-        "SlurmdPidFile=%5/slurmd.pid\n"
-        "SlurmctldLogFile=%5/slurmctld.log\n"
-        "SlurmdLogFile=%5/slurmd.log\n"
-        "ProctrackType=proctrack/linuxproc\n"
-        "TaskPlugin=task/none\n"
-        "SelectType=select/cons_tres\n"
-        "SelectTypeParameters=CR_CPU\n"
-        "SlurmdParameters=config_overrides\n"
-        "AccountingStorageType=accounting_storage/none\n"
-        "JobAcctGatherType=jobacct_gather/none\n"
-        "JobCompType=jobcomp/none\n"
-        "MpiDefault=none\n"
-        "SwitchType=switch/none\n"
-        "ReturnToService=2\n"
-        "KillWait=1\n"
-        "MinJobAge=600\n"
-        "SchedulerParameters=sched_interval=1,bf_interval=1\n"
-        "SlurmctldDebug=info\n"
-        "SlurmdDebug=info\n"
-        "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
-        "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
-                             .arg(host)
-                             .arg(ports[0])
-                             .arg(ports[1])
-                             .arg(socket, dir)
-                             .arg(cpus)
-                             .arg(partition())
-                             .arg(userName());
+    const QString conf =
+        QStringLiteral("ClusterName=seqdocktest\n"
+                       "SlurmctldHost=%1(127.0.0.1)\n"
+                       "SlurmctldPort=%2\n"
+                       "SlurmdPort=%3\n"
+                       "SlurmUser=%8\n"
+                       "SlurmdUser=%8\n"
+                       "AuthType=auth/munge\n"
+                       "CredType=cred/munge\n"
+                       "AuthInfo=socket=%4\n"
+                       "StateSaveLocation=%5/state\n"
+                       "SlurmdSpoolDir=%5/spool\n"
+                       "SlurmctldPidFile=%5/slurmctld.pid\n"
+                       "SlurmdPidFile=%5/slurmd.pid\n"
+                       "SlurmctldLogFile=%5/slurmctld.log\n"
+                       "SlurmdLogFile=%5/slurmd.log\n"
+                       "ProctrackType=proctrack/linuxproc\n"
+                       "TaskPlugin=task/none\n"
+                       "SelectType=select/cons_tres\n"
+                       "SelectTypeParameters=CR_CPU\n"
+                       "SlurmdParameters=config_overrides\n"
+                       "AccountingStorageType=accounting_storage/none\n"
+                       "JobAcctGatherType=jobacct_gather/none\n"
+                       "JobCompType=jobcomp/none\n"
+                       "MpiDefault=none\n"
+                       "SwitchType=switch/none\n"
+                       "ReturnToService=2\n"
+                       "KillWait=1\n"
+                       "MinJobAge=600\n"
+                       "SchedulerParameters=sched_interval=1,bf_interval=1\n"
+                       "SlurmctldDebug=info\n"
+                       "SlurmdDebug=info\n"
+                       "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
+                       "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
+            .arg(host)
+            .arg(ports[0])
+            .arg(ports[1])
+            .arg(socket, dir)
+            .arg(cpus)
+            .arg(partition())
+            .arg(userName());
     QFile confFile(confPath());
-    if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0
-        || !confFile.flush())
+    if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0 ||
+        !confFile.flush())
         return QStringLiteral("cannot write ") + confPath();
     confFile.close();
 
@@ -287,11 +290,11 @@ QString SlurmTestCluster::startOnce(int cpus)
     qputenv(confVariable, confPath().toLocal8Bit());
     if (!launch(m_slurmctld, QStringLiteral("slurmctld"),
                 {QStringLiteral("-D"), QStringLiteral("-i"), QStringLiteral("-f"), confPath()},
-                QStringLiteral("slurmctld.out"))
-        || !launch(m_slurmd, QStringLiteral("slurmd"),
-                   {QStringLiteral("-D"), QStringLiteral("-N"), host, QStringLiteral("-f"),
-                    confPath()},
-                   QStringLiteral("slurmd.out")))
+                QStringLiteral("slurmctld.out")) ||
+        !launch(
+            m_slurmd, QStringLiteral("slurmd"),
+            {QStringLiteral("-D"), QStringLiteral("-N"), host, QStringLiteral("-f"), confPath()},
+            QStringLiteral("slurmd.out")))
         return QStringLiteral("a Slurm daemon did not start\n") + logTail();
     if (!waitForIdleNode(30000))
         return QStringLiteral("the node did not become idle\n") + logTail();
@@ -305,12 +308,11 @@ bool SlurmTestCluster::waitForIdleNode(int timeoutMs) const
         if (m_slurmctld->state() != QProcess::Running || m_slurmd->state() != QProcess::Running)
             return false;
         int code = 0;
-        const QByteArray state
-            = runQuietly(QStringLiteral("sinfo"),
-                         {QStringLiteral("-h"), QStringLiteral("-N"), QStringLiteral("-o"),
-                          QStringLiteral("%T")},
-                         5000, &code)
-                  .trimmed();
+        const QByteArray state = runQuietly(QStringLiteral("sinfo"),
+                                            {QStringLiteral("-h"), QStringLiteral("-N"),
+                                             QStringLiteral("-o"), QStringLiteral("%T")},
+                                            5000, &code)
+                                     .trimmed();
         if (code == 0 && state == "idle")
             return true;
         QThread::msleep(100);
@@ -343,8 +345,8 @@ void SlurmTestCluster::stop()
         while (!deadline.hasExpired()) {
             int code = 0;
             const QByteArray jobs = runQuietly(
-                QStringLiteral("squeue"), {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")},
-                5000, &code);
+                QStringLiteral("squeue"),
+                {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")}, 5000, &code);
             if (code != 0 || jobs.trimmed().isEmpty())
                 break;
             QThread::msleep(100);

@@ -12,7 +12,8 @@
 
 #include <memory>
 
-namespace seqdock {
+namespace seqdock
+{
 
 class SlurmTestCluster
 {

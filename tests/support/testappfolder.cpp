@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
-TestAppFolder::TestAppFolder(bool withBin) : m_dir(QDir::tempPath() + QStringLiteral("/seqdock test XXXXXX"))
+namespace seqdock
+{
+
+TestAppFolder::TestAppFolder(bool withBin)
+    : m_dir(QDir::tempPath() + QStringLiteral("/seqdock test XXXXXX"))
 {
     m_paths = AppPaths::forAppDir(m_dir.path());
-    QDir().mkpath(m_paths.DataPath);
+    QDir().mkpath(m_paths.dataPath);
     if (withBin)
-        QFile::link(QStringLiteral(SEQDOCK_APP_DIR_FOR_SUPPORT "/bin"), m_paths.appDir + QStringLiteral("/bin"));
+        QFile::link(QStringLiteral(SEQDOCK_APP_DIR_FOR_SUPPORT "/bin"),
+                    m_paths.appDir + QStringLiteral("/bin"));
 }
 
 bool TestAppFolder::write(const QString &relative, const QByteArray &bytes) const
@@ -17,7 +22,8 @@ bool TestAppFolder::write(const QString &relative, const QByteArray &bytes) cons
     const QString full = path(relative);
     QDir().mkpath(QFileInfo(full).absolutePath());
     QFile file(full);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QByteArray TestAppFolder::read(const QString &absolutePath)
@@ -25,3 +31,5 @@ QByteArray TestAppFolder::read(const QString &absolutePath)
     QFile file(absolutePath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+} // namespace seqdock

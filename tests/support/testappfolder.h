@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+namespace seqdock
+{
+
 class TestAppFolder
 {
 public:
@@ -23,3 +26,5 @@ private:
     QTemporaryDir m_dir;
     AppPaths m_paths;
 };
+
+} // namespace seqdock

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 const QString kProfile = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm");
@@ -114,7 +117,8 @@ Run BinToolsTest::run(const QString &program, const QStringList &arguments,
 
 void BinToolsTest::initTestCase()
 {
-    for (const char *program : {"blastp", "blastn", "blastx", "makeblastdb", "blastdbcmd", "hmmsearch"}) {
+    for (const char *program :
+         {"blastp", "blastn", "blastx", "makeblastdb", "blastdbcmd", "hmmsearch"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
             QSKIP("BLAST+ or HMMER is not installed (Debian packages ncbi-blast+, hmmer)");
     }
@@ -128,7 +132,8 @@ void BinToolsTest::initTestCase()
     QVERIFY(QDir().mkpath(m_emptyPath));
     QVERIFY(QFile::copy(kGlobins, at(QStringLiteral("data/db/globins"))));
 
-    const Run built = run(bin(QStringLiteral("formatdb")), args({"-i", "data/db/globins", "-p", "T", "-o", "T"}));
+    const Run built =
+        run(bin(QStringLiteral("formatdb")), args({"-i", "data/db/globins", "-p", "T", "-o", "T"}));
     QVERIFY2(built.exitCode == 0, qPrintable(built.standardError));
 
     writeFile(at(QStringLiteral("temp/1.ts")), globinRecord("MYG_HORSE"));
@@ -150,17 +155,17 @@ void BinToolsTest::blastallHitsEqualDirectBlast_data()
     QTest::addColumn<QStringList>("legacy");
     QTest::addColumn<QStringList>("direct");
 
-    QTest::newRow("filter off")
-        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62",
-                 "-e", "10.0", "-F", "F", "-m", "8", "-o", "temp/ours 1.tsv"})
-        << args({"-query", "temp/1.ts", "-db", "data/db/globins", "-matrix", "BLOSUM62",
-                 "-evalue", "10.0", "-seg", "no", "-outfmt", "6", "-out", "temp/direct.tsv"});
+    QTest::newRow("filter off") << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins",
+                                         "-M", "BLOSUM62", "-e", "10.0", "-F", "F", "-m", "8", "-o",
+                                         "temp/ours 1.tsv"})
+                                << args({"-query", "temp/1.ts", "-db", "data/db/globins", "-matrix",
+                                         "BLOSUM62", "-evalue", "10.0", "-seg", "no", "-outfmt",
+                                         "6", "-out", "temp/direct.tsv"});
     QTest::newRow("filter on, ungapped")
-        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-e", "1", "-F",
-                 "T", "-g", "F", "-m", "8", "-o", "temp/ours 2.tsv"})
-        << args({"-query", "temp/1.ts", "-db", "data/db/globins", "-evalue", "1", "-seg",
-                 "yes", "-ungapped", "-comp_based_stats", "F", "-outfmt", "6", "-out",
-                 "temp/direct.tsv"});
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-e", "1", "-F", "T",
+                 "-g", "F", "-m", "8", "-o", "temp/ours 2.tsv"})
+        << args({"-query", "temp/1.ts", "-db", "data/db/globins", "-evalue", "1", "-seg", "yes",
+                 "-ungapped", "-comp_based_stats", "F", "-outfmt", "6", "-out", "temp/direct.tsv"});
 }
 
 void BinToolsTest::blastallHitsEqualDirectBlast()
@@ -179,13 +184,13 @@ void BinToolsTest::blastallHitsEqualDirectBlast()
 void BinToolsTest::blastallHtmlReportNamesItsCommand()
 {
     // The main window's line, with the database given as a path through a blank.
-    const Run r = run(bin(QStringLiteral("blastall")),
-                      {QStringLiteral("-p"), QStringLiteral("blastp"), QStringLiteral("-i"),
-                       QStringLiteral("temp/1.ts"), QStringLiteral("-d"), at(QStringLiteral("data/db/globins")),
-                       QStringLiteral("-M"), QStringLiteral("BLOSUM62"), QStringLiteral("-e"),
-                       QStringLiteral("10.0"), QStringLiteral("-F"), QStringLiteral("F"),
-                       QStringLiteral("-o"), QStringLiteral("temp/blastp1.htm"), QStringLiteral("-T"),
-                       QStringLiteral("T")});
+    const Run r = run(
+        bin(QStringLiteral("blastall")),
+        {QStringLiteral("-p"), QStringLiteral("blastp"), QStringLiteral("-i"),
+         QStringLiteral("temp/1.ts"), QStringLiteral("-d"), at(QStringLiteral("data/db/globins")),
+         QStringLiteral("-M"), QStringLiteral("BLOSUM62"), QStringLiteral("-e"),
+         QStringLiteral("10.0"), QStringLiteral("-F"), QStringLiteral("F"), QStringLiteral("-o"),
+         QStringLiteral("temp/blastp1.htm"), QStringLiteral("-T"), QStringLiteral("T")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     const QByteArray report = readAll(at(QStringLiteral("temp/blastp1.htm")));
     QVERIFY(report.contains("<HTML>") || report.contains("<html>"));
@@ -201,21 +206,21 @@ void BinToolsTest::resultBesideReportEqualsTabular_data()
     QTest::addColumn<QStringList>("direct");
     QTest::newRow("blastall, the main window's line")
         << "blastall"
-        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62",
-                 "-e", "10.0", "-F", "F", "-o", "temp/blastp1.htm", "-T", "T"})
-        << args({"blastp", "-query", "temp/1.ts", "-db", "data/db/globins", "-matrix",
-                 "BLOSUM62", "-evalue", "10.0", "-seg", "no"});
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62", "-e",
+                 "10.0", "-F", "F", "-o", "temp/blastp1.htm", "-T", "T"})
+        << args({"blastp", "-query", "temp/1.ts", "-db", "data/db/globins", "-matrix", "BLOSUM62",
+                 "-evalue", "10.0", "-seg", "no"});
     QTest::newRow("blastall, few descriptions, text report")
         << "blastall"
-        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-v", "5", "-b",
-                 "3", "-o", "temp/few.txt"})
+        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-v", "5", "-b", "3",
+                 "-o", "temp/few.txt"})
         << args({"blastp", "-query", "temp/2.ts", "-db", "data/db/globins", "-seg", "yes",
                  "-max_target_seqs", "5"});
-    QTest::newRow("bl2seq")
-        << "bl2seq"
-        << args({"-i", "temp/1.ts", "-j", "temp/2.ts", "-p", "blastp", "-o", "temp/bl1_2.htm",
-                 "-T", "T"})
-        << args({"blastp", "-query", "temp/1.ts", "-subject", "temp/2.ts", "-seg", "yes"});
+    QTest::newRow("bl2seq") << "bl2seq"
+                            << args({"-i", "temp/1.ts", "-j", "temp/2.ts", "-p", "blastp", "-o",
+                                     "temp/bl1_2.htm", "-T", "T"})
+                            << args({"blastp", "-query", "temp/1.ts", "-subject", "temp/2.ts",
+                                     "-seg", "yes"});
 }
 
 void BinToolsTest::resultBesideReportEqualsTabular()
@@ -224,7 +229,8 @@ void BinToolsTest::resultBesideReportEqualsTabular()
     QFETCH(QStringList, legacy);
     QFETCH(QStringList, direct);
     const QString report = legacy.at(legacy.indexOf(QStringLiteral("-o")) + 1);
-    const QString json = report.left(report.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
+    const QString json =
+        report.left(report.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
     writeFile(at(json), "an older result");
     const Run ours = run(bin(tool), legacy);
     QVERIFY2(ours.exitCode == 0, qPrintable(ours.standardError));
@@ -232,9 +238,10 @@ void BinToolsTest::resultBesideReportEqualsTabular()
     QVERIFY(page.contains("Score =") && page.contains("BLAST+ command: blastp -query"));
     QVERIFY(!QFile::exists(at(json) + QStringLiteral(".part")));
 
-    const Run theirs = run(direct.first(), direct.mid(1) << QStringLiteral("-outfmt")
-                                                        << QStringLiteral("6") << QStringLiteral("-out")
-                                                        << QStringLiteral("temp/direct.tsv"));
+    const Run theirs =
+        run(direct.first(), direct.mid(1)
+                                << QStringLiteral("-outfmt") << QStringLiteral("6")
+                                << QStringLiteral("-out") << QStringLiteral("temp/direct.tsv"));
     QVERIFY2(theirs.exitCode == 0, qPrintable(theirs.standardError));
     const seqdock::search::BlastResultRead read = seqdock::search::readBlastJsonFile(at(json));
     QVERIFY2(read.ok(), qPrintable(read.error));
@@ -262,9 +269,15 @@ void BinToolsTest::bl2seqDesignValues_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("subject");
-    QTest::newRow("blastp") << "blastp" << "temp/1.ts" << "temp/2.ts";
-    QTest::newRow("blastn") << "blastn" << "temp/n1.ts" << "temp/n2.ts";
-    QTest::newRow("blastx") << "blastx" << "temp/n1.ts" << "temp/2.ts";
+    QTest::newRow("blastp") << "blastp"
+                            << "temp/1.ts"
+                            << "temp/2.ts";
+    QTest::newRow("blastn") << "blastn"
+                            << "temp/n1.ts"
+                            << "temp/n2.ts";
+    QTest::newRow("blastx") << "blastx"
+                            << "temp/n1.ts"
+                            << "temp/2.ts";
 }
 
 void BinToolsTest::bl2seqDesignValues()
@@ -273,16 +286,17 @@ void BinToolsTest::bl2seqDesignValues()
     QFETCH(QString, query);
     QFETCH(QString, subject);
     const QString report = QStringLiteral("temp/bl %1.htm").arg(program);
-    QStringList line = {QStringLiteral("-i"), query, QStringLiteral("-j"), subject,
+    QStringList line = {QStringLiteral("-i"), query,  QStringLiteral("-j"), subject,
                         QStringLiteral("-p"), program};
-    line << args({"-M", "BLOSUM62", "-G", "0", "-W", "0", "-d", "0", "-X", "0", "-E", "0",
-                  "-q", "-3", "-r", "1", "-F", "F", "-g", "T", "-o"})
+    line << args({"-M", "BLOSUM62", "-G", "0",  "-W", "0",  "-d", "0",  "-X", "0", "-E",
+                  "0",  "-q",       "-3", "-r", "1",  "-F", "F",  "-g", "T",  "-o"})
          << report << QStringLiteral("-T") << QStringLiteral("T");
     const Run r = run(bin(QStringLiteral("bl2seq")), line);
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     const QByteArray html = readAll(at(report));
     QVERIFY(html.contains("<HTML>") || html.contains("<html>"));
-    QVERIFY2(html.contains("Score =") && html.contains("Identities ="), html.left(2000).constData());
+    QVERIFY2(html.contains("Score =") && html.contains("Identities ="),
+             html.left(2000).constData());
     QVERIFY(html.contains("BLAST+ command: " + program.toLatin1()));
 }
 
@@ -305,9 +319,9 @@ void BinToolsTest::formatdbThenFastacmd()
         QVERIFY2(built.exitCode == 0, qPrintable(built.standardError));
     }
     const Run r = run(bin(QStringLiteral("fastacmd")),
-                      {QStringLiteral("-d"), database, QStringLiteral("-s"), QStringLiteral("HBB_RABIT"),
-                       QStringLiteral("-l"), QStringLiteral("60"), QStringLiteral("-o"),
-                       QStringLiteral("temp/temseq")});
+                      {QStringLiteral("-d"), database, QStringLiteral("-s"),
+                       QStringLiteral("HBB_RABIT"), QStringLiteral("-l"), QStringLiteral("60"),
+                       QStringLiteral("-o"), QStringLiteral("temp/temseq")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     const QList<QByteArray> lines = readAll(at(QStringLiteral("temp/temseq"))).split('\n');
     QVERIFY(lines.size() >= 3);
@@ -325,8 +339,9 @@ void BinToolsTest::formatdbThenFastacmd()
 void BinToolsTest::fastacmdNothingFoundLeavesEmptyFile()
 {
     writeFile(at(QStringLiteral("temp/temseq")), ">older fetch\nMKV\n");
-    const Run r = run(bin(QStringLiteral("fastacmd")),
-                      args({"-d", "data/db/globins", "-s", "NO_SUCH_ENTRY", "-l", "60", "-o", "temp/temseq"}));
+    const Run r = run(
+        bin(QStringLiteral("fastacmd")),
+        args({"-d", "data/db/globins", "-s", "NO_SUCH_ENTRY", "-l", "60", "-o", "temp/temseq"}));
     QVERIFY(r.exitCode != 0);
     QVERIFY(QFile::exists(at(QStringLiteral("temp/temseq"))));
     QCOMPARE(QFileInfo(at(QStringLiteral("temp/temseq"))).size(), 0);
@@ -343,8 +358,9 @@ void BinToolsTest::formatdbMessyFiles_data()
         << "dup" << QByteArray(">same one\nMKVLAAGIVALLLAA\n>same two\nMKVLAAGIVGLLLAA\n") << "T"
         << "without -parse_seqids";
     QTest::newRow("identifier over 50 characters")
-        << "long" << QByteArray(">" + QByteArray(60, 'A') + "1 long\nMKVLAAGIVAL\n>short\nMKKKLLL\n")
-        << "T" << "without -parse_seqids";
+        << "long"
+        << QByteArray(">" + QByteArray(60, 'A') + "1 long\nMKVLAAGIVAL\n>short\nMKKKLLL\n") << "T"
+        << "without -parse_seqids";
     QTest::newRow("protein built as nucleotide") << "protnuc" << readAll(kGlobins) << "F"
                                                  << "invalid residues";
 }
@@ -357,25 +373,29 @@ void BinToolsTest::formatdbMessyFiles()
     QFETCH(QString, note);
     const QString input = QStringLiteral("data/db/") + name;
     writeFile(at(input), fasta);
-    const Run r = run(bin(QStringLiteral("formatdb")),
-                      {QStringLiteral("-i"), input, QStringLiteral("-p"), kind, QStringLiteral("-o"),
-                       QStringLiteral("T")});
+    const Run r =
+        run(bin(QStringLiteral("formatdb")), {QStringLiteral("-i"), input, QStringLiteral("-p"),
+                                              kind, QStringLiteral("-o"), QStringLiteral("T")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     QVERIFY2(r.standardError.contains(note), qPrintable(r.standardError));
     QVERIFY2(r.standardError.count(QLatin1Char('\n')) <= 3, qPrintable(r.standardError));
-    const QString marker = kind == QLatin1String("T") ? QStringLiteral(".psq") : QStringLiteral(".nsq");
+    const QString marker =
+        kind == QLatin1String("T") ? QStringLiteral(".psq") : QStringLiteral(".nsq");
     QVERIFY(QFile::exists(at(input + marker)));
 }
 
 void BinToolsTest::formatdbFailureLeavesNoDatabase()
 {
     writeFile(at(QStringLiteral("data/db/empty")), QByteArray());
-    const Run r = run(bin(QStringLiteral("formatdb")), args({"-i", "data/db/empty", "-p", "T", "-o", "T"}));
+    const Run r =
+        run(bin(QStringLiteral("formatdb")), args({"-i", "data/db/empty", "-p", "T", "-o", "T"}));
     QVERIFY(r.exitCode != 0);
-    QVERIFY2(r.standardError.contains(QLatin1String("data/db/empty is empty")), qPrintable(r.standardError));
-    const QStringList left = QDir(at(QStringLiteral("data/db")))
-                                 .entryList({QStringLiteral("empty.*"), QStringLiteral(".formatdb*")},
-                                            QDir::AllEntries | QDir::Hidden);
+    QVERIFY2(r.standardError.contains(QLatin1String("data/db/empty is empty")),
+             qPrintable(r.standardError));
+    const QStringList left =
+        QDir(at(QStringLiteral("data/db")))
+            .entryList({QStringLiteral("empty.*"), QStringLiteral(".formatdb*")},
+                       QDir::AllEntries | QDir::Hidden);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
@@ -394,13 +414,14 @@ void BinToolsTest::failingSearchExplainsInReport_data()
                                                  "blastp", "-o", "temp/fail.htm", "-T", "T"})
                                         << "none.ts";
     QTest::newRow("E-value text") << "blastall"
-                                  << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins",
-                                           "-e", "ten", "-o", "temp/fail.htm", "-T", "T"})
+                                  << args({"-p", "blastp", "-i", "temp/1.ts", "-d",
+                                           "data/db/globins", "-e", "ten", "-o", "temp/fail.htm",
+                                           "-T", "T"})
                                   << "bad value &quot;ten&quot; for -e";
     QTest::newRow("gap costs the matrix lacks")
         << "blastall"
-        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-G", "3", "-E",
-                 "3", "-o", "temp/fail.htm", "-T", "T"})
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-G", "3", "-E", "3",
+                 "-o", "temp/fail.htm", "-T", "T"})
         << "Gap existence and extension values of 3 and 3 not supported";
 }
 
@@ -431,7 +452,8 @@ void BinToolsTest::missingBlastNamesPackage_data()
                             << args({"-i", "temp/1.ts", "-j", "temp/2.ts", "-p", "blastp", "-o",
                                      "temp/nb2.htm", "-T", "T"})
                             << "temp/nb2.htm";
-    QTest::newRow("formatdb") << "formatdb" << args({"-i", "data/db/globins", "-p", "T", "-o", "T"}) << "";
+    QTest::newRow("formatdb") << "formatdb" << args({"-i", "data/db/globins", "-p", "T", "-o", "T"})
+                              << "";
     QTest::newRow("fastacmd") << "fastacmd"
                               << args({"-d", "data/db/globins", "-s", "HBB_RABIT", "-l", "60", "-o",
                                        "temp/temseq"})
@@ -470,9 +492,10 @@ void BinToolsTest::hmmsearchScript()
     const QString domains = QStringLiteral("temp/hmm search.domtbl");
     writeFile(at(output), "an older result");
     writeFile(at(domains), "an older table");
-    const Run r = run(QStringLiteral("/bin/sh"),
-                      {bin(QStringLiteral("hmmsearch.sh")), profile, QStringLiteral("data/db/globins"), output},
-                      withHmmer ? QString() : m_emptyPath);
+    const Run r = run(
+        QStringLiteral("/bin/sh"),
+        {bin(QStringLiteral("hmmsearch.sh")), profile, QStringLiteral("data/db/globins"), output},
+        withHmmer ? QString() : m_emptyPath);
     const QByteArray text = readAll(at(output));
     if (report) {
         QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));

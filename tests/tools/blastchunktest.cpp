@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 using seqdock::tools::ChunkQuery;
 
-namespace {
+namespace
+{
 
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 
@@ -108,8 +111,8 @@ void BlastChunkTest::initTestCase()
     QVERIFY2(built.exitCode == 0, built.err.constData());
 
     for (const char *name : {"MYG_HORSE", "HBA_MACFA", "LGB2_LUPLU", "MYG_PHYCA"})
-        QVERIFY(writeFile(at(QStringLiteral("q/") + QString::fromLatin1(name)),
-                          globinRecord(name)));
+        QVERIFY(
+            writeFile(at(QStringLiteral("q/") + QString::fromLatin1(name)), globinRecord(name)));
     // CR LF lines and no line end at the end, as other programs write them.
     QByteArray crlf = globinRecord("HBB_HUMAN");
     crlf.replace("\n", "\r\n");
@@ -216,20 +219,22 @@ void BlastChunkTest::completeReport_data()
     const QByteArray page = "<HTML>\n<PRE>\nQuery= x\n</PRE>\n</HTML>\n";
     const QByteArray html =
         page + reportTrailer(ReportKind::Html, QStringLiteral("blastp -query x"),
-                             QStringLiteral("blastp: 2.12.0+")).toUtf8();
+                             QStringLiteral("blastp: 2.12.0+"))
+                   .toUtf8();
     QTest::newRow("HTML report") << html << true;
-    QTest::newRow("text report")
-        << QByteArray("Query= x\n")
-               + reportTrailer(ReportKind::Text, QStringLiteral("blastp -query x"),
-                               QStringLiteral("blastp: 2.12.0+")).toUtf8()
-        << true;
+    QTest::newRow("text report") << QByteArray("Query= x\n") +
+                                        reportTrailer(ReportKind::Text,
+                                                      QStringLiteral("blastp -query x"),
+                                                      QStringLiteral("blastp: 2.12.0+"))
+                                            .toUtf8()
+                                 << true;
     QTest::newRow("cut off in the trailer") << html.left(html.size() - 10) << false;
     QTest::newRow("no trailer") << page << false;
-    QTest::newRow("failure page")
-        << seqdock::tools::failurePage(QStringLiteral("blastall"), QStringLiteral("no db"),
-                                       QString(), QStringLiteral("blastp -query x"))
-               .toUtf8()
-        << false;
+    QTest::newRow("failure page") << seqdock::tools::failurePage(QStringLiteral("blastall"),
+                                                                 QStringLiteral("no db"), QString(),
+                                                                 QStringLiteral("blastp -query x"))
+                                         .toUtf8()
+                                  << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
 
@@ -244,10 +249,10 @@ void BlastChunkTest::reportsEqualSearchesAlone_data()
 {
     QTest::addColumn<QStringList>("switches");
     QTest::addColumn<QStringList>("queries");
-    const QStringList mixed{QStringLiteral("MYG_HORSE"),     QStringLiteral("lowcomplexity"),
-                            QStringLiteral("HBA_MACFA"),     QStringLiteral("two records"),
-                            QStringLiteral("crlf"),          QStringLiteral("plain"),
-                            QStringLiteral("LGB2_LUPLU"),    QStringLiteral("MYG_PHYCA")};
+    const QStringList mixed{QStringLiteral("MYG_HORSE"),  QStringLiteral("lowcomplexity"),
+                            QStringLiteral("HBA_MACFA"),  QStringLiteral("two records"),
+                            QStringLiteral("crlf"),       QStringLiteral("plain"),
+                            QStringLiteral("LGB2_LUPLU"), QStringLiteral("MYG_PHYCA")};
     QTest::newRow("blastp HTML, the batch's line")
         << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed;
     QTest::newRow("blastp text, filter on")
@@ -262,7 +267,8 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     QFETCH(QStringList, queries);
     QList<ChunkQuery> list;
     for (const QString &q : queries)
-        list.append({QStringLiteral("q/") + q, at(QStringLiteral("my out/") + q + QStringLiteral(".htm"))});
+        list.append(
+            {QStringLiteral("q/") + q, at(QStringLiteral("my out/") + q + QStringLiteral(".htm"))});
 
     // The reference: bin/blastall on each query alone, one thread as the chunk uses.
     QList<QByteArray> alone;
@@ -278,7 +284,8 @@ void BlastChunkTest::reportsEqualSearchesAlone()
 
     QString error;
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 1")), list, &error));
-    const Run r = run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 1")} + switches);
+    const Run r =
+        run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 1")} + switches);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QByteArray expectedStatus;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -291,7 +298,8 @@ void BlastChunkTest::reportsEqualSearchesAlone()
         QVERIFY(QFile::remove(list.at(i).report));
     }
     // Only the list itself is left: scratch files and partial reports are gone.
-    QCOMPARE(QDir(at(QStringLiteral("my out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(at(QStringLiteral("my out")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(QFile::remove(at(QStringLiteral("chunk 1"))));
     QCOMPARE(QDir(m_app).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -310,8 +318,8 @@ void BlastChunkTest::failingQueryLeavesOthers()
     QString error;
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 2")), list, &error));
     const Run r = run(QStringLiteral("blastchunk"),
-                      QStringList{QStringLiteral("chunk 2")}
-                          + words("-p blastp -d data/db/globins -e 10.0 -F F -T T"));
+                      QStringList{QStringLiteral("chunk 2")} +
+                          words("-p blastp -d data/db/globins -e 10.0 -F F -T T"));
     QCOMPARE(r.exitCode, 1);
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 5);
@@ -325,8 +333,9 @@ void BlastChunkTest::failingQueryLeavesOthers()
     const QByteArray page = readAll(list.at(1).report);
     QVERIFY(page.contains("The search did not run"));
     QVERIFY(!seqdock::tools::isCompleteReport(page));
-    QCOMPARE(QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files),
-             (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("d.htm")}));
+    QCOMPARE(
+        QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files),
+        (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("d.htm")}));
     for (const ChunkQuery &q : list)
         QFile::remove(q.report);
     QFile::remove(at(QStringLiteral("chunk 2")));
@@ -334,12 +343,13 @@ void BlastChunkTest::failingQueryLeavesOthers()
 
 void BlastChunkTest::refusedSwitchesFailEveryQuery()
 {
-    const QList<ChunkQuery> list{{QStringLiteral("q/MYG_HORSE"), at(QStringLiteral("my out/a.htm"))},
-                                 {QStringLiteral("q/HBA_MACFA"), at(QStringLiteral("my out/b.htm"))}};
+    const QList<ChunkQuery> list{
+        {QStringLiteral("q/MYG_HORSE"), at(QStringLiteral("my out/a.htm"))},
+        {QStringLiteral("q/HBA_MACFA"), at(QStringLiteral("my out/b.htm"))}};
     QString error;
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 3")), list, &error));
-    const Run r = run(QStringLiteral("blastchunk"),
-                      QStringList{QStringLiteral("chunk 3")} + words("-p blastq -d data/db/globins"));
+    const Run r = run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 3")} +
+                                                        words("-p blastq -d data/db/globins"));
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.startsWith("failed\t0\tunknown program"));
     for (const ChunkQuery &q : list) {

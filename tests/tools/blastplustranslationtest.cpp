@@ -8,7 +8,8 @@
 
 using namespace seqdock::tools;
 
-namespace {
+namespace
+{
 
 QStringList words(const char *line)
 {
@@ -76,12 +77,11 @@ void BlastPlusTranslationTest::blastall_data()
                  "-matrix BLOSUM62 -seg no -html -num_threads 4");
     // The batch search quotes its paths; they arrive here as single arguments.
     QTest::newRow("batch, paths with blanks")
-        << (args({"-p", "blastp", "-i", "/home/u/seqs/gene 1.fa", "-o",
-                        "/home/u/out/gene 1.htm"}) +
+        << (args({"-p", "blastp", "-i", "/home/u/seqs/gene 1.fa", "-o", "/home/u/out/gene 1.htm"}) +
             words("-d data/db/mydb -M BLOSUM62 -e 10.0 -F T -T T"))
         << "blastp"
         << (args({"-query", "/home/u/seqs/gene 1.fa", "-db", "data/db/mydb", "-out",
-                        "/home/u/out/gene 1.htm"}) +
+                  "/home/u/out/gene 1.htm"}) +
             words("-evalue 10.0 -matrix BLOSUM62 -seg yes -html -num_threads 4"));
     QTest::newRow("database path with a blank is one database")
         << args({"-p", "blastp", "-i", "q", "-d", "my dbs/x"}) << "blastp"
@@ -90,14 +90,17 @@ void BlastPlusTranslationTest::blastall_data()
         << words("-p blastn -i q -d db -M BLOSUM62 -e 1 -F T") << "blastn"
         << words("-task blastn -query q -db db -evalue 1 -dust yes -soft_masking false "
                  "-num_threads 4");
-    QTest::newRow("blastn filter off") << words("-p blastn -i q -d db -F F") << "blastn"
-                                       << words("-task blastn -query q -db db -dust no -num_threads 4");
-    QTest::newRow("blastn megablast") << words("-p blastn -i q -d db -n T -F F") << "blastn"
-                                      << words("-task megablast -query q -db db -dust no -num_threads 4");
+    QTest::newRow("blastn filter off")
+        << words("-p blastn -i q -d db -F F") << "blastn"
+        << words("-task blastn -query q -db db -dust no -num_threads 4");
+    QTest::newRow("blastn megablast")
+        << words("-p blastn -i q -d db -n T -F F") << "blastn"
+        << words("-task megablast -query q -db db -dust no -num_threads 4");
     QTest::newRow("filter absent is on") << words("-p blastx -i q -d db") << "blastx"
                                          << words("-query q -db db -seg yes -num_threads 4");
-    QTest::newRow("filter for lookup only") << words("-p blastp -i q -d db -F mT") << "blastp"
-                                            << words("-query q -db db -seg yes -soft_masking true -num_threads 4");
+    QTest::newRow("filter for lookup only")
+        << words("-p blastp -i q -d db -F mT") << "blastp"
+        << words("-query q -db db -seg yes -soft_masking true -num_threads 4");
     QTest::newRow("zero means default")
         << words("-p blastp -i q -d db -G 0 -E 0 -X 0 -W 0 -z 0 -F F") << "blastp"
         << words("-query q -db db -seg no -num_threads 4");
@@ -114,8 +117,9 @@ void BlastPlusTranslationTest::blastall_data()
     QTest::newRow("ungapped blastp drops composition statistics")
         << words("-p blastp -i q -d db -F F -g F") << "blastp"
         << words("-query q -db db -seg no -ungapped -comp_based_stats F -num_threads 4");
-    QTest::newRow("ungapped blastn") << words("-p blastn -i q -d db -F F -g F") << "blastn"
-                                     << words("-task blastn -query q -db db -dust no -ungapped -num_threads 4");
+    QTest::newRow("ungapped blastn")
+        << words("-p blastn -i q -d db -F F -g F") << "blastn"
+        << words("-task blastn -query q -db db -dust no -ungapped -num_threads 4");
     QTest::newRow("gapped is the default") << words("-p tblastn -i q -d db -F F -g T") << "tblastn"
                                            << words("-query q -db db -seg no -num_threads 4");
     QTest::newRow("tblastx takes no gap options")
@@ -213,16 +217,19 @@ void BlastPlusTranslationTest::formatdb_data()
 
     QTest::newRow("database manager, protein")
         << words("-i data/db/myprot -p T -o T") << "data/db/myprot"
-        << words("-in in.fa -dbtype prot -out myprot -title myprot -blastdb_version 4 -parse_seqids");
+        << words(
+               "-in in.fa -dbtype prot -out myprot -title myprot -blastdb_version 4 -parse_seqids");
     QTest::newRow("database manager, nucleotide")
         << words("-i data/db/mynuc -p F -o T") << "data/db/mynuc"
         << words("-in in.fa -dbtype nucl -out mynuc -title mynuc -blastdb_version 4 -parse_seqids");
     QTest::newRow("legacy defaults: protein, no identifiers")
-        << words("-i seqs.fa") << "seqs.fa" << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa -blastdb_version 4");
+        << words("-i seqs.fa") << "seqs.fa"
+        << words("-in in.fa -dbtype prot -out seqs.fa -title seqs.fa -blastdb_version 4");
     QTest::newRow("name and title given")
         << args({"-i", "my seqs/a.fa", "-n", "data/db/y", "-t", "My title", "-o", "F"})
         << "data/db/y"
-        << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title", "-blastdb_version", "4"});
+        << args({"-in", "in.fa", "-dbtype", "prot", "-out", "y", "-title", "My title",
+                 "-blastdb_version", "4"});
 }
 
 void BlastPlusTranslationTest::formatdb()
@@ -247,8 +254,8 @@ void BlastPlusTranslationTest::fastacmd_data()
         << words("-db data/db/x -entry id -line_length 60 -out temp/temseq -long_seqids");
     QTest::newRow("database folder with a blank")
         << args({"-d", "my data/db/x", "-s", "P12345", "-l", "60", "-o", "temp/temseq"})
-        << args({"-db", "\"my data/db/x\"", "-entry", "P12345", "-line_length", "60",
-                       "-out", "temp/temseq", "-long_seqids"});
+        << args({"-db", "\"my data/db/x\"", "-entry", "P12345", "-line_length", "60", "-out",
+                 "temp/temseq", "-long_seqids"});
     QTest::newRow("kind, range and duplicates")
         << words("-d db -s id -p F -L 5,50 -S 2 -a T")
         << words("-db db -dbtype nucl -entry id -range 5-50 -strand minus -get_dups -long_seqids");
@@ -359,11 +366,13 @@ void BlastPlusTranslationTest::refused_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("reportPath");
 
-    QTest::newRow("unknown switch") << "blastall" << words("-p blastp -i q -d db -k 3 -o r.htm")
-                                    << "unknown switch -k" << "";
+    QTest::newRow("unknown switch")
+        << "blastall" << words("-p blastp -i q -d db -k 3 -o r.htm") << "unknown switch -k"
+        << "";
     QTest::newRow("E-value not a number")
         << "blastall" << words("-p blastp -i q -d db -e abc -o r.htm")
-        << "bad value \"abc\" for -e: expected a number" << "r.htm";
+        << "bad value \"abc\" for -e: expected a number"
+        << "r.htm";
     QTest::newRow("E-value still bad after trimming")
         << "blastall"
         << args({"-p", "blastp", "-i", "q", "-d", "db", "-e", " 1 e-5 ", "-o", "r.htm"})
@@ -377,35 +386,52 @@ void BlastPlusTranslationTest::refused_data()
         << "blastall" << args({"-p", " blastp ", "-i", "q", "-d", "db"})
         << "unknown program \" blastp \""
         << "";
-    QTest::newRow("value missing at the end") << "blastall" << words("-p blastp -i q -d db -o")
-                                              << "switch -o needs a value" << "";
-    QTest::newRow("unknown program") << "blastall" << words("-p blastz -i q -d db -o r.htm")
-                                     << "unknown program \"blastz\"" << "r.htm";
-    QTest::newRow("no program") << "blastall" << words("-i q -d db") << "missing -p" << "";
-    QTest::newRow("no database") << "blastall" << words("-p blastp -i q") << "missing -d" << "";
+    QTest::newRow("value missing at the end")
+        << "blastall" << words("-p blastp -i q -d db -o") << "switch -o needs a value"
+        << "";
+    QTest::newRow("unknown program")
+        << "blastall" << words("-p blastz -i q -d db -o r.htm") << "unknown program \"blastz\""
+        << "r.htm";
+    QTest::newRow("no program") << "blastall" << words("-i q -d db") << "missing -p"
+                                << "";
+    QTest::newRow("no database") << "blastall" << words("-p blastp -i q") << "missing -d"
+                                 << "";
     QTest::newRow("thread count not a number") << "blastall" << words("-p blastp -i q -d db -a x")
-                                               << "bad value \"x\" for -a: expected a whole number" << "";
-    QTest::newRow("filter string") << "blastall" << words("-p blastp -i q -d db -F X")
-                                   << "bad value \"X\" for -F" << "";
-    QTest::newRow("output format BLAST+ lacks") << "blastall" << words("-p blastp -i q -d db -m 5")
-                                                << "unsupported output format -m 5" << "";
+                                               << "bad value \"x\" for -a: expected a whole number"
+                                               << "";
+    QTest::newRow("filter string")
+        << "blastall" << words("-p blastp -i q -d db -F X") << "bad value \"X\" for -F"
+        << "";
+    QTest::newRow("output format BLAST+ lacks")
+        << "blastall" << words("-p blastp -i q -d db -m 5") << "unsupported output format -m 5"
+        << "";
     QTest::newRow("stray word") << "blastall" << words("-p blastp blastn -i q -d db")
-                                << "unexpected argument \"blastn\"" << "";
-    QTest::newRow("bl2seq without subject") << "bl2seq" << words("-i a -p blastp -o r.htm")
-                                            << "missing -j" << "r.htm";
-    QTest::newRow("bl2seq gap open not whole") << "bl2seq" << words("-i a -j b -p blastp -G 1.5")
-                                               << "bad value \"1.5\" for -G: expected a whole number" << "";
+                                << "unexpected argument \"blastn\""
+                                << "";
+    QTest::newRow("bl2seq without subject")
+        << "bl2seq" << words("-i a -p blastp -o r.htm") << "missing -j"
+        << "r.htm";
+    QTest::newRow("bl2seq gap open not whole")
+        << "bl2seq" << words("-i a -j b -p blastp -G 1.5")
+        << "bad value \"1.5\" for -G: expected a whole number"
+        << "";
     QTest::newRow("bl2seq flag") << "bl2seq" << words("-i a -j b -p blastp -g X")
-                                 << "unexpected argument \"X\"" << "";
-    QTest::newRow("formatdb without input") << "formatdb" << words("-p T -o T") << "missing -i" << "";
-    QTest::newRow("formatdb kind") << "formatdb" << words("-i x -p maybe")
-                                   << "unexpected argument \"maybe\"" << "";
+                                 << "unexpected argument \"X\""
+                                 << "";
+    QTest::newRow("formatdb without input") << "formatdb" << words("-p T -o T") << "missing -i"
+                                            << "";
+    QTest::newRow("formatdb kind")
+        << "formatdb" << words("-i x -p maybe") << "unexpected argument \"maybe\""
+        << "";
     QTest::newRow("formatdb name with a blank")
-        << "formatdb" << args({"-i", "x", "-n", "data/db/my db"}) << "contains a blank" << "";
-    QTest::newRow("fastacmd without identifier") << "fastacmd" << words("-d db -o temp/temseq")
-                                                 << "missing -s" << "temp/temseq";
-    QTest::newRow("fastacmd line length") << "fastacmd" << words("-d db -s id -l 0")
-                                          << "line length of 1 or more" << "";
+        << "formatdb" << args({"-i", "x", "-n", "data/db/my db"}) << "contains a blank"
+        << "";
+    QTest::newRow("fastacmd without identifier")
+        << "fastacmd" << words("-d db -o temp/temseq") << "missing -s"
+        << "temp/temseq";
+    QTest::newRow("fastacmd line length")
+        << "fastacmd" << words("-d db -s id -l 0") << "line length of 1 or more"
+        << "";
 }
 
 void BlastPlusTranslationTest::refused()
@@ -441,7 +467,8 @@ void BlastPlusTranslationTest::printable_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << words("-query temp/1.ts -evalue 10.0") << "blastp -query temp/1.ts -evalue 10.0";
+    QTest::newRow("plain") << words("-query temp/1.ts -evalue 10.0")
+                           << "blastp -query temp/1.ts -evalue 10.0";
     QTest::newRow("blank") << args({"-out", "a b.htm"}) << "blastp -out 'a b.htm'";
     QTest::newRow("quote") << args({"-db", "\"x y\"", "it's"}) << "blastp -db '\"x y\"' 'it'\\''s'";
     QTest::newRow("empty") << args({""}) << "blastp ''";
@@ -459,12 +486,16 @@ void BlastPlusTranslationTest::identifierFailures_data()
     // Messages as makeblastdb 2.12 prints them.
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("identifiers");
-    QTest::newRow("duplicate") << "BLAST Database creation error: Error: Duplicate seq_ids are found: \nLCL|DUP" << true;
-    QTest::newRow("too long") << "BLAST Database creation error: Near line 1, the local id is too long.  "
-                                 "Its length is 60 but the maximum allowed local id length is 50." << true;
+    QTest::newRow("duplicate")
+        << "BLAST Database creation error: Error: Duplicate seq_ids are found: \nLCL|DUP" << true;
+    QTest::newRow("too long")
+        << "BLAST Database creation error: Near line 1, the local id is too long.  "
+           "Its length is 60 but the maximum allowed local id length is 50."
+        << true;
     QTest::newRow("empty file") << "BLAST options error: File in.fa is empty" << false;
     QTest::newRow("not FASTA") << "BLAST options error: x does not match input format type, "
-                                  "default input type is FASTA" << false;
+                                  "default input type is FASTA"
+                               << false;
 }
 
 void BlastPlusTranslationTest::identifierFailures()
@@ -480,7 +511,8 @@ void BlastPlusTranslationTest::archived_data()
     QTest::addColumn<QStringList>("search");
     QTest::addColumn<QStringList>("page");
     QTest::newRow("the main window's line")
-        << words("-p blastp -i temp/3.ts -d data/db/sw -M BLOSUM62 -e 10.0 -F F -o temp/blastp3.htm -T T")
+        << words("-p blastp -i temp/3.ts -d data/db/sw -M BLOSUM62 -e 10.0 -F F -o "
+                 "temp/blastp3.htm -T T")
         << words("-query temp/3.ts -db data/db/sw -evalue 10.0 -matrix BLOSUM62 -seg no "
                  "-num_threads 4 -outfmt 11 -out temp/blastp3.asn")
         << words("-archive temp/blastp3.asn -html -out temp/blastp3.htm");
@@ -507,12 +539,13 @@ void BlastPlusTranslationTest::archived()
     QCOMPARE(a.page.arguments, page);
     QCOMPARE(a.page.reportPath, t.command.reportPath);
     QCOMPARE(a.json.arguments.mid(0, 2), page.mid(0, 2));
-    QVERIFY(a.json.arguments.join(QLatin1Char(' ')).endsWith(QStringLiteral("-outfmt 15 -out ") +
-                                                             a.jsonPath + QStringLiteral(".part")));
+    QVERIFY(
+        a.json.arguments.join(QLatin1Char(' '))
+            .endsWith(QStringLiteral("-outfmt 15 -out ") + a.jsonPath + QStringLiteral(".part")));
 
     // Tabular and XML reports, and a report on standard output, run as they stand.
-    for (const char *other : {"-p blastp -i q -d db -m 8 -o r.tsv", "-p blastp -i q -d db -m 7 -o r.xml",
-                              "-p blastp -i q -d db"}) {
+    for (const char *other : {"-p blastp -i q -d db -m 8 -o r.tsv",
+                              "-p blastp -i q -d db -m 7 -o r.xml", "-p blastp -i q -d db"}) {
         ArchivedSearch untouched;
         QVERIFY2(!archivedSearch(translateBlastall(words(other), 4).command, &untouched), other);
     }
@@ -523,11 +556,21 @@ void BlastPlusTranslationTest::resultFileNames_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("domains");
-    QTest::newRow("single search") << "temp/blastp12.htm" << "temp/blastp12.json" << "temp/blastp12.domtbl";
-    QTest::newRow("dots in the name") << "/out/a.b.htm" << "/out/a.b.json" << "/out/a.b.domtbl";
-    QTest::newRow("dot only in a folder") << "/my.dir/report" << "/my.dir/report.json" << "/my.dir/report.domtbl";
-    QTest::newRow("hidden name") << "/out/.htm" << "/out/.htm.json" << "/out/.htm.domtbl";
-    QTest::newRow("report named like a result") << "r.json" << "r.json.json" << "r.json.domtbl";
+    QTest::newRow("single search") << "temp/blastp12.htm"
+                                   << "temp/blastp12.json"
+                                   << "temp/blastp12.domtbl";
+    QTest::newRow("dots in the name") << "/out/a.b.htm"
+                                      << "/out/a.b.json"
+                                      << "/out/a.b.domtbl";
+    QTest::newRow("dot only in a folder") << "/my.dir/report"
+                                          << "/my.dir/report.json"
+                                          << "/my.dir/report.domtbl";
+    QTest::newRow("hidden name") << "/out/.htm"
+                                 << "/out/.htm.json"
+                                 << "/out/.htm.domtbl";
+    QTest::newRow("report named like a result") << "r.json"
+                                                << "r.json.json"
+                                                << "r.json.domtbl";
 }
 
 void BlastPlusTranslationTest::resultFileNames()

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace seqdock;
+
 namespace
 {
 
@@ -297,22 +299,22 @@ private Q_SLOTS:
         QVERIFY(app.write(QStringLiteral("data/PSI_PHI-Blast.mht"), base64Archive(kTwoAreas)));
         QVERIFY(app.write(QStringLiteral("temp/.keep"), {}));
         QString error;
-        const QString relative = WriteFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"),
+        const QString relative = writeFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"),
                                                  webFormText("a", "M"), 12, &error);
         QCOMPARE(relative, QStringLiteral("temp/PSI_PHI-Blast12.html"));
         QVERIFY(TestAppFolder::read(app.path(relative))
                     .contains("<textarea name=\"first\">&gt;a\r\nM</textarea>"));
 
         // Unfilled, the copy carries no record number.
-        QCOMPARE(WriteFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"), std::nullopt, 12,
+        QCOMPARE(writeFilledForm(app.paths(), QStringLiteral("PSI_PHI-Blast.mht"), std::nullopt, 12,
                                  &error),
                  QStringLiteral("temp/PSI_PHI-Blast.html"));
-        QVERIFY(WriteFilledForm(app.paths(), QStringLiteral("missing.mht"), std::nullopt, 0, &error)
+        QVERIFY(writeFilledForm(app.paths(), QStringLiteral("missing.mht"), std::nullopt, 0, &error)
                     .isEmpty());
         QVERIFY(error.contains(QStringLiteral("missing.mht")));
         QVERIFY(app.write(QStringLiteral("secret.mht"), kTwoAreas));
         QVERIFY(
-            WriteFilledForm(app.paths(), QStringLiteral("../secret.mht"), std::nullopt, 0, &error)
+            writeFilledForm(app.paths(), QStringLiteral("../secret.mht"), std::nullopt, 0, &error)
                 .isEmpty());
     }
 };

@@ -8,14 +8,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace seqdock;
+
 using messyfasta::Record;
 
-namespace {
+namespace
+{
 QByteArrayList show(const QList<Record> &records)
 {
     QByteArrayList out;
     for (const Record &r : records)
-        out << r.name.toPercentEncoding(" ") + " | " + (r.residues.isEmpty() ? "(refused)" : r.residues);
+        out << r.name.toPercentEncoding(" ") + " | " +
+                   (r.residues.isEmpty() ? "(refused)" : r.residues);
     return out;
 }
 
@@ -29,8 +33,7 @@ QList<Record> parseWhole(const QByteArray &input, qsizetype step)
     return out;
 }
 
-struct ReadOutcome
-{
+struct ReadOutcome {
     QList<Record> records;
     FastaReader::Result result;
     int batches = 0;
@@ -170,11 +173,11 @@ private Q_SLOTS:
         const QList<Record> all = parseWhole(input, input.size());
         const QString path = write(input);
         std::atomic<bool> cancel{false};
-        const ReadOutcome got = readPath(path, {threads, chunk, 50}, &cancel,
-                                         [&](qint64 done, qint64) {
-                                             if (done >= input.size() / 3)
-                                                 cancel = true;
-                                         });
+        const ReadOutcome got =
+            readPath(path, {threads, chunk, 50}, &cancel, [&](qint64 done, qint64) {
+                if (done >= input.size() / 3)
+                    cancel = true;
+            });
         QCOMPARE(got.result.status, FastaReader::Status::Cancelled);
         QVERIFY(got.records.size() > 0);
         QVERIFY(got.records.size() < all.size());
@@ -219,8 +222,8 @@ private Q_SLOTS:
     void missingFile()
     {
         for (int threads : {1, 2}) {
-            const ReadOutcome got = readPath(m_dir.filePath(QStringLiteral("none.fa")),
-                                             {threads, 64, 10});
+            const ReadOutcome got =
+                readPath(m_dir.filePath(QStringLiteral("none.fa")), {threads, 64, 10});
             QCOMPARE(got.result.status, FastaReader::Status::NotFound);
             QCOMPARE(got.records.size(), 0);
         }

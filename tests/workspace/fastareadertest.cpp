@@ -1,7 +1,7 @@
 // The line rules of the sequence file reader, fed whole and byte by byte, and reading files.
-#include <cerrno>
 #include "workspace/fastareader.h"
 #include "gzipped.h"
+#include <cerrno>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,14 +13,18 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 // One record as the store sees it: "name=RESIDUES", or "name=!" when it holds no residue.
 QStringList parse(const QByteArray &bytes, qsizetype step)
 {
     QStringList records;
     FastaParser parser([&](IncomingSeq &&r) {
-        records.append(QString::fromLatin1(r.name) + u'='
-                       + (r.sequence.isEmpty() ? QStringLiteral("!") : QString::fromLatin1(r.sequence)));
+        records.append(
+            QString::fromLatin1(r.name) + u'=' +
+            (r.sequence.isEmpty() ? QStringLiteral("!") : QString::fromLatin1(r.sequence)));
     });
     for (qsizetype i = 0; i < bytes.size(); i += step)
         parser.feed(bytes.constData() + i, qMin(step, bytes.size() - i));
@@ -70,20 +74,19 @@ void FastaReaderTest::rules_data()
     QTest::newRow("first header keeps blanks after >")
         << QByteArray(">  abc\nA\n>  abc\nC\n") << list({"  abc=A", "abc=C"});
     QTest::newRow("whole header is the name") << QByteArray(">abc def\nA") << list({"abc def=A"});
-    QTest::newRow("tab before > is sequence")
-        << QByteArray(">a\nM\n\t>xyz\n") << list({"a=MXYZ"});
+    QTest::newRow("tab before > is sequence") << QByteArray(">a\nM\n\t>xyz\n") << list({"a=MXYZ"});
     QTest::newRow("spaces inside lines") << QByteArray(">a\n ACG  T \ntt\n") << list({"a=ACGTTT"});
     QTest::newRow("blank lines inside") << QByteArray(">a\n\nAC\n\nGT\n") << list({"a=ACGT"});
     QTest::newRow("bare > first then sequence") << QByteArray(">\nACG\n") << list({"=ACG"});
-    QTest::newRow("bare > first then header")
-        << QByteArray(">\n>y\nMK\n") << list({"=!", "y=MK"});
+    QTest::newRow("bare > first then header") << QByteArray(">\n>y\nMK\n") << list({"=!", "y=MK"});
     QTest::newRow("bare > later is dropped")
         << QByteArray(">a\nM\n>\n>b\nK\n") << list({"a=M", "b=K"});
-    QTest::newRow("bare > later names nothing") << QByteArray(">a\nM\n>\nK\n") << list({"a=M", "=K"});
+    QTest::newRow("bare > later names nothing")
+        << QByteArray(">a\nM\n>\nK\n") << list({"a=M", "=K"});
     QTest::newRow("digits only is refused in its place")
         << QByteArray(">a\n12\n>b\nMK\n") << list({"a=!", "b=MK"});
-    QTest::newRow("three records") << QByteArray(">1\nA\n>2\nC\n>3\nG\n")
-                                   << list({"1=A", "2=C", "3=G"});
+    QTest::newRow("three records")
+        << QByteArray(">1\nA\n>2\nC\n>3\nG\n") << list({"1=A", "2=C", "3=G"});
     QTest::newRow("CR LF line ends") << QByteArray(">a b\r\nMK\r\nV\r\n") << list({"a b=MKV"});
     QTest::newRow("CR only line ends") << QByteArray(">a\rMK\r>b\rV\r") << list({"a=MK", "b=V"});
     QTest::newRow("no final line break") << QByteArray(">a\nMKV") << list({"a=MKV"});
@@ -144,8 +147,9 @@ void FastaReaderTest::compressedAsPlain_data()
         plain += ">rec" + QByteArray::number(i) + " of the file" + end;
         const int lines = 1 + int((x = x * 1664525u + 1013904223u) >> 28);
         for (int l = 0; l < lines; ++l)
-            plain += QByteArray(1 + int((x = x * 1664525u + 1013904223u) >> 26), "acgtMKVW"[l % 8])
-                     + end + (l % 5 == 4 ? end : QByteArray());
+            plain +=
+                QByteArray(1 + int((x = x * 1664525u + 1013904223u) >> 26), "acgtMKVW"[l % 8]) +
+                end + (l % 5 == 4 ? end : QByteArray());
     }
     const QByteArray whole = gzipped(plain);
     QTest::addColumn<QByteArray>("plain");
@@ -154,8 +158,8 @@ void FastaReaderTest::compressedAsPlain_data()
     QTest::newRow("one member") << plain << whole << false;
     QTest::newRow("three members cut inside lines")
         << plain
-        << gzipped(plain.left(10001)) + gzipped(plain.mid(10001, 7777), 1)
-               + gzipped(plain.mid(17778), 9)
+        << gzipped(plain.left(10001)) + gzipped(plain.mid(10001, 7777), 1) +
+               gzipped(plain.mid(17778), 9)
         << false;
     QTest::newRow("cut short") << plain << whole.left(whole.size() / 2) << true;
     QByteArray badCrc = whole;
@@ -179,7 +183,8 @@ void FastaReaderTest::compressedAsPlain()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    auto records = [](const QString &path, const FastaReadOptions &options, FastaReader::Result *r) {
+    auto records = [](const QString &path, const FastaReadOptions &options,
+                      FastaReader::Result *r) {
         QList<QPair<QByteArray, QByteArray>> out;
         *r = FastaReader::readFile(
             path,
@@ -224,7 +229,8 @@ void FastaReaderTest::missingAndUnreadable()
     errno = EACCES;
     QCOMPARE(FastaReader::readFile(QString(), sink).status, FastaReader::Status::NotFound);
     errno = EACCES;
-    QVERIFY(FastaReader::readFile(dir.path(), sink).status != FastaReader::Status::PermissionDenied);
+    QVERIFY(FastaReader::readFile(dir.path(), sink).status !=
+            FastaReader::Status::PermissionDenied);
     errno = EACCES;
     QCOMPARE(FastaReader::readFile(dir.filePath(QStringLiteral("none")), sink).status,
              FastaReader::Status::NotFound);

@@ -1,13 +1,16 @@
 // The bytes FastaWriter puts into files and onto the clipboard, its all-or-nothing replace of
 // the target, and the round trip through the reader.
-#include "workspace/fastareader.h"
 #include "workspace/fastawriter.h"
+#include "workspace/fastareader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 using Records = QList<QPair<QByteArray, QByteArray>>; // name, residues
 
 FastaWriter::RecordAt from(const Records &records)
@@ -46,11 +49,10 @@ void FastaWriterTest::fileBytes_data()
     // Larger than the writer's gathering buffer, between small records.
     const QByteArray huge = QByteArray(5 << 20, 'W') + "K";
     QTest::newRow("one record") << Records{{"abc", "MKV"}} << QByteArray(">abc\r\nMKV\r\n");
-    QTest::newRow("three in order")
-        << Records{{"a", "MK"}, {"b", "GG"}, {"c", "W"}}
-        << QByteArray(">a\r\nMK\r\n>b\r\nGG\r\n>c\r\nW\r\n");
-    QTest::newRow("empty residues") << Records{{"e", ""}, {"f", "K"}}
-                                    << QByteArray(">e\r\n\r\n>f\r\nK\r\n");
+    QTest::newRow("three in order") << Records{{"a", "MK"}, {"b", "GG"}, {"c", "W"}}
+                                    << QByteArray(">a\r\nMK\r\n>b\r\nGG\r\n>c\r\nW\r\n");
+    QTest::newRow("empty residues")
+        << Records{{"e", ""}, {"f", "K"}} << QByteArray(">e\r\n\r\n>f\r\nK\r\n");
     QTest::newRow("5000 residues on one line")
         << Records{{"x", long5000}} << QByteArray(">x\r\n" + long5000 + "\r\n");
     QTest::newRow("names byte for byte")
@@ -69,7 +71,8 @@ void FastaWriterTest::fileBytes()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out"));
     QString error;
-    QVERIFY2(FastaWriter::writeFile(path, records.size(), from(records), &error), qPrintable(error));
+    QVERIFY2(FastaWriter::writeFile(path, records.size(), from(records), &error),
+             qPrintable(error));
     QCOMPARE(readAll(path), expected);
     if (records.size() == 1)
         QCOMPARE(FastaWriter::recordBytes(records[0].first, records[0].second), expected);
@@ -109,7 +112,7 @@ void FastaWriterTest::replacesExistingFile()
 
 void FastaWriterTest::failedWriteLeavesOldFileWhole_data()
 {
-    QTest::addColumn<QString>("target"); // relative to the temporary folder
+    QTest::addColumn<QString>("target");    // relative to the temporary folder
     QTest::addColumn<int>("missingRecord"); // -1: every record is found
     QTest::newRow("record not found half-way") << QStringLiteral("old.txt") << 2;
     QTest::newRow("first record not found") << QStringLiteral("old.txt") << 0;

@@ -1,10 +1,12 @@
 // Inflating gzip streams as the reader does: whole, in members, padded, cut short and damaged,
 // read in pieces of awkward sizes.
-#include "gzipped.h"
 #include "workspace/gzipsource.h"
+#include "gzipped.h"
 
 #include <QBuffer>
 #include <QTest>
+
+using namespace seqdock;
 
 using seqdock::GzipSource;
 
@@ -27,8 +29,7 @@ QByteArray sample(int records)
     return text;
 }
 
-struct Inflated
-{
+struct Inflated {
     QByteArray bytes;
     GzipSource::Status status = GzipSource::Status::Ok;
     int members = 0;
@@ -84,16 +85,14 @@ void GzipSourceTest::streams_data()
     QTest::newRow("one member") << ga << a << false << 1;
     QTest::newRow("stored, no compression") << gzipped(a, 0) << a << false << 1;
     QTest::newRow("three members") << ga + gb + gzipped(c) << a + b + c << false << 3;
-    QTest::newRow("an empty member between")
-        << ga + gzipped({}) + gb << a + b << false << 3;
+    QTest::newRow("an empty member between") << ga + gzipped({}) + gb << a + b << false << 3;
     QTest::newRow("zero padding after the last member")
         << ga + QByteArray(1000, '\0') << a << false << 1;
     QTest::newRow("empty plain text") << gzipped({}) << QByteArray() << false << 1;
 
     QTest::newRow("cut in the middle") << ga.left(ga.size() / 2) << a << true << 0;
     QTest::newRow("cut before the trailer") << ga.left(ga.size() - 4) << a << true << 0;
-    QTest::newRow("second member cut short")
-        << ga + gb.left(gb.size() / 3) << a + b << true << 1;
+    QTest::newRow("second member cut short") << ga + gb.left(gb.size() / 3) << a + b << true << 1;
     QTest::newRow("magic only") << QByteArray("\x1f\x8b") << QByteArray() << true << 0;
     QByteArray badCrc = ga;
     badCrc[badCrc.size() - 6] = char(badCrc[badCrc.size() - 6] ^ 0x55);
@@ -106,8 +105,7 @@ void GzipSourceTest::streams_data()
         badData[i] = char(0xff);
     QTest::newRow("damaged blocks") << badData << a << true << 0;
     QTest::newRow("other bytes after a member") << ga + "ACGT\n" << a << true << 1;
-    QTest::newRow("padding then other bytes")
-        << ga + QByteArray(8, '\0') + ga << a << true << 1;
+    QTest::newRow("padding then other bytes") << ga + QByteArray(8, '\0') + ga << a << true << 1;
 }
 
 void GzipSourceTest::streams()

@@ -6,19 +6,21 @@
 #include <QByteArray>
 #include <QList>
 
-namespace messyfasta {
+namespace seqdock
+{
+
+namespace messyfasta
+{
 
 /// One record as handed on by the reader: the name as read (before any default name) and
 /// the cleaned residues; empty residues mean the store refuses the record.
-struct Record
-{
+struct Record {
     QByteArray name;
     QByteArray residues;
     bool operator==(const Record &) const = default;
 };
 
-struct Case
-{
+struct Case {
     const char *tag;
     QByteArray input;
     QList<Record> expected;
@@ -34,12 +36,15 @@ inline QList<Case> cases()
         {"header without sequence", ">abc\n", {}},
         {"two headers in a row", ">a\n>b\nMKV\n", {R{"b", "MKV"}}},
         {"no header", "ACGT\nTTGA\n", {R{"", "ACGTTTGA"}}},
-        {"words before the first header", "some words\n>x\nMKV\n",
+        {"words before the first header",
+         "some words\n>x\nMKV\n",
          {R{"", "SMEWRDS"}, R{"x", "MKV"}}},
         {"first line with spaces around", "  >abc  \nMK\n", {R{"abc", "MK"}}},
-        {"first header keeps its leading blanks", ">  abc\nMK\n>  abc\nKV\n",
+        {"first header keeps its leading blanks",
+         ">  abc\nMK\n>  abc\nKV\n",
          {R{"  abc", "MK"}, R{"abc", "KV"}}},
-        {"first header after blank lines", "\n  \n\n>  abc \nMK\n>  d\nKV\n",
+        {"first header after blank lines",
+         "\n  \n\n>  abc \nMK\n>  d\nKV\n",
          {R{"  abc", "MK"}, R{"d", "KV"}}},
         {"tab before the header", "\t>abc\nMK\n", {R{"", "ABCMK"}}},
         {"tab line first", "\t\n>a\nMK\n", {R{"", ""}, R{"a", "MK"}}},
@@ -50,9 +55,9 @@ inline QList<Case> cases()
         {"bare header first after a blank", " \n>\n>y\nMK\n", {R{"", ""}, R{"y", "MK"}}},
         {"bare header later", ">a\nMK\n>\n>b\nKV\n", {R{"a", "MK"}, R{"b", "KV"}}},
         {"bare header later with sequence", ">a\nMK\n>\nKV\n", {R{"a", "MK"}, R{"", "KV"}}},
-        {"three records", ">a\nMK\n>b\nKV\n>c\nWW\n",
-         {R{"a", "MK"}, R{"b", "KV"}, R{"c", "WW"}}},
-        {"refused record in the middle", ">a\nMK\n>b\n123 -\n>c\nKV\n",
+        {"three records", ">a\nMK\n>b\nKV\n>c\nWW\n", {R{"a", "MK"}, R{"b", "KV"}, R{"c", "WW"}}},
+        {"refused record in the middle",
+         ">a\nMK\n>b\n123 -\n>c\nKV\n",
          {R{"a", "MK"}, R{"b", ""}, R{"c", "KV"}}},
         {"no final line end", ">a\nMK\n>b\nKV", {R{"a", "MK"}, R{"b", "KV"}}},
         {"header at the end without line end", ">a\nMK\n>b", {R{"a", "MK"}}},
@@ -60,15 +65,14 @@ inline QList<Case> cases()
         {"byte-order mark", "\xEF\xBB\xBF>a\nMK\n", {R{"a", "MK"}}},
         {"byte-order mark, no header", "\xEF\xBB\xBFmk\n", {R{"", "MK"}}},
         {"byte-order mark only", "\xEF\xBB\xBF", {}},
-        {"part of a byte-order mark is text", "\xEF\xBBMK\n>b\nKV\n",
-         {R{"", "MK"}, R{"b", "KV"}}},
+        {"part of a byte-order mark is text", "\xEF\xBBMK\n>b\nKV\n", {R{"", "MK"}, R{"b", "KV"}}},
         {"byte-order mark later is text", ">a\nMK\xEF\xBB\xBFV\n", {R{"a", "MKV"}}},
         {"CR LF line ends", ">a\r\nMK\r\nV\r\n>b\r\nKK\r\n", {R{"a", "MKV"}, R{"b", "KK"}}},
         {"lone CR line ends", ">a\rMK\rV\r>b\rKK", {R{"a", "MKV"}, R{"b", "KK"}}},
-        {"mixed line ends", ">a\r\n MK \r>b\nKK\r\r\n>c\n\rW\n",
+        {"mixed line ends",
+         ">a\r\n MK \r>b\nKK\r\r\n>c\n\rW\n",
          {R{"a", "MK"}, R{"b", "KK"}, R{"c", "W"}}},
-        {"CR LF after the first header keeps its blanks", ">  a  \r\nMK\r\n",
-         {R{"  a", "MK"}}},
+        {"CR LF after the first header keeps its blanks", ">  a  \r\nMK\r\n", {R{"  a", "MK"}}},
         {"NUL bytes", b(">a\nM\0K\n>b\0c\nV\n", 14), {R{"a", "MK"}, R{b("b\0c", 3), "V"}}},
         {"names are bytes", ">\xFF\xFE name\nmkv*\n", {R{"\xFF\xFE name", "MKV*"}}},
         {"name with tabs", ">\ta b\t\n>c\nK\n", {R{"c", "K"}}},
@@ -98,3 +102,5 @@ inline QByteArray mixedFile(int records)
 }
 
 } // namespace messyfasta
+
+} // namespace seqdock

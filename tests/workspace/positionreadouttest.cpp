@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace seqdock;
+
 class PositionReadoutTest : public QObject
 {
     Q_OBJECT
@@ -27,8 +29,8 @@ void PositionReadoutTest::readout_data()
     QTest::newRow("residues 5 to 10") << 4LL << 6LL << 120LL << QStringLiteral("5--10(6)");
     QTest::newRow("last alone") << 119LL << 1LL << 120LL << QStringLiteral("120--120(1)");
     QTest::newRow("everything") << 0LL << 120LL << 120LL << QStringLiteral("1--120(120)");
-    QTest::newRow("beyond 32 bits") << 4000000000LL << 0LL << 5000000000LL
-                                    << QStringLiteral("4000000001");
+    QTest::newRow("beyond 32 bits")
+        << 4000000000LL << 0LL << 5000000000LL << QStringLiteral("4000000001");
 }
 
 void PositionReadoutTest::readout()
@@ -53,8 +55,8 @@ void PositionReadoutTest::range_data()
                             << et;
     };
     auto bad = [](const char *name, const char *f, const char *t, qint64 l) {
-        QTest::newRow(name) << QString::fromLatin1(f) << QString::fromLatin1(t) << l << false
-                            << 0LL << 0LL;
+        QTest::newRow(name) << QString::fromLatin1(f) << QString::fromLatin1(t) << l << false << 0LL
+                            << 0LL;
     };
     ok("whole sequence", "1", "120", 120, 1, 120);
     ok("one residue", "120", "120", 120, 120, 120);

@@ -6,14 +6,16 @@
 #include <QTest>
 
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace seqdock;
 
 using seqdock::ReadSource;
 
@@ -42,8 +44,10 @@ void ReadSourceTest::refusesWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("endless zeros") << QStringLiteral("/dev/zero") << QStringLiteral("a character device");
-    QTest::newRow("endless noise") << QStringLiteral("/dev/urandom") << QStringLiteral("a character device");
+    QTest::newRow("endless zeros")
+        << QStringLiteral("/dev/zero") << QStringLiteral("a character device");
+    QTest::newRow("endless noise")
+        << QStringLiteral("/dev/urandom") << QStringLiteral("a character device");
     QTest::newRow("nothing") << QStringLiteral("/dev/null") << QStringLiteral("a character device");
     QTest::newRow("socket") << QStringLiteral("socket") << QStringLiteral("a socket");
     QTest::newRow("folder") << QString() << QStringLiteral("a folder");

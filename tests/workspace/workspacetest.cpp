@@ -5,20 +5,22 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace seqdock;
+
 namespace
 {
 QList<QByteArray> namesInOrder(const Workspace &ws)
 {
     QList<QByteArray> names;
     for (qsizetype row = 0; row < ws.entryCount(); ++row)
-        names.append(ws.store().GetSeq(ws.idAt(row))->seqSeqname);
+        names.append(ws.store().find(ws.idAt(row))->name);
     return names;
 }
 
 void addFive(Workspace &ws)
 {
     for (const char *name : {"a", "b", "c", "d", "e"})
-        QCOMPARE(ws.AddSeqToList("MKV", name), Workspace::AddResult::Added);
+        QCOMPARE(ws.addSequence("MKV", name), Workspace::AddResult::Added);
 }
 } // namespace
 
@@ -35,15 +37,15 @@ private Q_SLOTS:
 void WorkspaceTest::addingAppends()
 {
     Workspace ws;
-    QCOMPARE(ws.AddSeqToList("MK", "one"), Workspace::AddResult::Added);
-    QCOMPARE(ws.AddSeqToList("123", "refused"), Workspace::AddResult::Refused);
+    QCOMPARE(ws.addSequence("MK", "one"), Workspace::AddResult::Added);
+    QCOMPARE(ws.addSequence("123", "refused"), Workspace::AddResult::Refused);
     std::vector<IncomingSeq> batch;
     batch.push_back({"GG", "two"});
     batch.push_back({{}, "refused too"});
     batch.push_back({"W", "three"});
     QCOMPARE(ws.addCleanedBatch(std::move(batch)), qsizetype(2));
     QCOMPARE(namesInOrder(ws), (QList<QByteArray>{"one", "two", "three"}));
-    QCOMPARE(ws.rowOf(ws.CurSeqID()), qsizetype(2));
+    QCOMPARE(ws.rowOf(ws.currentId()), qsizetype(2));
     QCOMPARE(ws.idAt(3), 0);
     QCOMPARE(ws.idAt(-1), 0);
     QCOMPARE(ws.rowOf(99), qsizetype(-1));
@@ -78,9 +80,9 @@ void WorkspaceTest::removeRows()
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.front().front().value<QVector<int>>(), rows);
     QCOMPARE(namesInOrder(ws), left);
-    QCOMPARE(ws.store().Count(), qint32(left.size()));
+    QCOMPARE(ws.store().count(), qint32(left.size()));
     for (qint32 id : gone)
-        QVERIFY(!ws.store().GetSeq(id));
+        QVERIFY(!ws.store().find(id));
 }
 
 void WorkspaceTest::modifySeq()
@@ -93,8 +95,8 @@ void WorkspaceTest::modifySeq()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.front().at(0).value<qint32>(), id);
     QCOMPARE(changed.front().at(1).value<qsizetype>(), qsizetype(1));
-    QCOMPARE(ws.store().GetSeq(id)->seqSequence, QByteArray("WWX"));
-    QCOMPARE(ws.store().GetSeq(id)->seqSeqname, QByteArray("renamed"));
+    QCOMPARE(ws.store().find(id)->residues, QByteArray("WWX"));
+    QCOMPARE(ws.store().find(id)->name, QByteArray("renamed"));
     // A record no longer listed is not brought back.
     ws.removeRows({1});
     QVERIFY(!ws.modifySeq(id, "MK", "again"));

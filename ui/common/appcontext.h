@@ -9,6 +9,9 @@
 #include "databases/cataloguenotifier.h"
 #include "ui/common/commondialog.h"
 
+namespace seqdock
+{
+
 class Opener;
 class Prompter;
 
@@ -40,3 +43,5 @@ private:
     CommonDialog m_commonDialog;
     CatalogueNotifier m_catalogue;
 };
+
+} // namespace seqdock

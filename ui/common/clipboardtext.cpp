@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace seqdock
+{
+
 namespace
 {
 QString plainText()
@@ -36,3 +39,5 @@ void ClipboardText::put(std::function<QByteArray()> bytes)
     clipboard->clear();
     clipboard->setMimeData(new ClipboardText(std::move(bytes)));
 }
+
+} // namespace seqdock

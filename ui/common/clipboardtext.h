@@ -6,6 +6,9 @@
 #include <QMimeData>
 #include <functional>
 
+namespace seqdock
+{
+
 class ClipboardText : public QMimeData
 {
     Q_OBJECT
@@ -26,3 +29,5 @@ protected:
 private:
     std::function<QByteArray()> m_bytes;
 };
+
+} // namespace seqdock

@@ -7,7 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 int g_pipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -30,10 +34,13 @@ void closeOnSignal(QWidget *window)
         if (target)
             target->close();
     });
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &action, nullptr);
 }
+
+} // namespace seqdock

@@ -4,5 +4,10 @@
 
 class QWidget;
 
+namespace seqdock
+{
+
 /// Installs the handlers; window is closed on the first such signal.
 void closeOnSignal(QWidget *window);
+
+} // namespace seqdock

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+namespace seqdock
+{
+
 QString CommonDialog::toQtFilter(const QString &legacyFilter)
 {
     const QStringList parts = legacyFilter.split(u'|');
@@ -44,3 +47,5 @@ QString CommonDialog::showSave(QWidget *parent)
     }
     return chosen;
 }
+
+} // namespace seqdock

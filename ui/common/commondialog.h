@@ -3,8 +3,12 @@
 
 #include <QString>
 
-class Prompter;
 class QWidget;
+
+namespace seqdock
+{
+
+class Prompter;
 
 class CommonDialog
 {
@@ -38,3 +42,5 @@ private:
     QString m_fileName;
     int m_filterIndex = 1;
 };
+
+} // namespace seqdock

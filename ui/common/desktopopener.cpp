@@ -2,7 +2,12 @@
 
 #include <QDesktopServices>
 
+namespace seqdock
+{
+
 bool DesktopOpener::open(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
 }
+
+} // namespace seqdock

@@ -3,8 +3,13 @@
 
 #include "app/opener.h"
 
+namespace seqdock
+{
+
 class DesktopOpener : public Opener
 {
 public:
     bool open(const QUrl &url) override;
 };
+
+} // namespace seqdock

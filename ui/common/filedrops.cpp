@@ -3,6 +3,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace seqdock
+{
+
 QStringList droppedFiles(const QMimeData *mime)
 {
     QStringList files;
@@ -13,3 +16,5 @@ QStringList droppedFiles(const QMimeData *mime)
             files.append(url.toLocalFile());
     return files;
 }
+
+} // namespace seqdock

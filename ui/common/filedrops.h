@@ -5,5 +5,10 @@
 
 class QMimeData;
 
+namespace seqdock
+{
+
 /// The local file paths a drop carries, in its order; empty for a drop of text or addresses.
 QStringList droppedFiles(const QMimeData *mime);
+
+} // namespace seqdock

@@ -7,6 +7,9 @@
 
 class QWidget;
 
+namespace seqdock
+{
+
 class Prompter
 {
 public:
@@ -48,3 +51,5 @@ inline QString appTitle()
 {
     return QStringLiteral("Seqdock");
 }
+
+} // namespace seqdock

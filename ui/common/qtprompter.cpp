@@ -10,15 +10,24 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-namespace {
+namespace seqdock
+{
+
+namespace
+{
 QMessageBox::Icon toQt(Prompter::Icon icon)
 {
     switch (icon) {
-    case Prompter::Icon::Information: return QMessageBox::Information;
-    case Prompter::Icon::Warning: return QMessageBox::Warning;
-    case Prompter::Icon::Critical: return QMessageBox::Critical;
-    case Prompter::Icon::Question: return QMessageBox::Question;
-    case Prompter::Icon::None: break;
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Question:
+        return QMessageBox::Question;
+    case Prompter::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -154,3 +163,5 @@ void QtPrompter::setFolderPicker(std::function<QString(QWidget *)> picker)
 {
     folderPicker() = std::move(picker);
 }
+
+} // namespace seqdock

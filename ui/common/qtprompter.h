@@ -5,6 +5,9 @@
 
 #include <functional>
 
+namespace seqdock
+{
+
 class QtPrompter : public Prompter
 {
 public:
@@ -23,3 +26,5 @@ public:
     /// The folder picker is a dialog of its own; it registers itself here.
     static void setFolderPicker(std::function<QString(QWidget *)> picker);
 };
+
+} // namespace seqdock

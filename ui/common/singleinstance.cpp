@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
+namespace seqdock
+{
+
 SingleInstance::SingleInstance(const QString &appDir)
 {
     // The runtime folder is per user; without one the lock name carries the user id.
@@ -19,10 +22,12 @@ SingleInstance::SingleInstance(const QString &appDir)
         QCryptographicHash::hash(QDir(appDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    m_lock = std::make_unique<QLockFile>(base + QStringLiteral("/seqdock-")
-                                         + QString::fromLatin1(key) + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(base + QStringLiteral("/seqdock-") +
+                                         QString::fromLatin1(key) + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
     m_first = m_lock->tryLock(0);
 }
 
 SingleInstance::~SingleInstance() = default;
+
+} // namespace seqdock

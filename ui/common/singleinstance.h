@@ -6,6 +6,9 @@
 
 class QLockFile;
 
+namespace seqdock
+{
+
 class SingleInstance
 {
 public:
@@ -20,3 +23,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_first = false;
 };
+
+} // namespace seqdock

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace seqdock {
+namespace seqdock
+{
 
 QString TypedNameDialog::chosenPath() const
 {

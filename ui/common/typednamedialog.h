@@ -3,7 +3,8 @@
 
 #include <QFileDialog>
 
-namespace seqdock {
+namespace seqdock
+{
 
 /// QFileDialog reads a typed name that holds a double quote as a list of quoted names
 /// ('"a" "b"'), so 'a"b.fa' would come back as 'b.fa'. The shared dialog asks for one name,

@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+namespace seqdock
+{
+
 /// Answers every question "no" and every request with nothing; keeps the messages shown.
 class SilentPrompter : public Prompter
 {
@@ -36,3 +39,5 @@ class NoOpener : public Opener
 public:
     bool open(const QUrl &) override { return true; }
 };
+
+} // namespace seqdock

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVector>
 
+namespace seqdock
+{
+
 class Workspace;
 
 class Workbench
@@ -18,3 +21,5 @@ public:
     /// The database chosen in the search bar.
     virtual QString currentDatabase() const = 0;
 };
+
+} // namespace seqdock

@@ -8,9 +8,11 @@
 #include <QSortFilterProxyModel>
 #include <QToolTip>
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
-namespace {
+namespace
+{
 
 constexpr int kMargin = 8;
 
@@ -77,7 +79,8 @@ int HitOverview::rowAt(int y) const
 
 int HitOverview::xOf(qint64 position) const
 {
-    const auto *model = m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
+    const auto *model =
+        m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
     const qint64 length = model ? qMax<qint64>(1, model->axisLength()) : 1;
     const int width = qMax(1, this->width() - 2 * kMargin);
     return kMargin + static_cast<int>((position - 1) * width / length);
@@ -85,7 +88,8 @@ int HitOverview::xOf(qint64 position) const
 
 qint64 HitOverview::axisAt(int x) const
 {
-    const auto *model = m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
+    const auto *model =
+        m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
     const qint64 length = model ? qMax<qint64>(1, model->axisLength()) : 1;
     const int width = qMax(1, this->width() - 2 * kMargin);
     return 1 + static_cast<qint64>(x - kMargin) * length / width;
@@ -95,7 +99,8 @@ void HitOverview::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), palette().base());
-    const auto *model = m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
+    const auto *model =
+        m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
     if (!model)
         return;
     const QRect area = event->rect();
@@ -143,7 +148,8 @@ bool HitOverview::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int row = rowAt(help->pos().y());
-        const auto *model = m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
+        const auto *model =
+            m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
         if (row >= 0 && model) {
             const int source = m_rows->mapToSource(m_rows->index(row, 0)).row();
             const qint64 at = axisAt(help->pos().x());

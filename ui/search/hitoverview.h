@@ -7,7 +7,8 @@
 
 class QSortFilterProxyModel;
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
 class HitOverview : public QWidget
 {

@@ -10,11 +10,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
-ResultsHistoryDialog::ResultsHistoryDialog(AppContext &context, Workspace &workspace, QWidget *parent)
+ResultsHistoryDialog::ResultsHistoryDialog(AppContext &context, Workspace &workspace,
+                                           QWidget *parent)
     : QDialog(parent), m_context(context), m_workspace(workspace),
-      m_history(context.paths().DataPath)
+      m_history(context.paths().dataPath)
 {
     setObjectName(QStringLiteral("frmResultsHistory"));
     setWindowTitle(QStringLiteral("Results"));
@@ -22,8 +24,9 @@ ResultsHistoryDialog::ResultsHistoryDialog(AppContext &context, Workspace &works
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lstHistory"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Time"), QStringLiteral("Program"), QStringLiteral("Database"),
-                             QStringLiteral("Query"), QStringLiteral("Hits"), QStringLiteral("Files")});
+    m_list->setHeaderLabels({QStringLiteral("Time"), QStringLiteral("Program"),
+                             QStringLiteral("Database"), QStringLiteral("Query"),
+                             QStringLiteral("Hits"), QStringLiteral("Files")});
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
     auto *open = new QPushButton(QStringLiteral("&Open"), this);
@@ -53,8 +56,8 @@ void ResultsHistoryDialog::reload()
     m_list->clear();
     for (const search::HistoryEntry &e : std::as_const(m_entries)) {
         auto *item = new QTreeWidgetItem(
-            m_list, {e.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.program,
-                     e.database, e.query, QString::number(e.hits),
+            m_list, {e.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     e.program, e.database, e.query, QString::number(e.hits),
                      m_history.isMissing(e) ? QStringLiteral("missing") : QStringLiteral("kept")});
         Q_UNUSED(item);
     }
@@ -69,12 +72,14 @@ void ResultsHistoryDialog::onOpen()
         return;
     const search::HistoryEntry &e = m_entries.at(row);
     if (m_history.isMissing(e)) {
-        m_context.prompter().message(this, QStringLiteral("The files of this search were deleted; "
-                                                          "remove it from the history with Remove."));
+        m_context.prompter().message(this,
+                                     QStringLiteral("The files of this search were deleted; "
+                                                    "remove it from the history with Remove."));
         return;
     }
     ResultsWindow::showFiles(m_context, m_workspace, m_history.resultPath(e), m_history.pagePath(e),
-                             e.database, parentWidget() ? parentWidget()->window() : nullptr, false);
+                             e.database, parentWidget() ? parentWidget()->window() : nullptr,
+                             false);
 }
 
 void ResultsHistoryDialog::onRemove()

@@ -5,11 +5,16 @@
 
 #include <QDialog>
 
-class AppContext;
-class Workspace;
 class QTreeWidget;
 
-namespace seqdock::ui {
+namespace seqdock
+{
+class AppContext;
+class Workspace;
+} // namespace seqdock
+
+namespace seqdock::ui
+{
 
 class ResultsHistoryDialog : public QDialog
 {

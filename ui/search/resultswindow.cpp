@@ -2,16 +2,16 @@
 
 #include "app/opener.h"
 #include "databases/fetchedrecord.h"
+#include "search/resulthistory.h"
 #include "tools/resultfiles.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/clipboardtext.h"
 #include "ui/common/prompter.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resulttablemodel.h"
-#include "search/resulthistory.h"
 
-#include <QDateTime>
 #include "workspace/workspace.h"
+#include <QDateTime>
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +34,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
-namespace {
+namespace
+{
 
 const QString kWhole = QStringLiteral("Whole sequences (*.fa *.fasta)");
 const QString kRegion = QStringLiteral("Aligned region (*.fa *.fasta)");
@@ -76,7 +78,8 @@ QString titleOf(const ResultsWindow::Source &source, int query)
         return source.hmm->profileName;
     if (source.blast.queries.isEmpty())
         return QString();
-    return search::queryName(source.blast.queries.at(qBound(0, query, int(source.blast.queries.size()) - 1)));
+    return search::queryName(
+        source.blast.queries.at(qBound(0, query, int(source.blast.queries.size()) - 1)));
 }
 
 } // namespace
@@ -102,7 +105,8 @@ void ResultsWindow::buildWindow()
     m_queries->setObjectName(QStringLiteral("lstQueries"));
     m_queries->setColumnCount(4);
     m_queries->setHorizontalHeaderLabels({QStringLiteral("Query"), QStringLiteral("Hits"),
-                                          QStringLiteral("Best hit"), QStringLiteral("Best E-value")});
+                                          QStringLiteral("Best hit"),
+                                          QStringLiteral("Best E-value")});
     m_queries->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_queries->setSelectionMode(QAbstractItemView::SingleSelection);
     m_queries->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -114,14 +118,19 @@ void ResultsWindow::buildWindow()
         const bool any = !q.hits.isEmpty() && !q.hits.first().hsps.isEmpty();
         m_queries->setItem(i, 0, new QTableWidgetItem(search::queryName(q)));
         m_queries->setItem(i, 1, new QTableWidgetItem(QString::number(q.hits.size())));
-        m_queries->setItem(i, 2, new QTableWidgetItem(any ? search::subjectName(q.hits.first()) : QString()));
-        m_queries->setItem(i, 3, new QTableWidgetItem(
-                                     any ? search::formatEValue(q.hits.first().hsps.first().evalue) : QString()));
+        m_queries->setItem(
+            i, 2, new QTableWidgetItem(any ? search::subjectName(q.hits.first()) : QString()));
+        m_queries->setItem(
+            i, 3,
+            new QTableWidgetItem(any ? search::formatEValue(q.hits.first().hsps.first().evalue)
+                                     : QString()));
     }
     m_queries->setVisible(!m_source.hmm && queries.size() > 1);
     m_queries->setMaximumHeight(160);
-    connect(m_queries, &QTableWidget::currentCellChanged, this,
-            [this](int row) { if (row >= 0 && row != m_query) showQuery(row); });
+    connect(m_queries, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row != m_query)
+            showQuery(row);
+    });
     layout->addWidget(m_queries);
 
     auto *filters = new QHBoxLayout;
@@ -261,8 +270,9 @@ std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const Q
     }
     QStringList ids;
     for (const int row : rows) {
-        const QString id = m_source.hmm ? m_source.hmm->targets.at(row).name
-                                        : search::fetchId(m_source.blast.queries.at(m_query).hits.at(row));
+        const QString id = m_source.hmm
+                               ? m_source.hmm->targets.at(row).name
+                               : search::fetchId(m_source.blast.queries.at(m_query).hits.at(row));
         if (id.isEmpty()) {
             prompter.message(this, QStringLiteral("The database %1 was built without identifier "
                                                   "indexes, so its entries cannot be fetched by "
@@ -280,16 +290,19 @@ std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const Q
     {
         QSaveFile file(paths.absolute(idsFile));
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write((ids.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.commit()) {
-            prompter.message(this, QStringLiteral("The list of hits cannot be written: %1")
-                                       .arg(file.errorString()));
+            file.write((ids.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+            !file.commit()) {
+            prompter.message(
+                this,
+                QStringLiteral("The list of hits cannot be written: %1").arg(file.errorString()));
             return std::nullopt;
         }
     }
     const ToolCommand command{QStringLiteral("bin/fastacmd"),
-                              {QStringLiteral("-d"), m_source.database, QStringLiteral("-i"), idsFile,
-                               QStringLiteral("-l"), QStringLiteral("60"), QStringLiteral("-o"), outFile}};
-    const ToolRunner::Outcome outcome = m_context.runner().RunAndWait(command);
+                              {QStringLiteral("-d"), m_source.database, QStringLiteral("-i"),
+                               idsFile, QStringLiteral("-l"), QStringLiteral("60"),
+                               QStringLiteral("-o"), outFile}};
+    const ToolRunner::Outcome outcome = m_context.runner().runAndWait(command);
     QFile out(paths.absolute(outFile));
     const QByteArray bytes = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
     out.close();
@@ -304,7 +317,8 @@ std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const Q
         if (bytes.at(at) == '\n')
             ++at;
         const qsizetype next = bytes.indexOf("\n>", at);
-        const FetchedRecord record = parseFetchedRecord(bytes.mid(at, next < 0 ? -1 : next + 1 - at));
+        const FetchedRecord record =
+            parseFetchedRecord(bytes.mid(at, next < 0 ? -1 : next + 1 - at));
         const QString id = headerId(record.name);
         found.insert(id, {record.name, record.residues});
         at = next;
@@ -336,7 +350,7 @@ void ResultsWindow::onAddToList()
     if (!records)
         return;
     for (const auto &record : *records)
-        m_workspace.AddSeqToList(record.second, record.first);
+        m_workspace.addSequence(record.second, record.first);
 }
 
 void ResultsWindow::onSaveFasta()
@@ -358,7 +372,7 @@ void ResultsWindow::onSaveFasta()
     QByteArray text;
     for (qsizetype i = 0; i < records->size(); ++i) {
         const QByteArray name = records->at(i).first.startsWith('>') ? records->at(i).first.mid(1)
-                                                                      : records->at(i).first;
+                                                                     : records->at(i).first;
         const QByteArray residues = residuesOnly(records->at(i).second);
         if (choice != kRegion) {
             text += '>' + name + '\n' + wrapped(residues);
@@ -373,7 +387,8 @@ void ResultsWindow::onSaveFasta()
                 search::Hsp span;
                 span.hitFrom = t.domains.first().alignmentFrom;
                 span.hitTo = t.domains.first().alignmentTo;
-                const search::Region r = search::flankedRegion(span, residues.size(), m_flank->value());
+                const search::Region r =
+                    search::flankedRegion(span, residues.size(), m_flank->value());
                 from = r.from;
                 to = r.to;
             }
@@ -391,15 +406,16 @@ void ResultsWindow::onSaveFasta()
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_context.prompter().message(this, QStringLiteral("%1 cannot be written: %2")
-                                               .arg(path, file.errorString()));
+        m_context.prompter().message(
+            this, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 QString ResultsWindow::selectedTable() const
 {
     const QList<int> rows = selectedRows();
     if (m_source.hmm) {
-        QString text = QStringLiteral("target\taccession\tdescription\tevalue\tscore\tbias\tdomains\n");
+        QString text =
+            QStringLiteral("target\taccession\tdescription\tevalue\tscore\tbias\tdomains\n");
         for (const int row : rows) {
             const search::HmmTarget &t = m_source.hmm->targets.at(row);
             text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
@@ -431,8 +447,8 @@ void ResultsWindow::onSaveTable()
     const QByteArray text = selectedTable().toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_context.prompter().message(this, QStringLiteral("%1 cannot be written: %2")
-                                               .arg(path, file.errorString()));
+        m_context.prompter().message(
+            this, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 void ResultsWindow::onCopy()
@@ -481,7 +497,9 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
     if (keep) {
         search::HistoryEntry entry;
         entry.time = QDateTime::currentDateTimeUtc();
-        entry.database = QFileInfo(source.database.isEmpty() ? source.blast.database : source.database).fileName();
+        entry.database =
+            QFileInfo(source.database.isEmpty() ? source.blast.database : source.database)
+                .fileName();
         if (source.hmm) {
             entry.program = QStringLiteral("hmmsearch");
             entry.query = source.hmm->profileName;
@@ -493,7 +511,8 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
             entry.query = titleOf(source, 0);
         }
         QString error;
-        if (!search::ResultHistory(context.paths().DataPath).record(entry, page, resultFile, &error))
+        if (!search::ResultHistory(context.paths().dataPath)
+                 .record(entry, page, resultFile, &error))
             context.prompter().message(parent, error, Prompter::Icon::Warning);
     }
     auto *window = new ResultsWindow(context, workspace, std::move(source), parent);

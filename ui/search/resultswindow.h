@@ -10,8 +10,6 @@
 
 #include <memory>
 
-class AppContext;
-class Workspace;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,7 +17,14 @@ class QSpinBox;
 class QTableView;
 class QTableWidget;
 
-namespace seqdock::ui {
+namespace seqdock
+{
+class AppContext;
+class Workspace;
+} // namespace seqdock
+
+namespace seqdock::ui
+{
 
 class HitOverview;
 class ResultFilterModel;

@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontDatabase>
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
-namespace {
+namespace
+{
 
 QString percentText(double value)
 {
@@ -31,9 +33,8 @@ int BlastHitModel::columnCount(const QModelIndex &parent) const
 
 QVariant BlastHitModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const names[] = {"Rank",      "ID",         "Description",
-                                        "Length",    "Bits",       "E-value",
-                                        "Identity %", "Coverage %", "HSPs"};
+    static const char *const names[] = {"Rank",    "ID",         "Description", "Length", "Bits",
+                                        "E-value", "Identity %", "Coverage %",  "HSPs"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 9)
         return QString::fromLatin1(names[section]);
     return {};
@@ -47,27 +48,45 @@ QVariant BlastHitModel::data(const QModelIndex &index, int role) const
     const search::Hsp best = hit.hsps.isEmpty() ? search::Hsp{} : hit.hsps.first();
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return index.row() + 1;
-        case 1: return search::subjectName(hit);
-        case 2: return hit.title;
-        case 3: return hit.length;
-        case 4: return search::formatBitScore(best.bitScore);
-        case 5: return search::formatEValue(best.evalue);
-        case 6: return percentText(search::identityPercent(best));
-        case 7: return percentText(search::coveragePercent(best, m_query.queryLength));
-        case 8: return static_cast<int>(hit.hsps.size());
+        case 0:
+            return index.row() + 1;
+        case 1:
+            return search::subjectName(hit);
+        case 2:
+            return hit.title;
+        case 3:
+            return hit.length;
+        case 4:
+            return search::formatBitScore(best.bitScore);
+        case 5:
+            return search::formatEValue(best.evalue);
+        case 6:
+            return percentText(search::identityPercent(best));
+        case 7:
+            return percentText(search::coveragePercent(best, m_query.queryLength));
+        case 8:
+            return static_cast<int>(hit.hsps.size());
         }
     } else if (role == Qt::UserRole) {
         switch (index.column()) {
-        case 0: return index.row();
-        case 1: return search::subjectName(hit);
-        case 2: return hit.title;
-        case 3: return hit.length;
-        case 4: return best.bitScore;
-        case 5: return best.evalue;
-        case 6: return search::identityPercent(best);
-        case 7: return search::coveragePercent(best, m_query.queryLength);
-        case 8: return static_cast<int>(hit.hsps.size());
+        case 0:
+            return index.row();
+        case 1:
+            return search::subjectName(hit);
+        case 2:
+            return hit.title;
+        case 3:
+            return hit.length;
+        case 4:
+            return best.bitScore;
+        case 5:
+            return best.evalue;
+        case 6:
+            return search::identityPercent(best);
+        case 7:
+            return search::coveragePercent(best, m_query.queryLength);
+        case 8:
+            return static_cast<int>(hit.hsps.size());
         }
     } else if (role == Qt::TextAlignmentRole && index.column() != 1 && index.column() != 2) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,7 +99,8 @@ QList<OverviewSegment> BlastHitModel::segments(int row) const
     QList<OverviewSegment> out;
     const search::Hit &hit = m_query.hits.at(row);
     for (const search::Hsp &hsp : hit.hsps) {
-        out.append({qMin(hsp.queryFrom, hsp.queryTo), qMax(hsp.queryFrom, hsp.queryTo), hsp.bitScore,
+        out.append({qMin(hsp.queryFrom, hsp.queryTo), qMax(hsp.queryFrom, hsp.queryTo),
+                    hsp.bitScore,
                     QStringLiteral("%1\nE-value %2\nquery %3-%4, subject %5-%6")
                         .arg(search::subjectName(hit), search::formatEValue(hsp.evalue))
                         .arg(hsp.queryFrom)
@@ -144,13 +164,20 @@ QVariant HmmTargetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::UserRole) {
         const bool key = role == Qt::UserRole;
         switch (index.column()) {
-        case 0: return t.name;
-        case 1: return t.accession;
-        case 2: return t.description;
-        case 3: return key ? QVariant(t.evalue) : QVariant(QString::number(t.evalue, 'g', 2));
-        case 4: return key ? QVariant(t.score) : QVariant(QString::number(t.score, 'f', 1));
-        case 5: return key ? QVariant(t.bias) : QVariant(QString::number(t.bias, 'f', 1));
-        case 6: return t.domainCount;
+        case 0:
+            return t.name;
+        case 1:
+            return t.accession;
+        case 2:
+            return t.description;
+        case 3:
+            return key ? QVariant(t.evalue) : QVariant(QString::number(t.evalue, 'g', 2));
+        case 4:
+            return key ? QVariant(t.score) : QVariant(QString::number(t.score, 'f', 1));
+        case 5:
+            return key ? QVariant(t.bias) : QVariant(QString::number(t.bias, 'f', 1));
+        case 6:
+            return t.domainCount;
         }
     } else if (role == Qt::TextAlignmentRole && index.column() >= 3) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -200,7 +227,8 @@ QString HmmTargetModel::detailText(int row) const
                        .arg(QString::number(t.evalue, 'g', 2))
                        .arg(t.score, 0, 'f', 1)
                        .arg(t.bias, 0, 'f', 1);
-    text += QStringLiteral("  #   score  bias  c-Evalue  i-Evalue  hmm from-to  ali from-to  env from-to\n");
+    text += QStringLiteral(
+        "  #   score  bias  c-Evalue  i-Evalue  hmm from-to  ali from-to  env from-to\n");
     for (const search::HmmDomain &d : t.domains) {
         text += QStringLiteral("%1  %2  %3  %4  %5  %6-%7  %8-%9  %10-%11\n")
                     .arg(d.number, 3)

@@ -8,7 +8,8 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
-namespace seqdock::ui {
+namespace seqdock::ui
+{
 
 /// One bar of the overview: a range on the axis and the score that colours it.
 struct OverviewSegment {

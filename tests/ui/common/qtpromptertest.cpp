@@ -1,14 +1,14 @@
 // The program's own file dialog, driven offscreen as a user drives it: the name chosen last is
 // offered exactly, choosing a file type never changes the name, and the file types read as the
 // commands give them. Through the main window: Ctrl+S after opening x.fa replaces x.fa.
-#include "filedialogready.h"
 #include "ui/common/qtprompter.h"
+#include "filedialogready.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
 #include "ui/common/commondialog.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+using namespace seqdock;
 
 namespace
 {
@@ -55,7 +57,7 @@ QLineEdit *focusedName(QFileDialog *dialog)
 }
 
 // The main window's list with the focus, its window active, so that shortcuts reach it.
-QWidget *focusedList(frmMain &w)
+QWidget *focusedList(MainWindow &w)
 {
     QApplication::setActiveWindow(&w);
     w.list()->setFocus();
@@ -247,7 +249,7 @@ void QtPrompterTest::mainWindowReplacesOpenedFile()
     const QString opened = app.path(QStringLiteral("seqs/x.fa"));
     QtPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
     w.show();
     QApplication::setActiveWindow(&w);

@@ -3,10 +3,10 @@
 #include "filedialogready.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
 #include "ui/common/qtprompter.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+using namespace seqdock;
 
 class TypedNameDialogTest : public QObject
 {
@@ -26,19 +28,18 @@ private Q_SLOTS:
     void typedNameIsOpenedAsTyped();
 
 private:
-    struct Fixture
-    {
+    struct Fixture {
         TestAppFolder app;
         QtPrompter prompter;
         RecordingOpener opener;
-        frmMain w{app.paths(), prompter, opener};
+        MainWindow w{app.paths(), prompter, opener};
     };
     /// Runs the command; types into its file dialog as a user does and presses Enter. False
     /// when no dialog came or it had no name box.
-    bool typeIn(frmMain &w, const char *command, const QString &typed);
+    bool typeIn(MainWindow &w, const char *command, const QString &typed);
 };
 
-bool TypedNameDialogTest::typeIn(frmMain &w, const char *command, const QString &typed)
+bool TypedNameDialogTest::typeIn(MainWindow &w, const char *command, const QString &typed)
 {
     bool typedIn = false;
     QTimer poll;
@@ -92,7 +93,7 @@ void TypedNameDialogTest::typedNameIsWrittenAsTyped()
     Fixture f;
     QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("sub"))));
     f.w.startUp({});
-    f.w.workspace().AddSeqToList("MKV", "a");
+    f.w.workspace().addSequence("MKV", "a");
     f.w.commonDialog().setFileName(f.app.path(QStringLiteral("offered.fa")));
     QVERIFY(typeIn(f.w, "mnuSaveSeqs", typed));
     QCOMPARE(TestAppFolder::read(f.app.path(written)), QByteArray(">a\r\nMKV\r\n"));
@@ -116,7 +117,7 @@ void TypedNameDialogTest::typedNameIsOpenedAsTyped()
     f.w.commonDialog().setFileName(f.app.path(QStringLiteral("b.fa")));
     QVERIFY(typeIn(f.w, "mnuFileOpen", typed));
     QCOMPARE(f.w.listModel()->rowCount(), 1);
-    QCOMPARE(f.w.workspace().current()->seqSeqname, QByteArray("from file"));
+    QCOMPARE(f.w.workspace().current()->name, QByteArray("from file"));
 }
 
 QTEST_MAIN(TypedNameDialogTest)

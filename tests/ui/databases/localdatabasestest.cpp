@@ -2,15 +2,15 @@
 // packaged sequence files with bin/formatdb over makeblastdb, the main window searches them at
 // once, retrieval fetches entries with bin/fastacmd, bin/hmmsearch.sh runs HMMER, and the
 // manager renames and deletes them.
+#include "childwidget.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/databases/frmdb.h"
-#include "ui/databases/frmdbseq.h"
-#include "ui/databases/frmgetseqfrdb.h"
-#include "ui/databases/frmhmmsearch.h"
-#include "ui/main/frmmain.h"
-#include "childwidget.h"
+#include "ui/databases/databasemanagerdialog.h"
+#include "ui/databases/fetchedsequencedialog.h"
+#include "ui/databases/hmmsearchdialog.h"
+#include "ui/databases/retrievaldialog.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+using namespace seqdock;
 
 namespace
 {
@@ -58,7 +60,7 @@ struct Fixture {
     }
 
     // Builds through the manager; returns the messages the build showed.
-    QStringList build(frmDB &dialog, const QString &sourcePath, bool protein)
+    QStringList build(DatabaseManagerDialog &dialog, const QString &sourcePath, bool protein)
     {
         prompter.shown.clear();
         child<QLineEdit>(&dialog, "txtMFAFile")->setText(sourcePath);
@@ -86,16 +88,16 @@ struct Fixture {
 
     // Fetches id through the retrieval dialog; returns what the viewer showed (empty when no
     // viewer came up). act runs on the viewer before it is closed.
-    QString fetch(const QString &id, const std::function<void(frmDBSeq *)> &act = {})
+    QString fetch(const QString &id, const std::function<void(FetchedSequenceDialog *)> &act = {})
     {
-        frmGetSeqFrDB dialog(main.context(), main, &main);
+        RetrievalDialog dialog(main.context(), main, &main);
         dialog.show();
         QString shown;
         // Lives only as long as this fetch: the viewer runs its own modal loop.
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-            auto *viewer = qobject_cast<frmDBSeq *>(QApplication::activeModalWidget());
+            auto *viewer = qobject_cast<FetchedSequenceDialog *>(QApplication::activeModalWidget());
             if (!viewer)
                 return;
             poll.stop();
@@ -115,8 +117,8 @@ struct Fixture {
     {
         opener.opened.clear();
         main.findChild<QAction *>(QStringLiteral("mnuHmmSearch"))->trigger();
-        frmHmmSearch *dialog = nullptr;
-        for (frmHmmSearch *d : main.findChildren<frmHmmSearch *>(Qt::FindDirectChildrenOnly))
+        HmmSearchDialog *dialog = nullptr;
+        for (HmmSearchDialog *d : main.findChildren<HmmSearchDialog *>(Qt::FindDirectChildrenOnly))
             if (d->isVisible())
                 dialog = d;
         if (!dialog)
@@ -130,7 +132,7 @@ struct Fixture {
 
     QStringList dbFiles(const QString &pattern) const
     {
-        return QDir(app.paths().DBPath)
+        return QDir(app.paths().dbPath)
             .entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                        QDir::Name);
     }
@@ -138,7 +140,7 @@ struct Fixture {
     TestAppFolder app{true};
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain main{app.paths(), prompter, opener};
+    MainWindow main{app.paths(), prompter, opener};
 };
 
 void clickEntry(QListWidget *list, const QString &text)
@@ -183,19 +185,20 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     const QString source =
         f.source(kTutorial + QStringLiteral("globins45.fa"), QStringLiteral("globins 45.fa"));
     {
-        frmDB manager(f.main.context(), &f.main);
+        DatabaseManagerDialog manager(f.main.context(), &f.main);
         QCOMPARE(f.build(manager, source, true), QStringList{QStringLiteral("Finished!")});
         QCOMPARE(entries(child<QListWidget>(&manager, "lstDB")),
                  QStringList{QStringLiteral("globins45")});
     }
-    QCOMPARE(TestAppFolder::read(f.app.paths().DBPath + QStringLiteral("globins45")),
+    QCOMPARE(TestAppFolder::read(f.app.paths().dbPath + QStringLiteral("globins45")),
              TestAppFolder::read(source));
     QVERIFY(f.dbFiles(QStringLiteral(".formatdb*")).isEmpty());
 
     // Searchable at once from the main window's search bar.
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globins45")});
     QCOMPARE(f.main.currentDatabase(), QStringLiteral("globins45"));
-    QCOMPARE(f.main.OpenSeqFile(kTutorial + QStringLiteral("HBB_HUMAN")), FastaReader::Status::Ok);
+    QCOMPARE(f.main.openSequenceFile(kTutorial + QStringLiteral("HBB_HUMAN")),
+             FastaReader::Status::Ok);
     QTest::mouseClick(child<QPushButton>(&f.main, "cmdDoBlast"), Qt::LeftButton);
     QCOMPARE(f.opener.opened.size(), 1);
     const QByteArray report = TestAppFolder::read(f.opener.opened.first().toLocalFile());
@@ -203,7 +206,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     QVERIFY(report.contains("HBB_CALAR"));
 
     // An entry fetched by its identifier, then added to the list as fetched.
-    const QString shown = f.fetch(QStringLiteral("MYG_ESCGI"), [](frmDBSeq *viewer) {
+    const QString shown = f.fetch(QStringLiteral("MYG_ESCGI"), [](FetchedSequenceDialog *viewer) {
         QTest::mouseClick(child<QPushButton>(viewer, "Command3"), Qt::LeftButton);
     });
     const QStringList lines = shown.split(u'\n');
@@ -211,12 +214,12 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     QCOMPARE(lines.value(0), QStringLiteral(">MYG_ESCGI"));
     QCOMPARE(lines.value(1),
              QStringLiteral("VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASED"));
-    const seq *added = f.main.workspace().store().GetSeq(f.main.workspace().CurSeqID());
+    const SequenceRecord *added = f.main.workspace().store().find(f.main.workspace().currentId());
     QVERIFY(added);
-    QCOMPARE(added->seqSeqname, QByteArray("MYG_ESCGI"));
-    QVERIFY(added->seqSequence.startsWith(
+    QCOMPARE(added->name, QByteArray("MYG_ESCGI"));
+    QVERIFY(added->residues.startsWith(
         "VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASEDLKKHG"));
-    QVERIFY(!added->seqSequence.contains('\n'));
+    QVERIFY(!added->residues.contains('\n'));
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
 
     // An identifier the database does not hold.
@@ -235,7 +238,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     // database still answers, to BLAST retrieval and to the profile HMM search.
     f.prompter.shown.clear();
     {
-        frmDB manager(f.main.context(), &f.main);
+        DatabaseManagerDialog manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -247,7 +250,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     QVERIFY(f.dbFiles(QStringLiteral("globins45.*")).isEmpty());
     QVERIFY(f.dbFiles(QStringLiteral("globx.psq")).size() == 1);
     QVERIFY(f.dbFiles(QStringLiteral("globins45")).isEmpty());
-    QCOMPARE(TestAppFolder::read(f.app.paths().DBPath + QStringLiteral("globx")),
+    QCOMPARE(TestAppFolder::read(f.app.paths().dbPath + QStringLiteral("globx")),
              TestAppFolder::read(source));
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globx")});
     QVERIFY(f.fetch(QStringLiteral("HBB_RABIT")).startsWith(QStringLiteral(">HBB_RABIT\n")));
@@ -261,7 +264,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
 
     // Deleted: its files go, the main window's list forgets it.
     {
-        frmDB manager(f.main.context(), &f.main);
+        DatabaseManagerDialog manager(f.main.context(), &f.main);
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
         auto *list = child<QListWidget>(&manager, "lstDB");
@@ -271,7 +274,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     }
     QVERIFY(f.dbFiles(QStringLiteral("globx*")).isEmpty());
     QVERIFY(f.mainDatabases().isEmpty());
-    QCOMPARE(TestAppFolder::read(f.app.paths().DataPath + QStringLiteral("pdb.des")), QByteArray());
+    QCOMPARE(TestAppFolder::read(f.app.paths().dataPath + QStringLiteral("pdb.des")), QByteArray());
 }
 
 void LocalDatabasesTest::nucleotideDatabase()
@@ -279,7 +282,7 @@ void LocalDatabasesTest::nucleotideDatabase()
     Fixture f;
     const QString source =
         f.source(kEmboss + QStringLiteral("pax6_cdna.fasta"), QStringLiteral("pax6_cdna.fasta"));
-    frmDB manager(f.main.context(), &f.main);
+    DatabaseManagerDialog manager(f.main.context(), &f.main);
     QCOMPARE(f.build(manager, source, false), QStringList{QStringLiteral("Finished!")});
     // Shown under its own kind only; the main window on blastp lists no nucleotide database.
     QVERIFY(entries(child<QListWidget>(&manager, "lstDB")).isEmpty());
@@ -329,7 +332,7 @@ void LocalDatabasesTest::awkwardFiles()
     QFETCH(QString, said);
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("seqs/awkward.fa"), fasta));
-    frmDB manager(f.main.context(), &f.main);
+    DatabaseManagerDialog manager(f.main.context(), &f.main);
     const QStringList messages =
         f.build(manager, f.app.path(QStringLiteral("seqs/awkward.fa")), protein);
     QCOMPARE(messages.size(), built ? 2 : 1);
@@ -337,7 +340,7 @@ void LocalDatabasesTest::awkwardFiles()
         QCOMPARE(messages.first(), QStringLiteral("Finished!"));
         QVERIFY2(messages.last().contains(said), qPrintable(messages.last()));
         const QString kind = protein ? QStringLiteral("pdb.des") : QStringLiteral("ndb.des");
-        QCOMPARE(TestAppFolder::read(f.app.paths().DataPath + kind), QByteArray("awkward\r\n"));
+        QCOMPARE(TestAppFolder::read(f.app.paths().dataPath + kind), QByteArray("awkward\r\n"));
         QVERIFY(f.dbFiles(QStringLiteral("awkward.?sq")).size() == 1);
     } else {
         QVERIFY2(

@@ -5,11 +5,11 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmabout.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
-#include "ui/common/seqview.h"
+#include "ui/common/sequenceview.h"
+#include "ui/main/aboutdialog.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +24,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace seqdock;
+
 namespace
 {
-struct Fixture
-{
+struct Fixture {
     TestAppFolder app;
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w{app.paths(), prompter, opener};
+    MainWindow w{app.paths(), prompter, opener};
     explicit Fixture(bool shown = false)
     {
         w.startUp({});
@@ -67,12 +68,12 @@ QByteArray residues(qsizetype n)
     return text;
 }
 
-QPoint cell(SeqView *v, qsizetype offset)
+QPoint cell(SequenceView *v, qsizetype offset)
 {
     return v->cellRect(offset).topLeft() + QPoint(1, 2);
 }
 
-void sendMouse(SeqView *v, QEvent::Type type, const QPoint &pos, Qt::MouseButtons held)
+void sendMouse(SequenceView *v, QEvent::Type type, const QPoint &pos, Qt::MouseButtons held)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, pos, v->viewport()->mapToGlobal(pos), button, held, Qt::NoModifier);
@@ -81,7 +82,7 @@ void sendMouse(SeqView *v, QEvent::Type type, const QPoint &pos, Qt::MouseButton
 
 // Runs steps on the view: "key:<sequence>", "click:<offset>", "move:<offset>",
 // "drag:<from>:<to>".
-void runSteps(SeqView *v, const QStringList &steps)
+void runSteps(SequenceView *v, const QStringList &steps)
 {
     for (const QString &step : steps) {
         const QStringList part = step.split(u':');
@@ -104,17 +105,17 @@ void runSteps(SeqView *v, const QStringList &steps)
     }
 }
 
-QDialog *setSelectionDialog(frmMain &w)
+QDialog *setSelectionDialog(MainWindow &w)
 {
     return w.setSelectionDialog();
 }
 
 using Records = QList<QPair<QByteArray, QByteArray>>; // name, residues
 
-void addRecords(frmMain &w, const Records &records)
+void addRecords(MainWindow &w, const Records &records)
 {
     for (const auto &r : records)
-        w.workspace().AddSeqToList(r.second, r.first);
+        w.workspace().addSequence(r.second, r.first);
 }
 } // namespace
 
@@ -159,8 +160,8 @@ void EditCommandsTest::saveBytes_data()
     QTest::newRow("spaces, tab and non-ASCII name")
         << QByteArray(" my\tseq \xe8\x9b\x8b") << QByteArray("GG")
         << QByteArray("> my\tseq \xe8\x9b\x8b\r\nGG\r\n");
-    QTest::newRow("5000 residues on one line")
-        << QByteArray("long") << residues(5000) << QByteArray(">long\r\n" + residues(5000) + "\r\n");
+    QTest::newRow("5000 residues on one line") << QByteArray("long") << residues(5000)
+                                               << QByteArray(">long\r\n" + residues(5000) + "\r\n");
 }
 
 void EditCommandsTest::saveBytes()
@@ -168,7 +169,7 @@ void EditCommandsTest::saveBytes()
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, residues);
     Fixture f;
-    f.w.workspace().AddSeqToList(residues, name);
+    f.w.workspace().addSequence(residues, name);
     const QString path = f.app.path(QStringLiteral("one.txt"));
     f.prompter.answers.enqueue(path);
     f.trigger("mnuSaveSeq");
@@ -181,7 +182,7 @@ void EditCommandsTest::saveAllInListOrder()
     Fixture f;
     addRecords(f.w, {{"first", "MK"}, {"second", "GGG"}, {"third", "W"}});
     // A record emptied in the editor is written with an empty residue line.
-    f.w.workspace().store().GetSeq(f.w.listModel()->idAt(2))->seqSequence.clear();
+    f.w.workspace().store().find(f.w.listModel()->idAt(2))->residues.clear();
     f.select(1);
     const QString path = f.app.path(QStringLiteral("all.txt"));
     f.prompter.answers.enqueue(path);
@@ -202,11 +203,11 @@ void EditCommandsTest::roundTrip()
     f.prompter.answers.enqueue(path);
     f.trigger("mnuSaveSeqs");
     Fixture g;
-    QCOMPARE(g.w.OpenSeqFile(path), FastaReader::Status::Ok);
+    QCOMPARE(g.w.openSequenceFile(path), FastaReader::Status::Ok);
     Records read;
     for (int row = 0; row < g.w.listModel()->rowCount(); ++row) {
-        const seq *r = g.w.workspace().store().GetSeq(g.w.listModel()->idAt(row));
-        read.append({r->seqSeqname, r->seqSequence});
+        const SequenceRecord *r = g.w.workspace().store().find(g.w.listModel()->idAt(row));
+        read.append({r->name, r->residues});
     }
     QCOMPARE(read, written);
 }
@@ -264,12 +265,12 @@ void EditCommandsTest::failedSave_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("target");
-    QTest::newRow("save into a missing folder") << QStringLiteral("mnuSaveSeq")
-                                                << QStringLiteral("missing/out.txt");
-    QTest::newRow("save all onto a folder") << QStringLiteral("mnuSaveSeqs")
-                                            << QStringLiteral("data");
-    QTest::newRow("save below a file") << QStringLiteral("mnuSaveSeq")
-                                       << QStringLiteral("old.txt/out.txt");
+    QTest::newRow("save into a missing folder")
+        << QStringLiteral("mnuSaveSeq") << QStringLiteral("missing/out.txt");
+    QTest::newRow("save all onto a folder")
+        << QStringLiteral("mnuSaveSeqs") << QStringLiteral("data");
+    QTest::newRow("save below a file")
+        << QStringLiteral("mnuSaveSeq") << QStringLiteral("old.txt/out.txt");
 }
 
 void EditCommandsTest::failedSave()
@@ -300,7 +301,8 @@ void EditCommandsTest::failedWriteKeepsOldFile()
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit limited = old;
     limited.rlim_cur = 1 << 20;
-    struct sigaction previous {};
+    struct sigaction previous {
+    };
     QCOMPARE(::sigaction(SIGXFSZ, nullptr, &previous), 0);
     seqdock::handleFileSizeLimit();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
@@ -360,9 +362,9 @@ void EditCommandsTest::copyCommands()
              QByteArray("> sp\t\xe8\x9b\x8b\r\nGG"));
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
     // The clipboard holds the record as it was copied, not as it becomes.
-    seq *record = f.w.workspace().current();
-    record->seqSeqname = "renamed";
-    record->seqSequence[0] = 'W';
+    SequenceRecord *record = f.w.workspace().current();
+    record->name = "renamed";
+    record->residues[0] = 'W';
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
 }
 
@@ -370,7 +372,7 @@ void EditCommandsTest::ctrlCInTheView()
 {
     Fixture f(true);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    SeqView *view = f.w.sequenceView();
+    SequenceView *view = f.w.sequenceView();
     view->setFocus();
     // No entry selected: "CopySeq" is off and the view copies its own selection.
     view->setSelection(3, 8);
@@ -389,8 +391,7 @@ void EditCommandsTest::readout_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("expected");
     auto row = [](const char *name, int length, const char *steps, const char *expected) {
-        QTest::newRow(name) << length
-                            << QString::fromLatin1(steps).split(u' ', Qt::SkipEmptyParts)
+        QTest::newRow(name) << length << QString::fromLatin1(steps).split(u' ', Qt::SkipEmptyParts)
                             << QString::fromLatin1(expected);
     };
     row("empty at start", 120, "", "");
@@ -416,8 +417,8 @@ void EditCommandsTest::readout()
     QFETCH(QStringList, steps);
     Fixture f(true);
     if (length > 0)
-        f.w.workspace().AddSeqToList(residues(length), "s");
-    SeqView *view = f.w.sequenceView();
+        f.w.workspace().addSequence(residues(length), "s");
+    SequenceView *view = f.w.sequenceView();
     view->setFocus();
     runSteps(view, steps);
     QFETCH(QString, expected);
@@ -451,11 +452,11 @@ void EditCommandsTest::setSelectionKeys_data()
         << QStringLiteral("txtFrom") << QStringLiteral("1a-2.3 +4,e5") << QStringLiteral("12345");
     QTest::newRow("from holds ten") << QStringLiteral("txtFrom") << QStringLiteral("123456789012")
                                     << QStringLiteral("1234567890");
-    QTest::newRow("to has no limit") << QStringLiteral("txtTo")
-                                     << QStringLiteral("12345678901234567890")
-                                     << QStringLiteral("12345678901234567890");
-    QTest::newRow("non-ASCII digits dropped") << QStringLiteral("txtTo") << QStringLiteral("1٣2")
-                                              << QStringLiteral("12");
+    QTest::newRow("to has no limit")
+        << QStringLiteral("txtTo") << QStringLiteral("12345678901234567890")
+        << QStringLiteral("12345678901234567890");
+    QTest::newRow("non-ASCII digits dropped")
+        << QStringLiteral("txtTo") << QStringLiteral("1٣2") << QStringLiteral("12");
 }
 
 void EditCommandsTest::setSelectionKeys()
@@ -494,21 +495,20 @@ void EditCommandsTest::setSelectionApply_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("everything") << QStringLiteral("1") << QStringLiteral("120")
                                 << QStringLiteral("ok") << true;
-    QTest::newRow("a stretch, by Enter in From") << QStringLiteral("5") << QStringLiteral("10")
-                                                 << QStringLiteral("enter in from") << true;
-    QTest::newRow("the last alone, by Enter in To") << QStringLiteral("120")
-                                                    << QStringLiteral("120")
-                                                    << QStringLiteral("enter in to") << true;
-    QTest::newRow("leading zeros") << QStringLiteral("007") << QStringLiteral("9")
-                                   << QStringLiteral("ok") << true;
-    QTest::newRow("to below from") << QStringLiteral("5") << QStringLiteral("4")
-                                   << QStringLiteral("ok") << false;
-    QTest::newRow("from zero") << QStringLiteral("0") << QStringLiteral("4")
-                               << QStringLiteral("ok") << false;
+    QTest::newRow("a stretch, by Enter in From")
+        << QStringLiteral("5") << QStringLiteral("10") << QStringLiteral("enter in from") << true;
+    QTest::newRow("the last alone, by Enter in To")
+        << QStringLiteral("120") << QStringLiteral("120") << QStringLiteral("enter in to") << true;
+    QTest::newRow("leading zeros")
+        << QStringLiteral("007") << QStringLiteral("9") << QStringLiteral("ok") << true;
+    QTest::newRow("to below from")
+        << QStringLiteral("5") << QStringLiteral("4") << QStringLiteral("ok") << false;
+    QTest::newRow("from zero") << QStringLiteral("0") << QStringLiteral("4") << QStringLiteral("ok")
+                               << false;
     QTest::newRow("from empty") << QString() << QStringLiteral("4") << QStringLiteral("enter in to")
                                 << false;
-    QTest::newRow("to beyond the end") << QStringLiteral("1") << QStringLiteral("121")
-                                       << QStringLiteral("ok") << false;
+    QTest::newRow("to beyond the end")
+        << QStringLiteral("1") << QStringLiteral("121") << QStringLiteral("ok") << false;
 }
 
 void EditCommandsTest::setSelectionApply()
@@ -518,25 +518,25 @@ void EditCommandsTest::setSelectionApply()
     QFETCH(QString, how);
     QFETCH(bool, accepted);
     Fixture f(true);
-    f.w.workspace().AddSeqToList(residues(120), "s");
+    f.w.workspace().addSequence(residues(120), "s");
     f.trigger("mnuSelection");
     QDialog *dialog = setSelectionDialog(f.w);
-    auto *txtFrom = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom"));
-    auto *txtTo = dialog->findChild<QLineEdit *>(QStringLiteral("txtTo"));
-    QTest::keyClicks(txtFrom, from);
-    QTest::keyClicks(txtTo, to);
+    auto *fromEdit = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom"));
+    auto *toEdit = dialog->findChild<QLineEdit *>(QStringLiteral("txtTo"));
+    QTest::keyClicks(fromEdit, from);
+    QTest::keyClicks(toEdit, to);
     if (how == QStringLiteral("ok"))
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Command1")),
                           Qt::LeftButton);
     else
-        QTest::keyClick(how == QStringLiteral("enter in from") ? txtFrom : txtTo, Qt::Key_Return);
-    SeqView *view = f.w.sequenceView();
+        QTest::keyClick(how == QStringLiteral("enter in from") ? fromEdit : toEdit, Qt::Key_Return);
+    SequenceView *view = f.w.sequenceView();
     if (!accepted) {
         QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error input!")});
         QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::None);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(txtFrom->text(), from);
-        QCOMPARE(txtTo->text(), to);
+        QCOMPARE(fromEdit->text(), from);
+        QCOMPARE(toEdit->text(), to);
         QCOMPARE(view->selLength(), qsizetype(0));
         QCOMPARE(f.readout(), QString());
         return;
@@ -557,7 +557,8 @@ void EditCommandsTest::setSelectionChecksTextShownNow()
     // With no sequence the range refers to "No Sequence.".
     f.trigger("mnuSelection");
     QDialog *dialog = setSelectionDialog(f.w);
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom")), QStringLiteral("1"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom")),
+                     QStringLiteral("1"));
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtTo")), QStringLiteral("12"));
     QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("txtTo")), Qt::Key_Return);
     QCOMPARE(f.readout(), QStringLiteral("1--12(12)"));
@@ -568,7 +569,8 @@ void EditCommandsTest::setSelectionChecksTextShownNow()
     f.trigger("mnuSelection");
     QTRY_VERIFY(setSelectionDialog(f.w));
     dialog = setSelectionDialog(f.w);
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom")), QStringLiteral("20"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom")),
+                     QStringLiteral("20"));
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtTo")), QStringLiteral("90"));
     addRecords(f.w, {{"short", residues(50)}});
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -581,19 +583,19 @@ void EditCommandsTest::setSelectionChecksTextShownNow()
 void EditCommandsTest::setSelectionIsModelessAndFresh()
 {
     Fixture f(true);
-    f.w.workspace().AddSeqToList(residues(30), "s");
+    f.w.workspace().addSequence(residues(30), "s");
     f.trigger("mnuSelection");
     QDialog *dialog = setSelectionDialog(f.w);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Selection"));
     QVERIFY(!QApplication::activeModalWidget());
-    auto *txtFrom = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom"));
-    QTest::keyClicks(txtFrom, QStringLiteral("3"));
+    auto *fromEdit = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrom"));
+    QTest::keyClicks(fromEdit, QStringLiteral("3"));
     // The menu again while it is open brings the same dialog, values kept.
     f.trigger("mnuSelection");
     QCOMPARE(setSelectionDialog(f.w), dialog);
-    QCOMPARE(txtFrom->text(), QStringLiteral("3"));
+    QCOMPARE(fromEdit->text(), QStringLiteral("3"));
     // "Cancel" closes without a change; opened anew, both boxes are empty.
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     QTRY_VERIFY(!setSelectionDialog(f.w));
@@ -620,12 +622,12 @@ void EditCommandsTest::aboutBox()
     bool wasModal = false;
     bool closed = false;
     QTimer::singleShot(0, this, [&] {
-        auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget());
+        auto *about = qobject_cast<AboutDialog *>(QApplication::activeModalWidget());
         QVERIFY(about);
         wasModal = about->isModal();
         seen.append(about->windowTitle());
-        for (const char *name : {"lblTitle", "lblVersion", "Label3", "lblDescription",
-                                 "lblAuthor", "Label2", "Label1", "lblDisclaimer"})
+        for (const char *name : {"lblTitle", "lblVersion", "Label3", "lblDescription", "lblAuthor",
+                                 "Label2", "Label1", "lblDisclaimer"})
             seen.append(about->findChild<QLabel *>(QLatin1String(name))->text());
         auto *ok = about->findChild<QPushButton *>(QStringLiteral("cmdOK"));
         seen.append(ok->text());
@@ -664,14 +666,14 @@ void EditCommandsTest::versionLine_data()
     QTest::newRow("three parts") << QStringLiteral("1.2.0") << QStringLiteral("版本 1.2.0");
     QTest::newRow("two parts") << QStringLiteral("0.1") << QStringLiteral("版本 0.1.0");
     QTest::newRow("large parts") << QStringLiteral("10.20.300") << QStringLiteral("版本 10.20.300");
-    QTest::newRow("a fourth part dropped") << QStringLiteral("2.0.1.7")
-                                           << QStringLiteral("版本 2.0.1");
+    QTest::newRow("a fourth part dropped")
+        << QStringLiteral("2.0.1.7") << QStringLiteral("版本 2.0.1");
 }
 
 void EditCommandsTest::versionLine()
 {
     QFETCH(QString, version);
-    QTEST(frmAbout::versionLine(version), "expected");
+    QTEST(AboutDialog::versionLine(version), "expected");
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -2,12 +2,14 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+using namespace seqdock;
 
 class ExitCommandTest : public QObject
 {
@@ -22,11 +24,12 @@ void ExitCommandTest::exitKeepsTemp()
     ScriptedPrompter prompter;
     RecordingOpener opener;
     {
-        frmMain w(app.paths(), prompter, opener);
+        MainWindow w(app.paths(), prompter, opener);
         w.startUp({});
         QVERIFY(app.write(QStringLiteral("temp/blastp1.htm"), "<html></html>"));
         w.show();
-        QTimer::singleShot(0, &w, [&w] { w.findChild<QAction *>(QStringLiteral("mnuEndProgram"))->trigger(); });
+        QTimer::singleShot(
+            0, &w, [&w] { w.findChild<QAction *>(QStringLiteral("mnuEndProgram"))->trigger(); });
         QCOMPARE(QCoreApplication::exec(), 0);
     }
     QVERIFY(QFileInfo::exists(app.path(QStringLiteral("temp/blastp1.htm"))));

@@ -5,10 +5,10 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
-#include "ui/common/seqview.h"
+#include "ui/common/sequenceview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,12 +27,14 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-struct Generated
+using namespace seqdock;
+
+namespace
 {
+struct Generated {
     QByteArray file;
     QByteArrayList names;
-    QByteArrayList residues; // as stored: cleaned
+    QByteArrayList residues;  // as stored: cleaned
     QList<qint64> recordEnds; // file offset after each record's last line
 };
 
@@ -92,48 +94,50 @@ private Q_SLOTS:
     void compressedOpensAsPlain();
 
 private:
-    struct Fixture
-    {
+    struct Fixture {
         TestAppFolder app;
         ScriptedPrompter prompter;
         RecordingOpener opener;
-        frmMain w{app.paths(), prompter, opener};
+        MainWindow w{app.paths(), prompter, opener};
     };
-    static QAction *action(frmMain &w, const char *name)
+    static QAction *action(MainWindow &w, const char *name)
     {
         return w.findChild<QAction *>(QLatin1String(name));
     }
     // The end state every command that leaves one current entry must leave.
-    static void verifyCurrentRow(frmMain &w, int row)
+    static void verifyCurrentRow(MainWindow &w, int row)
     {
         QCOMPARE(w.list()->selectedRowsAscending(), QVector<int>{row});
         const qint32 id = w.listModel()->idAt(row);
-        QCOMPARE(w.workspace().CurSeqID(), id);
-        const seq *record = w.workspace().store().GetSeq(id);
+        QCOMPARE(w.workspace().currentId(), id);
+        const SequenceRecord *record = w.workspace().store().find(id);
         QVERIFY(record);
         // The view shows the stored residues themselves, not a copy.
-        QCOMPARE(w.sequenceView()->text().constData(), record->seqSequence.constData());
+        QCOMPARE(w.sequenceView()->text().constData(), record->residues.constData());
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
-                 QString::fromUtf8(record->seqSeqname));
+                 QString::fromUtf8(record->name));
         QCOMPARE(w.statusPanel(1)->text(),
                  QStringLiteral("Total Sequences:%1").arg(w.listModel()->rowCount()));
         QCOMPARE(w.statusPanel(3)->text(),
-                 QStringLiteral("Sequence Length:%1").arg(record->seqSequence.size()));
+                 QStringLiteral("Sequence Length:%1").arg(record->residues.size()));
         QVERIFY(action(w, "mnuSaveSeq")->isEnabled());
         QVERIFY(action(w, "mnuCopy")->isEnabled());
     }
     // The list holds exactly these records of g, in this order, and the store nothing else
     // (once the records of removed entries are released).
-    static void verifyListed(frmMain &w, const Generated &g, const QList<int> &indexes)
+    static void verifyListed(MainWindow &w, const Generated &g, const QList<int> &indexes)
     {
         QCOMPARE(w.listModel()->rowCount(), int(indexes.size()));
         QTRY_VERIFY(!w.workspace().isReleasing());
-        QCOMPARE(w.workspace().store().Count(), qint32(indexes.size()));
+        QCOMPARE(w.workspace().store().count(), qint32(indexes.size()));
         for (int row = 0; row < indexes.size(); ++row) {
-            const seq *record = w.workspace().store().GetSeq(w.listModel()->idAt(row));
+            const SequenceRecord *record = w.workspace().store().find(w.listModel()->idAt(row));
             QVERIFY2(record, qPrintable(QStringLiteral("row %1").arg(row)));
-            if (record->seqSeqname != g.names[indexes[row]] || record->seqSequence != g.residues[indexes[row]])
-                QFAIL(qPrintable(QStringLiteral("row %1 holds %2").arg(row).arg(QString::fromUtf8(record->seqSeqname))));
+            if (record->name != g.names[indexes[row]] ||
+                record->residues != g.residues[indexes[row]])
+                QFAIL(qPrintable(QStringLiteral("row %1 holds %2")
+                                     .arg(row)
+                                     .arg(QString::fromUtf8(record->name))));
         }
     }
 };
@@ -145,13 +149,13 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     Fixture f;
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("many.fa"), g.file));
-    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
     QList<int> all;
     for (int i = 0; i < n; ++i)
         all << i;
     verifyListed(f.w, g, all);
     verifyCurrentRow(f.w, n - 1);
-    QCOMPARE(f.w.workspace().CurSeqID(), qint32(n));
+    QCOMPARE(f.w.workspace().currentId(), qint32(n));
     QVERIFY(f.prompter.messages().isEmpty());
     QVERIFY(!f.w.findChild<QProgressBar *>(QStringLiteral("readProgress"))->isVisible());
 
@@ -175,7 +179,7 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     verifyCurrentRow(f.w, 0);
     verifyListed(f.w, g, kept);
     verifyCurrentRow(f.w, 0);
-    QVERIFY(!f.w.workspace().store().GetSeq(6)); // the sixth record was deleted
+    QVERIFY(!f.w.workspace().store().find(6));             // the sixth record was deleted
     QCOMPARE(f.w.workspace().store().lastId(), qint32(n)); // identifiers are not reused
 
     // "SaveSeqs" writes every entry in list order, selected or not, byte for byte.
@@ -196,7 +200,7 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     // Read back, the saved file gives the same records again.
     Fixture again;
     again.w.startUp({});
-    QCOMPARE(again.w.OpenSeqFile(saved), FastaReader::Status::Ok);
+    QCOMPARE(again.w.openSequenceFile(saved), FastaReader::Status::Ok);
     verifyListed(again.w, g, kept);
     verifyCurrentRow(again.w, int(kept.size()) - 1);
 }
@@ -214,10 +218,12 @@ void LargeFilesTest::refusedRecordSeenInFileOrder()
     qint32 currentAtMessage = -1;
     f.prompter.onPrompt = [&](const ScriptedPrompter::Shown &) {
         rowsAtMessage = f.w.listModel()->rowCount();
-        currentAtMessage = f.w.workspace().CurSeqID();
+        currentAtMessage = f.w.workspace().currentId();
     };
-    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("one bad.fa"))), FastaReader::Status::Ok);
-    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Error! Please check your sequence!")});
+    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("one bad.fa"))),
+             FastaReader::Status::Ok);
+    QCOMPARE(f.prompter.messages(),
+             QStringList{QStringLiteral("Error! Please check your sequence!")});
     QCOMPARE(rowsAtMessage, refused);
     QCOMPARE(currentAtMessage, qint32(refused));
     QList<int> all;
@@ -245,11 +251,11 @@ void LargeFilesTest::oneLongRecord()
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("chrT.fa"), file));
     file = QByteArray();
-    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("chrT.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("chrT.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 1);
     verifyCurrentRow(f.w, 0);
     QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:20000000"));
-    QVERIFY(f.w.workspace().current()->seqSequence == residues);
+    QVERIFY(f.w.workspace().current()->residues == residues);
 
     const QString saved = f.app.path(QStringLiteral("chrT saved.txt"));
     f.prompter.answers.enqueue(saved);
@@ -309,7 +315,7 @@ void LargeFilesTest::cancelKeepsRecordsReadSoFar()
         go = true;
     });
     poll.start();
-    const FastaReader::Status status = f.w.OpenSeqFile(fifo);
+    const FastaReader::Status status = f.w.openSequenceFile(fifo);
     poll.stop();
     go = true;
     writer.join();
@@ -376,7 +382,7 @@ void LargeFilesTest::dropDuringReadIsReadAfterIt()
         go = true;
     });
     poll.start();
-    const FastaReader::Status status = f.w.OpenSeqFile(fifo);
+    const FastaReader::Status status = f.w.openSequenceFile(fifo);
     poll.stop();
     go = true;
     writer.join();
@@ -393,7 +399,6 @@ void LargeFilesTest::dropDuringReadIsReadAfterIt()
     verifyCurrentRow(f.w, 3499);
     QVERIFY(!progress->isVisible());
 }
-
 
 void LargeFilesTest::compressedOpensAsPlain_data()
 {
@@ -412,7 +417,8 @@ void LargeFilesTest::compressedOpensAsPlain()
     QFETCH(bool, damaged);
     const int n = 20000;
     const Generated g = generate(n, 40);
-    QByteArray packed = gzipped(g.file.left(g.file.size() / 3)) + gzipped(g.file.mid(g.file.size() / 3));
+    QByteArray packed =
+        gzipped(g.file.left(g.file.size() / 3)) + gzipped(g.file.mid(g.file.size() / 3));
     if (damaged)
         packed.chop(packed.size() / 4);
     Fixture f;
@@ -428,7 +434,8 @@ void LargeFilesTest::compressedOpensAsPlain()
         } else {
             QMimeData mime;
             mime.setUrls({QUrl::fromLocalFile(path)});
-            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
             QCoreApplication::sendEvent(f.w.list()->viewport(), &enter);
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(f.w.list()->viewport(), &drop);
@@ -480,7 +487,7 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("many.fa"), g.file));
     QVERIFY(f.app.write(QStringLiteral("more.fa"), more.file));
-    QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
     QList<int> kept;
     for (int i = 0; i < n; ++i)
         kept << i;
@@ -514,7 +521,8 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
         action(f.w, "mnuDelete")->trigger();
         kept.removeFirst();
     } else {
-        QCOMPARE(f.w.OpenSeqFile(f.app.path(QStringLiteral("more.fa"))), FastaReader::Status::Ok);
+        QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("more.fa"))),
+                 FastaReader::Status::Ok);
         current = int(kept.size()) + more.names.size() - 1;
     }
     QCOMPARE(f.w.listModel()->rowCount(), then == QLatin1String("read")
@@ -523,10 +531,11 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
     verifyCurrentRow(f.w, current);
     QTRY_VERIFY(!f.w.workspace().isReleasing());
     if (then == QLatin1String("read")) {
-        QCOMPARE(f.w.workspace().store().Count(), qint32(kept.size() + more.names.size()));
+        QCOMPARE(f.w.workspace().store().count(), qint32(kept.size() + more.names.size()));
         for (int i = 0; i < more.names.size(); ++i) {
-            const seq *record = f.w.workspace().store().GetSeq(f.w.listModel()->idAt(int(kept.size()) + i));
-            QVERIFY(record && record->seqSeqname == more.names[i]);
+            const SequenceRecord *record =
+                f.w.workspace().store().find(f.w.listModel()->idAt(int(kept.size()) + i));
+            QVERIFY(record && record->name == more.names[i]);
         }
     } else {
         verifyListed(f.w, g, kept);

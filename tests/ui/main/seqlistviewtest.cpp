@@ -2,20 +2,22 @@
 // clicks, keys, drags and scrolling must still end exactly as in a QListView with uniform
 // item sizes. Both views get the same input over the same entries and are compared after
 // every step.
-#include "ui/main/seqlistview.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 
-namespace {
+using namespace seqdock;
 
-struct Views
+namespace
 {
+
+struct Views {
     QWidget window; // both views in one active window, so that each can have the focus
     QStringListModel model;
     QListView reference{&window};
-    SeqListView list{&window};
+    SequenceListView list{&window};
 
     explicit Views(int rows)
     {
@@ -27,7 +29,8 @@ struct Views
         reference.setUniformItemSizes(true);
         reference.setEditTriggers(QAbstractItemView::NoEditTriggers);
         list.move(200, 0);
-        for (QListView *view : {static_cast<QListView *>(&reference), static_cast<QListView *>(&list)}) {
+        for (QListView *view :
+             {static_cast<QListView *>(&reference), static_cast<QListView *>(&list)}) {
             view->setModel(&model);
             view->resize(161, 280);
         }
@@ -74,12 +77,16 @@ void apply(QListView &view, QStringListModel &model, const QString &step)
     if (what.endsWith(QLatin1String("click"))) {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, mods, centre(w[1].toInt()));
     } else if (what.endsWith(QLatin1String("key"))) {
-        static const QHash<QString, Qt::Key> keys = {
-            {QStringLiteral("Up"), Qt::Key_Up},         {QStringLiteral("Down"), Qt::Key_Down},
-            {QStringLiteral("PageUp"), Qt::Key_PageUp}, {QStringLiteral("PageDown"), Qt::Key_PageDown},
-            {QStringLiteral("Home"), Qt::Key_Home},     {QStringLiteral("End"), Qt::Key_End},
-            {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
-            {QStringLiteral("A"), Qt::Key_A},           {QStringLiteral("Space"), Qt::Key_Space}};
+        static const QHash<QString, Qt::Key> keys = {{QStringLiteral("Up"), Qt::Key_Up},
+                                                     {QStringLiteral("Down"), Qt::Key_Down},
+                                                     {QStringLiteral("PageUp"), Qt::Key_PageUp},
+                                                     {QStringLiteral("PageDown"), Qt::Key_PageDown},
+                                                     {QStringLiteral("Home"), Qt::Key_Home},
+                                                     {QStringLiteral("End"), Qt::Key_End},
+                                                     {QStringLiteral("Left"), Qt::Key_Left},
+                                                     {QStringLiteral("Right"), Qt::Key_Right},
+                                                     {QStringLiteral("A"), Qt::Key_A},
+                                                     {QStringLiteral("Space"), Qt::Key_Space}};
         QTest::keyClick(&view, keys.value(w[1]), mods);
     } else if (what == QLatin1String("scroll")) {
         view.verticalScrollBar()->setValue(w[1].toInt());
@@ -112,11 +119,13 @@ void SeqListViewTest::behavesAsQListView_data()
     QTest::newRow("click, shift-click, ctrl-click")
         << 300 << steps("click 5,shift-click 9,ctrl-click 7,ctrl-click 20,shift-click 2");
     QTest::newRow("arrows and pages")
-        << 300 << steps("key Down,key Down,key PageDown,key PageDown,key Up,key PageUp,"
-                        "key PageUp,key PageUp,key Left,key Right");
+        << 300
+        << steps("key Down,key Down,key PageDown,key PageDown,key Up,key PageUp,"
+                 "key PageUp,key PageUp,key Left,key Right");
     QTest::newRow("ends, with shift")
-        << 300 << steps("click 40,shift-key End,shift-key PageUp,key Home,shift-key PageDown,"
-                        "shift-key Down,ctrl-key Down,ctrl-key Space");
+        << 300
+        << steps("click 40,shift-key End,shift-key PageUp,key Home,shift-key PageDown,"
+                 "shift-key Down,ctrl-key Down,ctrl-key Space");
     QTest::newRow("select all, scrolled")
         << 300 << steps("scroll 120,click 130,ctrl-key A,scroll 299,key End,scroll 0,key PageDown");
     QTest::newRow("drag over entries") << 300 << steps("drag 3 8,drag 12 4,ctrl-click 10");
@@ -139,22 +148,25 @@ void SeqListViewTest::behavesAsQListView()
                 .arg(view.verticalScrollBar()->maximum())
                 .arg(view.verticalScrollBar()->pageStep());
         };
-        const QByteArray at = (after + state(v.list) + QStringLiteral(" against") + state(v.reference)).toUtf8();
+        const QByteArray at =
+            (after + state(v.list) + QStringLiteral(" against") + state(v.reference)).toUtf8();
         QVERIFY2(selectedRows(v.list) == selectedRows(v.reference), at.constData());
         QVERIFY2(v.list.currentIndex() == v.reference.currentIndex(), at.constData());
         QVERIFY2(v.list.verticalScrollBar()->value() == v.reference.verticalScrollBar()->value(),
                  at.constData());
-        QVERIFY2(v.list.verticalScrollBar()->maximum() == v.reference.verticalScrollBar()->maximum(),
+        QVERIFY2(v.list.verticalScrollBar()->maximum() ==
+                     v.reference.verticalScrollBar()->maximum(),
                  at.constData());
-        QVERIFY2(v.list.verticalScrollBar()->pageStep() == v.reference.verticalScrollBar()->pageStep(),
+        QVERIFY2(v.list.verticalScrollBar()->pageStep() ==
+                     v.reference.verticalScrollBar()->pageStep(),
                  at.constData());
         for (int y = 0; y < v.list.viewport()->height(); y += 7) {
             const QPoint p(20, y);
             QVERIFY2(v.list.indexAt(p) == v.reference.indexAt(p), at.constData());
         }
         if (v.reference.currentIndex().isValid())
-            QVERIFY2(v.list.visualRect(v.list.currentIndex())
-                         == v.reference.visualRect(v.reference.currentIndex()),
+            QVERIFY2(v.list.visualRect(v.list.currentIndex()) ==
+                         v.reference.visualRect(v.reference.currentIndex()),
                      at.constData());
     };
     same(QStringLiteral("start"));

@@ -3,9 +3,9 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 // Marker files in the application folder change what the stand-in does: "fail" ends it
 // without a report, "slow" makes it wait until the file is gone (half a minute at most).
@@ -35,8 +38,7 @@ while [ -f slow ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i + 1)); done
 printf '<html>report %s</html>\n' "$out" > "$out"
 )";
 
-struct Fixture
-{
+struct Fixture {
     explicit Fixture(const QStringList &dbFiles = {QStringLiteral("alpha.psq"),
                                                    QStringLiteral("beta.psq")},
                      bool withTool = true)
@@ -50,11 +52,11 @@ struct Fixture
         }
         w.startUp({});
         w.show();
-        w.workspace().AddSeqToList("MVHLTPEEK", "HBB human");
-        w.workspace().AddSeqToList("MVLSPADKT", "HBA human");
+        w.workspace().addSequence("MVHLTPEEK", "HBB human");
+        w.workspace().addSequence("MVLSPADKT", "HBA human");
     }
 
-    template<typename T> T *child(const char *name)
+    template <typename T> T *child(const char *name)
     {
         return w.findChild<T *>(QLatin1String(name));
     }
@@ -86,7 +88,7 @@ struct Fixture
     TestAppFolder app;
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w{app.paths(), prompter, opener};
+    MainWindow w{app.paths(), prompter, opener};
 };
 
 // Chooses an entry the way a user does: from the box's list.
@@ -235,7 +237,7 @@ void SingleSearchTest::noDatabase()
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Please select database!")});
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::None);
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
-    QVERIFY(f.w.ProgramArg.isEmpty());
+    QVERIFY(f.w.m_programArg.isEmpty());
     QVERIFY(f.opener.opened.isEmpty());
 }
 
@@ -261,8 +263,8 @@ void SingleSearchTest::barValuesReachTool()
              QByteArray(">HBB human\r\nMVHLTPEEK\r\n"));
     QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp1.htm"))});
     QVERIFY(TestAppFolder::read(f.opener.openedFiles().first()).contains("report"));
-    QCOMPARE(f.w.ProgramArg, QStringLiteral(" -p blastp"));
-    QCOMPARE(f.w.SearchArgs,
+    QCOMPARE(f.w.m_programArg, QStringLiteral(" -p blastp"));
+    QCOMPARE(f.w.m_searchArgs,
              QStringLiteral(" -d data/db/%1 -M PAM30 -e 10 -o x -F T -T T").arg(db));
     QVERIFY(f.prompter.shown.isEmpty());
 }
@@ -347,8 +349,7 @@ void SingleSearchTest::windowWorksDuringSearch()
 {
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("slow"), {}));
-    struct PaintCounter : QObject
-    {
+    struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject *, QEvent *event) override
         {
@@ -365,8 +366,8 @@ void SingleSearchTest::windowWorksDuringSearch()
             f.w.installEventFilter(&counter);
             f.w.update();
             QTest::keyClick(&f.w, Qt::Key_C, Qt::ControlModifier); // "CopySeq"
-        } else if (step == 1 && counter.paints > 0
-                   && QGuiApplication::clipboard()->text().contains(u"MVLSPADKT")) {
+        } else if (step == 1 && counter.paints > 0 &&
+                   QGuiApplication::clipboard()->text().contains(u"MVLSPADKT")) {
             step = 2;
             QFile::remove(f.app.path(QStringLiteral("slow")));
         }
@@ -381,8 +382,8 @@ void SingleSearchTest::windowWorksDuringSearch()
 void SingleSearchTest::afterDeletionUsesOwnRecord()
 {
     Fixture f;
-    f.w.workspace().AddSeqToList("MKTAYIAKQR", "third one");
-    f.w.RemoveSeqAt(0);
+    f.w.workspace().addSequence("MKTAYIAKQR", "third one");
+    f.w.removeSequenceAt(0);
     f.selectRow(1);
     f.clickBlast();
     QCOMPARE(f.toolArgs().mid(2, 2),
@@ -417,10 +418,10 @@ void SingleSearchTest::realSearch()
     QFETCH(QByteArrayList, expected);
     TestAppFolder app(true);
     QVERIFY(app.write(QStringLiteral("data/db/globins.fa"),
-                      TestAppFolder::read(QStringLiteral(
-                          "/usr/share/doc/hmmer/examples/tutorial/globins45.fa"))));
+                      TestAppFolder::read(
+                          QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa"))));
     QProcess makedb;
-    makedb.setWorkingDirectory(app.paths().DBPath);
+    makedb.setWorkingDirectory(app.paths().dbPath);
     makedb.start(QStringLiteral("makeblastdb"),
                  {QStringLiteral("-in"), QStringLiteral("globins.fa"), QStringLiteral("-dbtype"),
                   QStringLiteral("prot"), QStringLiteral("-out"), QStringLiteral("globins")});
@@ -428,7 +429,7 @@ void SingleSearchTest::realSearch()
              makedb.readAllStandardError().constData());
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
     w.show();
     QCOMPARE(w.currentDatabase(), QStringLiteral("globins"));

@@ -3,13 +3,15 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistview.h"
 #include "web/webforms.h"
 
 #include <QAction>
 #include <QFile>
 #include <QTest>
+
+using namespace seqdock;
 
 namespace
 {
@@ -21,21 +23,21 @@ struct Window {
     TestAppFolder app;
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w{app.paths(), prompter, opener};
+    MainWindow w{app.paths(), prompter, opener};
 
     Window()
     {
         for (int i = 0; i < webFormCount; ++i)
             app.write(QStringLiteral("data/") + webFormFile(i), kPage);
         w.startUp({});
-        w.workspace().AddSeqToList("mkv", "abc");
-        w.workspace().AddSeqToList("acgt", "second one");
-        w.workspace().AddSeqToList("wwy", "third");
+        w.workspace().addSequence("mkv", "abc");
+        w.workspace().addSequence("acgt", "second one");
+        w.workspace().addSequence("wwy", "third");
     }
     void trigger(const char *name) { w.findChild<QAction *>(QLatin1String(name))->trigger(); }
     void select(const QList<int> &rows)
     {
-        auto *list = w.findChild<SeqListView *>(QStringLiteral("lstSeqs"));
+        auto *list = w.findChild<SequenceListView *>(QStringLiteral("lstSeqs"));
         list->clearSelection();
         for (int row : rows)
             list->selectionModel()->select(list->model()->index(row, 0),

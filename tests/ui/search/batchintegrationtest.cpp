@@ -2,24 +2,27 @@
 // selected sequences and for a folder of files, and leaves one real report per query.
 #include "recordingopener.h"
 #include "scriptedprompter.h"
-#include "testappfolder.h"
 #include "search/queryfile.h"
-#include "ui/search/frmbatch.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "testappfolder.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/search/batchsearchdialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
 
@@ -71,7 +74,7 @@ void BatchIntegrationTest::initTestCase()
 
 void BatchIntegrationTest::buildDatabase(TestAppFolder &app)
 {
-    QVERIFY(QDir().mkpath(app.paths().DBPath));
+    QVERIFY(QDir().mkpath(app.paths().dbPath));
     QVERIFY(QFile::copy(kGlobins, app.path(QStringLiteral("data/db/globins.fa"))));
     QProcess make;
     make.setWorkingDirectory(app.paths().appDir);
@@ -89,21 +92,22 @@ void BatchIntegrationTest::selectedSequences()
     buildDatabase(app);
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.OpenSeqFile(kGlobins), FastaReader::Status::Ok);
-    w.workspace().AddSeqToList("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLL", "sp/unsafe");
+    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
+    w.workspace().addSequence("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLL", "sp/unsafe");
     w.list()->clearSelection();
     const int unsafeRow = w.listModel()->rowCount() - 1;
     for (int row : {unsafeRow, 7, 0})
         w.list()->selectionModel()->select(w.listModel()->index(row), QItemSelectionModel::Select);
     const QString out = app.path(QStringLiteral("batch out"));
 
-    frmBatch dlg(w.context(), w, settings, &w);
+    BatchSearchDialog dlg(w.context(), w, settings, &w);
     dlg.show();
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     prompter.answers.enqueue(true); // create the destination
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
 
     QCOMPARE(prompter.messages(),
              (QStringList{QStringLiteral("Destination folder doesn't exist,create it?"),
@@ -129,18 +133,20 @@ void BatchIntegrationTest::filesInFolder()
         QVERIFY(app.write(QStringLiteral("my seqs/") + QString::fromUtf8(file), hbb));
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
     const QString out = app.path(QStringLiteral("batch out"));
     QVERIFY(QDir().mkpath(out));
 
-    frmBatch dlg(w.context(), w, settings, &w);
+    BatchSearchDialog dlg(w.context(), w, settings, &w);
     dlg.show();
-    auto *optInfolder = dlg.findChild<QRadioButton *>(QStringLiteral("optInfolder"));
-    QTest::mouseClick(optInfolder, Qt::LeftButton, {}, QPoint(6, optInfolder->height() / 2));
-    dlg.findChild<QLineEdit *>(QStringLiteral("txtSource"))->setText(app.path(QStringLiteral("my seqs")));
+    auto *inFolderOption = dlg.findChild<QRadioButton *>(QStringLiteral("optInfolder"));
+    QTest::mouseClick(inFolderOption, Qt::LeftButton, {}, QPoint(6, inFolderOption->height() / 2));
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtSource"))
+        ->setText(app.path(QStringLiteral("my seqs")));
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
 
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
     QCOMPARE(files(out), (QStringList{QStringLiteral("gene 1.htm"), QStringLiteral("x.htm")}));
@@ -154,23 +160,24 @@ void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
     buildDatabase(app);
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.OpenSeqFile(kHbb), FastaReader::Status::Ok);
-    w.workspace().AddSeqToList("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYF", "second");
+    QCOMPARE(w.openSequenceFile(kHbb), FastaReader::Status::Ok);
+    w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYF", "second");
     w.list()->selectAll();
     const QString out = app.path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
 
     BatchSettings noDatabase = settings;
     noDatabase.database.clear();
-    frmBatch dlg(w.context(), w, noDatabase, &w);
+    BatchSearchDialog dlg(w.context(), w, noDatabase, &w);
     dlg.show();
     QStringList notes;
-    QObject::connect(&dlg, &frmBatch::noteChanged, &dlg,
+    QObject::connect(&dlg, &BatchSearchDialog::noteChanged, &dlg,
                      [&notes](const QString &text) { notes.append(text); });
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
 
     // Both ran against "data/db/" and failed: the tool's pages say why, and the count says so.
     QCOMPARE(notes.first(), QStringLiteral("Working..."));
@@ -199,17 +206,17 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     QFETCH(bool, filter);
     TestAppFolder app(true);
     buildDatabase(app);
-    QVERIFY(app.write(QStringLiteral("data/seqdock.ini"),
-                      "[Batch]\nCores=" + cores.toUtf8() + "\n"));
+    QVERIFY(
+        app.write(QStringLiteral("data/seqdock.ini"), "[Batch]\nCores=" + cores.toUtf8() + "\n"));
     ScriptedPrompter prompter;
     RecordingOpener opener;
-    frmMain w(app.paths(), prompter, opener);
+    MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.OpenSeqFile(kGlobins), FastaReader::Status::Ok);
+    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
     // Beside the 45 globins: a query BLAST+ computes no statistics for, and one that shares
     // its report name with a globin, so the later one's report must stay.
-    w.workspace().AddSeqToList("WWWWWWWWWWPPPPPPPPPPWWWWWWWWWW", "low complexity");
-    w.workspace().AddSeqToList("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLS", "MYG_HORSE");
+    w.workspace().addSequence("WWWWWWWWWWPPPPPPPPPPWWWWWWWWWW", "low complexity");
+    w.workspace().addSequence("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLS", "MYG_HORSE");
     w.list()->selectAll();
     BatchSettings batch = settings;
     batch.filter = filter;
@@ -217,12 +224,13 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     // One at a time, as the batch ran before: bin/blastall per query into its report.
     const QString out = app.path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
-    const SeqListModel *model = w.listModel();
+    const SequenceListModel *model = w.listModel();
     QHash<QString, QByteArray> alone;
     for (int row = 0; row < model->rowCount(); ++row) {
         const qint32 id = model->idAt(row);
-        const QString report = batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
-        QVERIFY(WriteQueryFile(w.workspace().store(), app.paths(), id));
+        const QString report =
+            batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
+        QVERIFY(writeQueryFile(w.workspace().store(), app.paths(), id));
         QProcess one;
         one.setWorkingDirectory(app.paths().appDir);
         const ToolCommand line = batchSeqCommand(batch, id, report);
@@ -234,10 +242,11 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     }
     QCOMPARE(alone.size(), 46);
 
-    frmBatch dlg(w.context(), w, batch, &w);
+    BatchSearchDialog dlg(w.context(), w, batch, &w);
     dlg.show();
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
     QCOMPARE(files(out).size(), 46);
     // The same text, hits and alignments; only the thread count each search used differs.
@@ -245,13 +254,13 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     for (auto it = alone.cbegin(); it != alone.cend(); ++it) {
         const QString concurrent = QString::fromUtf8(TestAppFolder::read(it.key()));
         QVERIFY2(concurrent.contains(QStringLiteral("-num_threads 1\n")), qPrintable(it.key()));
-        QVERIFY2(QString(concurrent).replace(threads, QStringLiteral("-num_threads N"))
-                     == QString::fromUtf8(it.value()).replace(threads, QStringLiteral("-num_threads N")),
-                 qPrintable(it.key()));
+        QVERIFY2(
+            QString(concurrent).replace(threads, QStringLiteral("-num_threads N")) ==
+                QString::fromUtf8(it.value()).replace(threads, QStringLiteral("-num_threads N")),
+            qPrintable(it.key()));
     }
     QVERIFY(TestAppFolder::read(out + QStringLiteral("/MYG_HORSE.htm")).contains("Length=49"));
 }
 
 QTEST_MAIN(BatchIntegrationTest)
 #include "batchintegrationtest.moc"
-

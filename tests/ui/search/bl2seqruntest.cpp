@@ -3,10 +3,10 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "ui/search/frmbl2seq.h"
-#include "ui/main/frmmain.h"
-#include "ui/main/seqlistmodel.h"
-#include "ui/main/seqlistview.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/search/twosequencedialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,7 +15,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+using namespace seqdock;
+
+namespace
+{
 
 const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
 const QString kEmboss = QStringLiteral("/usr/share/EMBOSS/test/data/");
@@ -24,7 +27,8 @@ const QString kEmboss = QStringLiteral("/usr/share/EMBOSS/test/data/");
 // the residues of seq between its coordinates, gaps aside. Returns how many lines it checked.
 int checkAlignmentLines(const QString &report, const QString &kind, const QByteArray &seq)
 {
-    const QRegularExpression line(u'^' + kind + QStringLiteral(R"(\s+(\d+)\s+([A-Z*-]+)\s+(\d+)\s*$)"),
+    const QRegularExpression line(u'^' + kind +
+                                      QStringLiteral(R"(\s+(\d+)\s+([A-Z*-]+)\s+(\d+)\s*$)"),
                                   QRegularExpression::MultilineOption);
     int checked = 0;
     for (const QRegularExpressionMatch &m : line.globalMatch(report)) {
@@ -44,7 +48,7 @@ int checkAlignmentLines(const QString &report, const QString &kind, const QByteA
 }
 
 // The first list row whose shown name starts with name, -1 when none does.
-int rowNamed(const SeqListModel &model, const QString &name)
+int rowNamed(const SequenceListModel &model, const QString &name)
 {
     for (int row = 0; row < model.rowCount(); ++row)
         if (model.data(model.index(row), Qt::DisplayRole).toString().startsWith(name))
@@ -64,13 +68,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("queryName");
         QTest::addColumn<QString>("subjectName");
-        QTest::newRow("blastp, two myoglobins") << 0 << QStringList{kGlobins}
-                                                << QStringLiteral("MYG_ESCGI") << QStringLiteral("MYG_HORSE");
+        QTest::newRow("blastp, two myoglobins")
+            << 0 << QStringList{kGlobins} << QStringLiteral("MYG_ESCGI")
+            << QStringLiteral("MYG_HORSE");
         QTest::newRow("blastn, two tropomyosin fusion mRNAs")
             << 1 << QStringList{kEmboss + QStringLiteral("tropomyosin.fasta")}
             << QStringLiteral("embl:AF186109") << QStringLiteral("embl:AF186110");
         QTest::newRow("blastx, a gene against its protein")
-            << 2 << QStringList{kEmboss + QStringLiteral("paamir.fasta"), kEmboss + QStringLiteral("paamir.pep")}
+            << 2
+            << QStringList{kEmboss + QStringLiteral("paamir.fasta"),
+                           kEmboss + QStringLiteral("paamir.pep")}
             << QStringLiteral("X13776") << QStringLiteral("PAAMIR_1");
     }
     void compareTwoSequences()
@@ -80,7 +87,8 @@ private Q_SLOTS:
         QFETCH(QString, queryName);
         QFETCH(QString, subjectName);
         for (const QString &file : files)
-            QVERIFY2(QFile::exists(file), qPrintable(file + QStringLiteral(" (sample data missing)")));
+            QVERIFY2(QFile::exists(file),
+                     qPrintable(file + QStringLiteral(" (sample data missing)")));
 
         TestAppFolder app(true);
         QVERIFY2(QFile::exists(app.path(QStringLiteral("bin/bl2seq"))), "bin/bl2seq not built");
@@ -88,10 +96,10 @@ private Q_SLOTS:
                             app.path(QStringLiteral("data/bl2seq.dftpara"))));
         ScriptedPrompter prompter;
         RecordingOpener opener;
-        frmMain w(app.paths(), prompter, opener);
+        MainWindow w(app.paths(), prompter, opener);
         w.startUp({});
         for (const QString &file : files)
-            w.OpenSeqFile(file);
+            w.openSequenceFile(file);
         const int rowA = rowNamed(*w.listModel(), queryName);
         const int rowB = rowNamed(*w.listModel(), subjectName);
         QVERIFY(rowA >= 0 && rowB > rowA);
@@ -103,33 +111,37 @@ private Q_SLOTS:
         const qint32 idB = w.listModel()->idAt(rowB);
 
         // A first opening starts from the shipped default set; only the program is chosen.
-        frmBl2seq d(w.context(), w, &w);
+        TwoSequenceDialog d(w.context(), w, &w);
         d.show();
         d.findChild<QComboBox *>(QStringLiteral("cmbP"))->setCurrentIndex(program);
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(started.size(), 1);
-        QCOMPARE(started[0][0].toString(),
-                 QStringLiteral("bin/bl2seq -i temp/%1.ts -j temp/%2.ts -p %3 -M BLOSUM62 -G 0 -W 0 "
-                                "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl%1_%2.htm -T T")
-                     .arg(idA)
-                     .arg(idB)
-                     .arg(bl2seqPrograms().at(program)));
+        QCOMPARE(
+            started[0][0].toString(),
+            QStringLiteral("bin/bl2seq -i temp/%1.ts -j temp/%2.ts -p %3 -M BLOSUM62 -G 0 -W 0 "
+                           "-d 0 -e 10.0 -X 0 -E 0 -q -3 -r 1 -F F -g T -o temp/bl%1_%2.htm -T T")
+                .arg(idA)
+                .arg(idB)
+                .arg(bl2seqPrograms().at(program)));
 
-        const QString reportPath =
-            app.path(QStringLiteral("temp/bl%1_%2.htm").arg(idA).arg(idB));
+        const QString reportPath = app.path(QStringLiteral("temp/bl%1_%2.htm").arg(idA).arg(idB));
         QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(reportPath)});
         QCOMPARE(w.runner().lastExitCode(), 0);
         const QString report = QString::fromLocal8Bit(TestAppFolder::read(reportPath));
-        QVERIFY2(report.contains(QStringLiteral("Query=</b> ") + queryName), qPrintable(report.left(2000)));
-        QVERIFY2(report.contains(QStringLiteral("</a> ") + subjectName), qPrintable(report.left(2000)));
+        QVERIFY2(report.contains(QStringLiteral("Query=</b> ") + queryName),
+                 qPrintable(report.left(2000)));
+        QVERIFY2(report.contains(QStringLiteral("</a> ") + subjectName),
+                 qPrintable(report.left(2000)));
         QVERIFY(report.contains(QStringLiteral("Identities = ")));
 
-        const seqs &store = w.workspace().store();
-        QVERIFY(checkAlignmentLines(report, QStringLiteral("Sbjct"), store.GetSeq(idB)->seqSequence) > 0);
+        const SequenceStore &store = w.workspace().store();
+        QVERIFY(checkAlignmentLines(report, QStringLiteral("Sbjct"), store.find(idB)->residues) >
+                0);
         if (program != 2) // blastx shows the query translated
-            QVERIFY(checkAlignmentLines(report, QStringLiteral("Query"), store.GetSeq(idA)->seqSequence) > 0);
+            QVERIFY(checkAlignmentLines(report, QStringLiteral("Query"),
+                                        store.find(idA)->residues) > 0);
     }
 
     // The legacy tools got one command line, where blanks around a number only separated
@@ -142,9 +154,9 @@ private Q_SLOTS:
                           "\r\n0\r\n1\r\n"));
         ScriptedPrompter prompter;
         RecordingOpener opener;
-        frmMain w(app.paths(), prompter, opener);
+        MainWindow w(app.paths(), prompter, opener);
         w.startUp({});
-        w.OpenSeqFile(kGlobins);
+        w.openSequenceFile(kGlobins);
         const int rowA = rowNamed(*w.listModel(), QStringLiteral("MYG_ESCGI"));
         const int rowB = rowNamed(*w.listModel(), QStringLiteral("MYG_HORSE"));
         QVERIFY(rowA >= 0 && rowB > rowA);
@@ -155,7 +167,7 @@ private Q_SLOTS:
         const qint32 idA = w.listModel()->idAt(rowA);
         const qint32 idB = w.listModel()->idAt(rowB);
 
-        frmBl2seq d(w.context(), w, &w);
+        TwoSequenceDialog d(w.context(), w, &w);
         d.show();
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);

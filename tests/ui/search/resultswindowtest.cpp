@@ -1,10 +1,10 @@
 // The results window offscreen after real searches (bin/blastall, bin/bl2seq and
 // bin/hmmsearch.sh over BLAST+ and HMMER on the tutorial globins).
+#include "ui/search/resultswindow.h"
 #include "../hardening/searchfixture.h"
 #include "search/blastresult.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultshistorydialog.h"
-#include "ui/search/resultswindow.h"
 
 #include <QAction>
 #include <QStandardPaths>
@@ -18,9 +18,12 @@
 #include <QSpinBox>
 #include <QTableView>
 
+using namespace seqdock;
+
 using seqdock::ui::ResultsWindow;
 
-namespace {
+namespace
+{
 
 ResultsWindow *resultsOf(QWidget &main)
 {
@@ -178,12 +181,14 @@ void ResultsWindowTest::addToListTakesSelectedInTableOrder()
     const QStringList ids = column(m_window, 1);
     selectRows(m_window, {4, 1, 2});
     const qsizetype before = m_f->w.listModel()->rowCount();
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
+                      Qt::LeftButton);
     QCOMPARE(m_f->prompter.messages(), QStringList());
     QCOMPARE(m_f->w.listModel()->rowCount(), before + 3);
     QStringList added;
     for (qsizetype r = before; r < before + 3; ++r)
-        added << m_f->w.listModel()->index(int(r)).data().toString().section(QLatin1Char(' '), 0, 0);
+        added << m_f->w.listModel()->index(int(r)).data().toString().section(QLatin1Char(' '), 0,
+                                                                             0);
     QCOMPARE(added, (QStringList{ids.at(1), ids.at(2), ids.at(4)}));
     table(m_window)->sortByColumn(0, Qt::AscendingOrder);
 }
@@ -193,15 +198,17 @@ void ResultsWindowTest::failedFetchChangesNothing()
     // The database's files are gone: the fetch fails and the list stays as it was.
     QTemporaryDir aside;
     QStringList moved;
-    for (const QString &name : QDir(m_f->app.paths().DBPath).entryList({QStringLiteral("globins.p*")})) {
-        QVERIFY(QFile::rename(m_f->app.paths().DBPath + name, aside.filePath(name)));
+    for (const QString &name :
+         QDir(m_f->app.paths().dbPath).entryList({QStringLiteral("globins.p*")})) {
+        QVERIFY(QFile::rename(m_f->app.paths().dbPath + name, aside.filePath(name)));
         moved << name;
     }
     selectRows(m_window, {0, 1});
     const qsizetype before = m_f->w.listModel()->rowCount();
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
+                      Qt::LeftButton);
     for (const QString &name : moved)
-        QVERIFY(QFile::rename(aside.filePath(name), m_f->app.paths().DBPath + name));
+        QVERIFY(QFile::rename(aside.filePath(name), m_f->app.paths().dbPath + name));
     QCOMPARE(m_f->w.listModel()->rowCount(), before);
     QCOMPARE(m_f->prompter.messages().size(), 1);
     QVERIFY2(m_f->prompter.messages().first().contains(QStringLiteral("could not be fetched")),
@@ -215,14 +222,17 @@ void ResultsWindowTest::saveTableAndCopy()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hits.tsv"));
     m_f->prompter.answers.enqueue(path);
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveTable")), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveTable")),
+                      Qt::LeftButton);
     const QStringList lines =
         QString::fromUtf8(TestAppFolder::read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines.first(), seqdock::search::tableHeader());
-    QVERIFY(lines.at(1).startsWith(QStringLiteral("HBB_HUMAN\t") + column(m_window, 1).at(0) + u'\t'));
+    QVERIFY(
+        lines.at(1).startsWith(QStringLiteral("HBB_HUMAN\t") + column(m_window, 1).at(0) + u'\t'));
     QCOMPARE(lines.at(1).split(QLatin1Char('\t')).size(), 13);
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdCopy")),
+                      Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
 }
 
@@ -232,18 +242,24 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
     const QString id = column(m_window, 1).at(1);
     QTemporaryDir dir;
     const QString whole = dir.filePath(QStringLiteral("whole.fa"));
-    m_f->prompter.answers.enqueue(QStringList{whole, QStringLiteral("Whole sequences (*.fa *.fasta)")});
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")), Qt::LeftButton);
+    m_f->prompter.answers.enqueue(
+        QStringList{whole, QStringLiteral("Whole sequences (*.fa *.fasta)")});
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
+                      Qt::LeftButton);
     const QList<QByteArray> wholeLines = TestAppFolder::read(whole).split('\n');
     QVERIFY2(wholeLines.first().startsWith(">" + id.toUtf8()), wholeLines.first().constData());
-    const QByteArray sequence = TestAppFolder::read(whole).mid(wholeLines.first().size() + 1).replace("\n", "");
+    const QByteArray sequence =
+        TestAppFolder::read(whole).mid(wholeLines.first().size() + 1).replace("\n", "");
 
     const QString region = dir.filePath(QStringLiteral("region.fa"));
     m_window->findChild<QSpinBox *>(QStringLiteral("spnFlank"))->setValue(5);
-    m_f->prompter.answers.enqueue(QStringList{region, QStringLiteral("Aligned region (*.fa *.fasta)")});
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")), Qt::LeftButton);
+    m_f->prompter.answers.enqueue(
+        QStringList{region, QStringLiteral("Aligned region (*.fa *.fasta)")});
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
+                      Qt::LeftButton);
     const QList<QByteArray> lines = TestAppFolder::read(region).split('\n');
-    const QRegularExpression title(QStringLiteral("^>%1:(\\d+)-(\\d+)$").arg(QRegularExpression::escape(id)));
+    const QRegularExpression title(
+        QStringLiteral("^>%1:(\\d+)-(\\d+)$").arg(QRegularExpression::escape(id)));
     const QRegularExpressionMatch m = title.match(QString::fromUtf8(lines.first()));
     QVERIFY2(m.hasMatch(), lines.first().constData());
     const int from = m.captured(1).toInt();
@@ -258,7 +274,8 @@ void ResultsWindowTest::overviewClickSelectsHit()
 {
     auto *overview = m_window->findChild<seqdock::ui::HitOverview *>();
     QVERIFY(overview);
-    const int y = seqdock::ui::HitOverview::kHeaderHeight + 3 * seqdock::ui::HitOverview::kRowHeight + 2;
+    const int y =
+        seqdock::ui::HitOverview::kHeaderHeight + 3 * seqdock::ui::HitOverview::kRowHeight + 2;
     QCOMPARE(overview->rowAt(y), 3);
     QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(overview->width() / 2, y));
     QCOMPARE(m_window->selectedRows(), QList<int>{3});
@@ -272,7 +289,8 @@ void ResultsWindowTest::damagedResultSaysSoAndPageStillOpens()
     QVERIFY(m_f->app.write(QStringLiteral("temp/blastp1.json"), text.left(text.size() / 2)));
     m_f->prompter.shown.clear();
     const qsizetype windows = m_f->w.findChildren<ResultsWindow *>().size();
-    QVERIFY(!ResultsWindow::showFiles(m_f->w.context(), m_f->w.workspace(), json, page, QString(), &m_f->w));
+    QVERIFY(!ResultsWindow::showFiles(m_f->w.context(), m_f->w.workspace(), json, page, QString(),
+                                      &m_f->w));
     QCOMPARE(m_f->w.findChildren<ResultsWindow *>().size(), windows);
     QCOMPARE(m_f->prompter.messages().size(), 1);
     QVERIFY(m_f->prompter.messages().first().contains(QStringLiteral("damaged or incomplete")));
@@ -287,7 +305,8 @@ void ResultsWindowTest::pageTurnedOff()
         delete w;
     search();
     QCOMPARE(m_f->opener.opened.size(), pages);
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdOpenPage")), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdOpenPage")),
+                      Qt::LeftButton);
     QCOMPARE(m_f->opener.opened.size(), pages + 1);
     QVERIFY(m_f->opener.opened.last().toLocalFile().endsWith(QStringLiteral("temp/blastp1.htm")));
     QVERIFY(QFile::remove(m_f->app.path(QStringLiteral("data/seqdock.ini"))));
@@ -318,7 +337,8 @@ void ResultsWindowTest::historyReopensSearches()
 void ResultsWindowTest::hmmSearchShowsTargets()
 {
     const QString profile = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm");
-    if (!QFile::exists(profile) || QStandardPaths::findExecutable(QStringLiteral("hmmsearch")).isEmpty())
+    if (!QFile::exists(profile) ||
+        QStandardPaths::findExecutable(QStringLiteral("hmmsearch")).isEmpty())
         QSKIP("HMMER is not installed (Debian packages hmmer, hmmer-examples)");
     for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
         delete w;
@@ -326,7 +346,8 @@ void ResultsWindowTest::hmmSearchShowsTargets()
     QWidget *dialog = m_f->w.findChild<QWidget *>(QStringLiteral("frmHmmSearch"));
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))->setText(profile);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")),
+                      Qt::LeftButton);
     QTRY_VERIFY(resultsOf(m_f->w) != nullptr);
     ResultsWindow *w = resultsOf(m_f->w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Results - globins4"));
