@@ -102,7 +102,7 @@ void apply(QListView &view, QStringListModel &model, const QString &step)
 
 } // namespace
 
-class SeqListViewTest : public QObject
+class SequenceListViewTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void removalKeepsGeometry();
 };
 
-void SeqListViewTest::behavesAsQListView_data()
+void SequenceListViewTest::behavesAsQListView_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("steps");
@@ -134,7 +134,7 @@ void SeqListViewTest::behavesAsQListView_data()
     QTest::newRow("empty") << 0 << steps("key Down,key End,scroll 3");
 }
 
-void SeqListViewTest::behavesAsQListView()
+void SequenceListViewTest::behavesAsQListView()
 {
     QFETCH(int, rows);
     QFETCH(QStringList, steps);
@@ -177,7 +177,7 @@ void SeqListViewTest::behavesAsQListView()
     }
 }
 
-void SeqListViewTest::removalKeepsGeometry()
+void SequenceListViewTest::removalKeepsGeometry()
 {
     // Rows removed and inserted through the model: the scroll range and the entries under
     // the pointer follow at once, as in QListView after its layout.
@@ -193,5 +193,5 @@ void SeqListViewTest::removalKeepsGeometry()
         QCOMPARE(v.list.indexAt(QPoint(10, y)), v.reference.indexAt(QPoint(10, y)));
 }
 
-QTEST_MAIN(SeqListViewTest)
-#include "seqlistviewtest.moc"
+QTEST_MAIN(SequenceListViewTest)
+#include "sequencelistviewtest.moc"
