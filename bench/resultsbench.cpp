@@ -1,9 +1,8 @@
 // The results window at scale: a BLAST+ JSON result of 5,000 hits and 20,000 HSPs opened in
 // the window, sorted, and 1,000 hits fetched into the list against blastdbcmd alone.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/resultsbench [RUNS]
-#include "app/opener.h"
 #include "ui/common/appcontext.h"
-#include "ui/common/prompter.h"
+#include "ui/common/unattended.h"
 #include "ui/search/resultswindow.h"
 #include "workspace/workspace.h"
 
@@ -28,34 +27,14 @@ using namespace seqdock;
 namespace
 {
 
-class SilentPrompter : public Prompter
+// Says on stderr what a message box would have shown.
+class PrintingPrompter : public SilentPrompter
 {
 public:
     void message(QWidget *, const QString &text, Icon) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
-    bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &,
-                                 const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString selectFolder(QWidget *) override { return {}; }
-};
-
-class NoOpener : public Opener
-{
-public:
-    bool open(const QUrl &) override { return true; }
 };
 
 QString residues(QRandomGenerator &random, int length)
@@ -137,7 +116,7 @@ int main(int argc, char **argv)
     QDir().mkpath(appDir + QStringLiteral("/bin"));
     QFile::link(QStringLiteral(SEQDOCK_APP_DIR "/bin/fastacmd"),
                 appDir + QStringLiteral("/bin/fastacmd"));
-    SilentPrompter prompter;
+    PrintingPrompter prompter;
     NoOpener opener;
     AppContext context(AppPaths::forAppDir(appDir), prompter, opener);
     Workspace workspace;

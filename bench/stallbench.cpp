@@ -5,8 +5,7 @@
 // machine, and the most processor time the main thread spent in any one gap); and from
 // outside, by a second process that pings the window's event loop over a
 // socket every millisecond and takes the longest wait for an answer.
-#include "app/opener.h"
-#include "ui/common/prompter.h"
+#include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
@@ -171,33 +170,6 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
-class QuietPrompter : public Prompter
-{
-public:
-    void message(QWidget *, const QString &, Icon) override {}
-    bool question(QWidget *, const QString &, Icon) override { return false; }
-    std::optional<QString> input(QWidget *, const QString &, const QString &,
-                                 const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString selectFolder(QWidget *) override { return {}; }
-};
-
-class NoOpener : public Opener
-{
-public:
-    bool open(const QUrl &) override { return true; }
-};
-
 void settle(int ms)
 {
     QElapsedTimer t;
@@ -236,7 +208,7 @@ struct Probes {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     const AppPaths paths = AppPaths::forAppDir(dir.path());
-    QuietPrompter prompter;
+    SilentPrompter prompter;
     NoOpener opener;
     MainWindow w(paths, prompter, opener);
     w.startUp({});
