@@ -4,6 +4,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "testworkbench.h"
 #include "ui/main/mainwindow.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 
 using namespace seqdock;
 
@@ -35,16 +37,24 @@ exit 0
 )";
 
 struct Fixture {
-    TestAppFolder app;
-    ScriptedPrompter prompter;
-    RecordingOpener opener;
-    MainWindow main{app.paths(), prompter, opener};
+    TestDesk desk;
+    TestAppFolder &app = desk.app;
+    ScriptedPrompter &prompter = desk.prompter;
+    RecordingOpener &opener = desk.opener;
+    /// Only for the main-window tests: a main window of the same run, which lists the
+    /// databases in its search bar.
+    std::unique_ptr<MainWindow> main;
 
     explicit Fixture(const QStringList &dbFiles = {})
     {
         for (const QString &f : dbFiles)
             app.write(QStringLiteral("data/db/") + f, f.toUtf8());
-        main.startUp({});
+        desk.startUp();
+    }
+    void openMainWindow()
+    {
+        main = std::make_unique<MainWindow>(desk.context);
+        main->startUp({});
     }
     QString db(const QString &file) const { return app.paths().dbPath + file; }
     void installFormatdb()
@@ -65,7 +75,7 @@ struct Fixture {
     }
     QStringList mainDatabases() const
     {
-        auto *box = main.findChild<QComboBox *>(QStringLiteral("cmbBlast_d"));
+        auto *box = main->findChild<QComboBox *>(QStringLiteral("cmbBlast_d"));
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items << box->itemText(i);
@@ -73,7 +83,7 @@ struct Fixture {
     }
     void setProgram(const QString &text)
     {
-        main.findChild<QComboBox *>(QStringLiteral("cmbBlast_p"))->setEditText(text);
+        main->findChild<QComboBox *>(QStringLiteral("cmbBlast_p"))->setEditText(text);
     }
 };
 
@@ -114,23 +124,23 @@ private Q_SLOTS:
     void buildRefusals_data();
     void buildRefusals();
     void overwriteQuestion();
-    void buildRuns_data();
-    void buildRuns();
+    void mainWindowBuildRuns_data();
+    void mainWindowBuildRuns();
     void failedBuildKeepsEarlierDatabase();
     void copyFailureRunsNoTool();
-    void renameByDoubleClick();
+    void mainWindowRenameByDoubleClick();
     void renameMessages_data();
     void renameMessages();
     void deleteCurrentOnly();
-    void refreshFollowsProgram_data();
-    void refreshFollowsProgram();
+    void mainWindowRefreshFollowsProgram_data();
+    void mainWindowRefreshFollowsProgram();
 };
 
 void DatabaseManagerDialogTest::opening()
 {
     Fixture f({QStringLiteral("zeta.psq"), QStringLiteral("alpha.psq"), QStringLiteral("Mid.psq"),
                QStringLiteral("mid.psq"), QStringLiteral("Beta.psq"), QStringLiteral("nuc.nsq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("DBManager"));
     QCOMPARE(child<QComboBox>(dialog, "cmbDBtype")->currentText(), QStringLiteral("Protein DB"));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -163,7 +173,7 @@ void DatabaseManagerDialogTest::buildEnabling()
     QFETCH(QString, text);
     QFETCH(bool, enabled);
     Fixture f;
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     auto *edit = child<QLineEdit>(dialog, "txtMFAFile");
     edit->setText(QStringLiteral("something"));
     edit->setText(text);
@@ -173,7 +183,7 @@ void DatabaseManagerDialogTest::buildEnabling()
 void DatabaseManagerDialogTest::renameDeleteEnabling()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b.psq"), QStringLiteral("c.psq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -198,7 +208,7 @@ void DatabaseManagerDialogTest::renameDeleteEnabling()
 void DatabaseManagerDialogTest::keyboardEnables()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b.psq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -212,7 +222,7 @@ void DatabaseManagerDialogTest::keyboardEnables()
 void DatabaseManagerDialogTest::kindList()
 {
     Fixture f({QStringLiteral("p1.psq"), QStringLiteral("n1.nsq"), QStringLiteral("n2.nsq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     auto *kinds = child<QComboBox>(dialog, "cmbDBtype");
     kinds->activated(1);
     QCOMPARE(entries(child<QListWidget>(dialog, "lstDB")),
@@ -227,7 +237,7 @@ void DatabaseManagerDialogTest::kindList()
 void DatabaseManagerDialogTest::openSource()
 {
     Fixture f;
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     f.prompter.answers = answers({QStringLiteral("/seqs/a.fa"), QVariant()});
     child<QPushButton>(dialog, "cmdSource")->click();
     QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("open"));
@@ -269,7 +279,7 @@ void DatabaseManagerDialogTest::buildRefusals()
         QVERIFY(f.app.write(QStringLiteral("src/") + fileName, ">a\nMKV\n"));
         typed = f.app.path(QStringLiteral("src/") + fileName);
     }
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(typed);
     child<QPushButton>(dialog, "cmdNewDB")->click();
     QCOMPARE(f.prompter.messages(), QStringList{message});
@@ -281,7 +291,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     // Only a nucleotide x exists: building a protein x asks all the same.
     Fixture f({QStringLiteral("x.nsq")});
     QVERIFY(f.app.write(QStringLiteral("src/x.fa"), ">a\nMKV\n"));
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(QStringLiteral("  src/x.fa "));
     f.prompter.answers = answers({false});
     child<QPushButton>(dialog, "cmdNewDB")->click();
@@ -306,7 +316,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
 }
 
-void DatabaseManagerDialogTest::buildRuns_data()
+void DatabaseManagerDialogTest::mainWindowBuildRuns_data()
 {
     QTest::addColumn<bool>("protein");
     QTest::addColumn<QString>("program"); // the main window's program text
@@ -344,7 +354,7 @@ void DatabaseManagerDialogTest::buildRuns_data()
         << false << Prompter::Icon::Warning;
 }
 
-void DatabaseManagerDialogTest::buildRuns()
+void DatabaseManagerDialogTest::mainWindowBuildRuns()
 {
     QFETCH(bool, protein);
     QFETCH(QString, program);
@@ -354,13 +364,15 @@ void DatabaseManagerDialogTest::buildRuns()
     QFETCH(QStringList, mainList);
     QFETCH(bool, copyKept);
     QFETCH(Prompter::Icon, lastIcon);
+    // Also a main-window test: its database box follows the build.
     Fixture f;
+    f.openMainWindow();
     f.installFormatdb();
     if (!marker.isEmpty())
         QVERIFY(f.app.write(marker, QByteArray()));
     QVERIFY(f.app.write(QStringLiteral("seqs/my prot.fasta"), ">a\nMKV\n"));
     f.setProgram(program);
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")
         ->setText(f.app.path(QStringLiteral("seqs/my prot.fasta")));
     child<QRadioButton>(dialog, protein ? "optDBTypeA" : "optDBTypeN")->setChecked(true);
@@ -368,10 +380,11 @@ void DatabaseManagerDialogTest::buildRuns()
     // The whole dialog is disabled before the tool starts.
     bool disabledWhileRunning = false;
     QString line;
-    connect(&f.main.runner(), &ToolRunner::toolStarted, &dialog, [&](const QString &printable) {
-        disabledWhileRunning = !dialog.isEnabled() && dialog.isBuilding();
-        line = printable;
-    });
+    connect(&f.desk.context.runner(), &ToolRunner::toolStarted, &dialog,
+            [&](const QString &printable) {
+                disabledWhileRunning = !dialog.isEnabled() && dialog.isBuilding();
+                line = printable;
+            });
     QTest::mouseClick(child<QPushButton>(dialog, "cmdNewDB"), Qt::LeftButton);
 
     QVERIFY(disabledWhileRunning);
@@ -410,7 +423,7 @@ void DatabaseManagerDialogTest::failedBuildKeepsEarlierDatabase()
     f.installFormatdb();
     QVERIFY(f.app.write(QStringLiteral("fail"), QByteArray()));
     QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">later\nMKV\n"));
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
@@ -431,7 +444,7 @@ void DatabaseManagerDialogTest::copyFailureRunsNoTool()
     QVERIFY(f.app.write(QStringLiteral("seqs/x.fa"), ">a\nMKV\n"));
     // A folder where the copy must go: it cannot be written.
     QVERIFY(QDir().mkpath(f.db(QStringLiteral("x"))));
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
     QCOMPARE(f.prompter.messages().size(), 1);
@@ -442,11 +455,13 @@ void DatabaseManagerDialogTest::copyFailureRunsNoTool()
     QVERIFY(dialog.isEnabled());
 }
 
-void DatabaseManagerDialogTest::renameByDoubleClick()
+void DatabaseManagerDialogTest::mainWindowRenameByDoubleClick()
 {
     Fixture f({QStringLiteral("abc"), QStringLiteral("abc.psq"), QStringLiteral("abc.phr"),
                QStringLiteral("abc.nsq"), QStringLiteral("other.psq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    // Also a main-window test: its database box follows the rename.
+    f.openMainWindow();
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -506,7 +521,7 @@ void DatabaseManagerDialogTest::renameMessages()
     QFETCH(QVariant, answer);
     QFETCH(QString, message);
     Fixture f({QStringLiteral("abc.psq"), QStringLiteral("abc.phr"), QStringLiteral("other.psq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -529,7 +544,7 @@ void DatabaseManagerDialogTest::deleteCurrentOnly()
 {
     Fixture f({QStringLiteral("a.psq"), QStringLiteral("b"), QStringLiteral("b.psq"),
                QStringLiteral("b.nsq"), QStringLiteral("c.psq")});
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");
@@ -547,7 +562,7 @@ void DatabaseManagerDialogTest::deleteCurrentOnly()
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
-void DatabaseManagerDialogTest::refreshFollowsProgram_data()
+void DatabaseManagerDialogTest::mainWindowRefreshFollowsProgram_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("shown");
@@ -556,12 +571,14 @@ void DatabaseManagerDialogTest::refreshFollowsProgram_data()
     QTest::newRow("empty") << QString() << QStringList{QStringLiteral("p1")};
 }
 
-void DatabaseManagerDialogTest::refreshFollowsProgram()
+void DatabaseManagerDialogTest::mainWindowRefreshFollowsProgram()
 {
     QFETCH(QString, program);
+    // A main-window test: after a delete its database box lists the kind of its program.
     Fixture f({QStringLiteral("p1.psq"), QStringLiteral("n1.nsq"), QStringLiteral("gone.psq")});
+    f.openMainWindow();
     f.setProgram(program);
-    DatabaseManagerDialog dialog(f.main.context(), &f.main);
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = child<QListWidget>(dialog, "lstDB");

@@ -5,6 +5,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "testworkbench.h"
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -51,8 +53,11 @@ struct Fixture {
             install("bin/hmmsearch.sh", fakeHmmsearch);
         install("bin/quick", fakeQuick);
         QVERIFY(app.write(QStringLiteral("profiles/my globins.hmm"), "HMMER3/f\n"));
-        main.startUp({});
-        main.show();
+        desk.startUp();
+        // The search bar offers the first database listed.
+        if (!dbFiles.isEmpty())
+            desk.bench.database = QFileInfo(dbFiles.first()).completeBaseName();
+        desk.parent.show();
     }
     void install(const char *relative, const char *script)
     {
@@ -71,20 +76,17 @@ struct Fixture {
             text.chop(1);
         return text.isNull() ? QStringList() : text.split(u'\n');
     }
-    // The dialog the menu item shows.
+    // The dialog an opening shows, as the menu item opens it.
     HmmSearchDialog *open()
     {
-        main.findChild<QAction *>(QStringLiteral("mnuHmmSearch"))->trigger();
-        for (HmmSearchDialog *d : main.findChildren<HmmSearchDialog *>(Qt::FindDirectChildrenOnly))
-            if (d->isVisible())
-                return d;
-        return nullptr;
+        return HmmSearchDialog::showFor(desk.context, desk.bench, &desk.parent);
     }
 
-    TestAppFolder app;
-    ScriptedPrompter prompter;
-    RecordingOpener opener;
-    MainWindow main{app.paths(), prompter, opener};
+    TestDesk desk;
+    TestAppFolder &app = desk.app;
+    ScriptedPrompter &prompter = desk.prompter;
+    RecordingOpener &opener = desk.opener;
+    QWidget &parent = desk.parent;
 };
 
 struct Controls {
@@ -112,6 +114,7 @@ class HmmSearchDialogTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void opening();
+    void mainWindowMenuShowsDialog();
     void oneInstance();
     void browse();
     void noProfile_data();
@@ -142,8 +145,29 @@ void HmmSearchDialogTest::opening()
     QVERIFY(c.browse->isEnabled());
     QCOMPARE(c.search->text(), QStringLiteral("&Search In Current Database"));
     QCOMPARE(child<QLabel>(d, "Label1")->text(), QStringLiteral("Profile HMM:"));
-    // The main window stays usable beside it.
-    QVERIFY(f.main.isEnabled());
+    // The window beside it stays usable.
+    QVERIFY(f.parent.isEnabled());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void HmmSearchDialogTest::mainWindowMenuShowsDialog()
+{
+    // A main-window test: its menu item shows the one dialog, and the window stays usable.
+    TestAppFolder app;
+    app.write(QStringLiteral("data/db/globins.psq"), QByteArray());
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow main{app.paths(), prompter, opener};
+    main.startUp({});
+    main.show();
+    main.findChild<QAction *>(QStringLiteral("mnuHmmSearch"))->trigger();
+    main.findChild<QAction *>(QStringLiteral("mnuHmmSearch"))->trigger();
+    const QList<HmmSearchDialog *> shown =
+        main.findChildren<HmmSearchDialog *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first()->isVisible());
+    QVERIFY(!shown.first()->isModal());
+    QVERIFY(main.isEnabled());
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -156,7 +180,7 @@ void HmmSearchDialogTest::oneInstance()
     QCOMPARE(again, first);
     QVERIFY(again->isVisible());
     QCOMPARE(Controls(again).path->text(), QStringLiteral("kept"));
-    QCOMPARE(f.main.findChildren<HmmSearchDialog *>().size(), 1);
+    QCOMPARE(f.parent.findChildren<HmmSearchDialog *>().size(), 1);
     // Cancel ends it; the next opening starts afresh.
     const QPointer<HmmSearchDialog> gone(again);
     QTest::mouseClick(Controls(again).cancel, Qt::LeftButton);
@@ -213,9 +237,9 @@ void HmmSearchDialogTest::runningState()
     bool othersUsable = false;
     QString status;
     QString line;
-    connect(&f.main.runner(), &ToolRunner::toolStarted, d, [&](const QString &printable) {
+    connect(&f.desk.context.runner(), &ToolRunner::toolStarted, d, [&](const QString &printable) {
         busy = !c.search->isEnabled() && !c.cancel->isEnabled() && d->isSearching();
-        othersUsable = c.browse->isEnabled() && c.path->isEnabled() && f.main.isEnabled();
+        othersUsable = c.browse->isEnabled() && c.path->isEnabled() && f.parent.isEnabled();
         status = c.status->text();
         line = printable;
     });
@@ -336,7 +360,7 @@ void HmmSearchDialogTest::closedWhileRunningShowsNothing()
     Controls c(d);
     c.path->setText(f.profile());
     connect(
-        &f.main.runner(), &ToolRunner::toolStarted, d.data(),
+        &f.desk.context.runner(), &ToolRunner::toolStarted, d.data(),
         [&] { QTimer::singleShot(0, d.data(), [&] { d->close(); }); }, Qt::SingleShotConnection);
     QTest::mouseClick(c.search, Qt::LeftButton);
     // The tool ran to its end and wrote its report, but no window shows it.
@@ -355,13 +379,14 @@ void HmmSearchDialogTest::replacedRunShowsNothing()
     HmmSearchDialog *d = f.open();
     Controls c(d);
     c.path->setText(f.profile());
-    // Another tool started from the main window during the search ends the search's tool.
+    // Another tool started from another window during the search ends the search's tool.
     bool quickRan = false;
     connect(
-        &f.main.runner(), &ToolRunner::toolStarted, d,
+        &f.desk.context.runner(), &ToolRunner::toolStarted, d,
         [&] {
-            QTimer::singleShot(0, &f.main, [&] {
-                quickRan = ranToEnd(f.main.runner().runAndWait({QStringLiteral("bin/quick"), {}}));
+            QTimer::singleShot(0, &f.parent, [&] {
+                quickRan =
+                    ranToEnd(f.desk.context.runner().runAndWait({QStringLiteral("bin/quick"), {}}));
             });
         },
         Qt::SingleShotConnection);

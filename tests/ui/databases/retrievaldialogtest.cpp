@@ -5,8 +5,8 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "testworkbench.h"
 #include "ui/databases/fetchedsequencedialog.h"
-#include "ui/main/mainwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +46,8 @@ struct Fixture {
             QFile::setPermissions(app.path(QStringLiteral("bin/fastacmd")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        main.startUp({});
+        desk.startUp();
+        desk.bench.database = QStringLiteral("mydb");
     }
     void answer(const QByteArray &bytes) { QVERIFY(app.write(QStringLiteral("answer"), bytes)); }
     void mark(const char *marker) { QVERIFY(app.write(QLatin1String(marker), QByteArray())); }
@@ -59,10 +60,10 @@ struct Fixture {
     }
     QString scratch() const { return app.path(QStringLiteral("temp/temseq")); }
 
-    TestAppFolder app;
-    ScriptedPrompter prompter;
-    RecordingOpener opener;
-    MainWindow main{app.paths(), prompter, opener};
+    TestDesk desk;
+    TestAppFolder &app = desk.app;
+    ScriptedPrompter &prompter = desk.prompter;
+    RecordingOpener &opener = desk.opener;
 };
 
 // Runs act on the viewer once it is up (it runs its own modal loop), then closes it.
@@ -112,7 +113,7 @@ private Q_SLOTS:
 void RetrievalDialogTest::opening()
 {
     Fixture f;
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Get Sequence"));
     QVERIFY(child<QLineEdit>(&dialog, "txtIDinDB")->text().isEmpty());
     QCOMPARE(child<QPushButton>(&dialog, "Command1")->text(), QStringLiteral("&OK"));
@@ -151,7 +152,7 @@ void RetrievalDialogTest::viewerShowsRecord()
     QFETCH(QByteArray, name);
     Fixture f;
     f.answer(output);
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     bool seen = false;
     QString text;
@@ -188,7 +189,7 @@ void RetrievalDialogTest::identifierTrimmed()
     QFETCH(QString, typed);
     QFETCH(QString, passed);
     Fixture f;
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     typeAndOk(dialog, typed);
     QCOMPARE(f.toolArgs(),
@@ -201,7 +202,7 @@ void RetrievalDialogTest::enterRunsOk()
 {
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     bool seen = false;
     withViewer([](FetchedSequenceDialog *) {}, &seen);
@@ -229,7 +230,7 @@ void RetrievalDialogTest::nothingFound()
     Fixture f;
     if (!marker.isEmpty())
         f.mark(qPrintable(marker));
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("NOPE"));
     QCOMPARE(f.prompter.messages(),
@@ -252,7 +253,7 @@ void RetrievalDialogTest::nothingFound()
 void RetrievalDialogTest::toolMissingShowsNothing()
 {
     Fixture f(false);
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -276,7 +277,7 @@ void RetrievalDialogTest::scratchProblems()
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
     f.mark(qPrintable(marker));
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     typeAndOk(dialog, QStringLiteral("P1"));
     // The fetch ends with a message, no viewer; the program goes on.
@@ -285,7 +286,7 @@ void RetrievalDialogTest::scratchProblems()
              qPrintable(f.prompter.messages().first()));
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(f.main.workspace().store().count(), 0);
+    QCOMPARE(f.desk.bench.workspace().store().count(), 0);
 
     // The leftover is never taken for the next fetch's answer: that fetch stops first.
     f.prompter.shown.clear();
@@ -300,7 +301,7 @@ void RetrievalDialogTest::addToListTakesRecordAsFetched()
 {
     Fixture f;
     f.answer(">lcl|P1 some name\n" + QByteArray(60, 'm') + "\nKV*\n");
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     bool seen = false;
     withViewer(
@@ -318,20 +319,20 @@ void RetrievalDialogTest::addToListTakesRecordAsFetched()
         &seen);
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(seen);
-    const SequenceStore &store = f.main.workspace().store();
+    const SequenceStore &store = f.desk.bench.workspace().store();
     QCOMPARE(store.count(), 2);
     for (qint32 id : {1, 2}) {
         QCOMPARE(store.find(id)->name, QByteArray("P1 some name"));
         QCOMPARE(store.find(id)->residues, QByteArray(60, 'M') + "KV*");
     }
-    QCOMPARE(f.main.workspace().currentId(), 2);
+    QCOMPARE(f.desk.bench.workspace().currentId(), 2);
 }
 
 void RetrievalDialogTest::copyTakesBoxAsEdited()
 {
     Fixture f;
     f.answer(">lcl|P1 x\nMKV\n");
-    RetrievalDialog dialog(f.main.context(), f.main, &f.main);
+    RetrievalDialog dialog(f.desk.context, f.desk.bench, &f.desk.parent);
     dialog.show();
     bool seen = false;
     withViewer(
@@ -347,7 +348,7 @@ void RetrievalDialogTest::copyTakesBoxAsEdited()
     typeAndOk(dialog, QStringLiteral("P1"));
     QVERIFY(seen);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(">P1 x\nMKV\nedited"));
-    QCOMPARE(f.main.workspace().store().count(), 0);
+    QCOMPARE(f.desk.bench.workspace().store().count(), 0);
 }
 
 QTEST_MAIN(RetrievalDialogTest)

@@ -4,10 +4,9 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "testworkbench.h"
 #include "tools/toolrun.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/sequencelistmodel.h"
-#include "ui/main/sequencelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,27 +49,31 @@ const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("mydb"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
 
 struct Fixture {
-    TestAppFolder app;
-    ScriptedPrompter prompter;
-    RecordingOpener opener;
-    MainWindow w{app.paths(), prompter, opener};
+    TestDesk desk;
+    TestAppFolder &app = desk.app;
+    ScriptedPrompter &prompter = desk.prompter;
+    RecordingOpener &opener = desk.opener;
     QStringList notes;
+    QList<int> selectedRows;
 
     Fixture()
     {
         app.write(QStringLiteral("bin/blastchunk"), standIn);
         QFile::setPermissions(app.path(QStringLiteral("bin/blastchunk")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        w.startUp({});
+        desk.startUp();
     }
     void add(const char *name)
     {
-        w.workspace().addSequence("MKVLAAGIV", QByteArray(name));
-        w.list()->clearSelection(); // a new entry comes selected
+        desk.bench.workspace().addSequence("MKVLAAGIV", QByteArray(name));
+        // Added but not selected.
+        selectedRows.clear();
+        desk.bench.selectRows(selectedRows);
     }
     void select(int row)
     {
-        w.list()->selectionModel()->select(w.listModel()->index(row), QItemSelectionModel::Select);
+        selectedRows.append(row);
+        desk.bench.selectRows(selectedRows);
     }
     QStringList calls() const { return lines(QStringLiteral("calls.log")); }
     /// The queries the chunks were given, as [query][report], sorted: chunks run side by side.
@@ -149,13 +152,13 @@ private Q_SLOTS:
     void cancelEndsEveryTool();
     void resumeSkipsCompleteReports_data();
     void resumeSkipsCompleteReports();
-    void menuTakesSearchBar();
+    void mainWindowMenuTakesSearchBar();
 };
 
 void BatchSearchDialogTest::initialStateAndSourceEnabling()
 {
     Fixture f;
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Batch Analyse"));
     QCOMPARE(child<QLabel>(dlg, "lblNote")->text(), openingNote);
     QVERIFY(child<QRadioButton>(dlg, "optSelected")->isChecked());
@@ -177,7 +180,7 @@ void BatchSearchDialogTest::initialStateAndSourceEnabling()
 void BatchSearchDialogTest::folderButtonsTakePickerResult()
 {
     Fixture f;
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     choose(child<QRadioButton>(dlg, "optInfolder"));
     f.prompter.answers << QStringLiteral("/my seqs") << QStringLiteral("/my out") << QVariant()
@@ -230,7 +233,7 @@ void BatchSearchDialogTest::destinationChecks()
     destination.replace(u'@', f.app.paths().appDir);
     for (const QVariant &a : answers)
         f.prompter.answers.enqueue(a);
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     track(dlg, f.notes);
     auto *box = child<QLineEdit>(dlg, "txtDestination");
@@ -253,7 +256,7 @@ void BatchSearchDialogTest::destinationChecks()
 void BatchSearchDialogTest::sourceMessages()
 {
     Fixture f;
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     track(dlg, f.notes);
     child<QLineEdit>(dlg, "txtDestination")->setText(f.folder(QStringLiteral("out")));
@@ -284,7 +287,7 @@ void BatchSearchDialogTest::selectedSequences()
     for (int row : {4, 0, 3, 1, 2})
         f.select(row);
     const QString out = f.folder(QStringLiteral("my out"));
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     track(dlg, f.notes);
     QList<bool> enabledWhileRunning;
@@ -331,7 +334,7 @@ void BatchSearchDialogTest::filesInFolder()
         QVERIFY(f.app.write(QStringLiteral("my seqs/") + QString::fromUtf8(name), ">q\nMKV\n"));
     QVERIFY(QDir().mkpath(src + QStringLiteral("/sub.fa")));
     const QString out = f.folder(QStringLiteral("my out"));
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     track(dlg, f.notes);
     choose(child<QRadioButton>(dlg, "optInfolder"));
@@ -369,7 +372,7 @@ void BatchSearchDialogTest::sameReportNameLaterRunReplaces()
     for (int row : {2, 0})
         f.select(row);
     const QString out = f.folder(QStringLiteral("out"));
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
@@ -402,7 +405,7 @@ void BatchSearchDialogTest::emptySourceBoxSearchesRoot()
 {
     Fixture f;
     const QString out = f.folder(QStringLiteral("out"));
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     choose(child<QRadioButton>(dlg, "optInfolder"));
     child<QLineEdit>(dlg, "txtSource")->setText(QStringLiteral("  "));
@@ -439,7 +442,7 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
         f.select(row);
     const QString out = f.folder(QStringLiteral("out"));
     const QString pidFile = f.app.path(QStringLiteral("slow.pid"));
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     auto *cancelButton = child<QPushButton>(dlg, "cmdCancle");
     QString captionWhileRunning;
@@ -511,7 +514,7 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports()
     QVERIFY(f.app.write(QStringLiteral("out/c.htm"), page + trailer.left(trailer.size() / 2)));
     QVERIFY(f.app.write(QStringLiteral("out/d.htm"), page + trailer));
     f.prompter.answers.enqueue(skip);
-    BatchSearchDialog dlg(f.w.context(), f.w, settings, &f.w);
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
@@ -534,9 +537,16 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports()
     QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.htm")) == page + trailer, skip);
 }
 
-void BatchSearchDialogTest::menuTakesSearchBar()
+void BatchSearchDialogTest::mainWindowMenuTakesSearchBar()
 {
-    Fixture f;
+    // A main-window test: the menu item opens the dialog with the main window's search bar.
+    struct {
+        TestAppFolder app;
+        ScriptedPrompter prompter;
+        RecordingOpener opener;
+        MainWindow w{app.paths(), prompter, opener};
+    } f;
+    f.w.startUp({});
     f.w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"))->setText(QStringLiteral("1e-5"));
     f.w.findChild<QPushButton *>(QStringLiteral("chkBlast_f"))->setChecked(true);
     BatchSettings seen;

@@ -6,8 +6,8 @@
 #include "scriptedprompter.h"
 #include "search/bl2seqparams.h"
 #include "testappfolder.h"
+#include "testworkbench.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 
 #include <QAction>
@@ -42,6 +42,38 @@ const QByteArray kDesignFile = "0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n-3\r\n1\r\n0\r\n10
 struct Fixture {
     explicit Fixture(bool fakeTool = true)
     {
+        desk.startUp();
+        if (fakeTool) {
+            app.write(QStringLiteral("bin/bl2seq"), kFakeTool);
+            QFile::setPermissions(app.path(QStringLiteral("bin/bl2seq")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+        }
+        // Eight records, the first two deleted: list rows and identifiers differ (row r holds
+        // identifier r + 3).
+        for (int i = 0; i < 8; ++i)
+            desk.bench.workspace().addSequence(QByteArray("MKVLAAGIV") + QByteArray(i, 'W'),
+                                               "seq " + QByteArray::number(i + 1));
+        desk.bench.workspace().removeRows({0});
+        desk.bench.workspace().removeRows({0});
+    }
+    void select(const QList<int> &rows) { desk.bench.selectRows(rows); }
+    QByteArray file(const QString &relative) const
+    {
+        return TestAppFolder::read(app.path(relative));
+    }
+
+    TestDesk desk;
+    TestAppFolder &app = desk.app;
+    ScriptedPrompter &prompter = desk.prompter;
+    RecordingOpener &opener = desk.opener;
+};
+
+// A main window over the same records, for the main-window test of the comparison its
+// menus start.
+struct MainWindowFixture {
+    explicit MainWindowFixture(bool fakeTool = true)
+    {
         w.startUp({});
         if (fakeTool) {
             app.write(QStringLiteral("bin/bl2seq"), kFakeTool);
@@ -56,13 +88,6 @@ struct Fixture {
                                       "seq " + QByteArray::number(i + 1));
         w.removeSequenceAt(0);
         w.removeSequenceAt(0);
-    }
-    void select(const QList<int> &rows)
-    {
-        QItemSelection selection;
-        for (int r : rows)
-            selection.select(w.listModel()->index(r), w.listModel()->index(r));
-        w.list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
     QByteArray file(const QString &relative) const
     {
@@ -92,7 +117,7 @@ private Q_SLOTS:
     void controlsBeforeAnySet()
     {
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         QCOMPARE(d.windowTitle(), QStringLiteral("Blast2Seqs"));
         QCOMPARE(child<QComboBox>(d, "cmbP")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(d, "cmbP")->count(), 3);
@@ -134,7 +159,7 @@ private Q_SLOTS:
     void rowsAndLabels()
     {
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -229,7 +254,7 @@ private Q_SLOTS:
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.para"), lastUsed));
         if (withDefault)
             QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         QCOMPARE(d.params().program, program);
         QCOMPARE(d.params().matrix, matrix);
         QCOMPARE(d.params().eValue, eValue);
@@ -251,7 +276,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(bool, enabled);
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         auto *programBox = child<QComboBox>(d, "cmbP");
         programBox->setCurrentIndex(1);
         programBox->setCurrentIndex(index);
@@ -261,7 +286,7 @@ private Q_SLOTS:
         child<QLineEdit>(d, "txtq")->setText(QStringLiteral("-4"));
         child<QCheckBox>(d, "chkF")->click();
         f.select({2, 5});
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         d.onOkClicked();
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0][0].toString().contains(QStringLiteral(" -q -4 -r 1 -F T ")));
@@ -269,16 +294,16 @@ private Q_SLOTS:
 
     // Rows 2 and 5 hold identifiers 5 and 8; the lower row is the query whatever the order of
     // selecting. The report is handed to the opener and the dialog closes.
-    void comparisonFromTheMenu_data()
+    void mainWindowComparisonFromTheMenu_data()
     {
         QTest::addColumn<QString>("item");
         QTest::newRow("menu Blast") << QStringLiteral("mnuBlast2seq");
         QTest::newRow("list pop-up menu") << QStringLiteral("mnuBlast2seq1");
     }
-    void comparisonFromTheMenu()
+    void mainWindowComparisonFromTheMenu()
     {
         QFETCH(QString, item);
-        Fixture f;
+        MainWindowFixture f;
         QVERIFY(f.app.write(QStringLiteral("data/bl2seq.dftpara"), kDesignFile));
         f.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.w));
@@ -325,10 +350,10 @@ private Q_SLOTS:
         QFETCH(int, key);
         Fixture f;
         f.select({0, 1});
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         // Enter in a text box does not start a comparison.
         QTest::keyClick(child<QLineEdit>(d, "txte"), Qt::Key(key));
         QVERIFY(d.isVisible());
@@ -354,10 +379,10 @@ private Q_SLOTS:
         QFETCH(QList<int>, rows);
         Fixture f;
         f.select(rows);
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         child<QLineEdit>(d, "txte")->setText(QStringLiteral("0.01"));
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
         QCOMPARE(started.size(), 0);
         QVERIFY(d.isVisible());
@@ -389,7 +414,7 @@ private Q_SLOTS:
                                           QFileDevice::ExeOwner);
         }
         f.select({0, 1});
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         d.onOkClicked();
         const QList<QUrl> report{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))};
@@ -412,9 +437,9 @@ private Q_SLOTS:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
         f.select({0, 1});
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         bool wasVisibleAfterCancel = true;
         QTimer::singleShot(50, this, [&] {
             QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
@@ -434,13 +459,13 @@ private Q_SLOTS:
     {
         Fixture f;
         f.select({0, 1});
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         child<QLineEdit>(d, "txte")->setText(QStringLiteral("0.01"));
         QTest::mouseClick(child<QPushButton>(d, "cmdCancle"), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("data/bl2seq.para"))));
-        TwoSequenceDialog again(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog again(f.desk.context, f.desk.bench, &f.desk.parent);
         QCOMPARE(again.params().eValue, QStringLiteral("10.0"));
     }
 
@@ -449,7 +474,7 @@ private Q_SLOTS:
     void saveAndLoad()
     {
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         Bl2seqParams set;
         set.program = 1;
         set.matrix = -1;
@@ -479,7 +504,7 @@ private Q_SLOTS:
         d.setParams(set);
 
         f.select({0, 1});
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         d.onOkClicked();
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0][0].toString().contains(QStringLiteral(" -p blastn -M \"\" ")));
@@ -499,7 +524,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, answer);
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         child<QLineEdit>(d, "txtW")->setText(QStringLiteral("7"));
         const Bl2seqParams before = d.params();
         f.prompter.answers << answer;
@@ -518,7 +543,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, answer);
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         f.prompter.answers << answer;
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.size(), 1);
@@ -528,7 +553,7 @@ private Q_SLOTS:
     void saveFailureSaysSo()
     {
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         f.prompter.answers << f.app.path(QStringLiteral("no/folder/x.para"));
         QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
         QCOMPARE(f.prompter.shown.size(), 2);
@@ -540,7 +565,7 @@ private Q_SLOTS:
     void defaultButton()
     {
         Fixture f;
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         child<QLineEdit>(d, "txtW")->setText(QStringLiteral("7"));
         QTest::mouseClick(child<QPushButton>(d, "cmdDefault"), Qt::LeftButton);
         // Missing default file: said so, values kept.
@@ -575,9 +600,9 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(QDir().mkpath(f.app.path(QStringLiteral("temp/3.ts"))));
         f.select({0, 1});
-        TwoSequenceDialog d(f.w.context(), f.w, &f.w);
+        TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
-        QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
         d.onOkClicked();
         QCOMPARE(started.size(), 1);
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/4.ts"))));
