@@ -11,13 +11,8 @@ build=${1:?usage: batch_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]}
 rounds=${2:-5}
 bench=$build/bench/batchbench
 [ -x "$bench" ] || { echo "build first: cmake --build $build --target batchbench" >&2; exit 1; }
-if [ -n "${3:-}" ]; then
-    work=$3
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+work=${3:-}
+. "$(dirname "$0")/workfolder.sh"
 "$bench" setup "$work" 20000 200
 log=$work/rounds.log
 : > "$log"

@@ -12,13 +12,8 @@ build=${1:?usage: batch_cores.sh BUILD_DIR [ROUNDS [WORK_DIR]]}
 rounds=${2:-3}
 bench=$build/bench/batchbench
 [ -x "$bench" ] || { echo "build first: cmake --build $build --target batchbench" >&2; exit 1; }
-if [ -n "${3:-}" ]; then
-    work=$3
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+work=${3:-}
+. "$(dirname "$0")/workfolder.sh"
 "$bench" setup "$work" 50000 200 300 2>/dev/null
 log=$work/cores.log
 : > "$log"

@@ -15,13 +15,8 @@ cores=$(nproc)
 for tool in batchbench clusterbench; do
     [ -x "$build/bench/$tool" ] || { echo "build first: cmake --build $build --target $tool" >&2; exit 1; }
 done
-if [ -n "${3:-}" ]; then
-    work=$3
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+work=${3:-}
+. "$(dirname "$0")/workfolder.sh"
 "$build/bench/batchbench" setup "$work" 50000 200 300 2>/dev/null
 log=$work/cluster.log
 : > "$log"
