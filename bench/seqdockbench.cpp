@@ -243,7 +243,7 @@ void benchViewAndList(MainWindow &w, QElapsedTimer &t)
     const int rows = w.listModel()->rowCount();
     // The sequence view: shows the current record without a copy of its residues.
     SequenceView *view = w.sequenceView();
-    const SequenceRecord *current = w.workspace().current();
+    const RecordView current = w.workspace().current();
     const bool shared = current && view->text().constData() == current->residues.constData();
     QScrollBar *vbar = view->verticalScrollBar();
     double viewWorst = 0;
@@ -382,7 +382,7 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
     qint64 biggest = 0;
     qint32 biggestId = 0;
     for (int r = 0; r < rows; ++r) {
-        const SequenceRecord *s = w.workspace().store().find(model->idAt(r));
+        const RecordView s = w.workspace().store().find(model->idAt(r));
         residues += s->residues.size();
         if (s->residues.size() > biggest) {
             biggest = s->residues.size();
@@ -579,7 +579,7 @@ void warmCache(const QString &path)
         w.list()->viewport()->repaint();
         w.sequenceView()->viewport()->repaint();
         saves.push_back(msSince(t));
-        const SequenceRecord *record = w.workspace().current();
+        const RecordView record = w.workspace().current();
         intact = intact && record && record->residues.size() == bases + 20 * (run + 1) - (run + 1);
         delete editor;
         QCoreApplication::processEvents();

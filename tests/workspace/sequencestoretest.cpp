@@ -43,10 +43,9 @@ void SequenceStoreTest::addNames()
     QFETCH(QList<QByteArray>, stored);
     SequenceStore store;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        SequenceRecord *record = store.add("MKV", names[i]);
-        QVERIFY(record);
-        QCOMPARE(record->id, qint32(i + 1));
-        QCOMPARE(record->name, stored[i]);
+        const qint32 id = store.add("MKV", names[i]);
+        QCOMPARE(id, qint32(i + 1));
+        QCOMPARE(store.find(id)->name, stored[i]);
     }
 }
 
@@ -58,21 +57,24 @@ void SequenceStoreTest::identifiersNeverReused()
     store.add("D", "c");
     QVERIFY(store.remove(QStringLiteral("2")));
     QVERIFY(!store.remove(QStringLiteral("2")));
-    QCOMPARE(store.add("E", "d")->id, 4);
+    QCOMPARE(store.add("E", "d"), 4);
     QCOMPARE(store.count(), 3);
     QVERIFY(!store.find(QStringLiteral("2")));
-    // A record handed out is the stored one.
-    store.find(QStringLiteral("1"))->name = "renamed";
+    // A view keeps what it showed; the store changes only through its methods.
+    RecordView first = store.find(QStringLiteral("1"));
+    QVERIFY(store.replace(1, "W", "renamed"));
     QCOMPARE(store.find(1)->name, QByteArray("renamed"));
-    // Emptied slots at the front are given back; the records after them keep id and address.
-    const SequenceRecord *fourth = store.find(4);
+    QCOMPARE(first.name, QByteArray("a"));
+    first.residues[0] = 'K'; // copies the view first
+    QCOMPARE(store.find(1)->residues, QByteArray("W"));
+    // Emptied slots at the front are given back; the records after them keep their id.
     QVERIFY(store.remove(1));
     QVERIFY(!store.find(1) && !store.find(2) && !store.remove(1));
     QCOMPARE(store.find(3)->residues, QByteArray("D"));
-    QCOMPARE(store.find(4), fourth);
+    QCOMPARE(store.find(4)->residues, QByteArray("E"));
     QVERIFY(store.remove(4) && store.remove(3));
     QCOMPARE(store.count(), 0);
-    QCOMPARE(store.add("F", "e")->id, 5);
+    QCOMPARE(store.add("F", "e"), 5);
     QCOMPARE(store.find(5)->name, QByteArray("e"));
     QVERIFY(!store.find(4));
 }
@@ -98,7 +100,7 @@ void SequenceStoreTest::keys()
     SequenceStore store;
     store.add("A", "a");
     store.add("C", "b");
-    QCOMPARE(store.find(key) != nullptr, found);
+    QCOMPARE(bool(store.find(key)), found);
 }
 
 void SequenceStoreTest::cleanSeq_data()

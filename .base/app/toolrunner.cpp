@@ -1,0 +1,115 @@
+// The tool runner: one slot, a start from an argument list, and a wait in a local event loop.
+#include "app/toolrunner.h"
+
+#include "tools/resultfiles.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+
+namespace seqdock
+{
+
+#endif
+
+namespace
+{
+
+// Ends a tool together with whatever it started (a shell script's children): each tool runs
+// in a process group of its own.
+void endTool(QProcess *process)
+{
+#ifdef Q_OS_UNIX
+    const qint64 pid = process->processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+#endif
+    process->kill();
+    process->waitForFinished(5000);
+}
+
+} // namespace
+
+ToolRunner::ToolRunner(const QString &appDir, QObject *parent) : QObject(parent), m_appDir(appDir)
+{
+}
+
+ToolRunner::~ToolRunner()
+{
+    if (isRunning())
+        endTool(m_slot);
+}
+
+bool ToolRunner::isRunning() const
+{
+    return m_slot && m_slot->state() != QProcess::NotRunning;
+}
+
+QString ToolRunner::resolve(const QString &program) const
+{
+    return QFileInfo(program).isAbsolute() ? program : m_appDir + u'/' + program;
+}
+
+ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
+{
+    const QString program = resolve(command.program);
+    // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return Outcome::NotStarted;
+
+    // One slot: a new tool ends the one before it, and that one's caller learns it was ended.
+    if (isRunning()) {
+        ++m_generation;
+        endTool(m_slot);
+    }
+    QDir::setCurrent(m_appDir);
+
+    auto *process = new QProcess(this);
+    process->setWorkingDirectory(m_appDir);
+    process->setProgram(program);
+    process->setArguments(command.arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable), QStringLiteral("1"));
+    process->setProcessEnvironment(environment);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    process->start();
+    if (!process->waitForStarted(-1) || process->processId() == 0) {
+        process->deleteLater();
+        return Outcome::NotStarted;
+    }
+    if (m_slot)
+        m_slot->deleteLater();
+    m_slot = process;
+    const quint64 mine = ++m_generation;
+    Q_EMIT toolStarted(command.printable());
+
+    // Wait for whatever the slot holds: a tool started meanwhile replaces it. The loop sleeps
+    // in the event dispatcher until the tool ends or some window event arrives.
+    while (isRunning()) {
+        QEventLoop loop;
+        QProcess *waited = m_slot;
+        connect(waited, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(waited, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(waited, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        // -1: the program is quitting; stop waiting and leave the tool to the destructor.
+        if (waited->state() != QProcess::NotRunning && loop.exec() == -1)
+            return Outcome::Superseded;
+    }
+    if (m_slot) {
+        m_lastExitCode = m_slot->exitStatus() == QProcess::NormalExit ? m_slot->exitCode() : -1;
+        m_lastError = QString::fromLocal8Bit(m_slot->readAllStandardError()).trimmed();
+    }
+    Q_EMIT toolFinished();
+    return mine == m_generation ? Outcome::Finished : Outcome::Superseded;
+}
+
+} // namespace seqdock

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The batch on every core: 200 queries of 300 residues against a generated database of 50,000
+# proteins, through the batch dialog (offscreen) and the batch job alone with 1, 2 and 3
+# chunks per core, beside (a) one blastp over all queries with -num_threads = cores and (b) one
+# single-threaded blastp per query, cores at a time. The modes take turns each round; the
+# medians and the batch's ratio to the faster of (a) and (b) are printed at the end.
+#   bench/batch_cores.sh BUILD_DIR [ROUNDS [WORK_DIR]]
+# WORK_DIR holds the database (about 45 MB) and the reports; a temporary folder, deleted at
+# the end, when not given.
+set -eu
+build=${1:?usage: batch_cores.sh BUILD_DIR [ROUNDS [WORK_DIR]]}
+rounds=${2:-3}
+bench=$build/bench/batchbench
+[ -x "$bench" ] || { echo "build first: cmake --build $build --target batchbench" >&2; exit 1; }
+work=${3:-}
+. "$(dirname "$0")/workfolder.sh"
+"$bench" setup "$work" 50000 200 300 2>/dev/null
+log=$work/cores.log
+: > "$log"
+i=1
+while [ "$i" -le "$rounds" ]; do
+    for mode in all-in-one parallel job1 job2 job3 dialog; do
+        case $mode in
+            job*) set -- job "$work" "${mode#job}" ;;
+            *) set -- "$mode" "$work" ;;
+        esac
+        "$bench" "$@" 2>/dev/null | sed "s/^/round=$i /" | tee -a "$log"
+    done
+    i=$((i + 1))
+done
+awk '
+function field(name,   k, kv) {
+    for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
+    return ""
+}
+function median(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{ r = field("round"); m = field("mode"); if (m == "job") m = m field("chunks_per_core")
+  ms[m, r] = field("batch_ms"); busy[m, r] = field("busy_cores"); rounds[r] = 1; names[m] = 1; cores = field("cores") }
+END {
+    n = 0
+    for (r in rounds) {
+        n++
+        best = ms["all-in-one", r] < ms["parallel", r] ? ms["all-in-one", r] : ms["parallel", r]
+        for (m in names) { t[m, n] = ms[m, r]; b[m, n] = busy[m, r]; q[m, n] = ms[m, r] / best }
+    }
+    printf "rounds: %d, 200 queries of 300 residues, 50,000 proteins, %d cores\n", n, cores
+    split("all-in-one parallel job1 job2 job3 dialog", order, " ")
+    for (k = 1; k <= 6; k++) {
+        m = order[k]
+        for (i = 1; i <= n; i++) { x[i] = t[m, i]; y[i] = b[m, i]; z[i] = q[m, i] }
+        printf "%-11s median %7.2f s  busy cores %5.2f  ratio to the faster of (a) and (b) %.3f\n", m, median(x, n) / 1000, median(y, n), median(z, n)
+    }
+}' "$log"

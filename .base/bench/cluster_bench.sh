@@ -1,0 +1,48 @@
+#!/bin/sh
+# The batch on a one-node Slurm cluster started on this machine: 200 queries of about 300
+# residues against a generated database of 50,000 proteins (batchbench's generator), as one job
+# array with as many tasks at once as there are cores, beside batchbench's (a) one blastp over
+# all queries with -num_threads = cores and (b) one single-threaded blastp per query, cores at a
+# time. The three take turns each round; medians and the cluster's ratio to the faster of (a)
+# and (b).
+#   bench/cluster_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]
+# Needs root (the cluster's daemons), slurm-wlm and munge. WORK_DIR holds the database and
+# reports; a temporary folder, deleted at the end, when not given.
+set -eu
+build=${1:?usage: cluster_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]}
+rounds=${2:-3}
+cores=$(nproc)
+for tool in batchbench clusterbench; do
+    [ -x "$build/bench/$tool" ] || { echo "build first: cmake --build $build --target $tool" >&2; exit 1; }
+done
+work=${3:-}
+. "$(dirname "$0")/workfolder.sh"
+"$build/bench/batchbench" setup "$work" 50000 200 300 2>/dev/null
+log=$work/cluster.log
+: > "$log"
+i=1
+while [ "$i" -le "$rounds" ]; do
+    for mode in all-in-one parallel; do
+        "$build/bench/batchbench" "$mode" "$work" 2>/dev/null | sed "s/^/round=$i /" | tee -a "$log"
+    done
+    "$build/bench/clusterbench" "$work" "$cores" | sed "s/^/round=$i /" | tee -a "$log"
+    i=$((i + 1))
+done
+awk -v cores="$cores" '
+function field(name,   k, kv) {
+    for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
+    return ""
+}
+function median(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{ r = field("round"); ms[field("mode"), r] = field("batch_ms"); rounds[r] = 1 }
+END {
+    n = 0
+    for (r in rounds) { n++; a[n] = ms["all-in-one", r]; b[n] = ms["parallel", r]; c[n] = ms["cluster", r]
+                        best = a[n] < b[n] ? a[n] : b[n]; ratio[n] = c[n] / best }
+    printf "rounds: %d, 200 queries, %d cores, %d tasks at once on the one-node cluster\n", n, cores, cores
+    printf "median seconds: (a) one blastp, %d threads %.2f  (b) 200 blastp, %d at a time %.2f  cluster batch %.2f\n", cores, median(a, n) / 1000, cores, median(b, n) / 1000, median(c, n) / 1000
+    printf "median ratio cluster / faster of (a) and (b): %.3f (goal: at most 1.3)\n", median(ratio, n)
+}' "$log"

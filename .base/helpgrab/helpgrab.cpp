@@ -1,0 +1,164 @@
+// seqdock-helpgrab: builds each window of Seqdock offscreen with sample sequences and saves a
+// picture of it (QWidget::grab) for the help page.
+// Usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]; DATA_FOLDER (default: the built
+// application folder's data/) gives the catalogues and databases the windows list.
+#include "app/opener.h"
+#include "ui/common/folderpickerdialog.h"
+#include "ui/common/prompter.h"
+#include "ui/common/unattended.h"
+#include "ui/databases/databasemanagerdialog.h"
+#include "ui/databases/fetchedsequencedialog.h"
+#include "ui/databases/hmmsearchdialog.h"
+#include "ui/databases/retrievaldialog.h"
+#include "ui/main/aboutdialog.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequenceeditor.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/main/setselectiondialog.h"
+#include "ui/search/batchsearchdialog.h"
+#include "ui/search/twosequencedialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+
+using namespace seqdock;
+
+namespace
+{
+
+const QString kSample = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+bool save(QWidget *widget, const QString &folder, const QString &name)
+{
+    widget->adjustSize();
+    QCoreApplication::processEvents();
+    const QString path = folder + u'/' + name;
+    if (!widget->grab().save(path, "PNG")) {
+        QTextStream(stderr) << "cannot write " << path << '\n';
+        return false;
+    }
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2 && args.size() != 3) {
+        QTextStream(stderr) << "usage: seqdock-helpgrab OUTPUT_FOLDER [DATA_FOLDER]\n";
+        return 2;
+    }
+    const QString out = QDir(args[1]).absolutePath();
+    QDir().mkpath(out);
+
+    // A scratch application folder with a copy of the data (catalogues, sample database).
+    QTemporaryDir appDir;
+    copyTree(args.size() == 3 ? args[2] : QStringLiteral(SEQDOCK_APP_DIR "/data"),
+             appDir.path() + QStringLiteral("/data"));
+    QDir().mkpath(appDir.path() + QStringLiteral("/data"));
+    const AppPaths paths = AppPaths::forAppDir(appDir.path());
+
+    SilentPrompter prompter;
+    NoOpener opener;
+    MainWindow main(paths, prompter, opener);
+    main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
+    if (main.workspace().store().count() == 0) {
+        main.workspace().addSequence(
+            "MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTF"
+            "ATLSELHCDKLHVDPENFRLLGNVLVCVLAHHFGKEFTPPVQAAYQKVVAGVANALAHKYH",
+            "HBB_HUMAN");
+    }
+    SequenceListView *list = main.list();
+    list->selectionModel()->setCurrentIndex(
+        list->model()->index(list->model()->rowCount() > 2 ? 2 : 0, 0),
+        QItemSelectionModel::ClearAndSelect);
+    main.show();
+
+    bool ok = save(&main, out, QStringLiteral("frmMain.png"));
+    // Each menu of the menu bar, as it drops down.
+    for (QAction *action : main.menuBar()->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu || menu->objectName().isEmpty())
+            continue;
+        ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
+    for (const char *name : {"mnuWebB", "mnuSeqPop"}) {
+        if (QMenu *menu = main.findChild<QMenu *>(QLatin1String(name)))
+            ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
+
+    // The windows and dialogs, each built as its command builds it, over the same list.
+    const SequenceRecord *current = main.workspace().store().find(main.workspace().currentId());
+    // An entry as retrieval shows it: the database's FASTA text, in lines of 80.
+    SequenceRecord fetched = current ? *current : SequenceRecord{};
+    QByteArray lines;
+    for (qsizetype i = 0; i < fetched.residues.size(); i += 80)
+        lines += (i ? "\r\n" : "") + fetched.residues.mid(i, 80);
+    fetched.residues = lines;
+    const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
+                              main.currentEValue(), main.filterOn()};
+    const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
+        {QStringLiteral("frmSeq_New"),
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::New, &main);
+         }},
+        {QStringLiteral("frmSeq_Modify"),
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::Modify,
+                                       &main);
+         }},
+        {QStringLiteral("frmSetSelection"),
+         [&] { return new SetSelectionDialog(main.prompter(), *main.sequenceView(), &main); }},
+        {QStringLiteral("frmBl2seq"),
+         [&] { return new TwoSequenceDialog(main.context(), main, &main); }},
+        {QStringLiteral("frmBatch"),
+         [&] { return new BatchSearchDialog(main.context(), main, batch, &main); }},
+        {QStringLiteral("dlgSelPath"),
+         [&] {
+             // Opened on a folder every machine with the sample has, not the grabber's own.
+             auto *picker = new FolderPickerDialog(prompter, &main);
+             picker->setOpenFolder(QFileInfo(kSample).absolutePath());
+             return picker;
+         }},
+        {QStringLiteral("frmHmmSearch"),
+         [&] { return HmmSearchDialog::showFor(main.context(), main, &main); }},
+        {QStringLiteral("frmDB"), [&] { return new DatabaseManagerDialog(main.context(), &main); }},
+        {QStringLiteral("frmGetSeqFrDB"),
+         [&] { return new RetrievalDialog(main.context(), main, &main); }},
+        {QStringLiteral("frmDBSeq"),
+         [&] { return new FetchedSequenceDialog(fetched, main.workspace(), &main); }},
+        {QStringLiteral("frmAbout"), [&] { return new AboutDialog(&main); }},
+    };
+    for (const auto &[name, make] : dialogs) {
+        QWidget *dialog = make();
+        dialog->show();
+        ok = save(dialog, out, name + QStringLiteral(".png")) && ok;
+        delete dialog;
+    }
+    return ok ? 0 : 1;
+}

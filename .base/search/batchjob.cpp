@@ -1,0 +1,344 @@
+// The batch job: chunks of queries run side by side, one single-threaded BLAST+ search each,
+// so every core works and each process's start-up is shared by the queries of its chunk.
+#include "search/batchjob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace seqdock
+{
+
+namespace
+{
+
+// What a query costs beyond its residues: its part of the search's fixed work.
+constexpr qint64 kQueryBaseCost = 256;
+
+QString clockText(qint64 ms)
+{
+    const qint64 s = (ms + 500) / 1000;
+    if (s >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(s / 3600)
+            .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+            .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
+                                        const QList<qint64> &costs, int chunks)
+{
+    // Units: the queries sharing one report path, kept together.
+    QList<QList<qsizetype>> units;
+    QHash<QString, qsizetype> unitOf;
+    qint64 total = 0;
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        if (queries.at(i).report.isEmpty())
+            continue;
+        const auto found = unitOf.constFind(queries.at(i).report);
+        if (found == unitOf.constEnd()) {
+            unitOf.insert(queries.at(i).report, units.size());
+            units.append(QList<qsizetype>{i});
+        } else {
+            units[*found].append(i);
+        }
+        total += costs.value(i, 0);
+    }
+    QList<QList<qsizetype>> plan;
+    if (units.isEmpty())
+        return plan;
+    const qsizetype wanted = std::clamp<qsizetype>(chunks, 1, units.size());
+    // Contiguous runs of units, each closed once it reaches its share of the cost so far.
+    qint64 sum = 0;
+    QList<qsizetype> current;
+    for (qsizetype u = 0; u < units.size(); ++u) {
+        for (qsizetype i : std::as_const(units.at(u))) {
+            current.append(i);
+            sum += costs.value(i, 0);
+        }
+        const qsizetype unitsLeft = units.size() - u - 1;
+        const qsizetype chunksLeft = wanted - plan.size() - 1;
+        const bool shareReached = sum * wanted >= total * (plan.size() + 1);
+        if (chunksLeft > 0 && (shareReached || unitsLeft == chunksLeft)) {
+            std::sort(current.begin(), current.end());
+            plan.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty()) {
+        std::sort(current.begin(), current.end());
+        plan.append(current);
+    }
+    return plan;
+}
+
+int batchCores(const QString &setting)
+{
+    const int cores = qMax(1, QThread::idealThreadCount());
+    bool ok = false;
+    const int asked = setting.trimmed().toInt(&ok);
+    if (!ok || asked < 1)
+        return cores;
+    return qMin(asked, cores);
+}
+
+bool batchReportIsComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The trailer that marks a finished report is at the end; a report can be large.
+    const qint64 tail = 64 * 1024;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    return tools::isCompleteReport(file.readAll());
+}
+
+BatchJob::BatchJob(const QString &appDir, const BatchSettings &settings, QList<BatchQuery> queries,
+                   int cores, const QString &workParent, QObject *parent)
+    : QObject(parent), m_appDir(appDir), m_settings(settings), m_queries(std::move(queries)),
+      m_cores(qMax(1, cores)), m_workParent(workParent)
+{
+    m_tick.setInterval(500);
+    connect(&m_tick, &QTimer::timeout, this, &BatchJob::progressChanged);
+}
+
+BatchJob::~BatchJob()
+{
+    if (m_running)
+        cancel();
+}
+
+BatchJob::Progress BatchJob::progress() const
+{
+    Progress p;
+    p.total = int(m_queries.size());
+    p.done = m_done;
+    p.failed = m_failed;
+    p.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    if (m_settledCost > 0 && m_totalCost > 0)
+        p.leftMs = p.elapsedMs * (m_totalCost - m_settledCost) / m_settledCost;
+    return p;
+}
+
+QString BatchJob::progressText(const Progress &p)
+{
+    QString text = QStringLiteral("%1 of %2 done, %3 failed; %4 elapsed")
+                       .arg(p.done)
+                       .arg(p.total)
+                       .arg(p.failed)
+                       .arg(clockText(p.elapsedMs));
+    if (p.done + p.failed < p.total)
+        text += p.leftMs < 0 ? QStringLiteral(", estimating the time left")
+                             : QStringLiteral(", about %1 left").arg(clockText(p.leftMs));
+    return text;
+}
+
+void BatchJob::start()
+{
+    Q_ASSERT(!m_running);
+    m_running = true;
+    m_cancelled = false;
+    m_clock.start();
+    m_state = QList<State>(m_queries.size(), State::Pending);
+    m_costs.clear();
+    m_totalCost = 0;
+    for (const BatchQuery &q : std::as_const(m_queries)) {
+        const QFileInfo info(QDir(m_appDir).absoluteFilePath(q.query));
+        const qint64 cost = kQueryBaseCost + (info.isFile() ? info.size() : 0);
+        m_costs << cost;
+        m_totalCost += cost;
+    }
+    m_chunks = planBatchChunks(m_queries, m_costs, m_cores * m_chunksPerCore);
+    for (qsizetype i = 0; i < m_queries.size(); ++i) {
+        if (m_queries.at(i).report.isEmpty())
+            settle(i, false);
+    }
+
+    // The chunk lists live in a scratch folder of their own, so the end removes them all.
+    const QString stamp = QStringLiteral("batch-%1-%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(quintptr(this), 0, 16);
+    m_workDir = QDir(m_workParent).absoluteFilePath(stamp);
+    QString error;
+    bool ready = QDir().mkpath(m_workDir);
+    for (qsizetype c = 0; ready && c < m_chunks.size(); ++c) {
+        QList<tools::ChunkQuery> list;
+        for (qsizetype i : std::as_const(m_chunks.at(c)))
+            list.append({m_queries.at(i).query, m_queries.at(i).report});
+        ready = tools::writeChunkList(
+            m_workDir + QStringLiteral("/chunk-%1").arg(c + 1, 4, 10, QLatin1Char('0')), list,
+            &error);
+    }
+    if (!ready) {
+        // Nothing can run without its list.
+        for (qsizetype i = 0; i < m_queries.size(); ++i)
+            settle(i, false);
+        m_nextChunk = m_chunks.size();
+    } else {
+        m_nextChunk = 0;
+    }
+    m_tick.start();
+    startNext();
+    if (m_runningChunks.isEmpty())
+        QTimer::singleShot(0, this, &BatchJob::finish);
+}
+
+void BatchJob::startNext()
+{
+    while (!m_cancelled && m_runningChunks.size() < m_cores && m_nextChunk < m_chunks.size()) {
+        const qsizetype c = m_nextChunk++;
+        const QString list =
+            m_workDir + QStringLiteral("/chunk-%1").arg(c + 1, 4, 10, QLatin1Char('0'));
+        const ToolCommand line = batchChunkCommand(m_settings, list);
+        auto *process = new QProcess(this);
+        process->setWorkingDirectory(m_appDir);
+        process->setProgram(m_appDir + QLatin1Char('/') + line.program);
+        process->setArguments(line.arguments);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_UNIX
+        // Its own process group, so that a cancel ends BLAST+ with it.
+        process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+        m_runningChunks.append({process, c, {}});
+        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+            for (Running &run : m_runningChunks) {
+                if (run.process == process) {
+                    readStatus(run);
+                    break;
+                }
+            }
+        });
+        connect(process, &QProcess::finished, this, [this, process] { chunkEnded(process); });
+        connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                chunkEnded(process);
+        });
+        process->start();
+        m_peakRunning = qMax(m_peakRunning, int(m_runningChunks.size()));
+    }
+}
+
+void BatchJob::readStatus(Running &run)
+{
+    run.pending += run.process->readAllStandardOutput();
+    // Settled first and told afterwards: a listener may cancel the job, ending this chunk.
+    const QList<qsizetype> &chunk = m_chunks.at(run.chunk);
+    QList<QPair<qsizetype, bool>> settled;
+    for (qsizetype end = run.pending.indexOf('\n'); end >= 0; end = run.pending.indexOf('\n')) {
+        const QByteArray line = run.pending.left(end);
+        run.pending.remove(0, end + 1);
+        const QList<QByteArray> fields = line.split('\t');
+        bool ok = false;
+        const qsizetype at = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
+        if (ok && at >= 0 && at < chunk.size())
+            settled.append({chunk.at(at), fields.at(0) == "done"});
+    }
+    for (const auto &[query, done] : std::as_const(settled)) {
+        if (!m_cancelled)
+            settle(query, done);
+    }
+}
+
+void BatchJob::settle(qsizetype query, bool done)
+{
+    if (m_state.at(query) != State::Pending)
+        return;
+    m_state[query] = done ? State::Done : State::Failed;
+    (done ? m_done : m_failed) += 1;
+    m_settledCost += m_costs.value(query, 0);
+    Q_EMIT progressChanged();
+}
+
+void BatchJob::chunkEnded(QProcess *process)
+{
+    const auto find = [this, process] {
+        return std::find_if(m_runningChunks.begin(), m_runningChunks.end(),
+                            [process](const Running &r) { return r.process == process; });
+    };
+    auto it = find();
+    if (it == m_runningChunks.end())
+        return;
+    const qsizetype chunk = it->chunk;
+    readStatus(*it);
+    // What was told may have led to a cancel, which ends the job itself.
+    it = find();
+    if (it == m_runningChunks.end())
+        return;
+    m_runningChunks.erase(it);
+    process->deleteLater();
+    // Whatever the chunk did not report on has no report: it crashed or was ended.
+    for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
+        if (m_state.at(i) == State::Pending) {
+            QFile::remove(tools::partialReportPath(m_queries.at(i).report));
+            settle(i, false);
+        }
+    }
+    if (!m_running || m_cancelled)
+        return;
+    startNext();
+    if (m_runningChunks.isEmpty() && m_running)
+        finish();
+}
+
+void BatchJob::endProcess(QProcess *process)
+{
+    process->disconnect(this);
+#ifdef Q_OS_UNIX
+    const qint64 pid = process->processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+#endif
+    process->kill();
+    process->waitForFinished(1000);
+}
+
+void BatchJob::cancel()
+{
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    const QList<Running> running = m_runningChunks;
+    m_runningChunks.clear();
+    for (const Running &run : running)
+        endProcess(run.process);
+    // Nothing half-written stays; the reports that were whole before stay.
+    for (const Running &run : running) {
+        for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
+            if (m_state.at(i) == State::Pending)
+                QFile::remove(tools::partialReportPath(m_queries.at(i).report));
+        }
+        // Not deleted here: the cancel may come from one of its own signals.
+        run.process->deleteLater();
+    }
+    finish();
+}
+
+void BatchJob::finish()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_tick.stop();
+    if (!m_workDir.isEmpty())
+        QDir(m_workDir).removeRecursively();
+    Q_EMIT progressChanged();
+    Q_EMIT finished();
+}
+
+} // namespace seqdock

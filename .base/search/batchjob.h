@@ -1,0 +1,131 @@
+// The batch search as one job on this computer: the queries cut into chunks, each chunk one
+// bin/blastchunk process, as many at once as the batch may use cores; progress, an estimate
+// of the time left, and a cancel that ends every running tool at once.
+#pragma once
+
+#include "search/batchsearch.h"
+#include "tools/chunkrun.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QProcess;
+
+namespace seqdock
+{
+
+/// One query of a batch: the query file as the tool is given it (relative to the
+/// application folder or absolute) and its report path; an empty report means the query
+/// cannot have one (an unusable name, a query file that could not be written) and counts
+/// as failed without running.
+struct BatchQuery {
+    QString query;
+    QString report;
+};
+
+/// Cuts @p queries into at most @p chunks chunks of about equal cost (@p costs, one per
+/// query: the query file's size, say), keeping list order. Queries without a report are
+/// left out; queries with the same report path go into one chunk, in list order, so the
+/// later one's report stays as it would in a run one after another. Each chunk holds the
+/// indices of its queries, ascending.
+QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
+                                        const QList<qint64> &costs, int chunks);
+
+/// The cores a batch may use for the setting text @p setting ("auto" or a whole number):
+/// "auto", an empty or unreadable text: every core of this computer; a number: that many,
+/// at least 1 and at most the cores there are.
+int batchCores(const QString &setting);
+
+/// True when the report file at @p path exists and is a finished report (see
+/// tools::isCompleteReport): what a batch run again may skip.
+bool batchReportIsComplete(const QString &path);
+
+class BatchJob : public QObject
+{
+    Q_OBJECT
+public:
+    struct Progress {
+        int total = 0;
+        int done = 0;
+        int failed = 0;
+        qint64 elapsedMs = 0;
+        qint64 leftMs = -1; ///< -1 while nothing is settled yet
+    };
+
+    /// A batch over @p queries with the search bar's @p settings, run from the application
+    /// folder @p appDir with at most @p cores chunks at once and about @p chunksPerCore
+    /// chunks per core. Chunk lists and scratch files go into a folder made inside
+    /// @p workParent, removed when the job ends.
+    BatchJob(const QString &appDir, const BatchSettings &settings, QList<BatchQuery> queries,
+             int cores, const QString &workParent, QObject *parent = nullptr);
+    ~BatchJob() override;
+
+    void setChunksPerCore(int chunks) { m_chunksPerCore = qMax(1, chunks); }
+
+    /// Starts the chunks; returns at once. finished() follows, also when nothing can run.
+    void start();
+    /// Ends every running chunk with everything it started, removes what they had not
+    /// finished writing, and ends the job (finished() with wasCancelled() true).
+    void cancel();
+
+    bool isRunning() const { return m_running; }
+    bool wasCancelled() const { return m_cancelled; }
+    Progress progress() const;
+    /// The queries without a report so far: failed ones and those that cannot have one.
+    int missing() const { return m_failed; }
+    /// How many chunks the batch was cut into.
+    int chunkCount() const { return int(m_chunks.size()); }
+    /// The most chunk processes that ran at one time.
+    int peakRunning() const { return m_peakRunning; }
+
+    /// "n of N done, m failed; 0:12 elapsed, about 0:30 left".
+    static QString progressText(const Progress &progress);
+
+Q_SIGNALS:
+    /// Something settled, or a second passed (for the elapsed time).
+    void progressChanged();
+    void finished();
+
+private:
+    struct Running {
+        QProcess *process = nullptr;
+        qsizetype chunk = -1;
+        QByteArray pending; ///< standard output not yet cut into lines
+    };
+    enum class State { Pending, Done, Failed };
+
+    void startNext();
+    void readStatus(Running &run);
+    void chunkEnded(QProcess *process);
+    void settle(qsizetype query, bool done);
+    void finish();
+    void endProcess(QProcess *process);
+
+    QString m_appDir;
+    BatchSettings m_settings;
+    QList<BatchQuery> m_queries;
+    QList<qint64> m_costs;
+    QList<State> m_state;
+    int m_cores;
+    int m_chunksPerCore = 2;
+    QString m_workParent;
+    QString m_workDir;
+    QList<QList<qsizetype>> m_chunks;
+    qsizetype m_nextChunk = 0;
+    QList<Running> m_runningChunks;
+    int m_done = 0;
+    int m_failed = 0;
+    qint64 m_settledCost = 0;
+    qint64 m_totalCost = 0;
+    int m_peakRunning = 0;
+    bool m_running = false;
+    bool m_cancelled = false;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+};
+
+} // namespace seqdock
+Q_DECLARE_METATYPE(seqdock::BatchJob::Progress)

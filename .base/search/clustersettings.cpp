@@ -1,0 +1,18 @@
+#include "search/clustersettings.h"
+
+namespace seqdock
+{
+
+ClusterSettings ClusterSettings::read(const Settings &settings)
+{
+    ClusterSettings cluster;
+    cluster.partition = settings.clusterPartition();
+    cluster.account = settings.clusterAccount();
+    cluster.maxTasks = settings.clusterMaxTasks();
+    cluster.cpusPerTask = settings.clusterCpusPerTask();
+    cluster.timeLimit = settings.clusterTimeLimit();
+    cluster.workFolder = settings.clusterWorkFolder();
+    return cluster;
+}
+
+} // namespace seqdock

@@ -1,0 +1,154 @@
+#include "search/resulthistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace seqdock::search
+{
+
+ResultHistory::ResultHistory(const QString &dataFolder) : m_data(dataFolder)
+{
+    if (!m_data.endsWith(QLatin1Char('/')))
+        m_data += QLatin1Char('/');
+}
+
+QList<HistoryEntry> ResultHistory::load(QString *message) const
+{
+    QList<HistoryEntry> entries;
+    QFile file(historyFile());
+    if (!file.exists())
+        return entries;
+    QJsonParseError parseError;
+    const QJsonDocument document = file.open(QIODevice::ReadOnly)
+                                       ? QJsonDocument::fromJson(file.readAll(), &parseError)
+                                       : QJsonDocument();
+    file.close();
+    if (document.isNull() || !document.isObject() ||
+        !document.object().value(QLatin1String("searches")).isArray()) {
+        const QString stamp =
+            historyFile() + QStringLiteral(".damaged-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = stamp + QLatin1Char('-') + QString::number(n);
+        const bool moved = QFile::rename(historyFile(), aside);
+        *message = moved ? QStringLiteral("The search history %1 is damaged and cannot be read. "
+                                          "It was set aside as %2; the history starts afresh.")
+                               .arg(historyFile(), aside)
+                         : QStringLiteral("The search history %1 is damaged and cannot be read, "
+                                          "and it cannot be set aside.")
+                               .arg(historyFile());
+        return entries;
+    }
+    for (const QJsonValue &value : document.object().value(QLatin1String("searches")).toArray()) {
+        const QJsonObject o = value.toObject();
+        HistoryEntry e;
+        e.time = QDateTime::fromString(o.value(QLatin1String("time")).toString(), Qt::ISODate);
+        e.program = o.value(QLatin1String("program")).toString();
+        e.database = o.value(QLatin1String("database")).toString();
+        e.query = o.value(QLatin1String("query")).toString();
+        e.hits = o.value(QLatin1String("hits")).toInt();
+        e.folder = o.value(QLatin1String("folder")).toString();
+        e.page = o.value(QLatin1String("page")).toString();
+        e.result = o.value(QLatin1String("result")).toString();
+        // A folder leading out of the results folder is not ours to open or delete.
+        if (e.folder.contains(QLatin1String("..")) || e.folder.startsWith(QLatin1Char('/')) ||
+            e.page.contains(QLatin1Char('/')) || e.result.contains(QLatin1Char('/')))
+            continue;
+        entries.append(e);
+    }
+    return entries;
+}
+
+bool ResultHistory::save(const QList<HistoryEntry> &entries, QString *error) const
+{
+    QJsonArray list;
+    for (const HistoryEntry &e : entries) {
+        list.append(QJsonObject{{QStringLiteral("time"), e.time.toString(Qt::ISODate)},
+                                {QStringLiteral("program"), e.program},
+                                {QStringLiteral("database"), e.database},
+                                {QStringLiteral("query"), e.query},
+                                {QStringLiteral("hits"), e.hits},
+                                {QStringLiteral("folder"), e.folder},
+                                {QStringLiteral("page"), e.page},
+                                {QStringLiteral("result"), e.result}});
+    }
+    QSaveFile file(historyFile());
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{QStringLiteral("searches"), list}}).toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("The search history %1 cannot be written: %2")
+                     .arg(historyFile(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QString &resultPath,
+                           QString *error) const
+{
+    QString message;
+    QList<HistoryEntry> entries = load(&message);
+    const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString folder = stamp;
+    for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
+        folder = stamp + QLatin1Char('-') + QString::number(n);
+    const QString target = resultsFolder() + folder + QLatin1Char('/');
+    if (!QDir().mkpath(target)) {
+        *error = QStringLiteral("The folder %1 cannot be created.").arg(target);
+        return false;
+    }
+    entry.folder = folder;
+    entry.page = QFileInfo(pagePath).fileName();
+    entry.result = QFileInfo(resultPath).fileName();
+    if (!QFile::copy(pagePath, target + entry.page) ||
+        !QFile::copy(resultPath, target + entry.result)) {
+        *error = QStringLiteral("The results of the search cannot be kept in %1.").arg(target);
+        QDir(target).removeRecursively();
+        return false;
+    }
+    entries.prepend(entry);
+    if (!save(entries, error)) {
+        QDir(target).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+bool ResultHistory::remove(int index, QString *error) const
+{
+    QString message;
+    QList<HistoryEntry> entries = load(&message);
+    if (index < 0 || index >= entries.size()) {
+        *error = QStringLiteral("There is no such search in the history.");
+        return false;
+    }
+    const HistoryEntry gone = entries.takeAt(index);
+    if (!save(entries, error))
+        return false;
+    if (!gone.folder.isEmpty())
+        QDir(resultsFolder() + gone.folder).removeRecursively();
+    return true;
+}
+
+QString ResultHistory::pagePath(const HistoryEntry &entry) const
+{
+    return resultsFolder() + entry.folder + QLatin1Char('/') + entry.page;
+}
+
+QString ResultHistory::resultPath(const HistoryEntry &entry) const
+{
+    return resultsFolder() + entry.folder + QLatin1Char('/') + entry.result;
+}
+
+bool ResultHistory::isMissing(const HistoryEntry &entry) const
+{
+    return !QFileInfo::exists(resultPath(entry)) || !QFileInfo::exists(pagePath(entry));
+}
+
+} // namespace seqdock::search

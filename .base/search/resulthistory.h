@@ -1,0 +1,58 @@
+// The search history: the result files of every finished search copied into data/results/,
+// and a small list of them (data/results.json) written atomically, newest first.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace seqdock::search
+{
+
+/// One finished search as the history keeps it.
+struct HistoryEntry {
+    QDateTime time;
+    QString program;
+    QString database;
+    QString query;
+    int hits = 0;
+    QString folder; ///< the folder holding its files, relative to the data folder
+    QString page;   ///< file names inside folder
+    QString result;
+};
+
+class ResultHistory
+{
+public:
+    /// The history in @p dataFolder (the application's data/ folder, ending in "/").
+    explicit ResultHistory(const QString &dataFolder);
+
+    /// The entries, newest first. A damaged history file is moved aside (its name gets
+    /// ".damaged-" and the time) and an empty history returned, with the message saying so
+    /// in @p message; it is never silently emptied.
+    [[nodiscard]] QList<HistoryEntry> load(QString *message) const;
+
+    /// Copies the page and result files of a finished search into a folder of its own and
+    /// puts the search first in the history. False, with the reason in @p error, when the
+    /// files or the history cannot be written; the history is then unchanged.
+    [[nodiscard]] bool record(HistoryEntry entry, const QString &pagePath,
+                              const QString &resultPath, QString *error) const;
+
+    /// Removes the entry at @p index (as load gives them) and its files.
+    [[nodiscard]] bool remove(int index, QString *error) const;
+
+    /// Full paths of an entry's files, and whether they are still there.
+    QString pagePath(const HistoryEntry &entry) const;
+    QString resultPath(const HistoryEntry &entry) const;
+    bool isMissing(const HistoryEntry &entry) const;
+
+    QString historyFile() const { return m_data + QStringLiteral("results.json"); }
+    QString resultsFolder() const { return m_data + QStringLiteral("results/"); }
+
+private:
+    [[nodiscard]] bool save(const QList<HistoryEntry> &entries, QString *error) const;
+
+    QString m_data;
+};
+
+} // namespace seqdock::search

@@ -1,0 +1,37 @@
+// SingleSearchJob: one sequence of the store against a database with bin/blastall, the report
+// left in temp/ for the window to show.
+#pragma once
+
+#include "app/apppaths.h"
+#include "app/toolresult.h"
+#include "search/blastcommand.h"
+#include "workspace/sequencestore.h"
+
+namespace seqdock
+{
+
+class SingleSearchJob : public ToolJob
+{
+    Q_OBJECT
+public:
+    SingleSearchJob(const AppPaths &paths, ToolRunner &runner, QObject *parent = nullptr);
+
+    struct Result {
+        bool prepared = false;  // the query file was written and the earlier report cleared
+        QString error;          // why not, when !prepared
+        ToolResult tool;        // the run, when prepared
+        QString reportRelative; // the report's path relative to the application folder
+        QString resultFile;     // full path of the JSON result kept beside the report
+    };
+
+    /// Writes the query file of record id, clears the report an earlier search left, runs
+    /// blastall with the bar's values and waits for it. The bar's values are fixed when this
+    /// is called. Without its query file the tool would search an older one of the same name,
+    /// and a report not cleared could pass for this one's: either ends the job before the run.
+    [[nodiscard]] Result run(const SequenceStore &store, const SearchBarValues &bar, qint32 id);
+
+private:
+    AppPaths m_paths;
+};
+
+} // namespace seqdock

@@ -1,0 +1,116 @@
+// A batch search run as one Slurm job array: each array task runs one chunk of the queries with
+// bin/blastchunk, as this computer does, from a chunk list in a work folder the nodes see.
+#pragma once
+
+#include "search/batchjob.h"
+#include "search/batchsearch.h"
+#include "search/clustersettings.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+namespace seqdock
+{
+
+class SlurmBatch : public QObject
+{
+    Q_OBJECT
+public:
+    /// appDir: the application folder, which the nodes must see at the same path (they run
+    /// its bin/ programs on its data/db/ databases).
+    SlurmBatch(const QString &appDir, const ClusterSettings &settings, QObject *parent = nullptr);
+    /// A batch still running is cancelled and its work folder removed.
+    ~SlurmBatch() override;
+
+    /// Why the cluster cannot take a batch now: the Slurm commands missing from PATH, or the
+    /// controller not answering `scontrol ping` (under SLURM_CONF when set); empty when it can.
+    [[nodiscard]] static QString unavailableReason();
+
+    /// Checks the cluster (unavailableReason), writes the chunk lists and the array's script
+    /// into a new folder inside the work folder (the destination when WorkFolder is empty) and
+    /// submits one array. With a WorkFolder set, the reports are written there and moved to
+    /// their places as their tasks end; without, the tasks write them in place. Returns
+    /// an empty text when the array was submitted, else a message saying what is missing or
+    /// what failed; nothing is then submitted and nothing left behind. Progress then comes by
+    /// progressChanged() and the end by finished(). Must not be called while running.
+    [[nodiscard]] QString start(const BatchSettings &search, const QList<BatchQuery> &queries,
+                                const QString &destination);
+
+    /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
+    void cancel();
+
+    bool isRunning() const { return m_running; }
+    bool wasCancelled() const { return m_cancelled; }
+    QString jobId() const { return m_jobId; }
+    int total() const { return int(m_queries.size()); }
+    /// Queries whose report is in place.
+    int done() const { return m_done; }
+    /// Queries that ended without a report.
+    int failed() const { return m_failed; }
+    /// As the batch on this computer counts them, for BatchJob::progressText; the time left
+    /// is estimated from the queries settled so far.
+    BatchJob::Progress progress() const;
+    /// Per failed query (its report path, or its query path when it has no report name; two
+    /// queries with one report name share an entry), why it has no report: Slurm's state and reason
+    /// for its task and the task's last message.
+    const QMap<QString, QString> &failures() const { return m_failures; }
+    /// Array tasks running and waiting at the last look at squeue.
+    int tasksRunning() const { return m_tasksRunning; }
+    int tasksPending() const { return m_tasksPending; }
+    /// The note for the batch dialog: "Slurm job 42 (3 tasks running, 12 waiting): " and the
+    /// batch's progress text, and the trouble reaching Slurm on a line of its own when there
+    /// is some.
+    QString progressText() const;
+    /// Time since the array was submitted.
+    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
+    /// The last trouble reaching Slurm while polling (cleared when a poll succeeds).
+    QString pollTrouble() const { return m_pollTrouble; }
+
+Q_SIGNALS:
+    void progressChanged();
+    void finished();
+
+private:
+    void poll();
+    void onSqueueFinished(int exitCode, QProcess::ExitStatus status);
+    void readStatus(int task);
+    void settle(int query, const QString &failure);
+    void endTasks(const QList<int> &tasks);
+    void finish();
+    void removeStaging();
+    QString taskReport(int query) const;
+    QString logPath(int task, const char *suffix) const;
+    void fail(int query, const QString &reason);
+
+    QString m_appDir;
+    ClusterSettings m_settings;
+    QList<BatchQuery> m_queries;
+    QString m_staging;
+    QString m_jobId;
+    int m_taskCount = 0;
+    QList<QList<int>> m_taskQueries; // per task, its queries
+    QSet<int> m_endedTasks;
+    QSet<int> m_settled;               // queries with a report in place or a failure
+    QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
+    int m_done = 0;
+    int m_failed = 0;
+    int m_tasksRunning = 0;
+    int m_tasksPending = 0;
+    QMap<QString, QString> m_failures;
+    bool m_running = false;
+    bool m_cancelled = false;
+    QString m_pollTrouble;
+    QTimer m_timer;
+    QPointer<QProcess> m_squeue;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_squeueClock; // since the last squeue
+};
+
+} // namespace seqdock

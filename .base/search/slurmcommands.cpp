@@ -1,0 +1,191 @@
+#include "search/slurmcommands.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace seqdock
+{
+
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+int clusterTaskCount(int queryCount, const ClusterSettings &settings)
+{
+    return qMax(0, std::min({queryCount, qMax(1, settings.maxTasks), 1000}));
+}
+
+QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
+                            const QString &scriptPath, const QString &logFolder,
+                            const QString &jobName)
+{
+    QStringList arguments{
+        QStringLiteral("--parsable"),
+        QStringLiteral("--job-name=") + jobName,
+        QStringLiteral("--array=0-") + QString::number(taskCount - 1) + u'%' +
+            QString::number(qMax(1, settings.maxTasks)),
+        QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.out"),
+        QStringLiteral("--error=") + logFolder + QStringLiteral("/task-%a.err"),
+        QStringLiteral("--ntasks=1"),
+        QStringLiteral("--cpus-per-task=%1").arg(qMax(1, settings.cpusPerTask)),
+    };
+    if (!settings.partition.isEmpty())
+        arguments.append(QStringLiteral("--partition=") + settings.partition);
+    if (!settings.account.isEmpty())
+        arguments.append(QStringLiteral("--account=") + settings.account);
+    if (!settings.timeLimit.isEmpty())
+        arguments.append(QStringLiteral("--time=") + settings.timeLimit);
+    arguments.append(scriptPath);
+    return arguments;
+}
+
+QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask)
+{
+    // The switches of the chunk line this computer runs, without its list.
+    QStringList switches = batchChunkCommand(search, QString()).arguments.mid(1);
+    if (cpusPerTask > 1)
+        switches << QStringLiteral("-a") << QString::number(cpusPerTask);
+    return switches;
+}
+
+QString chunkListName(int task)
+{
+    return QStringLiteral("task-%1.list").arg(task);
+}
+
+QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
+                        const QStringList &switches)
+{
+    QString line =
+        QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
+            .arg(shellQuoted(batchChunkCommand({}, QString()).program), shellQuoted(stagingFolder));
+    for (const QString &option : switches)
+        line += u' ' + shellQuoted(option);
+    return QStringLiteral("#!/bin/sh\n"
+                          "# One task of a Seqdock batch: one chunk of its queries.\n"
+                          "cd %1 || exit 1\n")
+               .arg(shellQuoted(appDir)) +
+           line + u'\n';
+}
+
+QMap<int, QString> parseChunkStatus(const QByteArray &output)
+{
+    QMap<int, QString> status;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 2 || (fields[0] != "done" && fields[0] != "failed"))
+            continue;
+        bool ok = false;
+        const int index = fields[1].trimmed().toInt(&ok);
+        if (!ok || index < 0)
+            continue;
+        QString reason;
+        if (fields[0] == "failed") {
+            reason = QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + 2)).trimmed();
+            if (reason.isEmpty())
+                reason = QStringLiteral("failed");
+        }
+        status.insert(index, reason);
+    }
+    return status;
+}
+
+std::optional<QString> parseSbatchJobId(const QByteArray &output)
+{
+    const QString first = QString::fromLocal8Bit(output).trimmed().section(u'\n', 0, 0);
+    const QString id = first.section(u';', 0, 0).trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(id).hasMatch())
+        return std::nullopt;
+    return id;
+}
+
+QMap<int, QString> parseSqueueTasks(const QByteArray &output)
+{
+    QMap<int, QString> tasks;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
+        bool ok = false;
+        const int task = fields.value(0).toInt(&ok);
+        if (ok && task >= 0 && fields.size() >= 2)
+            tasks.insert(task, QString::fromLatin1(fields[1]).trimmed());
+    }
+    return tasks;
+}
+
+QString TaskEnd::text() const
+{
+    QStringList details;
+    if (!reason.isEmpty() && reason != QStringLiteral("None"))
+        details.append(reason);
+    const QString code = exitCode.section(u':', 0, 0);
+    const QString signal = exitCode.section(u':', 1, 1);
+    if (!code.isEmpty() && code != QStringLiteral("0"))
+        details.append(QStringLiteral("exit code ") + code);
+    if (!signal.isEmpty() && signal != QStringLiteral("0"))
+        details.append(QStringLiteral("signal ") + signal);
+    return details.isEmpty()
+               ? state
+               : state + QStringLiteral(" (") + details.join(QStringLiteral(", ")) + u')';
+}
+
+QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output)
+{
+    QMap<int, TaskEnd> ends;
+    for (const QByteArray &rawLine : output.split('\n')) {
+        const QString line = QString::fromLocal8Bit(rawLine).trimmed();
+        if (line.isEmpty())
+            continue;
+        // Fields are Key=Value separated by blanks; the values read here hold none.
+        QMap<QString, QString> fields;
+        for (const QString &field : line.split(u' ', Qt::SkipEmptyParts)) {
+            const qsizetype eq = field.indexOf(u'=');
+            if (eq > 0)
+                fields.insert(field.left(eq), field.mid(eq + 1));
+        }
+        // A record may stand for several tasks not yet split off: "5-9%3", "1,3-4".
+        const TaskEnd end{fields.value(QStringLiteral("JobState")),
+                          fields.value(QStringLiteral("Reason")),
+                          fields.value(QStringLiteral("ExitCode"))};
+        const QString ids = fields.value(QStringLiteral("ArrayTaskId")).section(u'%', 0, 0);
+        for (const QString &range : ids.split(u',', Qt::SkipEmptyParts)) {
+            bool firstOk = false;
+            bool lastOk = false;
+            const int first = range.section(u'-', 0, 0).toInt(&firstOk);
+            const int last =
+                range.contains(u'-') ? range.section(u'-', 1, 1).toInt(&lastOk) : first;
+            if (!firstOk || (range.contains(u'-') && !lastOk) || first < 0 || last < first ||
+                last - first > 100000)
+                continue;
+            for (int task = first; task <= last; ++task)
+                ends.insert(task, end);
+        }
+    }
+    return ends;
+}
+
+QMap<int, TaskEnd> parseSacctJobs(const QByteArray &output)
+{
+    QMap<int, TaskEnd> ends;
+    for (const QByteArray &rawLine : output.split('\n')) {
+        const QStringList fields = QString::fromLocal8Bit(rawLine).trimmed().split(u'|');
+        if (fields.size() < 3)
+            continue;
+        const QString id = fields[0];
+        const qsizetype underscore = id.indexOf(u'_');
+        if (underscore < 0)
+            continue;
+        bool ok = false;
+        const int task = id.mid(underscore + 1).toInt(&ok);
+        if (!ok)
+            continue;
+        ends.insert(task, {fields[1].section(u' ', 0, 0), fields.value(3), fields[2]});
+    }
+    return ends;
+}
+
+} // namespace seqdock

@@ -1,0 +1,80 @@
+// The Slurm side of a cluster batch as pure functions: the sbatch line, the job scripts, and
+// reading what sbatch, squeue, scontrol and sacct print.
+#pragma once
+
+#include "search/batchsearch.h"
+#include "search/clustersettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace seqdock
+{
+
+/// text in single quotes for a POSIX shell, each ' written as '\'' : the shell reads it back
+/// as exactly text, whatever it holds (blanks, $, `, \, newlines).
+[[nodiscard]] QString shellQuoted(const QString &text);
+
+/// How many array tasks (chunks) a batch of queryCount queries becomes: one per query up to
+/// the number that may run at once, so every task starts in the first wave and none waits for
+/// the throttle; never more than 1000 (Slurm's default largest array). 0 for no queries.
+[[nodiscard]] int clusterTaskCount(int queryCount, const ClusterSettings &settings);
+
+/// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
+/// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the
+/// partition, account, CPUs per task and time limit that are set. The script's own folder is the
+/// tasks' current folder.
+[[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
+                                          const QString &scriptPath, const QString &logFolder,
+                                          const QString &jobName);
+
+/// The blastall switches of a chunk for search (bin/blastchunk takes them without -i and
+/// -o): "-p program -d data/db/<database> -M matrix -e E-value -F T|F -T T", and "-a cpus"
+/// when a task has more than one CPU (a report then names that thread count).
+[[nodiscard]] QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask);
+
+/// The array's script: in appDir, bin/blastchunk runs stagingFolder's
+/// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted.
+[[nodiscard]] QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
+                                      const QStringList &switches);
+
+/// The file name of task `task`'s chunk list inside the staging folder.
+[[nodiscard]] QString chunkListName(int task);
+
+/// What a chunk printed about its queries ("done<TAB>i", "failed<TAB>i<TAB>reason" lines;
+/// other lines ignored): per 0-based position in its list, empty text for done, else the
+/// reason ("failed" when it gives none).
+[[nodiscard]] QMap<int, QString> parseChunkStatus(const QByteArray &output);
+
+/// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
+[[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
+
+/// Per array task id, its state, from `squeue -h -r -o %K|%T` lines ("3|RUNNING"); other
+/// lines are ignored.
+[[nodiscard]] QMap<int, QString> parseSqueueTasks(const QByteArray &output);
+
+/// How a task ended, as Slurm tells it.
+struct TaskEnd {
+    QString state;    // COMPLETED, FAILED, CANCELLED, TIMEOUT, NODE_FAIL, OUT_OF_MEMORY ...
+    QString reason;   // Slurm's reason, "None" when it gives none
+    QString exitCode; // "code:signal"
+    /// "FAILED (NonZeroExitCode, exit code 1)", "CANCELLED (signal 9)" and the like.
+    QString text() const;
+};
+
+/// Per array task id, the ends `scontrol show job -o <id>` prints (one job a line with
+/// ArrayTaskId=, JobState=, Reason=, ExitCode=); a record for a range of tasks not yet split
+/// off ("5-9%3") stands for each of them.
+[[nodiscard]] QMap<int, TaskEnd> parseScontrolJobs(const QByteArray &output);
+
+/// Per array task id, the ends of `sacct -n -P -X -o JobID,State,ExitCode,Reason` lines
+/// ("123_4|FAILED|1:0|None"); "CANCELLED by 0" reads as CANCELLED.
+[[nodiscard]] QMap<int, TaskEnd> parseSacctJobs(const QByteArray &output);
+
+} // namespace seqdock

@@ -1,0 +1,145 @@
+// The search history in a scratch data folder: newest first, kept across a restart, missing
+// files shown as missing, a damaged list set aside rather than emptied.
+#include "search/resulthistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace seqdock::search;
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+HistoryEntry entry(const char *query, int hits, int secondsAfter)
+{
+    HistoryEntry e;
+    e.time = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC).addSecs(secondsAfter);
+    e.program = QStringLiteral("blastp");
+    e.database = QStringLiteral("globins");
+    e.query = QString::fromLatin1(query);
+    e.hits = hits;
+    return e;
+}
+
+} // namespace
+
+class ResultHistoryTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void newestFirstAcrossRestart();
+    void missingFilesAndRemove();
+    void damagedHistorySetAside_data();
+    void damagedHistorySetAside();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_data;
+    QString m_page;
+    QString m_json;
+};
+
+void ResultHistoryTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_data = m_dir.filePath(QStringLiteral("data %1/")
+                                .arg(QString::fromLatin1(QTest::currentTestFunction()) +
+                                     QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(QDir().mkpath(m_data));
+    m_page = m_dir.filePath(QStringLiteral("blastp1.htm"));
+    m_json = m_dir.filePath(QStringLiteral("blastp1.json"));
+    writeFile(m_page, "<html>page</html>");
+    writeFile(m_json, "{\"BlastOutput2\": []}");
+}
+
+void ResultHistoryTest::newestFirstAcrossRestart()
+{
+    QString error;
+    QVERIFY(ResultHistory(m_data).record(entry("first", 3, 0), m_page, m_json, &error));
+    QVERIFY(ResultHistory(m_data).record(entry("second", 7, 0), m_page, m_json, &error));
+    // The search's own files may go with temp/ at shutdown: the history has its copies.
+    QVERIFY(QFile::remove(m_page) && QFile::remove(m_json));
+    const ResultHistory again(m_data);
+    QString message;
+    const QList<HistoryEntry> entries = again.load(&message);
+    QVERIFY(message.isEmpty());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).query, QStringLiteral("second"));
+    QCOMPARE(entries.at(0).hits, 7);
+    QCOMPARE(entries.at(1).query, QStringLiteral("first"));
+    QVERIFY(entries.at(0).folder != entries.at(1).folder);
+    QCOMPARE(entries.at(0).time, entry("second", 7, 0).time);
+    QVERIFY(!again.isMissing(entries.at(1)));
+    QCOMPARE(QFile(again.pagePath(entries.at(1))).size(), qint64(17));
+}
+
+void ResultHistoryTest::missingFilesAndRemove()
+{
+    QString error;
+    const ResultHistory history(m_data);
+    QVERIFY(history.record(entry("kept", 1, 0), m_page, m_json, &error));
+    QVERIFY(history.record(entry("deleted", 2, 1), m_page, m_json, &error));
+    QString message;
+    QList<HistoryEntry> entries = history.load(&message);
+    QVERIFY(QFile::remove(history.resultPath(entries.at(0))));
+    entries = history.load(&message);
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(history.isMissing(entries.at(0)));
+    QVERIFY(!history.isMissing(entries.at(1)));
+    const QString folder = history.resultsFolder() + entries.at(0).folder;
+    QVERIFY(history.remove(0, &error));
+    entries = history.load(&message);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).query, QStringLiteral("kept"));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!history.remove(5, &error));
+}
+
+void ResultHistoryTest::damagedHistorySetAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("cut short") << QByteArray("{\"searches\": [{\"time\": \"2026");
+    QTest::newRow("not a history") << QByteArray("[1, 2, 3]");
+    QTest::newRow("binary") << QByteArray("\x00\x01\xff", 3);
+}
+
+void ResultHistoryTest::damagedHistorySetAside()
+{
+    QFETCH(QByteArray, bytes);
+    const ResultHistory history(m_data);
+    writeFile(history.historyFile(), bytes);
+    QString message;
+    QVERIFY(history.load(&message).isEmpty());
+    QVERIFY2(message.contains(QStringLiteral("damaged")) &&
+                 message.contains(QStringLiteral("set aside")),
+             qPrintable(message));
+    QVERIFY(!QFileInfo::exists(history.historyFile()));
+    const QStringList aside = QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(m_data + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    // The next search starts a new history.
+    QString error;
+    QVERIFY(history.record(entry("after", 1, 0), m_page, m_json, &error));
+    QCOMPARE(history.load(&message).size(), 1);
+    // A second damage in the same second is set aside beside the first.
+    writeFile(history.historyFile(), bytes);
+    QVERIFY(history.load(&message).isEmpty());
+    QVERIFY(!QFileInfo::exists(history.historyFile()));
+    QCOMPARE(QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size(), 2);
+}
+
+QTEST_GUILESS_MAIN(ResultHistoryTest)
+#include "resulthistorytest.moc"

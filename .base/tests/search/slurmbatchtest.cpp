@@ -1,0 +1,567 @@
+// The cluster batch: its sbatch line, job script and readings of Slurm's output, and whole
+// batches on a real one-node Slurm cluster started for the test, against the same batch run on
+// this computer.
+#include "search/slurmbatch.h"
+#include "search/slurmcommands.h"
+#include "slurmtestcluster.h"
+#include "testappfolder.h"
+#include "tools/chunkrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace seqdock;
+
+Q_DECLARE_METATYPE(seqdock::ClusterSettings)
+
+namespace
+{
+
+const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+
+const BatchSettings kSearch{QStringLiteral("blastp"), QStringLiteral("globins"),
+                            QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The records of a FASTA text, each with its header line.
+QList<QByteArray> records(const QByteArray &fasta)
+{
+    QList<QByteArray> found;
+    qsizetype start = fasta.indexOf('>');
+    while (start >= 0) {
+        const qsizetype next = fasta.indexOf("\n>", start);
+        found.append(fasta.mid(start, next < 0 ? -1 : next + 1 - start));
+        start = next < 0 ? -1 : next + 1;
+    }
+    return found;
+}
+
+QStringList visibleFiles(const QString &folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// What is left of the batch in a folder besides the reports: the work folder, partial files.
+QStringList leftovers(const QString &folder)
+{
+    QStringList left;
+    for (const QString &name : visibleFiles(folder))
+        if (name.startsWith(u'.'))
+            left.append(name);
+    return left;
+}
+
+// Job ids the cluster still holds (pending or running).
+QByteArray queuedJobs()
+{
+    QProcess squeue;
+    squeue.start(QStringLiteral("squeue"),
+                 {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")});
+    squeue.waitForFinished(10000);
+    return squeue.readAllStandardOutput().trimmed();
+}
+
+// Restores an environment variable when the test ends, however it ends.
+struct EnvironmentGuard {
+    explicit EnvironmentGuard(const char *name)
+        : name(name), wasSet(qEnvironmentVariableIsSet(name)), value(qgetenv(name))
+    {
+    }
+    ~EnvironmentGuard()
+    {
+        if (wasSet)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    const char *name;
+    bool wasSet;
+    QByteArray value;
+};
+
+} // namespace
+
+class SlurmBatchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void shellQuotedReadsBack_data();
+    void shellQuotedReadsBack();
+    void taskCount_data();
+    void taskCount();
+    void sbatchLine_data();
+    void sbatchLine();
+    void slurmOutput();
+    void clusterSettings();
+
+    void slurmMissing_data();
+    void slurmMissing();
+
+    void clusterReportsEqualLocal();
+    void failingTaskOthersFinish();
+    void cancelLeavesOnlyCompleteReports();
+    void workFolderReportsMovedToDestination();
+    void fixtureLeavesNothingBehind();
+
+private:
+    bool needCluster();
+    QList<BatchQuery> writeQueries(const QString &folder, int count, const QString &reports);
+
+    SlurmTestCluster m_cluster;
+    QString m_skip;
+    std::unique_ptr<TestAppFolder> m_app;
+};
+
+void SlurmBatchTest::initTestCase()
+{
+    const QStringList missing = SlurmTestCluster::missingPrograms();
+    if (!missing.isEmpty()) {
+        m_skip = QStringLiteral("Slurm is not installed (packages slurm-wlm, munge): missing ") +
+                 missing.join(QStringLiteral(", "));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("blastp")).isEmpty()) {
+        m_skip = QStringLiteral("BLAST+ is not installed (package ncbi-blast+)");
+        return;
+    }
+    const QString error = m_cluster.start(4);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    m_app = std::make_unique<TestAppFolder>(true);
+    QVERIFY(QDir().mkpath(m_app->paths().dbPath));
+    QVERIFY(QFile::copy(kGlobins, m_app->path(QStringLiteral("data/db/globins"))));
+    QProcess formatdb;
+    formatdb.setWorkingDirectory(m_app->paths().appDir);
+    formatdb.start(m_app->path(QStringLiteral("bin/formatdb")),
+                   {QStringLiteral("-i"), QStringLiteral("data/db/globins"), QStringLiteral("-p"),
+                    QStringLiteral("T"), QStringLiteral("-o"), QStringLiteral("T")});
+    QVERIFY(formatdb.waitForFinished(60000));
+    QCOMPARE(formatdb.exitCode(), 0);
+}
+
+void SlurmBatchTest::cleanupTestCase()
+{
+    m_cluster.stop();
+}
+
+bool SlurmBatchTest::needCluster()
+{
+    return m_skip.isEmpty() && m_cluster.isRunning() && m_app;
+}
+
+QList<BatchQuery> SlurmBatchTest::writeQueries(const QString &folder, int count,
+                                               const QString &reports)
+{
+    QDir().mkpath(folder);
+    QDir().mkpath(reports);
+    const QList<QByteArray> all = records(readAll(kGlobins));
+    QList<BatchQuery> queries;
+    for (int i = 0; i < count && i < all.size(); ++i) {
+        // Names with a blank and a quote: every path crosses the job script.
+        const QString name = QStringLiteral("query %1's").arg(i);
+        QFile file(folder + u'/' + name + QStringLiteral(".fa"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(all[i]) != all[i].size())
+            return {};
+        queries.append({file.fileName(), reports + u'/' + name + QStringLiteral(".htm")});
+    }
+    return queries;
+}
+
+void SlurmBatchTest::shellQuotedReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("data/db/globins");
+    QTest::newRow("blank") << QStringLiteral("/tmp/seqdock test/a b.fa");
+    QTest::newRow("single quote") << QStringLiteral("it's 'quoted'");
+    QTest::newRow("shell specials") << QStringLiteral("$HOME `id` $(id) \\ \" ; & | * ? ~");
+    QTest::newRow("newline") << QStringLiteral("a\nb");
+    QTest::newRow("empty") << QString();
+}
+
+void SlurmBatchTest::shellQuotedReadsBack()
+{
+    QFETCH(QString, text);
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), QStringLiteral("printf %s ") + shellQuoted(text)});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), text);
+}
+
+void SlurmBatchTest::taskCount_data()
+{
+    QTest::addColumn<int>("queries");
+    QTest::addColumn<int>("maxTasks");
+    QTest::addColumn<int>("tasks");
+    QTest::newRow("fewer queries than tasks") << 3 << 16 << 3;
+    QTest::newRow("one wave of the throttle") << 200 << 15 << 15;
+    QTest::newRow("one task") << 5 << 1 << 1;
+    QTest::newRow("no queries") << 0 << 4 << 0;
+    QTest::newRow("array size bound") << 3000 << 5000 << 1000;
+}
+
+void SlurmBatchTest::taskCount()
+{
+    QFETCH(int, queries);
+    QFETCH(int, maxTasks);
+    QFETCH(int, tasks);
+    ClusterSettings settings;
+    settings.maxTasks = maxTasks;
+    QCOMPARE(clusterTaskCount(queries, settings), tasks);
+}
+
+void SlurmBatchTest::sbatchLine_data()
+{
+    QTest::addColumn<ClusterSettings>("settings");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList common{QStringLiteral("--parsable"),
+                             QStringLiteral("--job-name=seqdock-batch")};
+    const QStringList logs{QStringLiteral("--output=/w/logs/task-%a.out"),
+                           QStringLiteral("--error=/w/logs/task-%a.err"),
+                           QStringLiteral("--ntasks=1")};
+    ClusterSettings defaults;
+    QTest::newRow("defaults") << defaults
+                              << common + QStringList{QStringLiteral("--array=0-9%16")} + logs +
+                                     QStringList{QStringLiteral("--cpus-per-task=1"),
+                                                 QStringLiteral("/w/array.sh")};
+    ClusterSettings all;
+    all.partition = QStringLiteral("long");
+    all.account = QStringLiteral("lab 7");
+    all.maxTasks = 4;
+    all.cpusPerTask = 2;
+    all.timeLimit = QStringLiteral("1:00:00");
+    QTest::newRow("everything set")
+        << all
+        << common + QStringList{QStringLiteral("--array=0-9%4")} + logs +
+               QStringList{QStringLiteral("--cpus-per-task=2"), QStringLiteral("--partition=long"),
+                           QStringLiteral("--account=lab 7"), QStringLiteral("--time=1:00:00"),
+                           QStringLiteral("/w/array.sh")};
+}
+
+void SlurmBatchTest::sbatchLine()
+{
+    QFETCH(ClusterSettings, settings);
+    QFETCH(QStringList, expected);
+    QCOMPARE(sbatchArguments(settings, 10, QStringLiteral("/w/array.sh"), QStringLiteral("/w/logs"),
+                             QStringLiteral("seqdock-batch")),
+             expected);
+}
+
+void SlurmBatchTest::slurmOutput()
+{
+    QCOMPARE(parseSbatchJobId("42\n"), std::optional<QString>(QStringLiteral("42")));
+    QCOMPARE(parseSbatchJobId("42;cluster\n"), std::optional<QString>(QStringLiteral("42")));
+    QCOMPARE(parseSbatchJobId("sbatch: error: invalid partition\n"), std::nullopt);
+    const QMap<int, QString> queued =
+        parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
+    QCOMPARE(queued.keys(), (QList<int>{0, 3, 12}));
+    QCOMPARE(queued.value(3), QStringLiteral("PENDING"));
+
+    // Lines as scontrol show job -o prints them for an array; a pending range has no number.
+    const QMap<int, TaskEnd> scontrol = parseScontrolJobs(
+        "JobId=3 ArrayJobId=1 ArrayTaskId=1 JobName=x JobState=COMPLETED Reason=None "
+        "ExitCode=0:0 RunTime=00:00:01\n"
+        "JobId=4 ArrayJobId=1 ArrayTaskId=2 JobName=x JobState=FAILED Reason=NonZeroExitCode "
+        "ExitCode=3:0\n"
+        "JobId=5 ArrayJobId=1 ArrayTaskId=4 JobState=CANCELLED Reason=None ExitCode=0:15\n"
+        "JobId=1 ArrayJobId=1 ArrayTaskId=5-9%3 JobState=PENDING Reason=JobArrayTaskLimit\n");
+    QCOMPARE(scontrol.keys(), (QList<int>{1, 2, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(scontrol.value(7).state, QStringLiteral("PENDING"));
+    QCOMPARE(scontrol.value(1).text(), QStringLiteral("COMPLETED"));
+    QCOMPARE(scontrol.value(2).text(), QStringLiteral("FAILED (NonZeroExitCode, exit code 3)"));
+    QCOMPARE(scontrol.value(4).text(), QStringLiteral("CANCELLED (signal 15)"));
+
+    const QMap<int, TaskEnd> sacct =
+        parseSacctJobs("7_0|COMPLETED|0:0|None\n7_1|CANCELLED by "
+                       "0|0:9|None\n7_2|TIMEOUT|0:0|TimeLimit\n7|PENDING|0:0|\n");
+    QCOMPARE(sacct.keys(), (QList<int>{0, 1, 2}));
+    QCOMPARE(sacct.value(1).text(), QStringLiteral("CANCELLED (signal 9)"));
+    QCOMPARE(sacct.value(2).text(), QStringLiteral("TIMEOUT (TimeLimit)"));
+
+    const QMap<int, QString> status =
+        parseChunkStatus("done\t0\nfailed\t2\tblastp failed (exit status 3): no data\nblastchunk: "
+                         "x: y\nfailed\t3\n");
+    QCOMPARE(status.keys(), (QList<int>{0, 2, 3}));
+    QCOMPARE(status.value(0), QString());
+    QCOMPARE(status.value(2), QStringLiteral("blastp failed (exit status 3): no data"));
+    QCOMPARE(status.value(3), QStringLiteral("failed"));
+}
+
+void SlurmBatchTest::clusterSettings()
+{
+    QTemporaryDir dir;
+    const AppPaths paths = AppPaths::forAppDir(dir.path());
+    QVERIFY(QDir().mkpath(paths.dataPath));
+    const Settings settings(paths);
+    QCOMPARE(ClusterSettings::read(settings), ClusterSettings{});
+    QVERIFY(!settings.batchRunsOnCluster());
+    QFile file(settings.filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Cluster]\nPartition=short\nAccount=lab,7\nMaxTasks=0\nCpusPerTask=x\n"
+               "TimeLimit=10\nWorkFolder=/shared/work\n");
+    file.close();
+    ClusterSettings expected;
+    expected.partition = QStringLiteral("short");
+    expected.account = QStringLiteral("lab,7");
+    expected.maxTasks = 1;
+    expected.timeLimit = QStringLiteral("10");
+    expected.workFolder = QStringLiteral("/shared/work");
+    QCOMPARE(ClusterSettings::read(settings), expected);
+    QVERIFY(settings.setBatchRunsOnCluster(true));
+    QVERIFY(settings.batchRunsOnCluster());
+    QCOMPARE(ClusterSettings::read(settings), expected);
+}
+
+void SlurmBatchTest::slurmMissing_data()
+{
+    QTest::addColumn<bool>("emptyPath");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("no Slurm commands")
+        << true
+        << QStringList{QStringLiteral("sbatch"), QStringLiteral("squeue"),
+                       QStringLiteral("slurm-client")};
+    QTest::newRow("controller does not answer")
+        << false
+        << QStringList{QStringLiteral("controller"), QStringLiteral("does not answer"),
+                       QStringLiteral("SLURM_CONF")};
+}
+
+void SlurmBatchTest::slurmMissing()
+{
+    QFETCH(bool, emptyPath);
+    QFETCH(QStringList, named);
+    if (QStandardPaths::findExecutable(QStringLiteral("scontrol")).isEmpty() && !emptyPath)
+        QSKIP("Slurm's client commands are not installed (package slurm-client)");
+    const QByteArray jobsBefore = needCluster() ? queuedJobs() : QByteArray();
+
+    QTemporaryDir dir;
+    const QString destination = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(destination));
+    QFile query(dir.filePath(QStringLiteral("q.fa")));
+    QVERIFY(query.open(QIODevice::WriteOnly));
+    query.write(">q\nMVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF\n");
+    query.close();
+
+    EnvironmentGuard path("PATH");
+    EnvironmentGuard conf("SLURM_CONF");
+    if (emptyPath) {
+        qputenv("PATH", dir.path().toLocal8Bit());
+    } else {
+        // A controller on a port nobody listens on.
+        const QString dead = dir.filePath(QStringLiteral("slurm.conf"));
+        QFile file(dead);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("ClusterName=gone\nSlurmctldHost=nowhere(127.0.0.1)\n"
+                                  "SlurmctldPort=9\nAuthType=auth/munge\n"
+                                  "AuthInfo=socket=%1/none\nNodeName=nowhere CPUs=1\n"
+                                  "PartitionName=p Nodes=nowhere\n")
+                       .arg(dir.path())
+                       .toLocal8Bit());
+        file.close();
+        qputenv("SLURM_CONF", dead.toLocal8Bit());
+    }
+
+    const QString appDir = m_app ? m_app->paths().appDir : dir.path();
+    SlurmBatch batch(appDir, ClusterSettings{});
+    const QString message = batch.start(
+        kSearch, {{query.fileName(), destination + QStringLiteral("/q.htm")}}, destination);
+    for (const QString &word : named)
+        QVERIFY2(message.contains(word), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Nothing was submitted.")));
+    QVERIFY(!batch.isRunning());
+    QCOMPARE(visibleFiles(destination), QStringList{});
+
+    if (needCluster()) {
+        qputenv("PATH", path.value);
+        qputenv("SLURM_CONF", m_cluster.confPath().toLocal8Bit());
+        QCOMPARE(queuedJobs(), jobsBefore);
+    }
+}
+
+void SlurmBatchTest::clusterReportsEqualLocal()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cluster batch XXXXXX"));
+    const QString local = dir.filePath(QStringLiteral("local"));
+    const QString cluster = dir.filePath(QStringLiteral("on the cluster"));
+    const QList<BatchQuery> queries =
+        writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
+    QCOMPARE(queries.size(), 10);
+
+    // On this computer: the batch job over every core, reports in the local folder.
+    {
+        BatchJob job(m_app->paths().appDir, kSearch, queries, 4, dir.path());
+        QSignalSpy localFinished(&job, &BatchJob::finished);
+        job.start();
+        QVERIFY(localFinished.count() > 0 || localFinished.wait(120000));
+        QCOMPARE(job.missing(), 0);
+    }
+    // The reports name their own paths: moved aside for the cluster's run into the same ones.
+    QVERIFY(QDir().rename(cluster, local));
+    QVERIFY(QDir().mkpath(cluster));
+
+    ClusterSettings settings;
+    settings.maxTasks = 3;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, cluster);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(batch.isRunning());
+    QVERIFY(!batch.jobId().isEmpty());
+    QVERIFY(finished.wait(180000));
+    QVERIFY2(batch.failures().isEmpty(),
+             qPrintable(QStringList(batch.failures().values()).join(u'\n')));
+    QCOMPARE(batch.done(), 10);
+    QCOMPARE(batch.total(), 10);
+
+    QStringList names = visibleFiles(local);
+    QCOMPARE(visibleFiles(cluster), names);
+    for (const QString &name : names) {
+        const QByteArray report = readAll(cluster + u'/' + name);
+        QVERIFY(tools::isCompleteReport(report));
+        QVERIFY2(report == readAll(local + u'/' + name), qPrintable(name));
+    }
+}
+
+void SlurmBatchTest::failingTaskOthersFinish()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+    // A record without residues: BLAST+ refuses it.
+    QFile bad(dir.filePath(QStringLiteral("seqs/empty.fa")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(">empty\n");
+    bad.close();
+    queries.insert(1, {bad.fileName(), out + QStringLiteral("/empty.htm")});
+
+    ClusterSettings settings;
+    settings.maxTasks = 4;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(finished.wait(180000));
+
+    QCOMPARE(batch.done(), 3);
+    QCOMPARE(batch.failed(), 1);
+    const QString reason = batch.failures().value(out + QStringLiteral("/empty.htm"));
+    QVERIFY2(reason.startsWith(QStringLiteral("FAILED (NonZeroExitCode, exit code 1): ")),
+             qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("no data")), qPrintable(reason));
+    for (int i : {0, 2, 3})
+        QVERIFY(tools::isCompleteReport(readAll(queries[i].report)));
+    QCOMPARE(leftovers(out), QStringList{});
+}
+
+void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 40, out);
+    QCOMPARE(queries.size(), 40);
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    batch.cancel();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(batch.wasCancelled());
+    QCOMPARE(batch.done() + batch.failed(), 40);
+    QVERIFY(batch.failed() > 0);
+    for (const QString &reason : batch.failures())
+        QVERIFY2(reason.startsWith(QStringLiteral("CANCELLED")), qPrintable(reason));
+
+    QCOMPARE(queuedJobs(), QByteArray());
+    QCOMPARE(leftovers(out), QStringList{});
+    for (const QString &name : visibleFiles(out))
+        QVERIFY2(tools::isCompleteReport(readAll(out + u'/' + name)), qPrintable(name));
+}
+
+void SlurmBatchTest::workFolderReportsMovedToDestination()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString work = dir.filePath(QStringLiteral("shared work"));
+    QVERIFY(QDir().mkpath(work));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    settings.workFolder = work;
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    // The destination holds nothing of the batch's own while it runs.
+    QCOMPARE(leftovers(out), QStringList{});
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(batch.done(), 3);
+    for (const BatchQuery &query : queries) {
+        const QByteArray report = readAll(query.report);
+        QVERIFY(tools::isCompleteReport(report));
+        // Written in the work folder, it names that place in its last line.
+        QVERIFY(report.contains(work.toUtf8()));
+    }
+    QCOMPARE(visibleFiles(work), QStringList{});
+    QCOMPARE(leftovers(out), QStringList{});
+}
+
+void SlurmBatchTest::fixtureLeavesNothingBehind()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    EnvironmentGuard conf("SLURM_CONF");
+    QString folder;
+    QString confPath;
+    {
+        SlurmTestCluster second;
+        const QString error = second.start(2);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        folder = second.folder();
+        confPath = second.confPath();
+        QCOMPARE(qgetenv("SLURM_CONF"), confPath.toLocal8Bit());
+        // A job still running when the cluster stops.
+        QProcess sbatch;
+        sbatch.start(QStringLiteral("sbatch"),
+                     {QStringLiteral("--parsable"), QStringLiteral("--output=/dev/null"),
+                      QStringLiteral("--wrap=sleep 300")});
+        QVERIFY(sbatch.waitForFinished(30000));
+        QCOMPARE(sbatch.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!queuedJobs().isEmpty(), 10000);
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(SlurmTestCluster::processesUsing(confPath), QList<qint64>{});
+    QCOMPARE(qgetenv("SLURM_CONF"), m_cluster.confPath().toLocal8Bit());
+}
+
+QTEST_GUILESS_MAIN(SlurmBatchTest)
+#include "slurmbatchtest.moc"

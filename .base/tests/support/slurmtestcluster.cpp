@@ -1,0 +1,393 @@
+#include "slurmtestcluster.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace seqdock
+{
+
+namespace
+{
+
+const char *const confVariable = "SLURM_CONF";
+
+QString programPath(const QString &name)
+{
+    // The daemons live in sbin, which a test's PATH may lack.
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+    return path;
+}
+
+// Two distinct free loopback ports; both sockets stay bound until both are known.
+QList<quint16> freePorts(int count)
+{
+    QList<int> sockets;
+    QList<quint16> ports;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            break;
+        sockets.append(fd);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            break;
+        ports.append(ntohs(address.sin_port));
+    }
+    for (int fd : sockets)
+        ::close(fd);
+    return ports;
+}
+
+// The daemons end with the test program, even when it is killed before stop() runs.
+void endWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+// The daemons run as whoever runs the tests (root in CI).
+QString userName()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("root");
+}
+
+QString shortHostName()
+{
+    const QString name = QSysInfo::machineHostName();
+    return name.section(u'.', 0, 0);
+}
+
+QByteArray runQuietly(const QString &program, const QStringList &arguments, int timeoutMs,
+                      int *exitCode = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(programPath(program), arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        if (exitCode)
+            *exitCode = -1;
+        return {};
+    }
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAll();
+}
+
+QString tail(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> all = file.readAll().split('\n');
+    QStringList kept;
+    for (qsizetype i = qMax<qsizetype>(0, all.size() - lines); i < all.size(); ++i)
+        kept.append(QString::fromLocal8Bit(all[i]));
+    return QFileInfo(path).fileName() + QStringLiteral(":\n") + kept.join(u'\n');
+}
+
+// Every process whose environment names this configuration: batch steps and the tasks they
+// started outlive slurmd, which does not wait for them.
+QList<qint64> processesUsingConf(const QString &confPath)
+{
+    const QByteArray marker = QByteArray(confVariable) + '=' + confPath.toLocal8Bit();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid || pid == ::getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> variables = environ.readAll().split('\0');
+        if (variables.contains(marker))
+            found.append(pid);
+    }
+    return found;
+}
+
+} // namespace
+
+SlurmTestCluster::SlurmTestCluster() = default;
+
+SlurmTestCluster::~SlurmTestCluster()
+{
+    stop();
+}
+
+QStringList SlurmTestCluster::missingPrograms()
+{
+    QStringList missing;
+    for (const char *name : {"munged", "mungekey", "slurmctld", "slurmd", "sbatch", "squeue",
+                             "scancel", "scontrol", "sinfo"})
+        if (programPath(QString::fromLatin1(name)).isEmpty())
+            missing.append(QString::fromLatin1(name));
+    return missing;
+}
+
+QList<qint64> SlurmTestCluster::processesUsing(const QString &confPath)
+{
+    return processesUsingConf(confPath);
+}
+
+QString SlurmTestCluster::confPath() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("slurm.conf")) : QString();
+}
+
+QString SlurmTestCluster::start(int cpus)
+{
+    stop();
+    const QStringList missing = missingPrograms();
+    if (!missing.isEmpty())
+        return QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "));
+    m_hadConf = qEnvironmentVariableIsSet(confVariable);
+    m_oldConf = qgetenv(confVariable);
+    // A port taken between choosing and binding fails the start: choose again.
+    QString error;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        error = startOnce(cpus > 0 ? cpus : QThread::idealThreadCount());
+        if (error.isEmpty())
+            return {};
+        stop();
+    }
+    return error;
+}
+
+QString SlurmTestCluster::startOnce(int cpus)
+{
+    m_cpus = cpus;
+    // Short: unix socket paths are limited to about 100 bytes.
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/slurm-XXXXXX"));
+    if (!m_dir->isValid())
+        return QStringLiteral("cannot create a temporary folder");
+    const QString dir = m_dir->path();
+    // munged refuses a socket folder others can write to or cannot enter.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                   QFileDevice::ExeOther);
+    QDir(dir).mkpath(QStringLiteral("state"));
+    QDir(dir).mkpath(QStringLiteral("spool"));
+
+    const QString key = dir + QStringLiteral("/munge.key");
+    int code = 0;
+    const QByteArray keyOutput =
+        runQuietly(QStringLiteral("mungekey"),
+                   {QStringLiteral("--create"), QStringLiteral("--keyfile=") + key,
+                    QStringLiteral("--bits=1024")},
+                   10000, &code);
+    if (code != 0)
+        return QStringLiteral("mungekey failed: ") + QString::fromLocal8Bit(keyOutput);
+
+    const QList<quint16> ports = freePorts(2);
+    if (ports.size() != 2)
+        return QStringLiteral("no free loopback port");
+    const QString host = shortHostName();
+    const QString socket = dir + QStringLiteral("/munge.socket");
+    const QString conf =
+        QStringLiteral("ClusterName=seqdocktest\n"
+                       "SlurmctldHost=%1(127.0.0.1)\n"
+                       "SlurmctldPort=%2\n"
+                       "SlurmdPort=%3\n"
+                       "SlurmUser=%8\n"
+                       "SlurmdUser=%8\n"
+                       "AuthType=auth/munge\n"
+                       "CredType=cred/munge\n"
+                       "AuthInfo=socket=%4\n"
+                       "StateSaveLocation=%5/state\n"
+                       "SlurmdSpoolDir=%5/spool\n"
+                       "SlurmctldPidFile=%5/slurmctld.pid\n"
+                       "SlurmdPidFile=%5/slurmd.pid\n"
+                       "SlurmctldLogFile=%5/slurmctld.log\n"
+                       "SlurmdLogFile=%5/slurmd.log\n"
+                       "ProctrackType=proctrack/linuxproc\n"
+                       "TaskPlugin=task/none\n"
+                       "SelectType=select/cons_tres\n"
+                       "SelectTypeParameters=CR_CPU\n"
+                       "SlurmdParameters=config_overrides\n"
+                       "AccountingStorageType=accounting_storage/none\n"
+                       "JobAcctGatherType=jobacct_gather/none\n"
+                       "JobCompType=jobcomp/none\n"
+                       "MpiDefault=none\n"
+                       "SwitchType=switch/none\n"
+                       "ReturnToService=2\n"
+                       "KillWait=1\n"
+                       "MinJobAge=600\n"
+                       "SchedulerParameters=sched_interval=1,bf_interval=1\n"
+                       "SlurmctldDebug=info\n"
+                       "SlurmdDebug=info\n"
+                       "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
+                       "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
+            .arg(host)
+            .arg(ports[0])
+            .arg(ports[1])
+            .arg(socket, dir)
+            .arg(cpus)
+            .arg(partition())
+            .arg(userName());
+    QFile confFile(confPath());
+    if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0 ||
+        !confFile.flush())
+        return QStringLiteral("cannot write ") + confPath();
+    confFile.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(confVariable), confPath());
+    auto launch = [&](std::unique_ptr<QProcess> &process, const QString &program,
+                      const QStringList &arguments, const QString &outName) {
+        process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(dir);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(dir + u'/' + outName);
+        process->setStandardErrorFile(dir + u'/' + outName, QIODevice::Append);
+        endWithParent(*process);
+        process->start(programPath(program), arguments);
+        return process->waitForStarted(5000);
+    };
+
+    if (!launch(m_munged, QStringLiteral("munged"),
+                {QStringLiteral("--foreground"), QStringLiteral("--force"),
+                 QStringLiteral("--socket=") + socket, QStringLiteral("--key-file=") + key,
+                 QStringLiteral("--pid-file=") + dir + QStringLiteral("/munged.pid"),
+                 QStringLiteral("--log-file=") + dir + QStringLiteral("/munged.log"),
+                 QStringLiteral("--seed-file=") + dir + QStringLiteral("/munged.seed")},
+                QStringLiteral("munged.out")))
+        return QStringLiteral("munged did not start");
+    const QDeadlineTimer socketDeadline(10000);
+    while (!QFileInfo::exists(socket)) {
+        if (socketDeadline.hasExpired() || m_munged->state() != QProcess::Running)
+            return QStringLiteral("munged made no socket\n") + logTail();
+        QThread::msleep(20);
+    }
+
+    m_running = true;
+    qputenv(confVariable, confPath().toLocal8Bit());
+    if (!launch(m_slurmctld, QStringLiteral("slurmctld"),
+                {QStringLiteral("-D"), QStringLiteral("-i"), QStringLiteral("-f"), confPath()},
+                QStringLiteral("slurmctld.out")) ||
+        !launch(
+            m_slurmd, QStringLiteral("slurmd"),
+            {QStringLiteral("-D"), QStringLiteral("-N"), host, QStringLiteral("-f"), confPath()},
+            QStringLiteral("slurmd.out")))
+        return QStringLiteral("a Slurm daemon did not start\n") + logTail();
+    if (!waitForIdleNode(30000))
+        return QStringLiteral("the node did not become idle\n") + logTail();
+    return {};
+}
+
+bool SlurmTestCluster::waitForIdleNode(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (m_slurmctld->state() != QProcess::Running || m_slurmd->state() != QProcess::Running)
+            return false;
+        int code = 0;
+        const QByteArray state = runQuietly(QStringLiteral("sinfo"),
+                                            {QStringLiteral("-h"), QStringLiteral("-N"),
+                                             QStringLiteral("-o"), QStringLiteral("%T")},
+                                            5000, &code)
+                                     .trimmed();
+        if (code == 0 && state == "idle")
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QString SlurmTestCluster::logTail() const
+{
+    if (!m_dir)
+        return {};
+    QStringList parts;
+    for (const char *name : {"munged.out", "munged.log", "slurmctld.out", "slurmctld.log",
+                             "slurmd.out", "slurmd.log"}) {
+        const QString path = m_dir->filePath(QString::fromLatin1(name));
+        if (QFileInfo::exists(path))
+            parts.append(tail(path, 8));
+    }
+    return parts.join(u'\n');
+}
+
+void SlurmTestCluster::stop()
+{
+    if (m_running && m_slurmctld && m_slurmctld->state() == QProcess::Running) {
+        // Jobs first, so slurmd ends their steps itself.
+        (void)runQuietly(QStringLiteral("scancel"),
+                         {QStringLiteral("--quiet"), QStringLiteral("--partition=") + partition()},
+                         5000);
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            int code = 0;
+            const QByteArray jobs = runQuietly(
+                QStringLiteral("squeue"),
+                {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%A")}, 5000, &code);
+            if (code != 0 || jobs.trimmed().isEmpty())
+                break;
+            QThread::msleep(100);
+        }
+    }
+    endDaemons();
+    if (m_running) {
+        if (m_hadConf)
+            qputenv(confVariable, m_oldConf);
+        else
+            qunsetenv(confVariable);
+    }
+    m_running = false;
+    m_dir.reset();
+}
+
+void SlurmTestCluster::endDaemons()
+{
+    for (std::unique_ptr<QProcess> *process : {&m_slurmd, &m_slurmctld, &m_munged}) {
+        if (!*process)
+            continue;
+        if ((*process)->state() != QProcess::NotRunning) {
+            (*process)->terminate();
+            if (!(*process)->waitForFinished(5000)) {
+                (*process)->kill();
+                (*process)->waitForFinished(2000);
+            }
+        }
+        process->reset();
+    }
+    if (!m_dir)
+        return;
+    const QString conf = confPath();
+    for (int round = 0; round < 20; ++round) {
+        const QList<qint64> left = processesUsingConf(conf);
+        if (left.isEmpty())
+            break;
+        for (qint64 pid : left)
+            ::kill(pid_t(pid), SIGKILL);
+        QThread::msleep(50);
+    }
+}
+
+} // namespace seqdock

@@ -1,0 +1,364 @@
+// bin/blastchunk: its list format, and its reports against those of bin/blastall run on each
+// query alone, over the real BLAST+ on HMMER's tutorial globins.
+#include "tools/chunkrun.h"
+#include "tools/toolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace seqdock;
+
+using seqdock::tools::ChunkQuery;
+
+namespace
+{
+
+const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray globinRecord(const QByteArray &name)
+{
+    const QByteArray all = readAll(kGlobins);
+    const qsizetype start = all.indexOf(">" + name);
+    const qsizetype end = all.indexOf('>', start + 1);
+    return all.mid(start, end < 0 ? -1 : end - start);
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class BlastChunkTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void listRoundTrip_data();
+    void listRoundTrip();
+    void listRefused_data();
+    void listRefused();
+    void singleRecord_data();
+    void singleRecord();
+    void warnedQueries_data();
+    void warnedQueries();
+    void completeReport_data();
+    void completeReport();
+    void reportsEqualSearchesAlone_data();
+    void reportsEqualSearchesAlone();
+    void failingQueryLeavesOthers();
+    void refusedSwitchesFailEveryQuery();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QString &tool, const QStringList &arguments) const;
+    QString at(const QString &relative) const { return m_app + QLatin1Char('/') + relative; }
+
+    QTemporaryDir m_root;
+    QString m_app;
+};
+
+BlastChunkTest::Run BlastChunkTest::run(const QString &tool, const QStringList &arguments) const
+{
+    QProcess p;
+    p.setWorkingDirectory(m_app);
+    p.start(QStringLiteral(SEQDOCK_APP_DIR "/bin/") + tool, arguments);
+    Run r;
+    if (!p.waitForFinished(300000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+void BlastChunkTest::initTestCase()
+{
+    for (const char *program : {"blastp", "blastn", "makeblastdb"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            QSKIP("BLAST+ is not installed (Debian package ncbi-blast+)");
+    }
+    if (!QFile::exists(kGlobins))
+        QSKIP("HMMER's tutorial files are not installed (Debian package hmmer-examples)");
+    QVERIFY(m_root.isValid());
+    m_app = m_root.filePath(QStringLiteral("app folder"));
+    QVERIFY(QDir().mkpath(at(QStringLiteral("data/db"))));
+    QVERIFY(QDir().mkpath(at(QStringLiteral("q"))));
+    QVERIFY(QDir().mkpath(at(QStringLiteral("my out"))));
+    QVERIFY(QFile::copy(kGlobins, at(QStringLiteral("data/db/globins"))));
+    const Run built = run(QStringLiteral("formatdb"), words("-i data/db/globins -p T -o T"));
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+
+    for (const char *name : {"MYG_HORSE", "HBA_MACFA", "LGB2_LUPLU", "MYG_PHYCA"})
+        QVERIFY(
+            writeFile(at(QStringLiteral("q/") + QString::fromLatin1(name)), globinRecord(name)));
+    // CR LF lines and no line end at the end, as other programs write them.
+    QByteArray crlf = globinRecord("HBB_HUMAN");
+    crlf.replace("\n", "\r\n");
+    crlf.chop(2);
+    QVERIFY(writeFile(at(QStringLiteral("q/crlf")), crlf));
+    // A query BLAST+ can compute no statistics for: its report alone differs from its part
+    // of a shared report, so it must be searched alone.
+    QVERIFY(writeFile(at(QStringLiteral("q/lowcomplexity")), ">poly\nWWWWWWWWWWPPPPPPPPPP\n"));
+    QVERIFY(writeFile(at(QStringLiteral("q/two records")),
+                      globinRecord("MYG_HORSE") + globinRecord("HBA_MACFA")));
+    QVERIFY(writeFile(at(QStringLiteral("q/plain")), "VLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSF\n"));
+}
+
+void BlastChunkTest::listRoundTrip_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("plain") << QStringLiteral("temp/1.ts") << QStringLiteral("/out/abc.htm");
+    QTest::newRow("blanks") << QStringLiteral("/my seqs/gene 1.fa")
+                            << QStringLiteral("/my out/gene 1.htm");
+    QTest::newRow("tab, line ends, percent")
+        << QStringLiteral("a\tb%09.fa") << QStringLiteral("/o/x\ny\r%.htm");
+    QTest::newRow("non-ASCII") << QStringLiteral("/séq/α.fa") << QStringLiteral("/出/β.htm");
+}
+
+void BlastChunkTest::listRoundTrip()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, report);
+    const QList<ChunkQuery> queries{{query, report}, {QStringLiteral("q2"), QStringLiteral("r2")}};
+    const QByteArray text = seqdock::tools::chunkListText(queries);
+    QCOMPARE(text.count('\n'), 2);
+    const seqdock::tools::ChunkList back = seqdock::tools::parseChunkList(text);
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QCOMPARE(back.queries, queries);
+}
+
+void BlastChunkTest::listRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("no tab") << QByteArray("q r\n");
+    QTest::newRow("two tabs") << QByteArray("q\tr\tx\n");
+    QTest::newRow("empty report") << QByteArray("q\t\n");
+    QTest::newRow("blank line inside") << QByteArray("q\tr\n\nq2\tr2\n");
+    QTest::newRow("unknown escape") << QByteArray("q%41\tr\n");
+}
+
+void BlastChunkTest::listRefused()
+{
+    QFETCH(QByteArray, text);
+    const seqdock::tools::ChunkList list = seqdock::tools::parseChunkList(text);
+    QVERIFY(!list.ok());
+    QVERIFY(list.queries.isEmpty());
+}
+
+void BlastChunkTest::singleRecord_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("single");
+    QTest::newRow("one record") << QByteArray(">a\nMKV\n") << true;
+    QTest::newRow("blank lines first, CR LF") << QByteArray("\r\n\n>a\r\nMKV\r\n") << true;
+    QTest::newRow("no line end") << QByteArray(">a\nMKV") << true;
+    QTest::newRow("two records") << QByteArray(">a\nMKV\n>b\nMKV\n") << false;
+    QTest::newRow("plain residues") << QByteArray("MKV\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void BlastChunkTest::singleRecord()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, single);
+    QCOMPARE(seqdock::tools::isSingleRecordFasta(content), single);
+}
+
+void BlastChunkTest::warnedQueries_data()
+{
+    QTest::addColumn<QByteArray>("errorOutput");
+    QTest::addColumn<QList<qsizetype>>("warned");
+    QTest::newRow("none") << QByteArray() << QList<qsizetype>{};
+    QTest::newRow("two numbered")
+        << QByteArray("Warning: [blastp] Query_3 poly: Could not calculate ungapped\n"
+                      "Warning: [blastp] Query_1 x: Could not calculate ungapped\n")
+        << QList<qsizetype>{2, 0};
+    // A message naming no query of the chunk may be about any of them.
+    QTest::newRow("unnumbered") << QByteArray("Warning: something\n")
+                                << QList<qsizetype>{0, 1, 2, 3};
+    QTest::newRow("past the end") << QByteArray("Warning: Query_9 x\n")
+                                  << QList<qsizetype>{0, 1, 2, 3};
+}
+
+void BlastChunkTest::warnedQueries()
+{
+    QFETCH(QByteArray, errorOutput);
+    QFETCH(QList<qsizetype>, warned);
+    QCOMPARE(seqdock::tools::warnedQueries(errorOutput, 4), warned);
+}
+
+void BlastChunkTest::completeReport_data()
+{
+    using seqdock::tools::ReportKind;
+    using seqdock::tools::reportTrailer;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("complete");
+    const QByteArray page = "<HTML>\n<PRE>\nQuery= x\n</PRE>\n</HTML>\n";
+    const QByteArray html =
+        page + reportTrailer(ReportKind::Html, QStringLiteral("blastp -query x"),
+                             QStringLiteral("blastp: 2.12.0+"))
+                   .toUtf8();
+    QTest::newRow("HTML report") << html << true;
+    QTest::newRow("text report") << QByteArray("Query= x\n") +
+                                        reportTrailer(ReportKind::Text,
+                                                      QStringLiteral("blastp -query x"),
+                                                      QStringLiteral("blastp: 2.12.0+"))
+                                            .toUtf8()
+                                 << true;
+    QTest::newRow("cut off in the trailer") << html.left(html.size() - 10) << false;
+    QTest::newRow("no trailer") << page << false;
+    QTest::newRow("failure page") << seqdock::tools::failurePage(QStringLiteral("blastall"),
+                                                                 QStringLiteral("no db"), QString(),
+                                                                 QStringLiteral("blastp -query x"))
+                                         .toUtf8()
+                                  << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void BlastChunkTest::completeReport()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, complete);
+    QCOMPARE(seqdock::tools::isCompleteReport(content), complete);
+}
+
+void BlastChunkTest::reportsEqualSearchesAlone_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("queries");
+    const QStringList mixed{QStringLiteral("MYG_HORSE"),  QStringLiteral("lowcomplexity"),
+                            QStringLiteral("HBA_MACFA"),  QStringLiteral("two records"),
+                            QStringLiteral("crlf"),       QStringLiteral("plain"),
+                            QStringLiteral("LGB2_LUPLU"), QStringLiteral("MYG_PHYCA")};
+    QTest::newRow("blastp HTML, the batch's line")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed;
+    QTest::newRow("blastp text, filter on")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed;
+    QTest::newRow("one query") << words("-p blastp -d data/db/globins -e 10.0 -F F -T T")
+                               << QStringList{QStringLiteral("HBA_MACFA")};
+}
+
+void BlastChunkTest::reportsEqualSearchesAlone()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, queries);
+    QList<ChunkQuery> list;
+    for (const QString &q : queries)
+        list.append(
+            {QStringLiteral("q/") + q, at(QStringLiteral("my out/") + q + QStringLiteral(".htm"))});
+
+    // The reference: bin/blastall on each query alone, one thread as the chunk uses.
+    QList<QByteArray> alone;
+    for (const ChunkQuery &q : std::as_const(list)) {
+        const Run r = run(QStringLiteral("blastall"),
+                          switches + QStringList{QStringLiteral("-a"), QStringLiteral("1"),
+                                                 QStringLiteral("-i"), q.query,
+                                                 QStringLiteral("-o"), q.report});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        alone << readAll(q.report);
+        QVERIFY(QFile::remove(q.report));
+    }
+
+    QString error;
+    QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 1")), list, &error));
+    const Run r =
+        run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 1")} + switches);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QByteArray expectedStatus;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        expectedStatus += seqdock::tools::chunkStatusLine(i, true);
+    QCOMPARE(r.out, expectedStatus);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QByteArray report = readAll(list.at(i).report);
+        QVERIFY2(report == alone.at(i), qPrintable(list.at(i).query));
+        QVERIFY(seqdock::tools::isCompleteReport(report));
+        QVERIFY(QFile::remove(list.at(i).report));
+    }
+    // Only the list itself is left: scratch files and partial reports are gone.
+    QCOMPARE(QDir(at(QStringLiteral("my out")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(QFile::remove(at(QStringLiteral("chunk 1"))));
+    QCOMPARE(QDir(m_app).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void BlastChunkTest::failingQueryLeavesOthers()
+{
+    // A missing query file and an unwritable report place fail; the queries around them
+    // get their reports.
+    const QList<ChunkQuery> list{
+        {QStringLiteral("q/MYG_HORSE"), at(QStringLiteral("my out/a.htm"))},
+        {QStringLiteral("q/missing"), at(QStringLiteral("my out/b.htm"))},
+        {QStringLiteral("q/HBA_MACFA"), at(QStringLiteral("no such folder/c.htm"))},
+        {QStringLiteral("q/LGB2_LUPLU"), at(QStringLiteral("my out/d.htm"))},
+    };
+    QString error;
+    QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 2")), list, &error));
+    const Run r = run(QStringLiteral("blastchunk"),
+                      QStringList{QStringLiteral("chunk 2")} +
+                          words("-p blastp -d data/db/globins -e 10.0 -F F -T T"));
+    QCOMPARE(r.exitCode, 1);
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QByteArray("done\t0"));
+    QVERIFY2(lines.at(1).startsWith("failed\t1\tblastp failed"), lines.at(1).constData());
+    QVERIFY2(lines.at(2).startsWith("failed\t2\tcannot write"), lines.at(2).constData());
+    QCOMPARE(lines.at(3), QByteArray("done\t3"));
+    QVERIFY(seqdock::tools::isCompleteReport(readAll(list.at(0).report)));
+    QVERIFY(seqdock::tools::isCompleteReport(readAll(list.at(3).report)));
+    // The failed search leaves the page with its reason, as bin/blastall does: no report.
+    const QByteArray page = readAll(list.at(1).report);
+    QVERIFY(page.contains("The search did not run"));
+    QVERIFY(!seqdock::tools::isCompleteReport(page));
+    QCOMPARE(
+        QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files),
+        (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("d.htm")}));
+    for (const ChunkQuery &q : list)
+        QFile::remove(q.report);
+    QFile::remove(at(QStringLiteral("chunk 2")));
+}
+
+void BlastChunkTest::refusedSwitchesFailEveryQuery()
+{
+    const QList<ChunkQuery> list{
+        {QStringLiteral("q/MYG_HORSE"), at(QStringLiteral("my out/a.htm"))},
+        {QStringLiteral("q/HBA_MACFA"), at(QStringLiteral("my out/b.htm"))}};
+    QString error;
+    QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 3")), list, &error));
+    const Run r = run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 3")} +
+                                                        words("-p blastq -d data/db/globins"));
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.startsWith("failed\t0\tunknown program"));
+    for (const ChunkQuery &q : list) {
+        QVERIFY(readAll(q.report).contains("unknown program"));
+        QFile::remove(q.report);
+    }
+    QCOMPARE(run(QStringLiteral("blastchunk"), {QStringLiteral("no such list")}).exitCode, 2);
+    QFile::remove(at(QStringLiteral("chunk 3")));
+}
+
+QTEST_GUILESS_MAIN(BlastChunkTest)
+#include "blastchunktest.moc"

@@ -1,0 +1,266 @@
+// A real batch: the dialog runs bin/blastall over BLAST+ against a small globin database, for
+// selected sequences and for a folder of files, and leaves one real report per query.
+#include "recordingopener.h"
+#include "scriptedprompter.h"
+#include "search/queryfile.h"
+#include "testappfolder.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
+#include "ui/search/batchsearchdialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace seqdock;
+
+namespace
+{
+const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
+const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
+
+const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
+                             QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
+
+// The reports in a batch's destination folder, without the JSON results kept beside them.
+QStringList files(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.sort();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+                names.end());
+    return names;
+}
+
+// A report of a search that ran: HTML naming a globin of the database among its hits.
+void verifyReport(const QString &path)
+{
+    const QByteArray report = TestAppFolder::read(path);
+    QVERIFY2(report.contains("<HTML>") || report.contains("<html>"), qPrintable(path));
+    QVERIFY2(report.contains("Sequences producing significant alignments"), qPrintable(path));
+    QVERIFY2(report.contains("HBB_HUMAN") || report.contains("MYG_"), qPrintable(path));
+}
+} // namespace
+
+class BatchIntegrationTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void selectedSequences();
+    void filesInFolder();
+    void emptyDatabaseListRunsEveryQuery();
+    void concurrentReportsEqualOneAtATime_data();
+    void concurrentReportsEqualOneAtATime();
+
+private:
+    void buildDatabase(TestAppFolder &app);
+};
+
+void BatchIntegrationTest::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("blastp")).isEmpty())
+        QSKIP("BLAST+ is not installed (package ncbi-blast+)");
+    QVERIFY(QFileInfo::exists(kGlobins));
+}
+
+void BatchIntegrationTest::buildDatabase(TestAppFolder &app)
+{
+    QVERIFY(QDir().mkpath(app.paths().dbPath));
+    QVERIFY(QFile::copy(kGlobins, app.path(QStringLiteral("data/db/globins.fa"))));
+    QProcess make;
+    make.setWorkingDirectory(app.paths().appDir);
+    make.start(QStringLiteral("makeblastdb"),
+               {QStringLiteral("-in"), QStringLiteral("data/db/globins.fa"),
+                QStringLiteral("-dbtype"), QStringLiteral("prot"), QStringLiteral("-out"),
+                QStringLiteral("data/db/globins")});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+}
+
+void BatchIntegrationTest::selectedSequences()
+{
+    TestAppFolder app(true);
+    buildDatabase(app);
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow w(app.paths(), prompter, opener);
+    w.startUp({});
+    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
+    w.workspace().addSequence("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLL", "sp/unsafe");
+    w.list()->clearSelection();
+    const int unsafeRow = w.listModel()->rowCount() - 1;
+    for (int row : {unsafeRow, 7, 0})
+        w.list()->selectionModel()->select(w.listModel()->index(row), QItemSelectionModel::Select);
+    const QString out = app.path(QStringLiteral("batch out"));
+
+    BatchSearchDialog dlg(w.context(), w, settings, &w);
+    dlg.show();
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    prompter.answers.enqueue(true); // create the destination
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
+
+    QCOMPARE(prompter.messages(),
+             (QStringList{QStringLiteral("Destination folder doesn't exist,create it?"),
+                          QStringLiteral("Finished!\n\n1 of 3 queries wrote no report.")}));
+    const auto name = [&](int row) {
+        return w.listModel()->data(w.listModel()->index(row), Qt::DisplayRole).toString();
+    };
+    QStringList expected{name(0) + QStringLiteral(".htm"), name(7) + QStringLiteral(".htm")};
+    expected.sort();
+    QCOMPARE(files(out), expected);
+    for (const QString &file : expected)
+        verifyReport(out + u'/' + file);
+    QVERIFY(QFileInfo::exists(app.path(QStringLiteral("temp/1.ts"))));
+}
+
+void BatchIntegrationTest::filesInFolder()
+{
+    TestAppFolder app(true);
+    buildDatabase(app);
+    const QByteArray hbb = TestAppFolder::read(kHbb);
+    QVERIFY(!hbb.isEmpty());
+    for (const char *file : {"gene 1.fa", "x.fasta", "X.FA"})
+        QVERIFY(app.write(QStringLiteral("my seqs/") + QString::fromUtf8(file), hbb));
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow w(app.paths(), prompter, opener);
+    w.startUp({});
+    const QString out = app.path(QStringLiteral("batch out"));
+    QVERIFY(QDir().mkpath(out));
+
+    BatchSearchDialog dlg(w.context(), w, settings, &w);
+    dlg.show();
+    auto *inFolderOption = dlg.findChild<QRadioButton *>(QStringLiteral("optInfolder"));
+    QTest::mouseClick(inFolderOption, Qt::LeftButton, {}, QPoint(6, inFolderOption->height() / 2));
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtSource"))
+        ->setText(app.path(QStringLiteral("my seqs")));
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
+
+    QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
+    QCOMPARE(files(out), (QStringList{QStringLiteral("gene 1.htm"), QStringLiteral("x.htm")}));
+    verifyReport(out + QStringLiteral("/gene 1.htm"));
+    verifyReport(out + QStringLiteral("/x.htm"));
+}
+
+void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
+{
+    TestAppFolder app(true);
+    buildDatabase(app);
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow w(app.paths(), prompter, opener);
+    w.startUp({});
+    QCOMPARE(w.openSequenceFile(kHbb), FastaReader::Status::Ok);
+    w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYF", "second");
+    w.list()->selectAll();
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+
+    BatchSettings noDatabase = settings;
+    noDatabase.database.clear();
+    BatchSearchDialog dlg(w.context(), w, noDatabase, &w);
+    dlg.show();
+    QStringList notes;
+    QObject::connect(&dlg, &BatchSearchDialog::noteChanged, &dlg,
+                     [&notes](const QString &text) { notes.append(text); });
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
+
+    // Both ran against "data/db/" and failed: the tool's pages say why, and the count says so.
+    QCOMPARE(notes.first(), QStringLiteral("Working..."));
+    QVERIFY2(notes.at(notes.size() - 2).startsWith(QStringLiteral("0 of 2 done, 2 failed")),
+             qPrintable(notes.at(notes.size() - 2)));
+    QCOMPARE(notes.last(), QStringLiteral("Note: Setting parameters in the Main Form."));
+    QCOMPARE(prompter.messages(),
+             QStringList{QStringLiteral("Finished!\n\n2 of 2 queries wrote no report.")});
+    for (const QString &file : files(out))
+        QVERIFY2(!TestAppFolder::read(out + u'/' + file)
+                      .contains("Sequences producing significant alignments"),
+                 qPrintable(file));
+}
+
+void BatchIntegrationTest::concurrentReportsEqualOneAtATime_data()
+{
+    QTest::addColumn<QString>("cores");
+    QTest::addColumn<bool>("filter");
+    QTest::newRow("every core") << QStringLiteral("auto") << false;
+    QTest::newRow("two cores, filter on") << QStringLiteral("2") << true;
+}
+
+void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
+{
+    QFETCH(QString, cores);
+    QFETCH(bool, filter);
+    TestAppFolder app(true);
+    buildDatabase(app);
+    QVERIFY(
+        app.write(QStringLiteral("data/seqdock.ini"), "[Batch]\nCores=" + cores.toUtf8() + "\n"));
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow w(app.paths(), prompter, opener);
+    w.startUp({});
+    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
+    // Beside the 45 globins: a query BLAST+ computes no statistics for, and one that shares
+    // its report name with a globin, so the later one's report must stay.
+    w.workspace().addSequence("WWWWWWWWWWPPPPPPPPPPWWWWWWWWWW", "low complexity");
+    w.workspace().addSequence("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLS", "MYG_HORSE");
+    w.list()->selectAll();
+    BatchSettings batch = settings;
+    batch.filter = filter;
+
+    // One at a time, as the batch ran before: bin/blastall per query into its report.
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const SequenceListModel *model = w.listModel();
+    QHash<QString, QByteArray> alone;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const qint32 id = model->idAt(row);
+        const QString report =
+            batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
+        QVERIFY(writeQueryFile(w.workspace().store(), app.paths(), id));
+        QProcess one;
+        one.setWorkingDirectory(app.paths().appDir);
+        const ToolCommand line = batchSeqCommand(batch, id, report);
+        one.start(app.paths().absolute(line.program), line.arguments);
+        QVERIFY(one.waitForFinished(60000));
+        QCOMPARE(one.exitCode(), 0);
+        alone.insert(report, TestAppFolder::read(report));
+        QVERIFY(QFile::remove(report));
+    }
+    QCOMPARE(alone.size(), 46);
+
+    BatchSearchDialog dlg(w.context(), w, batch, &w);
+    dlg.show();
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
+    QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
+    QCOMPARE(files(out).size(), 46);
+    // The same text, hits and alignments; only the thread count each search used differs.
+    static const QRegularExpression threads(QStringLiteral("-num_threads \\d+"));
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it) {
+        const QString concurrent = QString::fromUtf8(TestAppFolder::read(it.key()));
+        QVERIFY2(concurrent.contains(QStringLiteral("-num_threads 1\n")), qPrintable(it.key()));
+        QVERIFY2(
+            QString(concurrent).replace(threads, QStringLiteral("-num_threads N")) ==
+                QString::fromUtf8(it.value()).replace(threads, QStringLiteral("-num_threads N")),
+            qPrintable(it.key()));
+    }
+    QVERIFY(TestAppFolder::read(out + QStringLiteral("/MYG_HORSE.htm")).contains("Length=49"));
+}
+
+QTEST_MAIN(BatchIntegrationTest)
+#include "batchintegrationtest.moc"

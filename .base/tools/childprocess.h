@@ -1,0 +1,50 @@
+// Starts one outside program with an argument vector (posix_spawn, never a shell) and
+// collects what it writes, for the bin/ tools.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace seqdock::tools
+{
+
+/// The full path of @p program found on PATH (as execvp would find it), empty when none.
+QString findOnPath(const QString &program);
+
+/// One child process. Standard input is closed; standard error is always collected (the
+/// tools reuse it in messages and reports); standard output is collected on request and
+/// otherwise shared with the caller.
+class ChildProcess
+{
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+    ~ChildProcess();
+
+    /// Starts @p path with @p arguments in @p workingDirectory (empty: the current one).
+    /// Returns false, with the reason in startError(), when the program cannot be started.
+    bool start(const QString &path, const QStringList &arguments, bool collectOutput = false,
+               const QString &workingDirectory = QString());
+
+    /// Waits for the program to end and collects its output. Returns its exit status,
+    /// 128 + the signal number when a signal ended it, or -1 when it never started.
+    int finish();
+
+    QByteArray standardError() const { return m_stderr; }
+    QByteArray standardOutput() const { return m_stdout; }
+    QString startError() const { return m_startError; }
+
+private:
+    pid_t m_pid = -1;
+    int m_errFd = -1;
+    int m_outFd = -1;
+    QByteArray m_stderr;
+    QByteArray m_stdout;
+    QString m_startError;
+};
+
+} // namespace seqdock::tools

@@ -1,0 +1,530 @@
+// Runs BLAST+ for the bin/ tools and turns its failures into messages a user can act on.
+#include "tools/toolrun.h"
+
+#include "tools/childprocess.h"
+#include "tools/resultfiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace seqdock::tools
+{
+
+namespace
+{
+
+void printLine(const QString &tool, const QString &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(tool), qPrintable(message));
+}
+
+void forward(const QByteArray &bytes, std::FILE *stream)
+{
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+// The lines of a BLAST+ error output worth a one-line message: its "Error" lines first.
+QString reasonOf(const QByteArray &errorOutput, int maxLines = 1)
+{
+    const QStringList lines = QString::fromLocal8Bit(errorOutput).split(QLatin1Char('\n'));
+    QStringList picked;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("rror")) && !line.trimmed().isEmpty() &&
+            picked.size() < maxLines)
+            picked << line.trimmed();
+    }
+    for (qsizetype i = lines.size() - 1; picked.isEmpty() && i >= 0; --i) {
+        if (!lines.at(i).trimmed().isEmpty())
+            picked << lines.at(i).trimmed();
+    }
+    return picked.isEmpty() ? QStringLiteral("no message") : picked.join(QStringLiteral(" / "));
+}
+
+void writeFailure(const QString &path, const QString &tool, const QString &reason,
+                  const QString &details, const QString &command)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(failurePage(tool, reason, details, command).toUtf8());
+}
+
+QString notFoundMessage(const QString &program)
+{
+    return QStringLiteral("%1 not found on PATH: install the Debian package %2")
+        .arg(program, QLatin1String(kBlastPackage));
+}
+
+// "blastp: 2.12.0+\n Package: blast 2.12.0, build ..." onto one line.
+QString versionLine(const QByteArray &output)
+{
+    QStringList parts;
+    for (const QString &line : QString::fromLocal8Bit(output).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            parts << line.trimmed();
+    }
+    return parts.isEmpty() ? QStringLiteral("unknown") : parts.join(QStringLiteral("; "));
+}
+
+// Asking BLAST+ for its version costs a program start (tens of milliseconds of CPU) on every
+// search, and the answer only changes with the program file; so it is kept per file.
+QString versionCacheFile()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/seqdock/blastplus-versions");
+}
+
+QString versionKey(const QString &program)
+{
+    const QFileInfo info(program);
+    return QStringLiteral("%1\t%2\t%3")
+        .arg(info.canonicalFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QStringList versionCacheLines()
+{
+    QFile file(versionCacheFile());
+    if (versionCacheFile().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.read(1 << 16)).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+QString cachedVersion(const QString &key)
+{
+    const QString lead = key + QLatin1Char('\t');
+    for (const QString &line : versionCacheLines()) {
+        if (line.startsWith(lead) && line.size() > lead.size())
+            return line.mid(lead.size());
+    }
+    return QString();
+}
+
+// Best effort: a cache that cannot be written only costs the next search the query again.
+void storeVersion(const QString &key, const QString &version)
+{
+    const QString path = versionCacheFile();
+    if (path.isEmpty() || version.contains(QLatin1Char('\n')))
+        return;
+    QStringList lines;
+    for (const QString &line : versionCacheLines()) {
+        if (!line.startsWith(key + QLatin1Char('\t')))
+            lines << line;
+    }
+    lines << key + QLatin1Char('\t') + version;
+    while (lines.size() > 16)
+        lines.removeFirst();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
+}
+
+bool appendTo(const QString &path, const QString &text)
+{
+    if (path.isEmpty()) {
+        std::fputs(text.toUtf8().constData(), stdout);
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return file.write(text.toUtf8()) >= 0;
+}
+
+// The page and the JSON result from the archive, by two formatters at once: the page waits
+// only for the slower of the two. False when the page could not be formatted; then no JSON
+// result is left either. A JSON result that could not be written only leaves the result
+// unreadable, which the program says when asked.
+bool formatArchive(const QString &tool, const ArchivedSearch &archived)
+{
+    const QString formatter = findOnPath(archived.page.program);
+    if (formatter.isEmpty()) {
+        printLine(tool, notFoundMessage(archived.page.program));
+        return false;
+    }
+    ChildProcess page;
+    ChildProcess json;
+    const bool pageStarted = page.start(formatter, archived.page.arguments);
+    const bool jsonStarted = json.start(formatter, archived.json.arguments);
+    const int pageStatus = pageStarted ? page.finish() : -1;
+    const int jsonStatus = jsonStarted ? json.finish() : -1;
+    if (pageStatus == 0 && jsonStatus == 0) {
+        const QByteArray from = QFile::encodeName(archived.json.reportPath);
+        const QByteArray to = QFile::encodeName(archived.jsonPath);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            printLine(tool, QStringLiteral("cannot write %1").arg(archived.jsonPath));
+    } else {
+        QFile::remove(archived.json.reportPath);
+        if (jsonStatus != 0)
+            printLine(tool,
+                      QStringLiteral("no JSON result: %1")
+                          .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
+    }
+    if (pageStatus != 0) {
+        printLine(tool, QStringLiteral("the page could not be formatted from the archive (%1); "
+                                       "searching again for it")
+                            .arg(pageStarted ? reasonOf(page.standardError()) : page.startError()));
+        return false;
+    }
+    forward(page.standardError(), stderr);
+    return true;
+}
+
+} // namespace
+
+QString failurePage(const QString &tool, const QString &reason, const QString &details,
+                    const QString &command)
+{
+    QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                                  "<title>%1: search failed</title></head>\n<body>\n"
+                                  "<h2>The search did not run</h2>\n<p>%2</p>\n")
+                       .arg(htmlEscaped(tool), htmlEscaped(reason));
+    if (!details.isEmpty())
+        page += QStringLiteral("<pre>%1</pre>\n").arg(htmlEscaped(details));
+    if (!command.isEmpty())
+        page += QStringLiteral("<p>BLAST+ command:</p>\n<pre>%1</pre>\n").arg(htmlEscaped(command));
+    page += QStringLiteral("</body></html>\n");
+    return page;
+}
+
+QString reportTrailer(ReportKind kind, const QString &command, const QString &version)
+{
+    switch (kind) {
+    case ReportKind::Html: {
+        // "--" may not appear inside an HTML comment.
+        QString comment =
+            QStringLiteral("BLAST+ command: %1\nBLAST+ version: %2").arg(command, version);
+        comment.replace(QStringLiteral("--"), QStringLiteral("- -"));
+        return QStringLiteral("\n<!--\n%1\n-->\n<pre class=\"blastplus-command\">"
+                              "BLAST+ command: %2\nBLAST+ version: %3</pre>\n")
+            .arg(comment, htmlEscaped(command), htmlEscaped(version));
+    }
+    case ReportKind::Text:
+        return QStringLiteral("\nBLAST+ command: %1\nBLAST+ version: %2\n").arg(command, version);
+    case ReportKind::Other:
+        break;
+    }
+    return QString();
+}
+
+bool isIdentifierParseFailure(const QString &errorText)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("Duplicate seq_ids|id is too long|seq_?id|Seq-?id|sequence id|"
+                       "Bad (identifier|ID)|Invalid (identifier|ID)|accession"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(errorText).hasMatch();
+}
+
+int runSearch(const QString &tool, const Translation &translation)
+{
+    const BlastPlusCommand &c = translation.command;
+    if (!translation.ok()) {
+        printLine(tool, translation.error);
+        writeFailure(c.reportPath, tool, translation.error, QString(), QString());
+        return 2;
+    }
+    const QString command = printableCommand(c.program, c.arguments);
+    const QString path = findOnPath(c.program);
+    if (path.isEmpty()) {
+        printLine(tool, notFoundMessage(c.program));
+        writeFailure(c.reportPath, tool, notFoundMessage(c.program), QString(), command);
+        return 127;
+    }
+    // A version not known yet is asked for beside the search, so it adds no waiting time.
+    const bool wantVersion = c.report != ReportKind::Other;
+    const QString key = wantVersion ? versionKey(path) : QString();
+    QString knownVersion = wantVersion ? cachedVersion(key) : QString();
+    ChildProcess version;
+    const bool haveVersion =
+        wantVersion &&
+        (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
+    ArchivedSearch archived;
+    const bool keepResult = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1") &&
+                            archivedSearch(c, &archived);
+    if (keepResult) {
+        // An earlier result must never pass for this search's.
+        QFile::remove(archived.jsonPath);
+        QFile::remove(archived.search.reportPath);
+    }
+    const QStringList &searchArguments = keepResult ? archived.search.arguments : c.arguments;
+    ChildProcess search;
+    if (!search.start(path, searchArguments)) {
+        const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
+        printLine(tool, reason);
+        writeFailure(c.reportPath, tool, reason, QString(), command);
+        return 127;
+    }
+    const int status = search.finish();
+    if (status != 0) {
+        const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
+                                   .arg(c.program)
+                                   .arg(status)
+                                   .arg(reasonOf(search.standardError()));
+        printLine(tool, reason);
+        writeFailure(c.reportPath, tool, reason, QString::fromLocal8Bit(search.standardError()),
+                     command);
+        return 1;
+    }
+    forward(search.standardError(), stderr);
+    QString shownCommand = command;
+    if (keepResult) {
+        const bool formatted = formatArchive(tool, archived);
+        QFile::remove(archived.search.reportPath);
+        if (formatted) {
+            shownCommand = printableCommand(archived.search.program, archived.search.arguments) +
+                           QStringLiteral("\nBLAST+ formatter: ") +
+                           printableCommand(archived.page.program, archived.page.arguments);
+        } else {
+            // Some queries do not survive BLAST+'s archive (a definition line of tens of
+            // thousands of characters): the page then comes from the search itself, as it
+            // did before results were kept, and there is no result beside it.
+            ChildProcess direct;
+            const int directStatus = direct.start(path, c.arguments) ? direct.finish() : -1;
+            if (directStatus != 0) {
+                const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
+                                           .arg(c.program)
+                                           .arg(directStatus)
+                                           .arg(reasonOf(direct.standardError()));
+                printLine(tool, reason);
+                writeFailure(c.reportPath, tool, reason,
+                             QString::fromLocal8Bit(direct.standardError()), command);
+                return 1;
+            }
+        }
+    }
+    if (haveVersion) {
+        if (knownVersion.isEmpty()) {
+            const bool answered = version.finish() == 0;
+            knownVersion = versionLine(version.standardOutput());
+            if (answered && knownVersion != QLatin1String("unknown"))
+                storeVersion(key, knownVersion);
+        }
+        if (!appendTo(c.reportPath, reportTrailer(c.report, shownCommand, knownVersion)))
+            printLine(tool, QStringLiteral("cannot append to %1").arg(c.reportPath));
+    }
+    return 0;
+}
+
+int runFetch(const QString &tool, const Translation &translation)
+{
+    const BlastPlusCommand &c = translation.command;
+    // Whatever happens next, an earlier fetch must not pass for this one.
+    if (!c.reportPath.isEmpty()) {
+        QFile out(c.reportPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            printLine(tool,
+                      QStringLiteral("cannot write %1: %2").arg(c.reportPath, out.errorString()));
+            return 1;
+        }
+    }
+    if (!translation.ok()) {
+        printLine(tool, translation.error);
+        return 2;
+    }
+    const QString path = findOnPath(c.program);
+    if (path.isEmpty()) {
+        printLine(tool, notFoundMessage(c.program));
+        return 127;
+    }
+    ChildProcess fetch;
+    if (!fetch.start(path, c.arguments)) {
+        printLine(tool, QStringLiteral("cannot start %1: %2").arg(path, fetch.startError()));
+        return 127;
+    }
+    const int status = fetch.finish();
+    if (status != 0) {
+        if (!c.reportPath.isEmpty())
+            QFile(c.reportPath).resize(0);
+        printLine(tool, QStringLiteral("nothing fetched: %1").arg(reasonOf(fetch.standardError())));
+        return 1;
+    }
+    forward(fetch.standardError(), stderr);
+    return 0;
+}
+
+namespace
+{
+
+// Moves the finished database files from the scratch folder next to their final place;
+// the sequence files (".psq"/".nsq", the mark of a database) and alias files go last.
+bool moveDatabaseInto(const QDir &scratch, const QDir &target, const QString &baseName,
+                      bool protein, QString *error)
+{
+    const QChar kind = protein ? QLatin1Char('p') : QLatin1Char('n');
+    const QRegularExpression ours(QStringLiteral("^%1\\.(\\d+\\.)?%2[a-z]{2}$")
+                                      .arg(QRegularExpression::escape(baseName), QString(kind)));
+    QStringList built = scratch.entryList(QDir::Files | QDir::Hidden);
+    built.erase(std::remove_if(built.begin(), built.end(),
+                               [&](const QString &n) { return !ours.match(n).hasMatch(); }),
+                built.end());
+    auto rank = [](const QString &n) {
+        return n.endsWith(QLatin1String("al")) ? 2 : n.endsWith(QLatin1String("sq")) ? 1 : 0;
+    };
+    std::stable_sort(built.begin(), built.end(),
+                     [&](const QString &a, const QString &b) { return rank(a) < rank(b); });
+    if (built.isEmpty()) {
+        *error = QStringLiteral("makeblastdb wrote no database files");
+        return false;
+    }
+    for (const QString &name : built) {
+        const QByteArray from = QFile::encodeName(scratch.filePath(name));
+        const QByteArray to = QFile::encodeName(target.filePath(name));
+        // rename(2) replaces an older file of the same name in one step.
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            *error = QStringLiteral("cannot move %1 into %2").arg(name, target.path());
+            for (const QString &moved : built) {
+                if (moved == name)
+                    break;
+                QFile::remove(target.filePath(moved));
+            }
+            return false;
+        }
+    }
+    // Files of an older database of this name that the new one does not have (volumes).
+    for (const QString &name : target.entryList(QDir::Files | QDir::Hidden)) {
+        if (ours.match(name).hasMatch() && !built.contains(name))
+            QFile::remove(target.filePath(name));
+    }
+    return true;
+}
+
+} // namespace
+
+int runBuild(const QString &tool, const DatabaseBuild &build)
+{
+    if (!build.ok()) {
+        printLine(tool, build.error);
+        return 2;
+    }
+    const QString path = findOnPath(QStringLiteral("makeblastdb"));
+    if (path.isEmpty()) {
+        printLine(tool, notFoundMessage(QStringLiteral("makeblastdb")));
+        return 127;
+    }
+    const QFileInfo input(build.input);
+    if (!input.isFile()) {
+        printLine(tool, QStringLiteral("input file %1 not found").arg(build.input));
+        return 1;
+    }
+    const QFileInfo output(build.outputBase);
+    const QDir target(output.absolutePath());
+    if (!target.exists()) {
+        printLine(tool, QStringLiteral("folder %1 not found").arg(target.path()));
+        return 1;
+    }
+    // The scratch folder sits beside the target so that the final moves are renames on one
+    // file system, and the database is built under its final name because makeblastdb
+    // writes that name into its index files.
+    QTemporaryDir scratch(target.filePath(QStringLiteral(".formatdb-XXXXXX")));
+    if (!scratch.isValid()) {
+        printLine(tool, QStringLiteral("cannot create a scratch folder in %1").arg(target.path()));
+        return 1;
+    }
+    // makeblastdb reads blanks in -in as a list of files, so it reads the input through a
+    // link with a plain name.
+    const QString inputName = QStringLiteral("input.fasta");
+    if (!QFile::link(input.absoluteFilePath(), scratch.filePath(inputName)) &&
+        !QFile::copy(input.absoluteFilePath(), scratch.filePath(inputName))) {
+        printLine(tool, QStringLiteral("cannot read %1").arg(build.input));
+        return 1;
+    }
+    DatabaseBuild inScratch = build;
+    if (!build.logFile.isEmpty())
+        inScratch.logFile = QFileInfo(build.logFile).absoluteFilePath();
+
+    bool parseSeqids = build.parseSeqids;
+    int status = -1;
+    QByteArray errorOutput;
+    for (;;) {
+        ChildProcess run;
+        if (!run.start(path,
+                       makeblastdbArguments(inScratch, inputName, output.fileName(), parseSeqids),
+                       true, scratch.path())) {
+            printLine(tool, QStringLiteral("cannot start %1: %2").arg(path, run.startError()));
+            return 127;
+        }
+        status = run.finish();
+        errorOutput = run.standardError();
+        if (status == 0 || !parseSeqids ||
+            !isIdentifierParseFailure(QString::fromLocal8Bit(errorOutput)))
+            break;
+        printLine(tool, QStringLiteral("identifiers could not be parsed (%1); building again "
+                                       "without -parse_seqids, so fetching by identifier may "
+                                       "not find every entry")
+                            .arg(reasonOf(errorOutput).replace(inputName, build.input)));
+        parseSeqids = false;
+        for (const QString &name : QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name != inputName)
+                QFile::remove(scratch.filePath(name));
+        }
+    }
+    if (status != 0) {
+        printLine(tool, QStringLiteral("makeblastdb failed (exit status %1): %2")
+                            .arg(status)
+                            .arg(reasonOf(errorOutput, 3).replace(inputName, build.input)));
+        return 1;
+    }
+    QString error;
+    if (!moveDatabaseInto(QDir(scratch.path()), target, output.fileName(), build.protein, &error)) {
+        printLine(tool, error);
+        return 1;
+    }
+    // A protein file built as nucleotide (or the reverse) gives one warning per line.
+    int residueWarnings = 0;
+    QStringList otherWarnings;
+    for (const QString &line : QString::fromLocal8Bit(errorOutput).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("invalid residues")))
+            ++residueWarnings;
+        else if (!line.trimmed().isEmpty() && otherWarnings.size() < 5)
+            otherWarnings << line.trimmed();
+    }
+    for (const QString &warning : otherWarnings)
+        printLine(tool, warning);
+    if (residueWarnings > 0)
+        printLine(tool, QStringLiteral("makeblastdb ignored invalid residues on %1 lines; is this "
+                                       "a %2 file?")
+                            .arg(residueWarnings)
+                            .arg(build.protein ? QStringLiteral("protein")
+                                               : QStringLiteral("nucleotide")));
+    return 0;
+}
+
+QString blastPlusVersion(const QString &programPath)
+{
+    const QString key = versionKey(programPath);
+    QString known = cachedVersion(key);
+    if (!known.isEmpty())
+        return known;
+    ChildProcess version;
+    if (!version.start(programPath, {QStringLiteral("-version")}, true))
+        return QStringLiteral("unknown");
+    const bool answered = version.finish() == 0;
+    known = versionLine(version.standardOutput());
+    if (answered && known != QLatin1String("unknown"))
+        storeVersion(key, known);
+    return known;
+}
+
+QString searchFailureReason(const QByteArray &errorOutput)
+{
+    return reasonOf(errorOutput);
+}
+
+} // namespace seqdock::tools

@@ -1,0 +1,50 @@
+// The run of each bin/ tool after its line is translated: start BLAST+, keep the report
+// honest (the reason of a failure, the command and version it came from), exit status.
+#pragma once
+
+#include "tools/blastplustranslation.h"
+
+#include <QString>
+
+namespace seqdock::tools
+{
+
+/// The Debian package that carries the BLAST+ programs, named in "not found" messages.
+inline constexpr char kBlastPackage[] = "ncbi-blast+";
+
+/// Runs a translated blastall or bl2seq line. @p tool names our program in messages.
+/// A refused line exits 2, a missing BLAST+ program 127, a failed search 1; in each case
+/// the report file (when the line names one) becomes a small HTML page saying why.
+/// On success the report gets the BLAST+ command and version appended.
+int runSearch(const QString &tool, const Translation &translation);
+
+/// Runs a translated fastacmd line. The output file is emptied first, so it is empty
+/// whenever nothing was fetched. Exit status as for runSearch.
+int runFetch(const QString &tool, const Translation &translation);
+
+/// Builds the database of a formatdb line in a scratch folder beside the target and moves
+/// it into place only when makeblastdb succeeded, so no half database is left. When
+/// identifier parsing is what fails, builds again without it and says so on stderr.
+int runBuild(const QString &tool, const DatabaseBuild &build);
+
+/// The small HTML page that stands in for a report when a search could not run.
+QString failurePage(const QString &tool, const QString &reason, const QString &details,
+                    const QString &command);
+
+/// The text appended to a finished report: the BLAST+ command line and version, as an
+/// HTML comment plus a visible block for HTML reports, as plain lines for text reports.
+QString reportTrailer(ReportKind kind, const QString &command, const QString &version);
+
+/// True when makeblastdb's @p errorText says identifier parsing (-parse_seqids) failed:
+/// duplicate or over-long identifiers and the like.
+bool isIdentifierParseFailure(const QString &errorText);
+
+/// The version line of the BLAST+ program at @p programPath, as reports show it; kept per
+/// program file, so only the first call after an update starts the program. "unknown" when
+/// it does not answer.
+QString blastPlusVersion(const QString &programPath);
+
+/// The line of a BLAST+ error output that says best why it failed ("no message" if none).
+QString searchFailureReason(const QByteArray &errorOutput);
+
+} // namespace seqdock::tools

@@ -1,0 +1,33 @@
+#include "ui/common/singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace seqdock
+{
+
+SingleInstance::SingleInstance(const QString &appDir)
+{
+    // The runtime folder is per user; without one the lock name carries the user id.
+    QString base = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                       ? QString()
+                       : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/seqdock-") + QString::number(::getuid());
+    QDir().mkpath(base);
+    const QByteArray key =
+        QCryptographicHash::hash(QDir(appDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    m_lock = std::make_unique<QLockFile>(base + QStringLiteral("/seqdock-") +
+                                         QString::fromLatin1(key) + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    m_first = m_lock->tryLock(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+} // namespace seqdock

@@ -1,0 +1,48 @@
+// RetrievalDialog: fetches one entry of the main window's current database by its identifier
+// with bin/fastacmd and shows it in the viewer FetchedSequenceDialog.
+#pragma once
+
+#include "ui/common/workbench.h"
+#include "workspace/sequencerecord.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace seqdock
+{
+
+class AppContext;
+
+class RetrievalDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    /// The entry is fetched from the database chosen in workbench when OK is pressed; the
+    /// viewer adds it to workbench's sequences.
+    RetrievalDialog(AppContext &context, Workbench &workbench, QWidget *parent = nullptr);
+
+    /// Runs fastacmd for the identifier typed and reads its record into fetchedSeq. False
+    /// (after any message) when there is nothing to show.
+    bool fetch();
+
+    /// The record of the last successful fetch (name and residues only).
+    const SequenceRecord &fetchedSeq() const { return m_fetchedSeq; }
+
+public Q_SLOTS:
+    /// "&OK": fetch, show the viewer, then close.
+    void onFetchClicked();
+
+private:
+    AppContext &m_context;
+    Workbench &m_workbench;
+    SequenceRecord m_fetchedSeq;
+    QLabel *m_idLabel = nullptr;
+    QLineEdit *m_idEdit = nullptr;
+    QPushButton *m_fetchButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
+
+} // namespace seqdock

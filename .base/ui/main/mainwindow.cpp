@@ -1,0 +1,794 @@
+#include "ui/main/mainwindow.h"
+
+#include "app/fsutil.h"
+#include "databases/catalogue.h"
+#include "databases/dbmanager.h"
+#include "search/searchbar.h"
+#include "ui/common/filedrops.h"
+#include "ui/common/prompter.h"
+#include "ui/common/sequenceview.h"
+#include "ui/main/sequencelistmodel.h"
+#include "ui/main/sequencelistview.h"
+#include "web/webforms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace seqdock
+{
+
+namespace
+{
+// Enter in the program box would make a typed name a choice from the list; typing never is.
+class TypingIsNoChoice : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+MainWindow::MainWindow(AppContext &context, QWidget *parent) : MainWindow(nullptr, &context, parent)
+{
+}
+
+MainWindow::MainWindow(const AppPaths &paths, Prompter &prompter, Opener &opener, QWidget *parent)
+    : MainWindow(std::make_unique<AppContext>(paths, prompter, opener), nullptr, parent)
+{
+}
+
+MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent)
+    : QMainWindow(parent), m_ownContext(std::move(ownContext)),
+      m_context(m_ownContext ? *m_ownContext : *context), m_paths(m_context.paths()),
+      m_prompter(m_context.prompter()), m_opener(m_context.opener()), m_runner(m_context.runner()),
+      m_commonDialog(m_context.commonDialog())
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Seqdock"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 0);
+    auto *bar = new QFrame(central);
+    bar->setObjectName(QStringLiteral("searchBar"));
+    buildSearchBar(bar);
+    outer->addWidget(bar);
+
+    auto *panes = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
+    m_loader = new FileLoader(m_workspace, this);
+    m_listModel = new SequenceListModel(m_workspace, this);
+    m_sequenceList = new SequenceListView(central);
+    m_sequenceList->setModel(m_listModel);
+    m_sequenceList->setMinimumSize(161, 280);
+    m_sequenceList->setMaximumWidth(161);
+    listLabel->setBuddy(m_sequenceList);
+    left->addWidget(listLabel);
+    left->addWidget(m_sequenceList);
+    auto *right = new QVBoxLayout;
+    m_sequenceNameLabel = new QLabel(central);
+    m_sequenceNameLabel->setObjectName(QStringLiteral("Label3"));
+    m_sequenceNameLabel->setTextFormat(Qt::PlainText);
+    m_sequenceView = new SequenceView(central);
+    m_sequenceView->setMinimumSize(385, 281);
+    m_sequenceNameLabel->setBuddy(m_sequenceView);
+    right->addWidget(m_sequenceNameLabel);
+    right->addWidget(m_sequenceView);
+    panes->addLayout(left);
+    panes->addLayout(right, 1);
+    outer->addLayout(panes, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildStatusBar();
+
+    connect(&m_workspace, &Workspace::seqsAdded, this, &MainWindow::onSeqsAdded);
+    connect(&m_workspace, &Workspace::seqChanged, this, [this](qint32 id) {
+        if (id == m_workspace.currentId())
+            showCurrentSequence();
+    });
+    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
+            [this] { onDatabaseKindChosen(mainKindIndexForProgram(currentProgram())); });
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    m_listTimer->setInterval(100);
+    connect(m_listTimer, &QTimer::timeout, this, &MainWindow::listUnlisted);
+    connect(&m_workspace, &Workspace::seqRefused, this, [this] {
+        // One box a read: a file of thousands of such records would hold the user in boxes
+        // one after the other. The others are counted and told once when the read ends.
+        if (m_loader->isStoring() && m_refusedInRead++ > 0)
+            return;
+        listUnlisted(); // the records before the refused one are seen first
+        m_prompter.message(this, QStringLiteral("Error! Please check your sequence!"));
+    });
+    connect(&m_workspace, &Workspace::storeFull, this, [this] {
+        listUnlisted();
+        m_prompter.message(this,
+                           QStringLiteral("The list is full: no more sequences can be added."),
+                           Prompter::Icon::Warning);
+    });
+    connect(m_sequenceList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::onListSelectionChanged);
+    connect(m_sequenceList, &QAbstractItemView::doubleClicked, this,
+            &MainWindow::onListDoubleClicked);
+    connect(m_sequenceList, &SequenceListView::mouseReleased, this,
+            &MainWindow::onListMouseReleased);
+    connect(m_sequenceList, &SequenceListView::popupRequested, this,
+            [this](const QPoint &at) { onListMouseReleased(true, at); });
+    connect(m_sequenceList, &SequenceListView::filesDropped, this, &MainWindow::openFiles);
+    connect(m_sequenceView, &SequenceView::filesDropped, this, &MainWindow::openFiles);
+    connect(m_sequenceView, &SequenceView::mouseMoved, this, &MainWindow::updatePositionReadout);
+    connect(m_sequenceView, &SequenceView::arrowKeyPressed, this,
+            &MainWindow::updatePositionReadout);
+
+    showCurrentSequence();
+    m_panels[2]->setText(QStringLiteral("length of current sequence."));
+    updateMenus();
+    // A fixed-size frame, as large as its contents need at this font.
+    const QSize hint = sizeHint().expandedTo(QSize(604, 397));
+    setFixedSize(hint);
+}
+
+MainWindow::~MainWindow()
+{
+    m_loader->cancel();
+}
+
+void MainWindow::buildSearchBar(QWidget *bar)
+{
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_blastButton = new QPushButton(QStringLiteral("&Blast"), bar);
+    m_blastButton->setObjectName(QStringLiteral("cmdDoBlast"));
+    QFont bold = m_blastButton->font();
+    bold.setBold(true);
+    m_blastButton->setFont(bold);
+    m_blastButton->setToolTip(QStringLiteral("Do Blast."));
+    m_blastButton->setEnabled(false);
+    connect(m_blastButton, &QPushButton::clicked, this, &MainWindow::onBlastClicked);
+
+    m_programBox = new QComboBox(bar);
+    m_programBox->setObjectName(QStringLiteral("cmbBlast_p"));
+    m_programBox->setEditable(true);
+    m_programBox->setInsertPolicy(QComboBox::NoInsert);
+    m_programBox->addItems(searchPrograms());
+    m_programBox->setAccessibleName(QStringLiteral("Program"));
+    connect(m_programBox, &QComboBox::activated, this, &MainWindow::onBlastProgramChosen);
+    m_programBox->lineEdit()->installEventFilter(new TypingIsNoChoice(m_programBox));
+    // The box takes a typed name that matches an entry as a choice when it loses the focus
+    // or its completion accepts a match; only the list chooses.
+    disconnect(m_programBox->lineEdit(), &QLineEdit::editingFinished, m_programBox, nullptr);
+    if (QCompleter *completer = m_programBox->completer())
+        disconnect(completer, nullptr, m_programBox, nullptr);
+
+    m_databaseLabel = new QLabel(QStringLiteral("DataBase(P):"), bar);
+    m_databaseLabel->setObjectName(QStringLiteral("lblDBName"));
+    m_databaseBox = new QComboBox(bar);
+    m_databaseBox->setObjectName(QStringLiteral("cmbBlast_d"));
+    m_databaseBox->setMinimumWidth(90);
+    m_databaseBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_databaseBox->setMinimumContentsLength(8);
+    m_databaseLabel->setBuddy(m_databaseBox);
+
+    auto *matrixLabel = new QLabel(QStringLiteral("Matrix:"), bar);
+    m_matrixBox = new QComboBox(bar);
+    m_matrixBox->setObjectName(QStringLiteral("cmbBlast_M"));
+    m_matrixBox->addItems(searchMatrices());
+    matrixLabel->setBuddy(m_matrixBox);
+
+    m_eValueLabel = new QLabel(QStringLiteral("E-Value:"), bar);
+    m_eValueLabel->setObjectName(QStringLiteral("lblBlast_e"));
+    m_eValueEdit = new QLineEdit(QStringLiteral("10.0"), bar);
+    m_eValueEdit->setObjectName(QStringLiteral("txtBlast_e"));
+    m_eValueEdit->setMaximumWidth(60);
+    m_eValueLabel->setBuddy(m_eValueEdit);
+
+    m_filterButton = new QPushButton(QStringLiteral("&Filter"), bar);
+    m_filterButton->setObjectName(QStringLiteral("chkBlast_f"));
+    m_filterButton->setCheckable(true);
+    m_filterButton->setToolTip(QStringLiteral("Use sequence filter or not."));
+
+    for (int i = 0; i < 2; ++i) {
+        m_kindButtons[i] =
+            new QRadioButton(i == 0 ? QStringLiteral("P") : QStringLiteral("N"), bar);
+        m_kindButtons[i]->setObjectName(QStringLiteral("optBlast_d_%1").arg(i));
+        m_kindButtons[i]->setVisible(false);
+    }
+    m_kindButtons[0]->setChecked(true);
+
+    row->addWidget(m_blastButton);
+    row->addWidget(m_programBox);
+    row->addWidget(m_databaseLabel);
+    row->addWidget(m_databaseBox, 1);
+    row->addWidget(matrixLabel);
+    row->addWidget(m_matrixBox);
+    row->addWidget(m_eValueLabel);
+    row->addWidget(m_eValueEdit);
+    row->addWidget(m_filterButton);
+}
+
+void MainWindow::buildMenus()
+{
+    auto action = [this](QMenu *menu, const char *name, const QString &caption,
+                         const QKeySequence &shortcut, void (MainWindow::*slot)()) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    m_newAction = action(file, "mnuFileNew", QStringLiteral("NewSeq"),
+                         QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::onNewClicked);
+    m_openAction = action(file, "mnuFileOpen", QStringLiteral("Open"),
+                          QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::onOpenClicked);
+    m_retrieveAction = action(file, "mnuGetSeqFrDB", QStringLiteral("Seq In DB"), {},
+                              &MainWindow::onRetrieveClicked);
+    m_saveSequenceAction =
+        action(file, "mnuSaveSeq", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               &MainWindow::onSaveSequenceClicked);
+    m_saveSequencesAction =
+        action(file, "mnuSaveSeqs", QStringLiteral("SaveSeqs"), QKeySequence(Qt::CTRL | Qt::Key_W),
+               &MainWindow::onSaveSequencesClicked);
+    file->addSeparator();
+    m_exitAction =
+        action(file, "mnuEndProgram", QStringLiteral("Exit"), {}, &MainWindow::onExitClicked);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    m_copyAction = action(edit, "mnuCopy", QStringLiteral("CopySeq"),
+                          QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::onCopyClicked);
+    m_deleteAction = action(edit, "mnuDelete", QStringLiteral("DeleteSeq"),
+                            QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::onDeleteClicked);
+    m_setSelectionAction =
+        action(edit, "mnuSelection", QStringLiteral("Set Selection..."),
+               QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::onSetSelectionClicked);
+
+    QMenu *blast = menuBar()->addMenu(QStringLiteral("Blast"));
+    blast->setObjectName(QStringLiteral("mnuBlast"));
+    m_twoSequenceAction = action(blast, "mnuBlast2seq", QStringLiteral("Bl2Seq"), {},
+                                 &MainWindow::onTwoSequenceClicked);
+    m_batchAction = action(blast, "mnuBatchBlast", QStringLiteral("BatchBlast"), {},
+                           &MainWindow::onBatchClicked);
+    m_hmmSearchAction = action(blast, "mnuHmmSearch", QStringLiteral("HMM Search"), {},
+                               &MainWindow::onHmmSearchClicked);
+    m_pfamOnlineAction = action(blast, "mnuPfamOnline", QStringLiteral("Pfam Online"), {},
+                                &MainWindow::onPfamOnlineClicked);
+    blast->addSeparator();
+    QMenu *web = blast->addMenu(QStringLiteral("WebBlast"));
+    web->setObjectName(QStringLiteral("mnuWebB"));
+    for (int i = 0; i < webFormCount; ++i) {
+        m_webBlastActions[i] = web->addAction(webFormCaption(i));
+        m_webBlastActions[i]->setObjectName(QStringLiteral("mnuWebBlast_%1").arg(i));
+        connect(m_webBlastActions[i], &QAction::triggered, this,
+                [this, i] { onWebBlastClicked(i); });
+    }
+
+    // Past searches, after the items the program always had.
+    blast->addSeparator();
+    m_resultsAction = action(blast, "mnuResults", QStringLiteral("Results..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::onResultsClicked);
+    QMenu *db = menuBar()->addMenu(QStringLiteral("DataBase"));
+    db->setObjectName(QStringLiteral("mnuDataBase"));
+    m_databaseManagerAction = action(db, "mnuDBM", QStringLiteral("DB Manager"), {},
+                                     &MainWindow::onDatabaseManagerClicked);
+
+    m_sequenceToolsAction = menuBar()->addAction(QStringLiteral("SMS"));
+    m_sequenceToolsAction->setObjectName(QStringLiteral("mnuSMS"));
+    connect(m_sequenceToolsAction, &QAction::triggered, this, &MainWindow::onSequenceToolsClicked);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    m_helpAction = action(help, "mnuHelpDoc", QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
+                          &MainWindow::onHelpClicked);
+    m_aboutAction =
+        action(help, "mnuAbout", QStringLiteral("About..."), {}, &MainWindow::onAboutClicked);
+
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("mnuSeqPop"));
+    m_listCopyAction =
+        action(m_listMenu, "mnuCopy1", QStringLiteral("Copy"), {}, &MainWindow::onCopyClicked);
+    m_listDeleteAction = action(m_listMenu, "mnuDelete1", QStringLiteral("Delete"), {},
+                                &MainWindow::onDeleteClicked);
+    m_listTwoSequenceAction = action(m_listMenu, "mnuBlast2seq1", QStringLiteral("Bl2Seq"), {},
+                                     &MainWindow::onTwoSequenceClicked);
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[4] = {170, 35, 180, 230};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        m_panels[i]->setMinimumWidth(i == 1 ? widths[i] : widths[i] * 3 / 4);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(m_panels[i], i == 3 ? 1 : 0);
+    }
+    m_readProgress = new QProgressBar(bar);
+    m_readProgress->setObjectName(QStringLiteral("readProgress"));
+    m_readProgress->setMaximumWidth(160);
+    m_readProgress->setTextVisible(true);
+    m_readProgress->setVisible(false);
+    m_readCancel = new QToolButton(bar);
+    m_readCancel->setObjectName(QStringLiteral("readCancel"));
+    m_readCancel->setText(QStringLiteral("Cancel"));
+    m_readCancel->setToolTip(QStringLiteral("Stop reading; the sequences read so far stay."));
+    m_readCancel->setVisible(false);
+    connect(m_readCancel, &QToolButton::clicked, this, [this] { cancelRead(); });
+    bar->addPermanentWidget(m_readProgress);
+    bar->addPermanentWidget(m_readCancel);
+}
+
+QLabel *MainWindow::statusPanel(int number) const
+{
+    return number >= 1 && number <= 4 ? m_panels[number - 1] : nullptr;
+}
+
+QString MainWindow::currentProgram() const
+{
+    return m_programBox->currentText();
+}
+QString MainWindow::currentDatabase() const
+{
+    return m_databaseBox->currentText();
+}
+
+QVector<qint32> MainWindow::selectedIds() const
+{
+    QVector<qint32> ids;
+    for (int row : m_sequenceList->selectedRowsAscending())
+        ids.append(m_listModel->idAt(row));
+    return ids;
+}
+QString MainWindow::currentMatrix() const
+{
+    return m_matrixBox->currentText();
+}
+QString MainWindow::currentEValue() const
+{
+    return m_eValueEdit->text();
+}
+bool MainWindow::filterOn() const
+{
+    return m_filterButton->isChecked();
+}
+
+MainWindow::StartupResult MainWindow::startUp(const QStringList &files)
+{
+    bool complete = false;
+    const StartupResult steps = startUpSteps(&complete);
+    if (steps != StartupResult::Ok || !complete)
+        return steps;
+    return openStartupFiles(files);
+}
+
+MainWindow::StartupResult MainWindow::startUpSteps(bool *complete)
+{
+    *complete = false;
+    // Each step runs only when the one before it worked; a refused access ends the program.
+    auto refused = [](FsStatus s) { return s == FsStatus::PermissionDenied; };
+    FsStatus s = makeFolder(m_paths.tempPath);
+    if (refused(s))
+        return StartupResult::AccessRefused;
+    if (s != FsStatus::Ok)
+        return StartupResult::Ok;
+    s = makeFolder(m_paths.dbPath);
+    if (refused(s))
+        return StartupResult::AccessRefused;
+    if (s != FsStatus::Ok)
+        return StartupResult::Ok;
+    const CatalogueResult neat = neatenDatabases(m_paths.dataPath, m_paths.dbPath);
+    if (refused(neat.status))
+        return StartupResult::AccessRefused;
+    if (neat.status != FsStatus::Ok)
+        return StartupResult::Ok;
+
+    m_programBox->setCurrentIndex(0);
+    m_matrixBox->setCurrentIndex(1);
+    onDatabaseKindChosen(0);
+    updateMenus();
+    *complete = true;
+    return StartupResult::Ok;
+}
+
+MainWindow::StartupResult MainWindow::openStartupFiles(const QStringList &files)
+{
+    for (const QString &file : files.mid(0, 10)) {
+        const FastaReader::Status status = openSequenceFile(file);
+        if (status == FastaReader::Status::PermissionDenied)
+            return StartupResult::AccessRefused;
+        if (status != FastaReader::Status::Ok)
+            break;
+    }
+    return StartupResult::Ok;
+}
+
+bool MainWindow::startUpOrRefuse(const QStringList &files)
+{
+    if (startUp(files) != StartupResult::AccessRefused)
+        return true;
+    m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                       Prompter::Icon::None);
+    return false;
+}
+
+bool MainWindow::startUpAndShow(const QStringList &files)
+{
+    bool complete = false;
+    if (startUpSteps(&complete) == StartupResult::AccessRefused) {
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        return false;
+    }
+    show();
+    if (complete && !files.isEmpty())
+        QTimer::singleShot(0, this, [this, files] {
+            if (openStartupFiles(files) != StartupResult::AccessRefused)
+                return;
+            m_prompter.message(this, QStringLiteral("Can't write data on this disk!"),
+                               Prompter::Icon::None);
+            QApplication::exit(1);
+        });
+    return true;
+}
+
+void MainWindow::onDatabaseKindChosen(int index)
+{
+    m_kindIndex = index == 0 ? 0 : 1;
+    m_kindButtons[m_kindIndex]->setChecked(true);
+    const DbKind kind = kindOfIndex(m_kindIndex);
+    m_databaseLabel->setText(dbNameLabel(kind));
+    m_databaseBox->clear();
+    m_databaseBox->addItems(readCatalogue(m_paths.dataPath, kind));
+    if (m_databaseBox->count() > 0)
+        m_databaseBox->setCurrentIndex(0);
+}
+
+void MainWindow::onBlastProgramChosen(int index)
+{
+    const DbKind kind = programKind(m_programBox->itemText(index));
+    m_databaseLabel->setText(dbNameLabel(kind));
+    // Switching the kind on reloads the box; the kind already on keeps its choice.
+    if (int(kind) != m_kindIndex)
+        onDatabaseKindChosen(int(kind));
+}
+
+void MainWindow::onSeqsAdded()
+{
+    if (!m_reading) {
+        listUnlisted();
+        return;
+    }
+    if (!m_listTimer->isActive())
+        m_listTimer->start();
+}
+
+void MainWindow::listUnlisted()
+{
+    m_listTimer->stop();
+    if (!m_listModel->hasUnshown())
+        return;
+    QElapsedTimer took;
+    took.start();
+    m_listModel->showAll();
+    const QModelIndex entry = m_listModel->index(m_listModel->rowCount() - 1);
+    // Selecting from code raises the click handling, as a user's click does.
+    m_sequenceList->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    m_sequenceList->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+    m_sequenceList->scrollTo(entry);
+    m_workspace.setCurrentId(m_listModel->idAt(entry.row()));
+    showCurrentSequence();
+    updateMenus();
+    // Should an update ever take long, a read updates the list less often: the window spends
+    // at most about a fifth of its time on it.
+    m_listTimer->setInterval(int(qBound(qint64(100), took.elapsed() * 4, qint64(5000))));
+}
+
+void MainWindow::showCurrentSequence()
+{
+    if (const SequenceRecord *record = m_workspace.current()) {
+        m_sequenceView->setText(record->residues);
+        m_sequenceNameLabel->setText(QString::fromUtf8(record->name));
+        m_panels[2]->setText(QStringLiteral("Sequence Length:") +
+                             QString::number(record->residues.size()));
+    } else {
+        m_sequenceView->setText(QByteArrayLiteral("No Sequence."));
+        m_sequenceNameLabel->clear();
+    }
+    m_panels[0]->setText(QStringLiteral("Total Sequences:") +
+                         QString::number(m_workspace.entryCount()));
+}
+
+void MainWindow::updateMenus()
+{
+    QAction *all[] = {m_twoSequenceAction,  m_listTwoSequenceAction, m_copyAction,
+                      m_listCopyAction,     m_deleteAction,          m_listDeleteAction,
+                      m_saveSequenceAction, m_saveSequencesAction};
+    for (QAction *a : all)
+        a->setEnabled(false);
+    m_blastButton->setEnabled(false);
+    const int selected = m_sequenceList->selectedCount();
+    if (selected >= 1) {
+        m_deleteAction->setEnabled(true);
+        m_listDeleteAction->setEnabled(true);
+        m_saveSequencesAction->setEnabled(true);
+    }
+    if (selected == 1) {
+        m_copyAction->setEnabled(true);
+        m_listCopyAction->setEnabled(true);
+        m_saveSequenceAction->setEnabled(true);
+        m_blastButton->setEnabled(true);
+    }
+    if (selected == 2) {
+        m_twoSequenceAction->setEnabled(true);
+        m_listTwoSequenceAction->setEnabled(true);
+    }
+}
+
+void MainWindow::removeSequenceAt(int row)
+{
+    m_workspace.removeRows({row});
+    m_panels[0]->setText(QStringLiteral("Total Sequences:") +
+                         QString::number(m_workspace.entryCount()));
+}
+
+void MainWindow::onListSelectionChanged()
+{
+    if (m_sequenceList->selectedCount() != 1)
+        return;
+    const QModelIndexList rows = m_sequenceList->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    m_workspace.setCurrentId(m_listModel->idAt(rows.front().row()));
+    showCurrentSequence();
+    updateMenus();
+}
+
+void MainWindow::onListDoubleClicked()
+{
+    openEditor(EditorMode::Modify);
+}
+
+void MainWindow::onListMouseReleased(bool right, const QPoint &globalPos)
+{
+    updateMenus();
+    if (right)
+        m_listMenu->popup(globalPos);
+}
+
+void MainWindow::onDeleteClicked()
+{
+    const QVector<int> rows = m_sequenceList->selectedRowsAscending();
+    if (rows.isEmpty())
+        return;
+    int current = -1;
+    if (rows.size() > 1) {
+        // The end state of removing each selected entry from the last to the first, in one
+        // pass over the store and one change of the list.
+        m_workspace.removeRows(rows);
+        m_panels[0]->setText(QStringLiteral("Total Sequences:") +
+                             QString::number(m_workspace.entryCount()));
+        if (m_listModel->rowCount() > 0)
+            current = 0;
+    } else {
+        const int p = rows.front();
+        removeSequenceAt(p);
+        if (p < m_listModel->rowCount())
+            current = p;
+        else if (p > 0)
+            current = p - 1;
+    }
+    // The selection is changed with its signals on, so the view repaints and tells assistive
+    // technology; the click handling it raises does what step 3 does.
+    if (current >= 0) {
+        const QModelIndex entry = m_listModel->index(current);
+        m_sequenceList->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::NoUpdate);
+        m_sequenceList->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    } else {
+        m_sequenceList->selectionModel()->clearSelection();
+    }
+    m_workspace.setCurrentId(current >= 0 ? m_listModel->idAt(current) : 0);
+    showCurrentSequence();
+    updateMenus();
+}
+
+void MainWindow::onOpenClicked()
+{
+    m_commonDialog.setFilter(QStringLiteral("*.*|*.*|*.txt|*.txt"));
+    const QString path = m_commonDialog.showOpen(this);
+    if (!path.isEmpty())
+        openSequenceFile(path);
+}
+
+void MainWindow::openFiles(const QStringList &paths)
+{
+    if (m_reading) {
+        // The read in progress is further down this call's stack; this drop comes after it.
+        m_queuedOpens.enqueue(paths);
+        return;
+    }
+    // As the open command: a file that cannot be read ends the drop; what was read stays.
+    for (const QString &path : paths)
+        if (openSequenceFile(path) != FastaReader::Status::Ok)
+            break;
+}
+
+void MainWindow::runQueuedOpens()
+{
+    // Still inside a read: the end of that read posts this again.
+    while (!m_reading && !m_queuedOpens.isEmpty())
+        openFiles(m_queuedOpens.dequeue());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFiles(files);
+}
+
+FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
+{
+    // One read at a time. A read asked for during another (a drop, the open command) cannot
+    // wait for it here: that read only ends after this call returns. It is queued instead.
+    if (m_reading) {
+        m_queuedOpens.enqueue({fileName});
+        return FastaReader::Status::Ok;
+    }
+    m_reading = true;
+    m_refusedInRead = 0;
+    const qsizetype entriesBefore = m_workspace.entryCount();
+    // The file is read on a worker thread; records come back in batches and are stored and
+    // listed here, in file order, while the window keeps handling its events.
+    // The bar and its Cancel button show once a read has taken a moment (a file read in a
+    // blink shows nothing that flashes on and off), then follow the bytes read.
+    struct Read {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    auto read = std::make_shared<Read>();
+    auto showProgress = [this, read] {
+        if (read->total > 0) {
+            m_readProgress->setRange(0, 1000);
+            m_readProgress->setValue(int(qMin<qint64>(1000, read->done * 1000 / read->total)));
+            m_readProgress->setFormat(
+                QStringLiteral("%1 of %2 MB").arg(read->done >> 20).arg(read->total >> 20));
+        } else {
+            // A pipe or a device: no size to measure against, only what came so far.
+            m_readProgress->setRange(0, 0);
+            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(read->done >> 20));
+        }
+        m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(read->done));
+    };
+    const QMetaObject::Connection following =
+        connect(m_loader, &FileLoader::progressed, this,
+                [this, read, showProgress](qint64 done, qint64 total) {
+                    read->done = done;
+                    read->total = total;
+                    if (m_reading && m_readProgress->isVisible())
+                        showProgress();
+                });
+    QTimer showBar;
+    showBar.setSingleShot(true);
+    connect(&showBar, &QTimer::timeout, this, [this, showProgress] {
+        m_readProgress->setVisible(true);
+        m_readCancel->setVisible(true);
+        showProgress();
+    });
+    showBar.start(200);
+    const FastaReader::Result result = m_loader->read(fileName);
+    disconnect(following);
+    showBar.stop();
+    listUnlisted();
+    m_readProgress->setVisible(false);
+    m_readCancel->setVisible(false);
+    // Still reading for the boxes' sake: a drop while one is up waits as during the read.
+    reportSkippedRecords();
+    if (result.status == FastaReader::Status::NotAFile)
+        m_prompter.message(this, result.error, Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::Damaged)
+        m_prompter.message(
+            this,
+            damagedFileMessage(fileName, result.error, m_workspace.entryCount() - entriesBefore),
+            Prompter::Icon::Warning);
+    else if (result.status == FastaReader::Status::MemoryCeiling)
+        m_prompter.message(this,
+                           result.error +
+                               QStringLiteral(" The sequences read before it stopped stay in "
+                                              "the list."),
+                           Prompter::Icon::Warning);
+    m_reading = false;
+    if (!m_queuedOpens.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::runQueuedOpens);
+    return result.status;
+}
+
+QString MainWindow::damagedFileMessage(const QString &path, const QString &reason, qsizetype read)
+{
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(read));
+    return QStringLiteral("\"%1\" is damaged: %2. %3 read before the damage %4 in the list; "
+                          "the one it cut off was left out.")
+        .arg(QDir::toNativeSeparators(path), reason,
+             read == 1 ? QStringLiteral("1 sequence") : count + QStringLiteral(" sequences"),
+             read == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
+}
+
+void MainWindow::reportSkippedRecords()
+{
+    const qint64 skipped = std::exchange(m_refusedInRead, 0) - 1;
+    if (skipped <= 0)
+        return;
+    const QString count = QLocale(QLocale::English, QLocale::UnitedStates).toString(skipped);
+    m_prompter.message(
+        this, skipped == 1
+                  ? QStringLiteral("1 more record was skipped for the same reason.")
+                  : QStringLiteral("%1 more records were skipped for the same reason.").arg(count));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_loader->cancel();
+    m_queuedOpens.clear();
+    if (!m_keepTemp)
+        (void)removeTree(m_paths.appDir + QStringLiteral("/temp"));
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::onExitClicked()
+{
+    // Exit leaves temp/ in place for the next run.
+    m_keepTemp = true;
+    m_loader->cancel();
+    QApplication::exit(0);
+}
+
+} // namespace seqdock

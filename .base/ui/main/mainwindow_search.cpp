@@ -1,0 +1,56 @@
+// "&Blast": the current sequence against the chosen database, its report shown in the browser.
+#include "ui/main/mainwindow.h"
+
+#include "app/reportdisplay.h"
+#include "search/singlesearchjob.h"
+#include "ui/common/prompter.h"
+#include "ui/search/resultshistorydialog.h"
+#include "ui/search/resultswindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace seqdock
+{
+
+void MainWindow::onBlastClicked()
+{
+    const qint32 id = m_workspace.currentId();
+    if (id < 1)
+        return;
+    if (currentDatabase().isEmpty()) {
+        m_prompter.message(this, QStringLiteral("Please select database!"));
+        return;
+    }
+    // The line and the report path are fixed now: changes of the bar during the run do not
+    // reach this search.
+    const SearchBarValues bar{currentProgram(), currentDatabase(), currentMatrix(), currentEValue(),
+                              filterOn()};
+    m_programArg = programArg(bar);
+    m_searchArgs = searchArgs(bar);
+
+    QDir::setCurrent(m_paths.appDir);
+    QCoreApplication::processEvents();
+
+    SingleSearchJob job(m_paths, m_runner);
+    const SingleSearchJob::Result result = job.run(m_workspace.store(), bar, id);
+    if (!result.prepared) {
+        m_prompter.message(this, QStringLiteral("Error! Please try again!"));
+        return;
+    }
+    // A failed run still shows its own report's place: the browser says it is missing.
+    if (!result.tool.ranToEnd())
+        return;
+    if (m_context.settings().resultsShowPage())
+        showReport(m_opener, m_paths, result.reportRelative);
+    seqdock::ui::ResultsWindow::showFiles(m_context, m_workspace, result.resultFile,
+                                          m_paths.absolute(result.reportRelative), QString(), this);
+}
+
+void MainWindow::onResultsClicked()
+{
+    seqdock::ui::ResultsHistoryDialog dialog(m_context, m_workspace, this);
+    dialog.exec();
+}
+
+} // namespace seqdock

@@ -1,0 +1,95 @@
+// BatchSearchDialog: the batch search. Searches each selected sequence or each sequence file of a
+// folder into its own report in a destination folder, with the main window's search bar
+// settings of the moment the dialog opened; the batch job runs them on every core.
+#pragma once
+
+#include "search/batchjob.h"
+#include "search/slurmbatch.h"
+
+#include "ui/common/workbench.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace seqdock
+{
+
+class AppContext;
+
+class BatchSearchDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    /// settings: the search bar's settings of the moment the dialog opens. The queries are
+    /// the entries selected in workbench when the run starts.
+    BatchSearchDialog(AppContext &context, Workbench &workbench, const BatchSettings &settings,
+                      QWidget *parent = nullptr);
+
+    const BatchSettings &settings() const { return m_settings; }
+    bool isRunning() const { return m_running; }
+
+    /// The text "Finished!", followed by how many of total queries left no report when
+    /// missing is not 0, and by how many complete reports were kept when skipped is not 0.
+    static QString finishedText(int missing, int total, int skipped = 0);
+
+Q_SIGNALS:
+    /// The note under the controls changed (progress of a run).
+    void noteChanged(const QString &text);
+
+public Q_SLOTS:
+    /// "Cancel" or closing during a run ends every running tool and keeps only the reports
+    /// that are complete.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void onSourceKindChosen();
+    void onSourceClicked();
+    void onDestinationClicked();
+    void onSearchClicked();
+
+private:
+    void setNote(const QString &text);
+    /// The queries of the selected entries (their query files written) or of the source
+    /// folder's files, each with its report path, empty when it cannot have one.
+    QList<seqdock::BatchQuery> selectedQueries(const QString &destination);
+    QList<seqdock::BatchQuery> folderQueries(const QString &source, const QString &destination);
+    /// Asks whether to skip the queries whose reports are complete; removes them when so.
+    /// Returns how many were skipped.
+    int offerResume(QList<seqdock::BatchQuery> &queries);
+    /// Runs the job to its end while the dialog keeps taking events.
+    void runJob(seqdock::BatchJob &job);
+    /// Submits the queries to the Slurm cluster and follows the array to its end; a cluster
+    /// that cannot take them is said in a message. Returns the queries without a report.
+    int runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination);
+    void onRunOnChosen(int index);
+
+    AppContext &m_context;
+    Workbench &m_workbench;
+    BatchSettings m_settings;
+    bool m_running = false;
+    bool m_stopRequested = false;
+    bool m_closeRequested = false;
+    seqdock::BatchJob *m_job = nullptr;
+    seqdock::SlurmBatch *m_clusterJob = nullptr;
+
+    QRadioButton *m_selectedOption = nullptr;
+    QRadioButton *m_inFolderOption = nullptr;
+    QLineEdit *m_sourceEdit = nullptr;
+    QPushButton *m_sourceButton = nullptr;
+    QLineEdit *m_destinationEdit = nullptr;
+    QPushButton *m_destinationButton = nullptr;
+    QComboBox *m_runOnBox = nullptr;
+    QLabel *m_noteLabel = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
+
+} // namespace seqdock

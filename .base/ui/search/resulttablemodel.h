@@ -1,0 +1,112 @@
+// The hit tables of the results window: one model per kind of result (BLAST+ hits, profile
+// HMM targets), each also giving what the overview draws and the alignment pane shows.
+#pragma once
+
+#include "search/blastresult.h"
+#include "search/hmmresult.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+namespace seqdock::ui
+{
+
+/// One bar of the overview: a range on the axis and the score that colours it.
+struct OverviewSegment {
+    qint64 from = 0;
+    qint64 to = 0;
+    double bits = 0;
+    QString tip;
+};
+
+/// The table behind the results window. Qt::UserRole of every cell is its sort key (numbers
+/// as numbers); the rest is for the overview, the alignment pane and the filter.
+class ResultTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    /// The axis the overview draws: the query (BLAST+) or the profile (HMM).
+    virtual qint64 axisLength() const = 0;
+    virtual QString axisName() const = 0;
+    virtual QList<OverviewSegment> segments(int row) const = 0;
+    /// The identifier shown for a row, also what the filter matches with the description.
+    virtual QString rowId(int row) const = 0;
+    virtual QString rowDescription(int row) const = 0;
+    /// The E-value the maximum E-value box compares.
+    virtual double rowEvalue(int row) const = 0;
+    /// The alignment pane's text for a row.
+    virtual QString detailText(int row) const = 0;
+};
+
+/// BLAST+ hits of one query.
+class BlastHitModel : public ResultTableModel
+{
+    Q_OBJECT
+public:
+    explicit BlastHitModel(search::QueryResult query, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    qint64 axisLength() const override { return m_query.queryLength; }
+    QString axisName() const override { return search::queryName(m_query); }
+    QList<OverviewSegment> segments(int row) const override;
+    QString rowId(int row) const override;
+    QString rowDescription(int row) const override;
+    double rowEvalue(int row) const override;
+    QString detailText(int row) const override;
+
+    const search::QueryResult &query() const { return m_query; }
+
+private:
+    search::QueryResult m_query;
+};
+
+/// Targets of a profile HMM search.
+class HmmTargetModel : public ResultTableModel
+{
+    Q_OBJECT
+public:
+    explicit HmmTargetModel(search::HmmResult result, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    qint64 axisLength() const override { return m_result.profileLength; }
+    QString axisName() const override { return m_result.profileName; }
+    QList<OverviewSegment> segments(int row) const override;
+    QString rowId(int row) const override;
+    QString rowDescription(int row) const override;
+    double rowEvalue(int row) const override;
+    QString detailText(int row) const override;
+
+private:
+    search::HmmResult m_result;
+};
+
+/// Sorting by each column's number and filtering by text (identifier or description) and
+/// by a maximum E-value.
+class ResultFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit ResultFilterModel(QObject *parent = nullptr);
+    void setText(const QString &text);
+    /// A negative value lets every E-value through.
+    void setMaxEvalue(double maxEvalue);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_text;
+    double m_maxEvalue = -1;
+};
+
+} // namespace seqdock::ui

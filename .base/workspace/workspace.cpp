@@ -1,0 +1,211 @@
+#include "workspace/workspace.h"
+
+#include "workspace/cleansequence.h"
+
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <cstring>
+#include <memory>
+
+namespace seqdock
+{
+
+namespace
+{
+// A removal of more entries than this releases their records over the next turns of the
+// event loop, a few milliseconds at a time; a smaller one releases them at once.
+constexpr qsizetype kReleaseAtOnce = 4096;
+constexpr size_t kReleaseSlice = 1024;
+constexpr qint64 kReleaseBudgetMs = 4;
+} // namespace
+
+Workspace::Workspace(QObject *parent) : QObject(parent)
+{
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(0);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseSome(); });
+}
+
+void Workspace::releaseRecords(const qint32 *ids, size_t count)
+{
+    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
+    // of them here would hold the window for tens of milliseconds.
+    auto released = std::make_shared<std::vector<QByteArray>>();
+    if (count > 64)
+        released->reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const qint32 id = ids[i];
+        if (count > 64) {
+            if (SequenceRecord *record = m_seqs.find(id)) {
+                released->push_back(std::move(record->residues));
+                released->push_back(std::move(record->name));
+            }
+        }
+        (void)m_seqs.remove(id); // every removed entry was listed, so stored
+    }
+    if (!released->empty())
+        QThreadPool::globalInstance()->start([released] { released->clear(); });
+}
+
+void Workspace::releaseSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (m_released < m_toRelease.size()) {
+        const size_t count = qMin(kReleaseSlice, m_toRelease.size() - m_released);
+        releaseRecords(m_toRelease.data() + m_released, count);
+        m_released += count;
+        if (m_released < m_toRelease.size() && spent.elapsed() >= kReleaseBudgetMs) {
+            m_releaseTimer.start();
+            return;
+        }
+    }
+    m_toRelease = {};
+    m_released = 0;
+    Q_EMIT recordsReleased();
+}
+
+void Workspace::releaseAll()
+{
+    m_releaseTimer.stop();
+    if (isReleasing())
+        releaseSome();
+}
+
+Workspace::AddResult Workspace::addSequence(QByteArrayView sequence, QByteArray name)
+{
+    QByteArray cleaned = cleanSequence(sequence);
+    if (cleaned.isEmpty()) {
+        Q_EMIT seqRefused();
+        return AddResult::Refused;
+    }
+    SequenceRecord *record = m_seqs.add(std::move(cleaned), std::move(name));
+    if (!record) {
+        Q_EMIT storeFull();
+        return AddResult::StoreFull;
+    }
+    m_curSeqId = record->id;
+    m_order.append(record->id);
+    Q_EMIT seqsAdded(record->id, record->id);
+    return AddResult::Added;
+}
+
+qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
+{
+    qsizetype added = 0;
+    qint32 first = 0;
+    qint32 last = 0;
+    auto flush = [&] {
+        if (first) {
+            // A range holds only stored records, so its identifiers follow each other.
+            // Grown by doubling: a reserve to the exact size would copy the whole order on
+            // every batch, and a read hands on many small ones.
+            const qsizetype needed = m_order.size() + (last - first) + 1;
+            if (needed > m_order.capacity())
+                m_order.reserve(qMax(needed, 2 * m_order.capacity()));
+            for (qint32 id = first; id <= last; ++id)
+                m_order.append(id);
+            m_curSeqId = last;
+            Q_EMIT seqsAdded(first, last);
+            first = last = 0;
+        }
+    };
+    for (IncomingSeq &in : batch) {
+        if (in.sequence.isEmpty()) {
+            // Announce what came before, so the refusal is seen in file order.
+            flush();
+            Q_EMIT seqRefused();
+            continue;
+        }
+        SequenceRecord *record = m_seqs.add(std::move(in.sequence), std::move(in.name));
+        if (!record) {
+            flush();
+            Q_EMIT storeFull();
+            return added;
+        }
+        if (!first)
+            first = record->id;
+        last = record->id;
+        ++added;
+    }
+    flush();
+    return added;
+}
+
+qint32 Workspace::idAt(qsizetype row) const
+{
+    return row >= 0 && row < m_order.size() ? m_order[row] : 0;
+}
+
+qsizetype Workspace::rowOf(qint32 id) const
+{
+    return m_order.indexOf(id);
+}
+
+bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
+{
+    const qsizetype row = rowOf(id);
+    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
+    if (!record)
+        return false;
+    record->residues = cleanSequence(residues);
+    record->name = std::move(name);
+    Q_EMIT seqChanged(id, row);
+    return true;
+}
+
+bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name)
+{
+    const qsizetype row = rowOf(id);
+    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
+    if (!record)
+        return false;
+    cleanInPlace(residues);
+    residues.squeeze();
+    record->residues = std::move(residues);
+    record->name = std::move(name);
+    Q_EMIT seqChanged(id, row);
+    return true;
+}
+
+void Workspace::removeRows(const QVector<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    Q_EMIT rowsAboutToBeRemoved(rows);
+    // Many records take a while to release: their entries leave the list now, the records
+    // go over the next turns of the event loop.
+    if (rows.size() > kReleaseAtOnce) {
+        m_toRelease.reserve(m_toRelease.size() + size_t(rows.size()));
+        for (int row : rows)
+            m_toRelease.push_back(idAt(row));
+        if (!m_releaseTimer.isActive())
+            m_releaseTimer.start();
+    } else {
+        std::vector<qint32> ids;
+        ids.reserve(size_t(rows.size()));
+        for (int row : rows)
+            ids.push_back(idAt(row));
+        releaseRecords(ids.data(), ids.size());
+    }
+    if (rows.size() == 1) {
+        m_order.remove(rows.front());
+    } else {
+        // One compaction pass moving the runs kept between removed entries: removing entries
+        // one by one would move the tail each time.
+        qint32 *order = m_order.data();
+        qsizetype out = rows.front();
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const qsizetype from = rows[k] + 1;
+            const qsizetype to = k + 1 < rows.size() ? rows[k + 1] : m_order.size();
+            if (to > from) {
+                std::memmove(order + out, order + from, size_t(to - from) * sizeof(qint32));
+                out += to - from;
+            }
+        }
+        m_order.resize(out);
+    }
+    Q_EMIT rowsRemoved(rows);
+}
+
+} // namespace seqdock
