@@ -1,5 +1,7 @@
 #include "workspace/sequencestore.h"
 
+#include "workspace/packedbytes.h"
+
 #include <cstring>
 
 namespace seqdock
@@ -156,16 +158,62 @@ SequenceStore::Place SequenceStore::place(Arena &arena, qint32 id, QByteArray &&
         arena.live += length + 1;
         return at;
     }
-    copyIn(arena, id, at, bytes.constData(), length);
+    if (!adoptSlice(arena, id, at, bytes))
+        copyIn(arena, id, at, bytes.constData(), length);
     return at;
+}
+
+bool SequenceStore::adoptSlice(Arena &arena, qint32 id, Place &at, const QByteArray &bytes)
+{
+    // An array in a large allocation (a slice of a packed batch, or an array of its own) is
+    // not copied: the allocation becomes a block as it is, with every record that shares it.
+    // The open block is written to, so a slice of it is copied.
+    const QByteArray::DataPointer &slice = const_cast<QByteArray &>(bytes).data_ptr();
+    const qsizetype capacity = slice.constAllocatedCapacity();
+    const void *header = slice.d;
+    if (!header || capacity < adoptFrom || capacity > qsizetype(kRemoved) ||
+        (arena.open != kNoBlock && arena.blocks[arena.open].bytes.data_ptr().d == header))
+        return false;
+    quint32 block = arena.adopted;
+    if (block == kNoBlock || arena.adoptedHeader != header) {
+        block = arena.adoptedBlocks.value(header, kNoBlock);
+        if (block == kNoBlock) {
+            QByteArray::DataPointer whole = slice;
+            whole.ptr -= slice.freeSpaceAtBegin();
+            whole.size = capacity;
+            block = newBlock(arena, QByteArray(std::move(whole)));
+            Block &b = arena.blocks[block];
+            b.used = capacity;
+            b.freed = capacity; // counted down as its records arrive
+            arena.adoptedBlocks.insert(header, block);
+        }
+        arena.adopted = block;
+        arena.adoptedHeader = header;
+    }
+    Block &b = arena.blocks[block];
+    const qsizetype length = bytes.size();
+    at.block = block;
+    at.offset = quint32(bytes.constData() - b.bytes.constData());
+    at.length = quint32(length);
+    b.freed -= length + 1;
+    if (!b.ids.empty() && b.ids.back().first + b.ids.back().count == id)
+        ++b.ids.back().count;
+    else
+        b.ids.push_back({id, 1});
+    arena.live += length + 1;
+    return true;
 }
 
 void SequenceStore::copyIn(Arena &arena, qint32 id, Place &at, const char *data, qsizetype length)
 {
     // Each record is followed by a zero byte, so that a view is terminated as every array is.
     const qsizetype need = length + 1;
-    if (arena.open == kNoBlock || arena.blocks[arena.open].bytes.size() - arena.blocks[arena.open].used < need)
+    if (arena.open == kNoBlock ||
+        arena.blocks[arena.open].bytes.size() - arena.blocks[arena.open].used < need) {
         arena.open = newBlock(arena, QByteArray(arena.blockBytes, Qt::Uninitialized));
+        // A view of it handed back in later is then found to be in it (adoptSlice).
+        arena.adoptedBlocks.insert(arena.blocks[arena.open].bytes.data_ptr().d, arena.open);
+    }
     Block &b = arena.blocks[arena.open];
     // Views share the block but never cover the bytes past its used part: writing there
     // changes nothing anyone sees, so it goes in without detaching.
@@ -192,8 +240,8 @@ void SequenceStore::unplace(Arena &arena, const Place &at)
     b.freed += bytes;
     arena.live -= bytes;
     // A block nothing lives in any more goes now, unless new records are still placed in it
-    // or it is being compacted (the step ends it).
-    if (b.freed == b.used && at.block != arena.open &&
+    // or it is being compacted (the step ends it); compaction finds it later otherwise.
+    if (b.freed == b.used && at.block != arena.open && at.block != arena.adopted &&
         !(m_compacting == &arena && m_compactBlock == at.block))
         dropBlock(arena, at.block);
 }
@@ -217,6 +265,8 @@ quint32 SequenceStore::newBlock(Arena &arena, QByteArray &&bytes)
 void SequenceStore::dropBlock(Arena &arena, quint32 block)
 {
     Block &b = arena.blocks[block];
+    if (!b.own)
+        arena.adoptedBlocks.remove(b.bytes.data_ptr().d);
     m_released.push_back(std::move(b.bytes));
     b = Block{};
     if (block + 1 == arena.blocks.size())
@@ -225,6 +275,10 @@ void SequenceStore::dropBlock(Arena &arena, quint32 block)
         arena.freeSlots.push_back(block);
     if (arena.open == block)
         arena.open = kNoBlock;
+    if (arena.adopted == block) {
+        arena.adopted = kNoBlock;
+        arena.adoptedHeader = nullptr;
+    }
 }
 
 QByteArray SequenceStore::view(const Arena &arena, const Place &at)
@@ -234,12 +288,7 @@ QByteArray SequenceStore::view(const Arena &arena, const Place &at)
     const Block &b = arena.blocks[at.block];
     if (b.own)
         return b.bytes;
-    // A slice that shares the block's allocation: Qt's arrays allow their data to start inside
-    // it, and a change to the slice copies it first as the block is shared.
-    QByteArray::DataPointer d = const_cast<QByteArray &>(b.bytes).data_ptr();
-    d.ptr += at.offset;
-    d.size = at.length;
-    return QByteArray(std::move(d));
+    return sharedSlice(b.bytes, at.offset, at.length);
 }
 
 qsizetype SequenceStore::lengthOf(const Arena &arena, const Place &at)
@@ -254,7 +303,9 @@ bool SequenceStore::sparse(const Arena &arena, quint32 block) const
 {
     const Block &b = arena.blocks[block];
     // A block half free (or more) is worth moving out of; the open one still fills.
-    return !b.bytes.isNull() && !b.own && block != arena.open && b.freed * 2 >= b.used;
+    // and so may the block batches are still taken into.
+    return !b.bytes.isNull() && !b.own && block != arena.open && block != arena.adopted &&
+           b.freed * 2 >= b.used;
 }
 
 bool SequenceStore::needsCompaction() const

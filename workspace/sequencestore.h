@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <limits>
@@ -42,6 +43,9 @@ public:
     static constexpr qsizetype nameBlockBytes = qsizetype(4) << 20;
     /// Residues (or a name) of at least this many bytes get a block of their own.
     static constexpr qsizetype ownBlockFrom = qsizetype(1) << 20;
+    /// An array handed in whose allocation is at least this large is taken over as a block
+    /// (with the other records that share it: a packed batch, see BytePack) instead of copied.
+    static constexpr qsizetype adoptFrom = qsizetype(64) << 10;
 
     SequenceStore();
     ~SequenceStore();
@@ -132,12 +136,17 @@ private:
         std::vector<Block> blocks;
         std::vector<quint32> freeSlots;
         quint32 open = kNoBlock; // the block new records go to
+        // Allocations taken over from arrays handed in, and the last one of them.
+        QHash<const void *, quint32> adoptedBlocks;
+        quint32 adopted = kNoBlock;
+        const void *adoptedHeader = nullptr;
         qint64 live = 0;
     };
 
     Entry *entry(qint32 id);
     const Entry *entry(qint32 id) const;
     Place place(Arena &arena, qint32 id, QByteArray &&bytes);
+    bool adoptSlice(Arena &arena, qint32 id, Place &at, const QByteArray &bytes);
     void copyIn(Arena &arena, qint32 id, Place &at, const char *data, qsizetype length);
     void unplace(Arena &arena, const Place &at);
     quint32 newBlock(Arena &arena, QByteArray &&bytes);
