@@ -345,8 +345,7 @@ void SlurmBatch::settle(int query, const QString &failure)
         const tools::ResultFiles from = tools::resultFilesFor(written);
         const tools::ResultFiles to = tools::resultFilesFor(target);
         for (const auto &[source, destination] :
-             {std::pair{from.archive, to.archive}, std::pair{from.json, to.json},
-              std::pair{from.domains, to.domains}})
+             {std::pair{from.json, to.json}, std::pair{from.domains, to.domains}})
             if (QFileInfo::exists(source))
                 moved = moveReplacing(source, destination) && moved;
     }
