@@ -190,20 +190,18 @@ QByteArray readAll(const QString &path)
 }
 
 // The arguments of the search that writes the JSON result of the pairwise search @p direct
-// into @p output: the same search keeping as many hits as the page shows, as the archived
-// search of a single query does. Empty when the search has no such form.
+// into @p output: the single search's twin, which finds the same hits. Empty when the search
+// has no such form.
 QStringList jsonSearchArguments(const BlastPlusCommand &direct, const QString &output)
 {
-    ArchivedSearch archived;
-    if (!archivedSearch(direct, &archived))
+    JsonTwin twin;
+    if (!jsonTwinSearch(direct, &twin))
         return {};
-    QStringList arguments = archived.search.arguments;
-    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments.at(i) == QLatin1String("-outfmt"))
-            arguments[i + 1] = QStringLiteral("15");
-        else if (arguments.at(i) == QLatin1String("-out"))
-            arguments[i + 1] = output;
-    }
+    QStringList arguments = twin.search.arguments;
+    const qsizetype out = arguments.lastIndexOf(QStringLiteral("-out"));
+    if (out < 0 || out + 1 >= arguments.size())
+        return {};
+    arguments[out + 1] = output;
     return arguments;
 }
 

@@ -378,25 +378,19 @@ void BlastChunkTest::reportsEqualSearchesAlone()
         alone << readAll(q.report);
         QVERIFY(QFile::remove(q.report));
     }
-    // ... and the JSON result of a search of each alone (BLAST+ itself, as an archive of a
-    // query file with several records gives the later ones the first one's statistics).
+    // ... and the JSON result the single search keeps for each.
     QList<QJsonArray> aloneResults;
     for (const ChunkQuery &q : std::as_const(list)) {
         if (!keepResults)
             break;
-        const seqdock::tools::Translation t = seqdock::tools::translateBlastall(
-            switches + QStringList{QStringLiteral("-i"), q.query, QStringLiteral("-o"), q.report},
-            1);
-        seqdock::tools::ArchivedSearch archived;
-        QVERIFY(t.ok() && seqdock::tools::archivedSearch(t.command, &archived));
-        QStringList arguments = archived.search.arguments;
+        const Run r = run(QStringLiteral("blastall"),
+                          switches + QStringList{QStringLiteral("-a"), QStringLiteral("1"),
+                                                 QStringLiteral("-i"), q.query,
+                                                 QStringLiteral("-o"), q.report},
+                          true);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
         const QString json = seqdock::tools::resultFilesFor(q.report).json;
-        arguments[arguments.indexOf(QStringLiteral("-outfmt")) + 1] = QStringLiteral("15");
-        arguments[arguments.indexOf(QStringLiteral("-out")) + 1] = json;
-        QProcess blast;
-        blast.setWorkingDirectory(m_app);
-        blast.start(QStringLiteral("blastp"), arguments);
-        QVERIFY(blast.waitForFinished(60000));
+        QVERIFY(QFile::remove(q.report));
         // An empty query has no result (BLAST+ writes none), then neither has its part.
         aloneResults << searchesOf(json);
         QFile::remove(json);
