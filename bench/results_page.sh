@@ -1,10 +1,12 @@
 #!/bin/bash
-# When the page appears with the result kept beside it (SEQDOCK_KEEP_RESULTS=1: archive, then
-# blast_formatter for the page and the JSON at once) against the search writing the page
-# itself, on the sample database and on one whose search takes a second or more.
-# Usage: bench/results_page.sh [RUNS]   (after a build in build/)
+# When the page appears with the JSON result kept beside it (SEQDOCK_KEEP_RESULTS=1: the page
+# search and its JSON twin at once) against the search writing only its page, on the sample
+# database and on one whose search takes a second or more; and when page and JSON are written.
+# With --alternatives it also times the ways of getting both with BLAST+ itself.
+# Usage: bench/results_page.sh [RUNS] [--alternatives]   (after a build in build/)
 set -euo pipefail
 runs=${1:-9}
+alternatives=${2:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin=$here/build/appdir/bin
 work=$(mktemp -d)
@@ -25,16 +27,52 @@ awk -v copies=4000 'BEGIN{srand(3); split("ACDEFGHIKLMNPQRSTVWY", a, "")}
 "$bin/formatdb" -i data/db/big -p T -o T
 
 median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
-timeit() { # name, keep(0/1), database
+now() { date +%s%N; }
+mtime() { stat -c %.9Y "$1" | tr -d .; }
+ms() { echo $((($1 - $2) / 1000000)); }
+line() { echo -p blastp -i temp/1.ts -d "data/db/$1" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T; }
+
+# Lines "tool page json" in ms from the start: the tool's end (when the program shows the
+# page), the page's last write and the JSON's.
+runs_of() { # keep(0/1), database
     for _ in $(seq "$runs"); do
-        s=$(date +%s%N)
-        if [ "$2" = 1 ]; then SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" -p blastp -i temp/1.ts -d "data/db/$3" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T
-        else env -u SEQDOCK_KEEP_RESULTS "$bin/blastall" -p blastp -i temp/1.ts -d "data/db/$3" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T; fi
-        e=$(date +%s%N); echo $(( (e - s) / 1000000 ))
-    done | median
+        rm -f temp/r.htm temp/r.json
+        s=$(now)
+        if [ "$1" = 1 ]; then SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" $(line "$2")
+        else env -u SEQDOCK_KEEP_RESULTS "$bin/blastall" $(line "$2"); fi
+        e=$(now)
+        json=-
+        [ -f temp/r.json ] && json=$(ms "$(mtime temp/r.json)" "$s")
+        echo "$(ms "$e" "$s") $(ms "$(mtime temp/r.htm)" "$s") $json"
+    done
 }
+column() { awk -v c="$1" '{print $c}' | median; }
 for db in globins big; do
-    plain=$(timeit plain 0 $db)
-    kept=$(timeit kept 1 $db)
-    echo "$db: page without the result ${plain} ms, with the result ${kept} ms, later by $((kept - plain)) ms ($(awk -v a="$plain" -v b="$kept" 'BEGIN{printf "%.1f", (b - a) * 100 / a}')%)"
+    plain=$(runs_of 0 $db | column 1)
+    kept=$(runs_of 1 $db)
+    tool=$(echo "$kept" | column 1)
+    page=$(echo "$kept" | column 2)
+    json=$(echo "$kept" | column 3)
+    echo "$db: page without the result ${plain} ms, with the result ${tool} ms, later by" \
+         "$((tool - plain)) ms ($(awk -v a="$plain" -v b="$tool" 'BEGIN{printf "%.1f", (b - a) * 100 / a}')%);" \
+         "page written at ${page} ms, JSON at ${json} ms (JSON after page $((json - page)) ms)"
+done
+
+[ "$alternatives" = --alternatives ] || exit 0
+# BLAST+ alone, the way the tool runs it (all processors), for each way of getting page + JSON.
+threads=$(nproc)
+search() { blastp -query temp/1.ts -db "data/db/$1" -matrix BLOSUM62 -evalue 10.0 -seg no \
+    -num_threads "$threads" "${@:2}"; }
+page_only() { search "$1" -html -out temp/a.htm; }
+twin() { search "$1" -html -out temp/a.htm & search "$1" -outfmt 15 -out temp/a.json; wait; }
+page_then_json() { search "$1" -html -out temp/a.htm; search "$1" -outfmt 15 -out temp/a.json; }
+archive() { search "$1" -outfmt 11 -out temp/a.asn
+    blast_formatter -archive temp/a.asn -html -out temp/a.htm &
+    blast_formatter -archive temp/a.asn -outfmt 15 -out temp/a.json; wait; }
+timed() { for _ in $(seq "$runs"); do s=$(now); "$@" 2>/dev/null; ms "$(now)" "$s"; done | median; }
+for db in globins big; do
+    echo "$db (BLAST+ alone): page search $(timed page_only $db) ms;" \
+         "twin search at once $(timed twin $db) ms;" \
+         "page search then JSON search $(timed page_then_json $db) ms;" \
+         "archive, then both formatters at once $(timed archive $db) ms"
 done

@@ -16,15 +16,21 @@
 #include "ui/main/sequencelistview.h"
 #include "ui/main/setselectiondialog.h"
 #include "ui/search/batchsearchdialog.h"
+#include "ui/search/resultswindow.h"
 #include "ui/search/twosequencedialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -46,6 +52,26 @@ void copyTree(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(file, target);
     }
+}
+
+// The sample as a protein database, built as the database manager builds one (a copy under
+// the bare name, then bin/formatdb), unless the data folder brought it along.
+void buildSampleDatabase(const AppPaths &paths)
+{
+    const QString name = QStringLiteral("globins45");
+    if (!QFile::exists(kSample) || QFile::exists(paths.dbPath + name + QStringLiteral(".pin")))
+        return;
+    QDir().mkpath(paths.dbPath);
+    QFile::remove(paths.dbPath + name);
+    QFile::copy(kSample, paths.dbPath + name);
+    QProcess formatdb;
+    formatdb.setWorkingDirectory(paths.appDir);
+    formatdb.setProcessChannelMode(QProcess::ForwardedChannels);
+    formatdb.start(paths.appDir + QStringLiteral("/bin/formatdb"),
+                   {QStringLiteral("-i"), QStringLiteral("data/db/") + name, QStringLiteral("-p"),
+                    QStringLiteral("T"), QStringLiteral("-o"), QStringLiteral("T")});
+    if (!formatdb.waitForFinished(60000) || formatdb.exitCode() != 0)
+        QTextStream(stderr) << "cannot build the sample database\n";
 }
 
 bool save(QWidget *widget, const QString &folder, const QString &name)
@@ -81,7 +107,10 @@ int main(int argc, char *argv[])
     copyTree(args.size() == 3 ? args[2] : QStringLiteral(SEQDOCK_APP_DIR "/data"),
              appDir.path() + QStringLiteral("/data"));
     QDir().mkpath(appDir.path() + QStringLiteral("/data"));
+    // The built programs, so that the results window shows a real search.
+    QFile::link(QStringLiteral(SEQDOCK_APP_DIR "/bin"), appDir.path() + QStringLiteral("/bin"));
     const AppPaths paths = AppPaths::forAppDir(appDir.path());
+    buildSampleDatabase(paths);
 
     SilentPrompter prompter;
     NoOpener opener;
@@ -164,6 +193,35 @@ int main(int argc, char *argv[])
         dialog->show();
         ok = save(dialog, out, name + QStringLiteral(".png")) && ok;
         delete dialog;
+    }
+
+    // The results window after a real search of the current sequence (BLAST+ through bin/).
+    main.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (main.findChildren<ui::ResultsWindow *>().isEmpty() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QList<ui::ResultsWindow *> results = main.findChildren<ui::ResultsWindow *>();
+    if (results.isEmpty()) {
+        QTextStream(stderr) << "the search opened no results window\n";
+        ok = false;
+    } else {
+        ui::ResultsWindow *window = results.last();
+        window->resize(980, 720);
+        if (auto *splitter = window->findChild<QSplitter *>())
+            splitter->setSizes({230, 200, 230});
+        // A hit other than the query itself, for an alignment with differences.
+        if (auto *table = window->findChild<QTableView *>(QStringLiteral("grdHits"));
+            table && table->model()->rowCount() > 4)
+            table->selectRow(4);
+        QCoreApplication::processEvents();
+        const QString path = out + QStringLiteral("/frmResults.png");
+        if (window->grab().save(path, "PNG")) {
+            QTextStream(stdout) << path << '\n';
+        } else {
+            QTextStream(stderr) << "cannot write " << path << '\n';
+            ok = false;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -585,64 +585,45 @@ Translation translateFastacmd(const QStringList &legacy)
     return t;
 }
 
-bool archivedSearch(const BlastPlusCommand &direct, ArchivedSearch *out)
+bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out)
 {
-    if (direct.reportPath.isEmpty() || direct.report == ReportKind::Other)
+    if (page.reportPath.isEmpty() || page.report == ReportKind::Other)
         return false;
-    const ResultFiles files = resultFilesFor(direct.reportPath);
-    ArchivedSearch a;
-    a.search.program = direct.program;
-    a.search.reportPath = files.archive;
-    a.search.report = ReportKind::Other;
-    a.page.program = QStringLiteral("blast_formatter");
-    a.page.reportPath = direct.reportPath;
-    a.page.report = direct.report;
-    a.page.arguments << QStringLiteral("-archive") << pathValue(files.archive);
-    QStringList formatting;
+    JsonTwin twin;
+    twin.jsonPath = resultFilesFor(page.reportPath).json;
+    BlastPlusCommand &s = twin.search;
+    s.program = page.program;
+    s.reportPath = twin.jsonPath + QStringLiteral(".part");
+    s.report = ReportKind::Other;
     int descriptions = 500; // BLAST+'s defaults for a pairwise report
     int alignments = 250;
     bool hitCountGiven = false;
-    const QStringList &in = direct.arguments;
+    const QStringList &in = page.arguments;
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QString &arg = in.at(i);
         const bool hasValue = i + 1 < in.size();
-        if (arg == QLatin1String("-out") && hasValue) {
+        if (arg == QLatin1String("-html") || arg == QLatin1String("-show_gis"))
+            continue;
+        if ((arg == QLatin1String("-out") || arg == QLatin1String("-outfmt")) && hasValue) {
             ++i;
-        } else if (arg == QLatin1String("-html") || arg == QLatin1String("-show_gis")) {
-            formatting << arg;
-        } else if ((arg == QLatin1String("-outfmt") || arg == QLatin1String("-num_descriptions") ||
-                    arg == QLatin1String("-num_alignments")) &&
-                   hasValue) {
-            formatting << arg << in.at(i + 1);
-            if (arg == QLatin1String("-num_descriptions"))
-                descriptions = in.at(i + 1).toInt();
-            else if (arg == QLatin1String("-num_alignments"))
-                alignments = in.at(i + 1).toInt();
-            hitCountGiven = hitCountGiven || arg != QLatin1String("-outfmt");
-            ++i;
+        } else if (arg == QLatin1String("-num_descriptions") && hasValue) {
+            descriptions = in.at(++i).toInt();
+            hitCountGiven = true;
+        } else if (arg == QLatin1String("-num_alignments") && hasValue) {
+            alignments = in.at(++i).toInt();
+            hitCountGiven = true;
         } else {
-            a.search.arguments << arg;
-            // Deflines are parsed when the query is read and again when they are printed.
-            if (arg == QLatin1String("-parse_deflines"))
-                formatting << arg;
+            s.arguments << arg;
         }
     }
-    a.search.arguments << QStringLiteral("-outfmt") << QStringLiteral("11")
-                       << QStringLiteral("-out") << pathValue(files.archive);
+    // A pairwise report keeps as many hits as it can show, which is what BLAST+ then searches
+    // for; the JSON search gets that list size so that it finds the same hits.
     if (hitCountGiven)
-        a.search.arguments << QStringLiteral("-max_target_seqs")
-                           << QString::number(qMax(1, qMax(descriptions, alignments)));
-    a.page.arguments << formatting << QStringLiteral("-out") << pathValue(direct.reportPath);
-    a.jsonPath = files.json;
-    a.json.program = QStringLiteral("blast_formatter");
-    a.json.reportPath = files.json + QStringLiteral(".part");
-    a.json.report = ReportKind::Other;
-    a.json.arguments << QStringLiteral("-archive") << pathValue(files.archive);
-    if (formatting.contains(QStringLiteral("-parse_deflines")))
-        a.json.arguments << QStringLiteral("-parse_deflines");
-    a.json.arguments << QStringLiteral("-outfmt") << QStringLiteral("15") << QStringLiteral("-out")
-                     << pathValue(a.json.reportPath);
-    *out = a;
+        s.arguments << QStringLiteral("-max_target_seqs")
+                    << QString::number(qMax(1, qMax(descriptions, alignments)));
+    s.arguments << QStringLiteral("-outfmt") << QStringLiteral("15") << QStringLiteral("-out")
+                << pathValue(s.reportPath);
+    *out = twin;
     return true;
 }
 

@@ -44,22 +44,19 @@ struct DatabaseBuild {
     bool ok() const { return error.isEmpty(); }
 };
 
-/// A search that keeps BLAST+'s archive beside its report and formats both the report and a
-/// JSON result from that archive with blast_formatter.
-struct ArchivedSearch {
-    BlastPlusCommand search; ///< the search itself, writing the archive (-outfmt 11)
-    BlastPlusCommand page;   ///< blast_formatter writing the report the line asked for
-    BlastPlusCommand json;   ///< blast_formatter writing the JSON result (-outfmt 15)
+/// The twin of a search with a pairwise report: the same search once more, run beside it,
+/// writing the JSON result (-outfmt 15) instead of the page.
+struct JsonTwin {
+    BlastPlusCommand search; ///< writes the JSON under a partial name (jsonPath + ".part")
     QString jsonPath;        ///< where the JSON result goes once complete
 };
 
-/// The archived form of @p direct, a translated search with a pairwise report (ReportKind
-/// Html or Text) written to a file: the formatting switches (-html, -outfmt 1-4,
-/// -num_descriptions, -num_alignments, -show_gis) move to the page's formatter, the search
-/// keeps as many hits as the page can show. The JSON is written to a partial name first
-/// (jsonPath + ".part"). Returns false, leaving @p out untouched, for any other search
-/// (tabular, XML, report on standard output), which runs as it stands.
-[[nodiscard]] bool archivedSearch(const BlastPlusCommand &direct, ArchivedSearch *out);
+/// The JSON twin of @p page, a translated search with a pairwise report (ReportKind Html or
+/// Text) written to a file: the page's formatting switches (-html, -outfmt 1-4, -show_gis)
+/// are dropped and its hit counts (-num_descriptions, -num_alignments) become the same hit
+/// list size (-max_target_seqs), so both searches find the same hits. Returns false, leaving
+/// @p out untouched, for any other search (tabular, XML, report on standard output).
+[[nodiscard]] bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out);
 
 /// Translates a blastall line (argv without the program name). @p threads is used for
 /// -num_threads unless the line's -a gives a positive number.

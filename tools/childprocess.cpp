@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,13 @@ bool ChildProcess::start(const QString &path, const QStringList &arguments, bool
     m_errFd = errPipe[0];
     m_outFd = collectOutput ? outPipe[0] : -1;
     return true;
+}
+
+void ChildProcess::kill()
+{
+    // Not yet reaped, so the pid cannot belong to another process.
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
 }
 
 int ChildProcess::finish()

@@ -34,6 +34,9 @@ public:
     /// 128 + the signal number when a signal ended it, or -1 when it never started.
     int finish();
 
+    /// Ends a started program at once; finish() then reaps it.
+    void kill();
+
     QByteArray standardError() const { return m_stderr; }
     QByteArray standardOutput() const { return m_stdout; }
     QString startError() const { return m_startError; }

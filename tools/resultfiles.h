@@ -15,13 +15,12 @@ inline constexpr char kKeepResultsVariable[] = "SEQDOCK_KEEP_RESULTS";
 
 /// The files kept beside one report.
 struct ResultFiles {
-    QString archive; ///< BLAST+'s archive (-outfmt 11), from which the others are formatted
     QString json;    ///< BLAST+'s single-file JSON (-outfmt 15)
     QString domains; ///< HMMER's per-domain table (--domtblout)
 };
 
 /// The result files of the report at @p reportPath: the report's extension (the text after
-/// the last "." of its last component) replaced by ".asn", ".json" and ".domtbl"; a report
+/// the last "." of its last component) replaced by ".json" and ".domtbl"; a report
 /// without an extension, or one whose extension is one of those, gets them appended, so a
 /// result file never takes the report's own name.
 inline ResultFiles resultFilesFor(const QString &reportPath)
@@ -31,12 +30,10 @@ inline ResultFiles resultFilesFor(const QString &reportPath)
     QString base = reportPath;
     if (dot > slash + 1) {
         const QString extension = reportPath.mid(dot + 1);
-        if (extension != QLatin1String("asn") && extension != QLatin1String("json") &&
-            extension != QLatin1String("domtbl"))
+        if (extension != QLatin1String("json") && extension != QLatin1String("domtbl"))
             base = reportPath.left(dot);
     }
-    return {base + QStringLiteral(".asn"), base + QStringLiteral(".json"),
-            base + QStringLiteral(".domtbl")};
+    return {base + QStringLiteral(".json"), base + QStringLiteral(".domtbl")};
 }
 
 } // namespace seqdock::tools

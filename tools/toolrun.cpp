@@ -12,8 +12,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
+#include <optional>
 
 namespace seqdock::tools
 {
@@ -147,46 +149,58 @@ bool appendTo(const QString &path, const QString &text)
     return file.write(text.toUtf8()) >= 0;
 }
 
-// The page and the JSON result from the archive, by two formatters at once: the page waits
-// only for the slower of the two. False when the page could not be formatted; then no JSON
-// result is left either. A JSON result that could not be written only leaves the result
-// unreadable, which the program says when asked.
-bool formatArchive(const QString &tool, const ArchivedSearch &archived)
+} // namespace
+
+JsonTwinRun::JsonTwinRun(const JsonTwin &twin) : m_twin(twin)
 {
-    const QString formatter = findOnPath(archived.page.program);
-    if (formatter.isEmpty()) {
-        printLine(tool, notFoundMessage(archived.page.program));
-        return false;
-    }
-    ChildProcess page;
-    ChildProcess json;
-    const bool pageStarted = page.start(formatter, archived.page.arguments);
-    const bool jsonStarted = json.start(formatter, archived.json.arguments);
-    const int pageStatus = pageStarted ? page.finish() : -1;
-    const int jsonStatus = jsonStarted ? json.finish() : -1;
-    if (pageStatus == 0 && jsonStatus == 0) {
-        const QByteArray from = QFile::encodeName(archived.json.reportPath);
-        const QByteArray to = QFile::encodeName(archived.jsonPath);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            printLine(tool, QStringLiteral("cannot write %1").arg(archived.jsonPath));
-    } else {
-        QFile::remove(archived.json.reportPath);
-        if (jsonStatus != 0)
-            printLine(tool,
-                      QStringLiteral("no JSON result: %1")
-                          .arg(jsonStarted ? reasonOf(json.standardError()) : json.startError()));
-    }
-    if (pageStatus != 0) {
-        printLine(tool, QStringLiteral("the page could not be formatted from the archive (%1); "
-                                       "searching again for it")
-                            .arg(pageStarted ? reasonOf(page.standardError()) : page.startError()));
-        return false;
-    }
-    forward(page.standardError(), stderr);
-    return true;
+    QFile::remove(m_twin.jsonPath);
+    QFile::remove(m_twin.search.reportPath);
 }
 
-} // namespace
+bool JsonTwinRun::start(const QString &tool, const QString &programPath)
+{
+    m_started = m_child.start(programPath, m_twin.search.arguments);
+    if (!m_started)
+        printLine(tool, QStringLiteral("no JSON result: cannot start %1: %2")
+                            .arg(programPath, m_child.startError()));
+    return m_started;
+}
+
+bool JsonTwinRun::finish(const QString &tool)
+{
+    if (!m_started)
+        return false;
+    m_started = false;
+    const int status = m_child.finish();
+    if (status == 0) {
+        const QByteArray from = QFile::encodeName(m_twin.search.reportPath);
+        const QByteArray to = QFile::encodeName(m_twin.jsonPath);
+        if (std::rename(from.constData(), to.constData()) == 0)
+            return true;
+        printLine(tool, QStringLiteral("no JSON result: cannot write %1").arg(m_twin.jsonPath));
+    } else {
+        printLine(tool,
+                  QStringLiteral("no JSON result: %1").arg(reasonOf(m_child.standardError())));
+    }
+    QFile::remove(m_twin.search.reportPath);
+    return false;
+}
+
+void JsonTwinRun::abandon()
+{
+    if (m_started) {
+        m_child.kill();
+        m_child.finish();
+        m_started = false;
+    }
+    QFile::remove(m_twin.search.reportPath);
+}
+
+bool twinRunsAlongside()
+{
+    // Qt counts the processors this process may run on (its affinity), not all of them.
+    return QThread::idealThreadCount() > 1;
+}
 
 QString failurePage(const QString &tool, const QString &reason, const QString &details,
                     const QString &command)
@@ -255,24 +269,26 @@ int runSearch(const QString &tool, const Translation &translation)
     const bool haveVersion =
         wantVersion &&
         (!knownVersion.isEmpty() || version.start(path, {QStringLiteral("-version")}, true));
-    ArchivedSearch archived;
-    const bool keepResult = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1") &&
-                            archivedSearch(c, &archived);
-    if (keepResult) {
-        // An earlier result must never pass for this search's.
-        QFile::remove(archived.jsonPath);
-        QFile::remove(archived.search.reportPath);
-    }
-    const QStringList &searchArguments = keepResult ? archived.search.arguments : c.arguments;
+    JsonTwin twin;
+    std::optional<JsonTwinRun> json;
+    if (qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1") &&
+        jsonTwinSearch(c, &twin))
+        json.emplace(twin);
+    // On one processor the two searches would only share it, so the page comes first.
+    const bool alongside = json && twinRunsAlongside();
     ChildProcess search;
-    if (!search.start(path, searchArguments)) {
+    if (!search.start(path, c.arguments)) {
         const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
         printLine(tool, reason);
         writeFailure(c.reportPath, tool, reason, QString(), command);
         return 127;
     }
+    if (alongside)
+        json->start(tool, path);
     const int status = search.finish();
     if (status != 0) {
+        if (json)
+            json->abandon();
         const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
                                    .arg(c.program)
                                    .arg(status)
@@ -283,32 +299,6 @@ int runSearch(const QString &tool, const Translation &translation)
         return 1;
     }
     forward(search.standardError(), stderr);
-    QString shownCommand = command;
-    if (keepResult) {
-        const bool formatted = formatArchive(tool, archived);
-        QFile::remove(archived.search.reportPath);
-        if (formatted) {
-            shownCommand = printableCommand(archived.search.program, archived.search.arguments) +
-                           QStringLiteral("\nBLAST+ formatter: ") +
-                           printableCommand(archived.page.program, archived.page.arguments);
-        } else {
-            // Some queries do not survive BLAST+'s archive (a definition line of tens of
-            // thousands of characters): the page then comes from the search itself, as it
-            // did before results were kept, and there is no result beside it.
-            ChildProcess direct;
-            const int directStatus = direct.start(path, c.arguments) ? direct.finish() : -1;
-            if (directStatus != 0) {
-                const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
-                                           .arg(c.program)
-                                           .arg(directStatus)
-                                           .arg(reasonOf(direct.standardError()));
-                printLine(tool, reason);
-                writeFailure(c.reportPath, tool, reason,
-                             QString::fromLocal8Bit(direct.standardError()), command);
-                return 1;
-            }
-        }
-    }
     if (haveVersion) {
         if (knownVersion.isEmpty()) {
             const bool answered = version.finish() == 0;
@@ -316,9 +306,12 @@ int runSearch(const QString &tool, const Translation &translation)
             if (answered && knownVersion != QLatin1String("unknown"))
                 storeVersion(key, knownVersion);
         }
-        if (!appendTo(c.reportPath, reportTrailer(c.report, shownCommand, knownVersion)))
+        if (!appendTo(c.reportPath, reportTrailer(c.report, command, knownVersion)))
             printLine(tool, QStringLiteral("cannot append to %1").arg(c.reportPath));
     }
+    // The page stands whatever becomes of its result; the program says so when it reads it.
+    if (json && (alongside || json->start(tool, path)))
+        (void)json->finish(tool);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/blastplustranslation.h"
+#include "tools/childprocess.h"
 
 #include <QString>
 
@@ -12,10 +13,42 @@ namespace seqdock::tools
 /// The Debian package that carries the BLAST+ programs, named in "not found" messages.
 inline constexpr char kBlastPackage[] = "ncbi-blast+";
 
+/// The JSON twin of a search (jsonTwinSearch), run beside the search that writes the page.
+/// Its child stays in the tool's process group, so whatever ends the tool ends it too.
+class JsonTwinRun
+{
+public:
+    /// Removes the result of an earlier search (and a partial one), so that it can never
+    /// pass for this search's.
+    explicit JsonTwinRun(const JsonTwin &twin);
+
+    /// Starts the twin search with the BLAST+ program at @p programPath. False, with the
+    /// reason on stderr, when it cannot be started; the page search is not affected.
+    bool start(const QString &tool, const QString &programPath);
+
+    /// Waits for the twin; when it succeeded, its result is renamed into place. Otherwise no
+    /// result is left and stderr says why. True when the result is in place.
+    [[nodiscard]] bool finish(const QString &tool);
+
+    /// Ends the twin and leaves no result (the page search failed).
+    void abandon();
+
+private:
+    JsonTwin m_twin;
+    ChildProcess m_child;
+    bool m_started = false;
+};
+
+/// Whether this process may use more than one processor, so that a twin search can run at
+/// the same time as the page search instead of after it.
+bool twinRunsAlongside();
+
 /// Runs a translated blastall or bl2seq line. @p tool names our program in messages.
 /// A refused line exits 2, a missing BLAST+ program 127, a failed search 1; in each case
 /// the report file (when the line names one) becomes a small HTML page saying why.
-/// On success the report gets the BLAST+ command and version appended.
+/// On success the report gets the BLAST+ command and version appended. Run by the program
+/// (kKeepResultsVariable set), a search with a pairwise report file also gets its JSON
+/// result beside the report, from a twin search; the page itself is unchanged by it.
 int runSearch(const QString &tool, const Translation &translation);
 
 /// Runs a translated fastacmd line. The output file is emptied first, so it is empty

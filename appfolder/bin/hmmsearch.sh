@@ -13,7 +13,7 @@ output=$3
 
 name=${output##*/}
 case $name in
-    ?*.asn | ?*.json | ?*.domtbl) domains=$output.domtbl ;;
+    ?*.json | ?*.domtbl) domains=$output.domtbl ;;
     ?*.*) domains=${output%.*}.domtbl ;;
     *) domains=$output.domtbl ;;
 esac

@@ -1,12 +1,14 @@
 // The help page and the picture grabber agree: the grabber draws every window offscreen
-// without failing, each picture the page shows is one the grabber makes, and each window it
-// draws is shown on the page.
+// without failing (the results window after a real search of the sample), each picture the
+// page shows is one the grabber makes, and each window it draws is shown on the page. The
+// page's text escapes the characters of its markup.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,10 @@ class HelpGrabTest : public QObject
 private Q_SLOTS:
     void pagePicturesAreGrabbed()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("blastp")).isEmpty() ||
+            !QFile::exists(QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa")))
+            QSKIP("BLAST+ or the HMMER sample is not installed (Debian packages ncbi-blast+, "
+                  "hmmer-examples)");
         QTemporaryDir out;
         QVERIFY(out.isValid());
         QProcess grab;
@@ -52,6 +58,30 @@ private Q_SLOTS:
         for (const QString &name : std::as_const(grabbed))
             QVERIFY2(shown.contains(name),
                      qPrintable(name + QStringLiteral(" is grabbed but not on the help page")));
+    }
+
+    void pageTextIsEscaped()
+    {
+        QFile page(QStringLiteral(SEQDOCK_APP_DIR "/help/help.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QString text = html;
+        text.remove(QRegularExpression(QStringLiteral("<style>.*</style>"),
+                                       QRegularExpression::DotMatchesEverythingOption));
+        text.remove(QRegularExpression(
+            QStringLiteral("<(!DOCTYPE[^<>]*|/?[A-Za-z][A-Za-z0-9]*(\\s[^<>]*)?)>")));
+        for (const QChar c : {QLatin1Char('<'), QLatin1Char('>')}) {
+            const qsizetype at = text.indexOf(c);
+            QVERIFY2(at < 0, qPrintable(QStringLiteral("a bare %1 in \"%2\"")
+                                            .arg(c)
+                                            .arg(text.mid(qMax<qsizetype>(0, at - 40), 80))));
+        }
+        const QRegularExpression entity(
+            QStringLiteral("&(?!(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]*);)"));
+        const QRegularExpressionMatch bare = entity.match(html);
+        QVERIFY2(!bare.hasMatch(),
+                 qPrintable(QStringLiteral("a bare & in \"%1\"")
+                                .arg(html.mid(qMax<qsizetype>(0, bare.capturedStart() - 40), 80))));
     }
 };
 

@@ -2,6 +2,7 @@
 // path has a blank, on databases built from HMMER's tutorial globins.
 #include "search/blastresult.h"
 #include "search/hmmresult.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,9 @@ private Q_SLOTS:
     void blastallHtmlReportNamesItsCommand();
     void resultBesideReportEqualsTabular_data();
     void resultBesideReportEqualsTabular();
+    void pageSameWithResult_data();
+    void pageSameWithResult();
+    void failedResultLeavesPage();
     void bl2seqDesignValues_data();
     void bl2seqDesignValues();
     void formatdbThenFastacmd_data();
@@ -82,8 +86,8 @@ private Q_SLOTS:
     void hmmsearchScript();
 
 private:
-    Run run(const QString &program, const QStringList &arguments,
-            const QString &path = QString()) const;
+    Run run(const QString &program, const QStringList &arguments, const QString &path = QString(),
+            bool keepResults = true) const;
     QString bin(const QString &tool) const
     {
         return QStringLiteral(SEQDOCK_APP_DIR "/bin/") + tool;
@@ -95,14 +99,17 @@ private:
     QString m_emptyPath;
 };
 
-Run BinToolsTest::run(const QString &program, const QStringList &arguments,
-                      const QString &path) const
+Run BinToolsTest::run(const QString &program, const QStringList &arguments, const QString &path,
+                      bool keepResults) const
 {
     QProcess p;
     p.setWorkingDirectory(m_app);
     // As the program runs them: keeping the result beside the report.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    if (keepResults)
+        env.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("SEQDOCK_KEEP_RESULTS"));
     if (!path.isNull())
         env.insert(QStringLiteral("PATH"), path);
     p.setProcessEnvironment(env);
@@ -138,6 +145,9 @@ void BinToolsTest::initTestCase()
 
     writeFile(at(QStringLiteral("temp/1.ts")), globinRecord("MYG_HORSE"));
     writeFile(at(QStringLiteral("temp/2.ts")), globinRecord("HBA_MACFA"));
+    QByteArray longName = globinRecord("MYG_ESCGI");
+    longName.insert(1, QByteArray("<i>").repeated(20000));
+    writeFile(at(QStringLiteral("temp/long.ts")), longName);
     // Two nucleotide sequences that differ in a few places, and a coding sequence whose
     // translation is a globin, for blastn and blastx.
     const QByteArray dna = "ATGGTGCTGTCTCCTGCCGACAAGACCAACGTCAAGGCCGCCTGGGGTAAGGTCGGCGCGCAC"
@@ -221,6 +231,73 @@ void BinToolsTest::resultBesideReportEqualsTabular_data()
                                      "temp/bl1_2.htm", "-T", "T"})
                             << args({"blastp", "-query", "temp/1.ts", "-subject", "temp/2.ts",
                                      "-seg", "yes"});
+    // A name this long must not cost the page or the result.
+    QTest::newRow("definition line of 60,000 characters")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/long.ts", "-d", "data/db/globins", "-F", "F", "-o",
+                 "temp/long.htm", "-T", "T"})
+        << args({"blastp", "-query", "temp/long.ts", "-db", "data/db/globins", "-seg", "no"});
+    // With one processor the JSON search runs after the page search.
+    QTest::newRow("one processor")
+        << "taskset -c 0 blastall"
+        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-o", "temp/one.htm",
+                 "-T", "T"})
+        << args({"blastp", "-query", "temp/2.ts", "-db", "data/db/globins", "-seg", "yes"});
+}
+
+void BinToolsTest::pageSameWithResult_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("legacy");
+    QTest::newRow("blastall html")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62", "-e",
+                 "10.0", "-F", "F", "-o", "temp/same.htm", "-T", "T"});
+    QTest::newRow("blastall text, hit counts, identifiers shown")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-v", "4", "-b", "2",
+                 "-I", "T", "-o", "temp/same.txt"});
+    QTest::newRow("bl2seq") << "bl2seq"
+                            << args({"-i", "temp/n1.ts", "-j", "temp/n2.ts", "-p", "blastn", "-o",
+                                     "temp/same.htm", "-T", "T"});
+}
+
+// The page is the one the search writes without a result beside it, byte for byte.
+void BinToolsTest::pageSameWithResult()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, legacy);
+    const QString report = at(legacy.at(legacy.indexOf(QStringLiteral("-o")) + 1));
+    const QString json = seqdock::tools::resultFilesFor(report).json;
+    QFile::remove(json);
+    const Run plain = run(bin(tool), legacy, QString(), false);
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.standardError));
+    const QByteArray without = readAll(report);
+    QVERIFY(!QFile::exists(json));
+    const Run kept = run(bin(tool), legacy);
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.standardError));
+    QVERIFY(without.contains("Score ="));
+    QCOMPARE(readAll(report), without);
+    QVERIFY(seqdock::search::readBlastJsonFile(json).ok());
+}
+
+// A JSON search that fails leaves the page and no result, and says why.
+void BinToolsTest::failedResultLeavesPage()
+{
+    const QString report = QStringLiteral("temp/nojson.htm");
+    const QString json = at(QStringLiteral("temp/nojson.json"));
+    writeFile(json, "an older result");
+    // BLAST+ cannot write its JSON where a folder stands.
+    QVERIFY(QDir().mkpath(json + QStringLiteral(".part")));
+    const Run r = run(bin(QStringLiteral("blastall")),
+                      args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-o",
+                            "temp/nojson.htm", "-T", "T"}));
+    QVERIFY(QDir().rmdir(json + QStringLiteral(".part")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
+    QVERIFY2(r.standardError.contains(QLatin1String("no JSON result")),
+             qPrintable(r.standardError));
+    QVERIFY(readAll(at(report)).contains("Score ="));
+    QVERIFY(!QFile::exists(json));
 }
 
 void BinToolsTest::resultBesideReportEqualsTabular()
@@ -232,7 +309,11 @@ void BinToolsTest::resultBesideReportEqualsTabular()
     const QString json =
         report.left(report.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json");
     writeFile(at(json), "an older result");
-    const Run ours = run(bin(tool), legacy);
+    QStringList words = tool.split(QLatin1Char(' '));
+    const QString program = words.size() > 1 ? words.takeFirst() : bin(words.takeFirst());
+    if (!words.isEmpty())
+        words.last() = bin(words.last());
+    const Run ours = run(program, words + legacy);
     QVERIFY2(ours.exitCode == 0, qPrintable(ours.standardError));
     const QByteArray page = readAll(at(report));
     QVERIFY(page.contains("Score =") && page.contains("BLAST+ command: blastp -query"));
@@ -260,7 +341,7 @@ void BinToolsTest::resultBesideReportEqualsTabular()
     // A search that fails leaves no result of an earlier run behind.
     QStringList failing = legacy;
     failing[failing.indexOf(QStringLiteral("-i")) + 1] = QStringLiteral("temp/no such query.ts");
-    QVERIFY(run(bin(tool), failing).exitCode != 0);
+    QVERIFY(run(program, words + failing).exitCode != 0);
     QVERIFY(!QFile::exists(at(json)));
 }
 

@@ -57,8 +57,8 @@ private Q_SLOTS:
     void printable();
     void identifierFailures_data();
     void identifierFailures();
-    void archived_data();
-    void archived();
+    void jsonTwin_data();
+    void jsonTwin();
     void resultFileNames_data();
     void resultFileNames();
 };
@@ -505,50 +505,48 @@ void BlastPlusTranslationTest::identifierFailures()
     QCOMPARE(isIdentifierParseFailure(message), identifiers);
 }
 
-void BlastPlusTranslationTest::archived_data()
+void BlastPlusTranslationTest::jsonTwin_data()
 {
     QTest::addColumn<QStringList>("legacy");
-    QTest::addColumn<QStringList>("search");
-    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QStringList>("twin");
     QTest::newRow("the main window's line")
         << words("-p blastp -i temp/3.ts -d data/db/sw -M BLOSUM62 -e 10.0 -F F -o "
                  "temp/blastp3.htm -T T")
         << words("-query temp/3.ts -db data/db/sw -evalue 10.0 -matrix BLOSUM62 -seg no "
-                 "-num_threads 4 -outfmt 11 -out temp/blastp3.asn")
-        << words("-archive temp/blastp3.asn -html -out temp/blastp3.htm");
-    QTest::newRow("hit counts and layout go to the page")
+                 "-num_threads 4 -outfmt 15 -out temp/blastp3.json.part");
+    QTest::newRow("hit counts become the hit list, layout is dropped")
         << words("-p blastp -i q -d db -v 5 -b 30 -m 1 -I T -J T -o r.txt")
-        << words("-query q -db db -seg yes -parse_deflines -num_threads 4 -outfmt 11 -out r.asn "
-                 "-max_target_seqs 30")
-        << words("-archive r.asn -num_descriptions 5 -num_alignments 30 -outfmt 1 -show_gis "
-                 "-parse_deflines -out r.txt");
+        << words("-query q -db db -seg yes -parse_deflines -num_threads 4 -max_target_seqs 30 "
+                 "-outfmt 15 -out r.json.part");
+    QTest::newRow("more descriptions than alignments")
+        << words("-p blastn -i q -d db -v 700 -b 2 -o -r.htm -T T")
+        << words("-task blastn -query q -db db -dust yes -soft_masking false -num_threads 4 "
+                 "-max_target_seqs 700 -outfmt 15 -out ./-r.json.part");
 }
 
-void BlastPlusTranslationTest::archived()
+void BlastPlusTranslationTest::jsonTwin()
 {
     QFETCH(QStringList, legacy);
-    QFETCH(QStringList, search);
-    QFETCH(QStringList, page);
+    QFETCH(QStringList, twin);
     const Translation t = translateBlastall(legacy, 4);
     QVERIFY2(t.ok(), qPrintable(t.error));
-    ArchivedSearch a;
-    QVERIFY(archivedSearch(t.command, &a));
-    QCOMPARE(a.search.program, QStringLiteral("blastp"));
-    QCOMPARE(a.search.arguments, search);
-    QCOMPARE(a.page.program, QStringLiteral("blast_formatter"));
-    QCOMPARE(a.page.arguments, page);
-    QCOMPARE(a.page.reportPath, t.command.reportPath);
-    QCOMPARE(a.json.arguments.mid(0, 2), page.mid(0, 2));
-    QVERIFY(
-        a.json.arguments.join(QLatin1Char(' '))
-            .endsWith(QStringLiteral("-outfmt 15 -out ") + a.jsonPath + QStringLiteral(".part")));
+    JsonTwin j;
+    QVERIFY(jsonTwinSearch(t.command, &j));
+    QCOMPARE(j.search.program, t.command.program);
+    QCOMPARE(j.search.arguments, twin);
+    QCOMPARE(j.search.reportPath, j.jsonPath + QStringLiteral(".part"));
+    QCOMPARE(j.jsonPath, resultFilesFor(t.command.reportPath).json);
 
-    // Tabular and XML reports, and a report on standard output, run as they stand.
+    // Tabular and XML reports, and a report on standard output, get no twin.
     for (const char *other : {"-p blastp -i q -d db -m 8 -o r.tsv",
                               "-p blastp -i q -d db -m 7 -o r.xml", "-p blastp -i q -d db"}) {
-        ArchivedSearch untouched;
-        QVERIFY2(!archivedSearch(translateBlastall(words(other), 4).command, &untouched), other);
+        JsonTwin untouched;
+        QVERIFY2(!jsonTwinSearch(translateBlastall(words(other), 4).command, &untouched), other);
     }
+    const Translation pair = translateBl2seq(words("-i a -j b -p blastp -o r.htm -T T"));
+    QVERIFY2(pair.ok(), qPrintable(pair.error));
+    QVERIFY(jsonTwinSearch(pair.command, &j));
+    QCOMPARE(j.search.arguments, words("-query a -subject b -seg yes -outfmt 15 -out r.json.part"));
 }
 
 void BlastPlusTranslationTest::resultFileNames_data()
@@ -581,7 +579,7 @@ void BlastPlusTranslationTest::resultFileNames()
     const ResultFiles files = resultFilesFor(report);
     QCOMPARE(files.json, json);
     QCOMPARE(files.domains, domains);
-    QVERIFY(files.archive != report);
+    QVERIFY(files.json != report && files.domains != report);
 }
 
 QTEST_GUILESS_MAIN(BlastPlusTranslationTest)

@@ -243,6 +243,7 @@ void BatchSearchDialog::onSearchClicked()
             const QString cores = m_context.settings().batchCores();
             seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
                                   seqdock::batchCores(cores), m_context.paths().tempPath);
+            job.setKeepResults(m_context.settings().batchKeepResults());
             runJob(job);
             missing = job.missing();
         }
@@ -329,6 +330,7 @@ int BatchSearchDialog::runOnCluster(const QList<seqdock::BatchQuery> &queries,
 {
     seqdock::SlurmBatch job(m_context.paths().appDir,
                             seqdock::ClusterSettings::read(m_context.settings()));
+    job.setKeepResults(m_context.settings().batchKeepResults());
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
     const QString refused = job.start(m_settings, queries, destination);
     if (!refused.isEmpty()) {

@@ -86,13 +86,10 @@ int HitOverview::xOf(qint64 position) const
     return kMargin + static_cast<int>((position - 1) * width / length);
 }
 
-qint64 HitOverview::axisAt(int x) const
+QPair<int, int> HitOverview::barOf(const OverviewSegment &segment) const
 {
-    const auto *model =
-        m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
-    const qint64 length = model ? qMax<qint64>(1, model->axisLength()) : 1;
-    const int width = qMax(1, this->width() - 2 * kMargin);
-    return 1 + static_cast<qint64>(x - kMargin) * length / width;
+    const int x1 = xOf(segment.from);
+    return {x1, qMax(x1 + 1, xOf(segment.to + 1))};
 }
 
 void HitOverview::paintEvent(QPaintEvent *event)
@@ -136,8 +133,7 @@ void HitOverview::paintEvent(QPaintEvent *event)
         const int source = m_rows->mapToSource(m_rows->index(row, 0)).row();
         const int y = kHeaderHeight + row * kRowHeight;
         for (const OverviewSegment &s : model->segments(source)) {
-            const int x1 = xOf(s.from);
-            const int x2 = qMax(x1 + 1, xOf(s.to + 1));
+            const auto [x1, x2] = barOf(s);
             p.fillRect(x1, y + 1, x2 - x1, kRowHeight - 2, bandColour(s.bits));
         }
     }
@@ -150,18 +146,22 @@ bool HitOverview::event(QEvent *event)
         const int row = rowAt(help->pos().y());
         const auto *model =
             m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
+        QString tip;
         if (row >= 0 && model) {
+            // Hit-tested in pixels as painted; the bar painted last is the one on top.
             const int source = m_rows->mapToSource(m_rows->index(row, 0)).row();
-            const qint64 at = axisAt(help->pos().x());
-            QString tip;
+            const int x = help->pos().x();
             for (const OverviewSegment &s : model->segments(source)) {
-                if (tip.isEmpty() || (at >= s.from && at <= s.to))
+                const auto [x1, x2] = barOf(s);
+                if (x >= x1 && x < x2)
                     tip = s.tip;
             }
-            QToolTip::showText(help->globalPos(), tip, this);
-        } else {
+        }
+        if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
         }
         return true;
     }

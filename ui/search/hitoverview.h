@@ -3,12 +3,15 @@
 // thousands of hits scroll smoothly.
 #pragma once
 
+#include <QPair>
 #include <QWidget>
 
 class QSortFilterProxyModel;
 
 namespace seqdock::ui
 {
+
+struct OverviewSegment;
 
 class HitOverview : public QWidget
 {
@@ -39,8 +42,9 @@ protected:
 
 private:
     void relayout();
-    qint64 axisAt(int x) const;
     int xOf(qint64 position) const;
+    /// The pixel columns [first, end) a segment's bar covers.
+    QPair<int, int> barOf(const OverviewSegment &segment) const;
 
     QSortFilterProxyModel *m_rows = nullptr;
 };

@@ -2,8 +2,10 @@
 // selected sequences and for a folder of files, and leaves one real report per query.
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"
+#include "tools/resultfiles.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -260,6 +263,17 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
             qPrintable(it.key()));
     }
     QVERIFY(TestAppFolder::read(out + QStringLiteral("/MYG_HORSE.htm")).contains("Length=49"));
+    // Each report has its result beside it (the shipped setting), naming its own query.
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it) {
+        const search::BlastResultRead read =
+            search::readBlastJsonFile(tools::resultFilesFor(it.key()).json);
+        QVERIFY2(read.ok(), qPrintable(it.key() + u' ' + read.error));
+        QCOMPARE(read.result.queries.size(), 1);
+        // The report is named after the whole title, the query by its first word.
+        QVERIFY2(QFileInfo(it.key()).completeBaseName().startsWith(
+                     search::queryName(read.result.queries.first())),
+                 qPrintable(it.key()));
+    }
 }
 
 QTEST_MAIN(BatchIntegrationTest)
