@@ -85,14 +85,15 @@ bool writeBatchList(const QString &path, const BatchResults &batch, QString *err
 {
     QJsonArray queries;
     for (const BatchQueryEntry &q : batch.queries) {
-        queries.append(QJsonObject{
-            {QStringLiteral("name"), q.name},
-            {QStringLiteral("page"), QFileInfo(q.page).fileName()},
-            {QStringLiteral("result"), q.result.isEmpty() ? QString() : QFileInfo(q.result).fileName()},
-            {QStringLiteral("hits"), q.hits},
-            {QStringLiteral("bestHit"), q.bestHit},
-            {QStringLiteral("bestEvalue"), q.bestEvalue},
-            {QStringLiteral("problem"), q.problem}});
+        queries.append(
+            QJsonObject{{QStringLiteral("name"), q.name},
+                        {QStringLiteral("page"), QFileInfo(q.page).fileName()},
+                        {QStringLiteral("result"),
+                         q.result.isEmpty() ? QString() : QFileInfo(q.result).fileName()},
+                        {QStringLiteral("hits"), q.hits},
+                        {QStringLiteral("bestHit"), q.bestHit},
+                        {QStringLiteral("bestEvalue"), q.bestEvalue},
+                        {QStringLiteral("problem"), q.problem}});
     }
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("program"), batch.program},
                                                        {QStringLiteral("database"), batch.database},
@@ -131,8 +132,7 @@ BatchListRead readBatchList(const QString &path)
         const QString page = o.value(QLatin1String("page")).toString();
         const QString result = o.value(QLatin1String("result")).toString();
         if (!plainName(page) || (!result.isEmpty() && !plainName(result))) {
-            read.error =
-                QStringLiteral("The list of the batch's results %1 is damaged.").arg(path);
+            read.error = QStringLiteral("The list of the batch's results %1 is damaged.").arg(path);
             read.batch.queries.clear();
             return read;
         }

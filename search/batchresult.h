@@ -34,8 +34,7 @@ BatchResults summarizeBatch(const QStringList &pages);
 
 /// A batch's list file, as the search history keeps it beside the files it names: our own
 /// small JSON naming each query's files relative to the list's folder.
-[[nodiscard]] bool writeBatchList(const QString &path, const BatchResults &batch,
-                                  QString *error);
+[[nodiscard]] bool writeBatchList(const QString &path, const BatchResults &batch, QString *error);
 
 /// A batch list read back, or why it could not be.
 struct BatchListRead {

@@ -120,8 +120,7 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
     return true;
 }
 
-bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch,
-                                QString *error) const
+bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error) const
 {
     QString message;
     QList<HistoryEntry> entries = load(&message);

@@ -121,8 +121,8 @@ void ResultsWindow::buildWindow()
             m_queries->setItem(i, 0, new QTableWidgetItem(q.name));
             m_queries->setItem(
                 i, 1, new QTableWidgetItem(shown ? QString::number(q.hits) : QStringLiteral("-")));
-            m_queries->setItem(i, 2,
-                               new QTableWidgetItem(shown ? q.bestHit : QStringLiteral("no result")));
+            m_queries->setItem(
+                i, 2, new QTableWidgetItem(shown ? q.bestHit : QStringLiteral("no result")));
             m_queries->setItem(i, 3,
                                new QTableWidgetItem(shown && !q.bestHit.isEmpty()
                                                         ? search::formatEValue(q.bestEvalue)
@@ -348,9 +348,8 @@ std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const Q
     }
     QStringList ids;
     for (const int row : rows) {
-        const QString id = m_source.hmm
-                               ? m_source.hmm->targets.at(row).name
-                               : search::fetchId(shownQuery().hits.at(row));
+        const QString id = m_source.hmm ? m_source.hmm->targets.at(row).name
+                                        : search::fetchId(shownQuery().hits.at(row));
         if (id.isEmpty()) {
             prompter.message(this, QStringLiteral("The database %1 was built without identifier "
                                                   "indexes, so its entries cannot be fetched by "
@@ -628,8 +627,9 @@ ResultsWindow *ResultsWindow::showBatch(AppContext &context, Workspace &workspac
     entry.hits = source.batch->totalHits();
     const qsizetype count = source.batch->queries.size();
     entry.query = count == 1 ? source.batch->queries.first().name
-                             : QStringLiteral("%1 and %2 more").arg(
-                                   source.batch->queries.first().name).arg(count - 1);
+                             : QStringLiteral("%1 and %2 more")
+                                   .arg(source.batch->queries.first().name)
+                                   .arg(count - 1);
     QString error;
     if (!search::ResultHistory(context.paths().dataPath).recordBatch(entry, *source.batch, &error))
         context.prompter().message(parent, error, Prompter::Icon::Warning);
