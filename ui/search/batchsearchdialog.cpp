@@ -272,7 +272,7 @@ QList<seqdock::BatchQuery> BatchSearchDialog::selectedQueries(const QString &des
     QList<seqdock::BatchQuery> queries;
     const SequenceStore &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
-        const SequenceRecord *record = store.find(id);
+        const RecordView record = store.find(id);
         const QString name = record ? QString::fromUtf8(record->name) : QString();
         // A query file that cannot be written leaves that entry without a report.
         const bool usable = isSafeReportName(name) && writeQueryFile(store, m_context.paths(), id);
