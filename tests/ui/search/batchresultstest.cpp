@@ -266,6 +266,22 @@ void BatchResultsTest::historyKeepsBatchAcrossRestart()
     QCOMPARE(m_f->opener.opened.last(),
              QUrl::fromLocalFile(history.resultsFolder() + e.folder + u'/' + m_names.at(3) +
                                  QStringLiteral(".htm")));
+    // "Add to list" fetches the chosen query's selected hits from the searched database.
+    QTableView *hits = hitTable(w);
+    const QStringList ids{hits->model()->index(0, 1).data().toString(),
+                          hits->model()->index(1, 1).data().toString()};
+    hits->clearSelection();
+    for (int r : {0, 1})
+        hits->selectionModel()->select(hits->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const int listed = m_f->w.listModel()->rowCount();
+    click(w, "cmdAddToList");
+    QCOMPARE(m_f->w.listModel()->rowCount(), listed + 2);
+    for (int i : {0, 1})
+        QVERIFY(m_f->w.listModel()
+                    ->data(m_f->w.listModel()->index(listed + i), Qt::DisplayRole)
+                    .toString()
+                    .startsWith(ids.at(i)));
 }
 
 QTEST_MAIN(BatchResultsTest)
