@@ -1,5 +1,7 @@
 #include "ui/search/batchsearchdialog.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/filepaths.h"
 #include "search/queryfile.h"
 #include "ui/common/appcontext.h"
@@ -232,6 +234,7 @@ void BatchSearchDialog::onSearchClicked()
 
     int skipped = 0;
     int missing = 0;
+    const QList<seqdock::BatchQuery> batch = queries; // with the ones a resume skips
     if (finished) {
         skipped = offerResume(queries);
         if (m_runOnBox->currentIndex() == 1) {
@@ -250,9 +253,12 @@ void BatchSearchDialog::onSearchClicked()
     }
 
     m_running = false;
-    if (finished && !m_stopRequested)
+    if (finished && !m_stopRequested) {
         prompter.message(this, finishedText(missing, int(queries.size()), skipped),
                          Prompter::Icon::Information);
+        if (m_context.settings().batchKeepResults())
+            showResults(batch);
+    }
     m_searchButton->setEnabled(true);
     m_cancelButton->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
@@ -287,6 +293,25 @@ QList<seqdock::BatchQuery> BatchSearchDialog::folderQueries(const QString &sourc
             {path, isSafeReportName(title) ? batchReportPath(destination, title) : QString()});
     }
     return queries;
+}
+
+void BatchSearchDialog::showResults(const QList<seqdock::BatchQuery> &queries)
+{
+    // Every query with a report, in the batch's order; of two with one report name, the
+    // report is the later one's.
+    QStringList pages;
+    bool anyComplete = false;
+    for (const seqdock::BatchQuery &q : queries) {
+        if (q.report.isEmpty() || pages.contains(q.report) || !QFileInfo::exists(q.report))
+            continue;
+        pages.append(q.report);
+        anyComplete = anyComplete || seqdock::batchReportIsComplete(q.report);
+    }
+    if (!anyComplete)
+        return;
+    // The window outlives this dialog.
+    seqdock::ui::ResultsWindow::showBatch(m_context, m_workbench.workspace(), pages,
+                                          parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries)

@@ -1,7 +1,9 @@
 // A real batch: the dialog runs bin/blastall over BLAST+ against a small globin database, for
 // selected sequences and for a folder of files, and leaves one real report per query.
+#include "../hardening/searchfixture.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "search/batchjob.h"
 #include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"
@@ -12,6 +14,7 @@
 #include "ui/search/batchsearchdialog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -26,8 +30,6 @@ using namespace seqdock;
 
 namespace
 {
-const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
-const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
 
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
@@ -41,6 +43,14 @@ QStringList files(const QString &folder)
                                [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
                 names.end());
     return names;
+}
+
+bool running(const QByteArray &pid)
+{
+    const QByteArray stat = TestAppFolder::read(QStringLiteral("/proc/") +
+                                                QString::fromLatin1(pid) + QStringLiteral("/stat"));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) != "Z";
 }
 
 // A report of a search that ran: HTML naming a globin of the database among its hits.
@@ -63,6 +73,7 @@ private Q_SLOTS:
     void emptyDatabaseListRunsEveryQuery();
     void concurrentReportsEqualOneAtATime_data();
     void concurrentReportsEqualOneAtATime();
+    void cancelEndsPageAndResultSearches();
 
 private:
     void buildDatabase(TestAppFolder &app);
@@ -274,6 +285,43 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
                      search::queryName(read.result.queries.first())),
                  qPrintable(it.key()));
     }
+}
+
+void BatchIntegrationTest::cancelEndsPageAndResultSearches()
+{
+    // BLAST+ that never ends: each search notes its pid and waits; the version answers.
+    TestAppFolder app(true);
+    buildDatabase(app);
+    const QString pids = app.path(QStringLiteral("searches.pid"));
+    FakePath path;
+    path.script(QStringLiteral("blastp"),
+                "case \"$1\" in -version) echo 'blastp: 2.12.0+'; exit 0;; esac\n"
+                "echo $$ >> '" +
+                    pids.toLocal8Bit() + "'\nexec sleep 60");
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QList<BatchQuery> queries;
+    for (const char *name : {"a", "b", "c"}) {
+        const QString query = app.path(QStringLiteral("%1.fa").arg(QLatin1String(name)));
+        QVERIFY(app.write(QFileInfo(query).fileName(), ">" + QByteArray(name) + "\nMKVLAAGIVG\n"));
+        queries.append({query, out + u'/' + QLatin1String(name) + QStringLiteral(".htm")});
+    }
+    BatchJob job(app.paths().appDir, settings, queries, 1, app.path(QStringLiteral("temp")));
+    job.setKeepResults(true);
+    QSignalSpy finished(&job, &BatchJob::finished);
+    job.start();
+    // The chunk's page search and its result search run side by side.
+    QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), 2, 10000);
+    const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
+    QElapsedTimer clock;
+    clock.start();
+    job.cancel();
+    QCOMPARE(finished.count(), 1);
+    for (const QByteArray &pid : searches)
+        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(BatchIntegrationTest)
