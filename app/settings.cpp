@@ -91,6 +91,12 @@ QString Settings::batchCores() const
     return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
 }
 
+bool Settings::batchKeepResults() const
+{
+    const QString value = text(QStringLiteral("Batch/KeepResults"), {}).trimmed().toLower();
+    return !(value == u"false" || value == u"no" || value == u"off" || value == u"0");
+}
+
 bool Settings::resultsShowPage() const
 {
     const QString value = text(QStringLiteral("Results/ShowPage"), {}).trimmed().toLower();

@@ -49,6 +49,10 @@ public:
     /// Key Batch/Cores: how many cores a batch search may use at once, "auto" (every core) or
     /// a number; read by batchCores.
     QString batchCores() const;
+    /// Key Batch/KeepResults: whether each query of a batch gets its JSON result beside its
+    /// report (which costs a second search of every chunk) and the batch its results window;
+    /// true by default. "false", "no", "off" or "0" turn it off.
+    bool batchKeepResults() const;
 
     /// Key Results/ShowPage: whether a finished search opens its report page in the browser
     /// besides the results window; true by default. "false", "no", "off" or "0" turn it off.

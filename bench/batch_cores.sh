@@ -2,7 +2,9 @@
 # The batch on every core: 200 queries of 300 residues against a generated database of 50,000
 # proteins, through the batch dialog (offscreen) and the batch job alone with 1, 2 and 3
 # chunks per core, beside (a) one blastp over all queries with -num_threads = cores and (b) one
-# single-threaded blastp per query, cores at a time. The modes take turns each round; the
+# single-threaded blastp per query, cores at a time. The job with 2 chunks per core and the
+# dialog also run with each query's JSON result kept ("results"; the dialog's default, as
+# shipped) and without ("off"). The modes take turns each round; the
 # medians and the batch's ratio to the faster of (a) and (b) are printed at the end.
 #   bench/batch_cores.sh BUILD_DIR [ROUNDS [WORK_DIR]]
 # WORK_DIR holds the database (about 45 MB) and the reports; a temporary folder, deleted at
@@ -19,9 +21,11 @@ log=$work/cores.log
 : > "$log"
 i=1
 while [ "$i" -le "$rounds" ]; do
-    for mode in all-in-one parallel job1 job2 job3 dialog; do
+    for mode in all-in-one parallel job1 job2 job3 job2-results dialog dialog-off; do
         case $mode in
+            job*-results) m=${mode%-results}; set -- job "$work" "${m#job}" results ;;
             job*) set -- job "$work" "${mode#job}" ;;
+            dialog-off) set -- dialog "$work" off ;;
             *) set -- "$mode" "$work" ;;
         esac
         "$bench" "$@" 2>/dev/null | sed "s/^/round=$i /" | tee -a "$log"
@@ -37,7 +41,8 @@ function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
-{ r = field("round"); m = field("mode"); if (m == "job") m = m field("chunks_per_core")
+{ r = field("round"); m = field("mode"); if (m == "job") m = m field("chunks_per_core") (field("keep") == 1 ? "-results" : "")
+  if (m == "dialog" && field("keep") == 0) m = "dialog-off"
   ms[m, r] = field("batch_ms"); busy[m, r] = field("busy_cores"); rounds[r] = 1; names[m] = 1; cores = field("cores") }
 END {
     n = 0
@@ -47,10 +52,10 @@ END {
         for (m in names) { t[m, n] = ms[m, r]; b[m, n] = busy[m, r]; q[m, n] = ms[m, r] / best }
     }
     printf "rounds: %d, 200 queries of 300 residues, 50,000 proteins, %d cores\n", n, cores
-    split("all-in-one parallel job1 job2 job3 dialog", order, " ")
-    for (k = 1; k <= 6; k++) {
+    split("all-in-one parallel job1 job2 job3 job2-results dialog dialog-off", order, " ")
+    for (k = 1; k <= 8; k++) {
         m = order[k]
         for (i = 1; i <= n; i++) { x[i] = t[m, i]; y[i] = b[m, i]; z[i] = q[m, i] }
-        printf "%-11s median %7.2f s  busy cores %5.2f  ratio to the faster of (a) and (b) %.3f\n", m, median(x, n) / 1000, median(y, n), median(z, n)
+        printf "%-12s median %7.2f s  busy cores %5.2f  ratio to the faster of (a) and (b) %.3f\n", m, median(x, n) / 1000, median(y, n), median(z, n)
     }
 }' "$log"

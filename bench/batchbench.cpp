@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -158,11 +159,22 @@ int reportsIn(const QString &folder)
     return n;
 }
 
+int resultsIn(const QString &folder)
+{
+    return int(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size());
+}
+
 double childCpuSeconds();
 int cores();
 
-int runDialog(const QString &dir)
+// The batch as a user runs it, with [Batch] KeepResults set to KEEP.
+int runDialog(const QString &dir, bool keep)
 {
+    {
+        QSettings ini(dir + QStringLiteral("/data/seqdock.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Batch/KeepResults"),
+                     keep ? QStringLiteral("true") : QStringLiteral("false"));
+    }
     const AppPaths paths = AppPaths::forAppDir(dir);
     SilentPrompter prompter;
     NoOpener opener;
@@ -233,12 +245,12 @@ int runDialog(const QString &dir)
 
     const bool finished = prompter.messages == QStringList{QStringLiteral("Finished!")};
     const double cpu = childCpuSeconds() - cpu0;
-    std::printf("mode=dialog queries=%d reports=%d finished=%d cores=%d batch_ms=%.1f "
-                "cpu_s=%.2f busy_cores=%.2f ticks=%d "
+    std::printf("mode=dialog keep=%d queries=%d reports=%d results=%d finished=%d cores=%d "
+                "batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f ticks=%d "
                 "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
-                queries, reportsIn(out), int(finished), cores(), batchNs / 1e6, cpu,
-                cpu / (batchNs / 1e9), ticks, batchNs / 10'000'000LL, longestGapNs / 1e6, notes,
-                notePaints, gapPhases);
+                int(keep), queries, reportsIn(out), resultsIn(out), int(finished), cores(),
+                batchNs / 1e6, cpu, cpu / (batchNs / 1e9), ticks, batchNs / 10'000'000LL,
+                longestGapNs / 1e6, notes, notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
 
@@ -349,8 +361,9 @@ void printFigures(const char *mode, int queries, int reports, qint64 ns, double 
         queries, reports, cores(), ns / 1e6, cpu, cpu / (ns / 1e9), qPrintable(extra));
 }
 
-// The batch job without a window, with CHUNKS_PER_CORE chunks per core.
-int runJob(const QString &dir, int chunksPerCore)
+// The batch job without a window, with CHUNKS_PER_CORE chunks per core, keeping each
+// query's JSON result when KEEP.
+int runJob(const QString &dir, int chunksPerCore, bool keep)
 {
     QStringList names;
     const QStringList files = writeQueryFiles(dir, dir + QStringLiteral("/job temp"), &names);
@@ -364,6 +377,7 @@ int runJob(const QString &dir, int chunksPerCore)
                                  QStringLiteral("10.0"), false};
     seqdock::BatchJob job(dir, settings, queries, cores(), dir);
     job.setChunksPerCore(chunksPerCore);
+    job.setKeepResults(keep);
     int updates = 0;
     qint64 longestUpdateGapNs = 0;
     qint64 lastUpdate = 0;
@@ -382,14 +396,17 @@ int runJob(const QString &dir, int chunksPerCore)
         loop.exec();
     const qint64 ns = clock.nsecsElapsed();
     printFigures("job", int(queries.size()), reportsIn(out), ns, childCpuSeconds() - cpu0,
-                 QStringLiteral(" chunks_per_core=%1 chunks=%2 peak_running=%3 failed=%4 "
-                                "progress_updates=%5 longest_update_gap_ms=%6")
+                 QStringLiteral(" keep=%7 results=%8 chunks_per_core=%1 chunks=%2 "
+                                "peak_running=%3 failed=%4 progress_updates=%5 "
+                                "longest_update_gap_ms=%6")
                      .arg(chunksPerCore)
                      .arg(job.chunkCount())
                      .arg(job.peakRunning())
                      .arg(job.missing())
                      .arg(updates)
-                     .arg(longestUpdateGapNs / 1e6, 0, 'f', 1));
+                     .arg(longestUpdateGapNs / 1e6, 0, 'f', 1)
+                     .arg(int(keep))
+                     .arg(resultsIn(out)));
     return job.missing() == 0 ? 0 : 1;
 }
 
@@ -476,21 +493,22 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3)
         return fail(QStringLiteral("usage: batchbench setup DIR [SEQUENCES QUERIES LENGTH] | "
-                                   "dialog|direct|blastall|all-in-one|parallel DIR | "
-                                   "job DIR CHUNKS_PER_CORE"));
+                                   "direct|blastall|all-in-one|parallel DIR | "
+                                   "dialog DIR [off] | job DIR CHUNKS_PER_CORE [results]"));
     const QString dir = QDir(args.at(2)).absolutePath();
     if (args.at(1) == QStringLiteral("setup"))
         return setup(dir, args.value(3, QStringLiteral("20000")).toInt(),
                      args.value(4, QStringLiteral("200")).toInt(),
                      args.value(5, QStringLiteral("150")).toInt());
     if (args.at(1) == QStringLiteral("job"))
-        return runJob(dir, args.value(3, QStringLiteral("3")).toInt());
+        return runJob(dir, args.value(3, QStringLiteral("3")).toInt(),
+                      args.value(4) == QStringLiteral("results"));
     if (args.at(1) == QStringLiteral("all-in-one"))
         return runAllInOne(dir);
     if (args.at(1) == QStringLiteral("parallel"))
         return runParallel(dir);
     if (args.at(1) == QStringLiteral("dialog"))
-        return runDialog(dir);
+        return runDialog(dir, args.value(3) != QStringLiteral("off"));
     if (args.at(1) == QStringLiteral("direct"))
         return runOneByOne(dir, false);
     if (args.at(1) == QStringLiteral("blastall"))

@@ -56,9 +56,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
-        return fail(QStringLiteral("usage: clusterbench DIR [MAX_TASKS]"));
+        return fail(QStringLiteral("usage: clusterbench DIR [MAX_TASKS [results]]"));
     const QString dir = QDir(args.at(1)).absolutePath();
     const int tasks = args.size() > 2 ? args.at(2).toInt() : QThread::idealThreadCount();
+    // "results": each query's JSON result kept beside its report, as the program does.
+    const bool keep = args.value(3) == QStringLiteral("results");
 
     const QString reports = dir + QStringLiteral("/cluster-reports");
     QDir(reports).removeRecursively();
@@ -89,6 +91,7 @@ int main(int argc, char *argv[])
     ClusterSettings settings;
     settings.maxTasks = tasks;
     SlurmBatch batch(dir, settings);
+    batch.setKeepResults(keep);
     QEventLoop loop;
     QObject::connect(&batch, &SlurmBatch::finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
@@ -100,8 +103,12 @@ int main(int argc, char *argv[])
     if (batch.isRunning())
         loop.exec();
     const qint64 total = clock.elapsed();
-    std::printf("mode=cluster batch_ms=%lld submit_ms=%lld queries=%d done=%d failed=%d tasks=%d\n",
-                static_cast<long long>(total), static_cast<long long>(submitted),
-                int(queries.size()), batch.done(), batch.failed(), tasks);
+    const qsizetype results =
+        QDir(reports).entryList({QStringLiteral("*.json")}, QDir::Files).size();
+    std::printf("mode=cluster%s batch_ms=%lld submit_ms=%lld queries=%d done=%d failed=%d "
+                "tasks=%d results=%lld\n",
+                keep ? "-results" : "", static_cast<long long>(total),
+                static_cast<long long>(submitted), int(queries.size()), batch.done(),
+                batch.failed(), tasks, static_cast<long long>(results));
     return batch.failed() == 0 ? 0 : 1;
 }

@@ -243,7 +243,7 @@ void benchViewAndList(MainWindow &w, QElapsedTimer &t)
     const int rows = w.listModel()->rowCount();
     // The sequence view: shows the current record without a copy of its residues.
     SequenceView *view = w.sequenceView();
-    const SequenceRecord *current = w.workspace().current();
+    const RecordView current = w.workspace().current();
     const bool shared = current && view->text().constData() == current->residues.constData();
     QScrollBar *vbar = view->verticalScrollBar();
     double viewWorst = 0;
@@ -379,11 +379,13 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
                               w.workspace().currentId() == model->idAt(rows - 1);
     const long rssAfter = currentRssKb();
     qint64 residues = 0;
+    qint64 names = 0;
     qint64 biggest = 0;
     qint32 biggestId = 0;
     for (int r = 0; r < rows; ++r) {
-        const SequenceRecord *s = w.workspace().store().find(model->idAt(r));
+        const RecordView s = w.workspace().store().find(model->idAt(r));
         residues += s->residues.size();
+        names += s->name.size();
         if (s->residues.size() > biggest) {
             biggest = s->residues.size();
             biggestId = s->id;
@@ -397,6 +399,15 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
                 rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0,
                 worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
+    // What the per-record budget counts: all but the residues and the names' bytes;
+    // and how the store's own blocks are used.
+    const SequenceStore &store = w.workspace().store();
+    std::printf("open held_bytes_per_record_beyond_residues_and_name=%.1f "
+                "name_bytes_per_residue=%.3f store_block_mb=%.1f store_live_mb=%.1f "
+                "store_blocks=%lld\n",
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues + names)) / rows : 0.0,
+                double(names) / double(qMax<qint64>(1, residues)), store.blockBytes() / 1e6,
+                store.liveBytes() / 1e6, qlonglong(store.blockCount()));
 
     if (openOnly) {
         dir.remove();
@@ -579,7 +590,7 @@ void warmCache(const QString &path)
         w.list()->viewport()->repaint();
         w.sequenceView()->viewport()->repaint();
         saves.push_back(msSince(t));
-        const SequenceRecord *record = w.workspace().current();
+        const RecordView record = w.workspace().current();
         intact = intact && record && record->residues.size() == bases + 20 * (run + 1) - (run + 1);
         delete editor;
         QCoreApplication::processEvents();

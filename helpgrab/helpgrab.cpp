@@ -142,9 +142,14 @@ int main(int argc, char *argv[])
     }
 
     // The windows and dialogs, each built as its command builds it, over the same list.
-    const SequenceRecord *current = main.workspace().store().find(main.workspace().currentId());
+    const RecordView current = main.workspace().store().find(main.workspace().currentId());
     // An entry as retrieval shows it: the database's FASTA text, in lines of 80.
-    SequenceRecord fetched = current ? *current : SequenceRecord{};
+    SequenceRecord fetched;
+    if (current) {
+        fetched.id = current.id;
+        fetched.name = current.name;
+        fetched.residues = current.residues;
+    }
     QByteArray lines;
     for (qsizetype i = 0; i < fetched.residues.size(); i += 80)
         lines += (i ? "\r\n" : "") + fetched.residues.mid(i, 80);

@@ -2,6 +2,8 @@
 // so every core works and each process's start-up is shared by the queries of its chunk.
 #include "search/batchjob.h"
 
+#include "tools/resultfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,13 @@ QString clockText(qint64 ms)
             .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
             .arg(s % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// What a chunk ended before it finished writing leaves: the report and its result.
+void removePartial(const QString &report)
+{
+    QFile::remove(tools::partialReportPath(report));
+    QFile::remove(tools::partialReportPath(tools::resultFilesFor(report).json));
 }
 
 } // namespace
@@ -211,6 +220,12 @@ void BatchJob::startNext()
         process->setArguments(line.arguments);
         process->setStandardInputFile(QProcess::nullDevice());
         process->setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (m_keepResults)
+            environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+        else
+            environment.remove(QLatin1String(tools::kKeepResultsVariable));
+        process->setProcessEnvironment(environment);
 #ifdef Q_OS_UNIX
         // Its own process group, so that a cancel ends BLAST+ with it.
         process->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -285,7 +300,7 @@ void BatchJob::chunkEnded(QProcess *process)
     // Whatever the chunk did not report on has no report: it crashed or was ended.
     for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
         if (m_state.at(i) == State::Pending) {
-            QFile::remove(tools::partialReportPath(m_queries.at(i).report));
+            removePartial(m_queries.at(i).report);
             settle(i, false);
         }
     }
@@ -321,7 +336,7 @@ void BatchJob::cancel()
     for (const Running &run : running) {
         for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
             if (m_state.at(i) == State::Pending)
-                QFile::remove(tools::partialReportPath(m_queries.at(i).report));
+                removePartial(m_queries.at(i).report);
         }
         // Not deleted here: the cancel may come from one of its own signals.
         run.process->deleteLater();

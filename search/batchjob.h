@@ -64,6 +64,9 @@ public:
     ~BatchJob() override;
 
     void setChunksPerCore(int chunks) { m_chunksPerCore = qMax(1, chunks); }
+    /// Whether each report gets its JSON result beside it (tools/resultfiles.h); off by
+    /// default, the program turns it on as [Batch] KeepResults says.
+    void setKeepResults(bool keep) { m_keepResults = keep; }
 
     /// Starts the chunks; returns at once. finished() follows, also when nothing can run.
     void start();
@@ -111,6 +114,7 @@ private:
     QList<State> m_state;
     int m_cores;
     int m_chunksPerCore = 2;
+    bool m_keepResults = false;
     QString m_workParent;
     QString m_workDir;
     QList<QList<qsizetype>> m_chunks;

@@ -13,7 +13,7 @@ QString queryFileRelative(qint32 id)
 
 bool writeQueryFile(const SequenceStore &store, const AppPaths &paths, qint32 id, QString *error)
 {
-    const SequenceRecord *record = store.find(id);
+    const RecordView record = store.find(id);
     if (!record) {
         if (error)
             *error = QStringLiteral("no sequence %1").arg(id);

@@ -120,6 +120,51 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
     return true;
 }
 
+bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error) const
+{
+    QString message;
+    QList<HistoryEntry> entries = load(&message);
+    const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString folder = stamp;
+    for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
+        folder = stamp + QLatin1Char('-') + QString::number(n);
+    const QString target = resultsFolder() + folder + QLatin1Char('/');
+    if (!QDir().mkpath(target)) {
+        *error = QStringLiteral("The folder %1 cannot be created.").arg(target);
+        return false;
+    }
+    // The batch's reports share one folder, so their names and their results' are distinct.
+    BatchResults kept = batch;
+    bool copied = true;
+    for (BatchQueryEntry &q : kept.queries) {
+        const QString page = target + QFileInfo(q.page).fileName();
+        copied = copied && (QFileInfo::exists(page) || QFile::copy(q.page, page));
+        q.page = page;
+        if (!q.result.isEmpty() && QFileInfo::exists(q.result)) {
+            const QString result = target + QFileInfo(q.result).fileName();
+            copied = copied && (QFileInfo::exists(result) || QFile::copy(q.result, result));
+            q.result = result;
+        } else {
+            q.result.clear();
+        }
+    }
+    entry.folder = folder;
+    entry.page = batchListFileName();
+    entry.result = batchListFileName();
+    if (!copied || !writeBatchList(target + entry.result, kept, error)) {
+        if (!copied)
+            *error = QStringLiteral("The results of the batch cannot be kept in %1.").arg(target);
+        QDir(target).removeRecursively();
+        return false;
+    }
+    entries.prepend(entry);
+    if (!save(entries, error)) {
+        QDir(target).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
 bool ResultHistory::remove(int index, QString *error) const
 {
     QString message;

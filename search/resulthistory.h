@@ -2,6 +2,8 @@
 // and a small list of them (data/results.json) written atomically, newest first.
 #pragma once
 
+#include "search/batchresult.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,6 +39,14 @@ public:
     /// files or the history cannot be written; the history is then unchanged.
     [[nodiscard]] bool record(HistoryEntry entry, const QString &pagePath,
                               const QString &resultPath, QString *error) const;
+
+    /// Copies the pages and results of a finished batch (@p batch, as summarizeBatch gives
+    /// it) into a folder of their own with the batch's list file, and puts the batch first
+    /// in the history; the entry's page and result are that list. False, with the reason in
+    /// @p error, when the files or the history cannot be written; the history is then
+    /// unchanged.
+    [[nodiscard]] bool recordBatch(HistoryEntry entry, const BatchResults &batch,
+                                   QString *error) const;
 
     /// Removes the entry at @p index (as load gives them) and its files.
     [[nodiscard]] bool remove(int index, QString *error) const;

@@ -240,9 +240,10 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
         }
     }
     const QString script = dir.filePath(QStringLiteral("array.sh"));
-    if (!writeFile(script, arrayScriptText(m_appDir, m_staging,
-                                           chunkSwitches(search, m_settings.cpusPerTask))
-                               .toLocal8Bit())) {
+    if (!writeFile(script,
+                   arrayScriptText(m_appDir, m_staging,
+                                   chunkSwitches(search, m_settings.cpusPerTask), m_keepResults)
+                       .toLocal8Bit())) {
         removeStaging();
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(base);
@@ -348,9 +349,12 @@ void SlurmBatch::settle(int query, const QString &failure)
             if (QFileInfo::exists(source))
                 moved = moveReplacing(source, destination) && moved;
     }
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
+        // A task ended while writing leaves only its partial files, which go.
+        QFile::remove(tools::partialReportPath(written));
+        QFile::remove(tools::partialReportPath(tools::resultFilesFor(written).json));
         fail(query, failure);
-    else if (!moved)
+    } else if (!moved)
         fail(query, QStringLiteral("cannot write the report"));
     else {
         m_settled.insert(query);

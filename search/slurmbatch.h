@@ -43,6 +43,10 @@ public:
     [[nodiscard]] QString start(const BatchSettings &search, const QList<BatchQuery> &queries,
                                 const QString &destination);
 
+    /// Whether each report gets its JSON result beside it (moved along with it from a
+    /// WorkFolder); off by default. Takes effect at the next start().
+    void setKeepResults(bool keep) { m_keepResults = keep; }
+
     /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
     void cancel();
 
@@ -106,6 +110,7 @@ private:
     QMap<QString, QString> m_failures;
     bool m_running = false;
     bool m_cancelled = false;
+    bool m_keepResults = false;
     QString m_pollTrouble;
     QTimer m_timer;
     QPointer<QProcess> m_squeue;

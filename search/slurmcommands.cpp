@@ -1,5 +1,7 @@
 #include "search/slurmcommands.h"
 
+#include "tools/resultfiles.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ QString chunkListName(int task)
 }
 
 QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
-                        const QStringList &switches)
+                        const QStringList &switches, bool keepResults)
 {
     QString line =
         QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
@@ -67,8 +69,10 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
         line += u' ' + shellQuoted(option);
     return QStringLiteral("#!/bin/sh\n"
                           "# One task of a Seqdock batch: one chunk of its queries.\n"
-                          "cd %1 || exit 1\n")
-               .arg(shellQuoted(appDir)) +
+                          "cd %1 || exit 1\n%2\n")
+               .arg(shellQuoted(appDir),
+                    (keepResults ? QStringLiteral("%1=1; export %1") : QStringLiteral("unset %1"))
+                        .arg(QLatin1String(tools::kKeepResultsVariable))) +
            line + u'\n';
 }
 

@@ -40,9 +40,11 @@ namespace seqdock
 [[nodiscard]] QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask);
 
 /// The array's script: in appDir, bin/blastchunk runs stagingFolder's
-/// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted.
+/// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted. With
+/// @p keepResults each report gets its JSON result beside it; the script says so itself
+/// rather than relying on the environment sbatch passes on.
 [[nodiscard]] QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
-                                      const QStringList &switches);
+                                      const QStringList &switches, bool keepResults = false);
 
 /// The file name of task `task`'s chunk list inside the staging folder.
 [[nodiscard]] QString chunkListName(int task);

@@ -3,11 +3,15 @@
 #include "tools/chunkrun.h"
 
 #include "tools/childprocess.h"
+#include "tools/resultfiles.h"
 #include "tools/toolrun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -92,6 +96,7 @@ struct Outcome {
     bool done = false;
     QByteArray content;
     QString reason;
+    QByteArray json; // the query's JSON result; empty when there is none
 };
 
 bool install(const QString &report, const QByteArray &content, QString *error)
@@ -119,7 +124,7 @@ bool install(const QString &report, const QByteArray &content, QString *error)
 Outcome failed(const QString &tool, const QString &reason, const QString &details,
                const QString &command)
 {
-    return {false, failurePage(tool, reason, details, command).toUtf8(), reason};
+    return {false, failurePage(tool, reason, details, command).toUtf8(), reason, {}};
 }
 
 // The arguments of a translated line with its -out value replaced.
@@ -150,13 +155,86 @@ Search runBlast(const QString &path, const QStringList &arguments)
     return s;
 }
 
+// Two searches side by side: the page's and the JSON result's. An empty second argument
+// list runs the first alone.
+std::pair<Search, Search> runTwin(const QString &path, const QStringList &page,
+                                  const QStringList &json)
+{
+    if (json.isEmpty())
+        return {runBlast(path, page), Search{}};
+    Search p;
+    Search j;
+    ChildProcess pageChild;
+    ChildProcess jsonChild;
+    const bool pageStarted = pageChild.start(path, page);
+    const bool jsonStarted = jsonChild.start(path, json);
+    if (pageStarted) {
+        p.status = pageChild.finish();
+        p.errorOutput = pageChild.standardError();
+    } else {
+        p.startError = pageChild.startError();
+    }
+    if (jsonStarted) {
+        j.status = jsonChild.finish();
+        j.errorOutput = jsonChild.standardError();
+    } else {
+        j.startError = jsonChild.startError();
+    }
+    return {p, j};
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The arguments of the search that writes the JSON result of the pairwise search @p direct
+// into @p output: the single search's twin, which finds the same hits. Empty when the search
+// has no such form.
+QStringList jsonSearchArguments(const BlastPlusCommand &direct, const QString &output)
+{
+    JsonTwin twin;
+    if (!jsonTwinSearch(direct, &twin))
+        return {};
+    QStringList arguments = twin.search.arguments;
+    const qsizetype out = arguments.lastIndexOf(QStringLiteral("-out"));
+    if (out < 0 || out + 1 >= arguments.size())
+        return {};
+    arguments[out + 1] = output;
+    return arguments;
+}
+
 } // namespace
+
+QList<QByteArray> splitJsonResult(const QByteArray &json, qsizetype count)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonArray reports = document.object().value(QLatin1String("BlastOutput2")).toArray();
+    if (error.error != QJsonParseError::NoError || count <= 0 || reports.size() != count)
+        return {};
+    QList<QByteArray> parts;
+    for (qsizetype k = 0; k < count; ++k) {
+        QJsonObject element = reports.at(k).toObject();
+        QJsonObject report = element.value(QLatin1String("report")).toObject();
+        QJsonObject results = report.value(QLatin1String("results")).toObject();
+        QJsonObject search = results.value(QLatin1String("search")).toObject();
+        if (search.isEmpty())
+            return {};
+        // BLAST+ numbers the queries it was given; alone, each is its first.
+        if (search.value(QLatin1String("query_id")).toString() ==
+            QStringLiteral("Query_%1").arg(k + 1)) {
+            search.insert(QLatin1String("query_id"), QStringLiteral("Query_1"));
+            results.insert(QLatin1String("search"), search);
+            report.insert(QLatin1String("results"), results);
+            element.insert(QLatin1String("report"), report);
+        }
+        parts << QJsonDocument(QJsonObject{{QLatin1String("BlastOutput2"), QJsonArray{element}}})
+                     .toJson();
+    }
+    return parts;
+}
 
 QByteArray chunkListText(const QList<ChunkQuery> &queries)
 {
@@ -314,6 +392,7 @@ struct ChunkSetup {
     QString path;             // the BLAST+ program found on PATH
     QString version;
     ReportKind kind = ReportKind::Html;
+    bool keepResults = false; // each report gets its JSON result beside it
 };
 
 ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
@@ -342,6 +421,7 @@ ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
                             .arg(program, QLatin1String(kBlastPackage));
     setup.version = setup.refusal.isEmpty() && count > 0 ? blastPlusVersion(setup.path) : QString();
     setup.kind = count > 0 ? setup.alone.first().command.report : ReportKind::Html;
+    setup.keepResults = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1");
     return setup;
 }
 
@@ -375,6 +455,7 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
 
     const QString input = scratchBase + QStringLiteral(".fa");
     const QString output = scratchBase + QStringLiteral(".out");
+    const QString jsonOutput = scratchBase + QStringLiteral(".json");
     QFile in(input);
     Translation together;
     if (in.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -383,12 +464,24 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
         together = translateBlastall(
             switches + QStringList{QStringLiteral("-i"), input, QStringLiteral("-o"), output}, 1);
     }
-    const Search s = together.ok() && !together.command.program.isEmpty()
-                         ? runBlast(setup.path, together.command.arguments)
-                         : Search{};
+    const bool runs = together.ok() && !together.command.program.isEmpty();
+    // The page's search stays as it is, so each page equals that of a search of its query
+    // alone; the JSON results come from a second search beside it, as a multi-query archive
+    // would give every query the first one's statistics.
+    const QStringList jsonArguments = runs && setup.keepResults
+                                          ? jsonSearchArguments(together.command, jsonOutput)
+                                          : QStringList{};
+    const auto [s, j] = runs ? runTwin(setup.path, together.command.arguments, jsonArguments)
+                             : std::pair<Search, Search>{};
     const QList<QByteArray> parts =
         s.status == 0 ? splitPairwiseReport(readAll(output), setup.kind, shared.size())
                       : QList<QByteArray>{};
+    const QList<QByteArray> jsonParts = j.status == 0 && !parts.isEmpty()
+                                            ? splitJsonResult(readAll(jsonOutput), shared.size())
+                                            : QList<QByteArray>{};
+    if (!jsonArguments.isEmpty() && !parts.isEmpty() && jsonParts.isEmpty())
+        std::fprintf(stderr, "blastchunk: no JSON results for this chunk: %s\n",
+                     qPrintable(j.status < 0 ? j.startError : searchFailureReason(j.errorOutput)));
     // A failed search, or one whose report does not cut cleanly, may be one query's fault:
     // each is then searched alone. So is a query BLAST+ warned about, as its report alone
     // can differ (the statistics it could not compute).
@@ -406,10 +499,11 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
                                                           printableCommand(c.program, c.arguments),
                                                           setup.version)
                                                 .toUtf8(),
-                              QString()};
+                              QString(), jsonParts.value(k)};
     }
     QFile::remove(input);
     QFile::remove(output);
+    QFile::remove(jsonOutput);
 }
 
 // Searches each of lone by itself.
@@ -418,16 +512,26 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
 {
     std::sort(lone.begin(), lone.end());
     const QString loneOutput = scratchBase + QStringLiteral(".one");
+    const QString loneJson = scratchBase + QStringLiteral(".one.json");
     for (const qsizetype i : std::as_const(lone)) {
         const BlastPlusCommand &c = setup.alone.at(i).command;
         const QString command = printableCommand(c.program, c.arguments);
         QFile::remove(loneOutput);
-        const Search s = runBlast(setup.path, withOutput(c.arguments, loneOutput));
+        QFile::remove(loneJson);
+        // A query searched alone gets its JSON result from its own second search beside it.
+        const QStringList jsonArguments =
+            setup.keepResults ? jsonSearchArguments(c, loneJson) : QStringList{};
+        const auto [s, j] = runTwin(setup.path, withOutput(c.arguments, loneOutput), jsonArguments);
         if (s.status == 0) {
+            const QByteArray json = j.status == 0 ? readAll(loneJson) : QByteArray();
+            if (!jsonArguments.isEmpty() && json.isEmpty())
+                std::fprintf(
+                    stderr, "blastchunk: %s: no JSON result: %s\n", qPrintable(c.reportPath),
+                    qPrintable(j.status < 0 ? j.startError : searchFailureReason(j.errorOutput)));
             outcomes[i] = Outcome{true,
                                   readAll(loneOutput) +
                                       reportTrailer(setup.kind, command, setup.version).toUtf8(),
-                                  QString()};
+                                  QString(), json};
         } else if (s.status < 0) {
             outcomes[i] =
                 failed(tool, QStringLiteral("cannot start %1: %2").arg(setup.path, s.startError),
@@ -442,17 +546,28 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
         }
     }
     QFile::remove(loneOutput);
+    QFile::remove(loneJson);
 }
 
 // Writes every report and its status line; returns the number of queries without a report.
 int installReports(const QString &tool, const ChunkList &list,
-                   const QList<std::optional<Outcome>> &outcomes)
+                   const QList<std::optional<Outcome>> &outcomes, bool keepResults)
 {
     // In list order, so that of two queries with one report name the later one stays.
     int failures = 0;
     for (qsizetype i = 0; i < list.queries.size(); ++i) {
         const Outcome &o = *outcomes.at(i);
         QString error;
+        // The JSON result goes into place before its report: a complete report has its
+        // result beside it unless the result could not be had.
+        const QString json = resultFilesFor(list.queries.at(i).report).json;
+        if (o.done && !o.json.isEmpty()) {
+            QString jsonError;
+            if (!install(json, o.json, &jsonError))
+                std::fprintf(stderr, "%s: %s\n", qPrintable(tool), qPrintable(jsonError));
+        } else if (keepResults) {
+            QFile::remove(json);
+        }
         const bool written = install(list.queries.at(i).report, o.content, &error);
         if (!o.done || !written) {
             ++failures;
@@ -486,11 +601,16 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
                        setup.missing ? printableCommand(c.program, c.arguments) : QString());
         }
     } else {
+        // An earlier result must never pass for this search's.
+        if (setup.keepResults) {
+            for (const ChunkQuery &q : list.queries)
+                QFile::remove(resultFilesFor(q.report).json);
+        }
         QList<qsizetype> lone;
         searchTogether(list, switches, setup, listPath, outcomes, lone);
         searchAlone(tool, setup, listPath, lone, outcomes);
     }
-    const int failures = installReports(tool, list, outcomes);
+    const int failures = installReports(tool, list, outcomes, setup.keepResults);
     if (setup.missing)
         return 127;
     if (!setup.refusal.isEmpty())

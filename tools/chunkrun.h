@@ -52,6 +52,12 @@ QString partialReportPath(const QString &report);
 /// query's part. Empty when the report does not hold exactly @p count queries.
 QList<QByteArray> splitPairwiseReport(const QByteArray &report, ReportKind kind, qsizetype count);
 
+/// Cuts BLAST+'s JSON result of a multi-query search (-outfmt 15, one "BlastOutput2" element
+/// per query, in query order) into one JSON result per query, each as a search of that query
+/// alone writes it (its query named "Query_1"). Empty when the text is not such a result of
+/// exactly @p count queries.
+QList<QByteArray> splitJsonResult(const QByteArray &json, qsizetype count);
+
 /// The 0-based positions of the queries that BLAST+'s error output warns about ("Query_3"
 /// is position 2), given @p count queries.
 QList<qsizetype> warnedQueries(const QByteArray &errorOutput, qsizetype count);
@@ -73,7 +79,9 @@ QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason = Q
 /// -o; -a sets BLAST+'s threads, else one thread): the chunk's single-record queries in one
 /// search, the others, and any query BLAST+ warned about, each alone. Every report is
 /// written under partialReportPath and renamed into place when whole; a search that failed
-/// leaves the page saying why under the report's name, as bin/blastall does. Scratch files
+/// leaves the page saying why under the report's name, as bin/blastall does. With
+/// SEQDOCK_KEEP_RESULTS=1 each report gets its JSON result (tools/resultfiles.h) from a
+/// second search beside the page's, installed the same way just before it. Scratch files
 /// go beside the list file. Prints a status line per query on standard output.
 /// Exit status: 0 every query has its report, 1 some failed, 2 the list or the switches
 /// were refused, 127 BLAST+ is missing.

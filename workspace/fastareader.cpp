@@ -2,6 +2,7 @@
 
 #include "workspace/cleansequence.h"
 #include "workspace/gzipsource.h"
+#include "workspace/packedbytes.h"
 #include "workspace/readsource.h"
 
 #include <QDir>
@@ -243,6 +244,10 @@ FastaParser::Open FastaParser::finishOpen()
 
 namespace
 {
+// Packs of short records (see BytePack): about a piece's residues and names each.
+constexpr qsizetype kPieceResiduePack = qsizetype(1) << 20;
+constexpr qsizetype kPieceNamePack = SequenceStore::adoptFrom * 2;
+
 // The records of one piece of the file, parsed on its own.
 struct Piece {
     std::vector<IncomingSeq> records;
@@ -273,7 +278,13 @@ class PieceParser
 public:
     PieceParser(bool first, qint64 start)
         : m_first(first),
-          m_parser([this](IncomingSeq &&record) { m_out.records.push_back(std::move(record)); })
+          m_parser([this](IncomingSeq &&record) {
+              // Packed here, on the parsing thread, so that the arrays are freed where they
+              // were made and the packs go to the store as they are.
+              packInto(record.sequence, m_residuePack, SequenceStore::adoptFrom);
+              packInto(record.name, m_namePack, SequenceStore::adoptFrom);
+              m_out.records.push_back(std::move(record));
+          })
     {
         m_out.start = start;
         if (!first)
@@ -299,6 +310,8 @@ public:
 private:
     bool m_first;
     Piece m_out;
+    BytePack m_residuePack{kPieceResiduePack};
+    BytePack m_namePack{kPieceNamePack};
     FastaParser m_parser;
 };
 
@@ -323,6 +336,11 @@ public:
     void add(IncomingSeq &&record)
     {
         m_held += record.sequence.size() + record.name.size() + FastaReader::RecordOverhead;
+        // Short records are packed: the store takes each pack over as a block of its own,
+        // so nothing is copied on the window's thread and no array is freed per record.
+        // Those a parsing thread packed already are left as they are.
+        packInto(record.sequence, m_residuePack, SequenceStore::adoptFrom);
+        packInto(record.name, m_namePack, SequenceStore::adoptFrom);
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
@@ -350,6 +368,10 @@ private:
     qsizetype m_max;
     qint64 &m_count;
     std::vector<IncomingSeq> m_batch;
+    // Packs outlive batches: the store takes a pack over once, with the records of every
+    // batch in it, and writing on past the slices handed out changes none of them.
+    BytePack m_residuePack{kPieceResiduePack};
+    BytePack m_namePack{kPieceNamePack};
     qint64 m_bytes = 0;
     qint64 m_held = 0;
     QElapsedTimer m_age;
@@ -651,15 +673,21 @@ public:
                 m_running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
             Piece piece = m_running.front().get();
             m_running.pop_front();
-            if (piece.input.capacity() >= m_chunkSize)
+            const bool wasLong = m_inLongRecord;
+            m_inLongRecord = m_joinedFirst && !piece.sawHeader;
+            if (piece.input.capacity() >= m_chunkSize && m_spare.size() < inFlight())
                 m_spare.push_back(std::move(piece.input));
             m_joiner.add(std::move(piece), !m_joinedFirst);
             m_joinedFirst = true;
+            if (m_inLongRecord && !wasLong)
+                releaseFreedMemory(); // the pieces' buffers before it are not needed again
         }
         m_batcher.flushIfOld();
     }
-    // Joins what is done while as many pieces as threads (and one more) stay under way.
-    void joinDoneKeepingBusy() { joinDone(size_t(m_threads) + 1); }
+    // Joins what is done while as many pieces as threads (and one more) stay under way;
+    // inside a record longer than a piece, only two: it is joined into one array anyway,
+    // and each piece under way would hold its own bytes and its residues beside it.
+    void joinDoneKeepingBusy() { joinDone(inFlight()); }
 
     // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
     // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
@@ -707,8 +735,11 @@ private:
     Joiner m_joiner;
     qint64 m_chunkSize;
     int m_threads;
+    size_t inFlight() const { return m_inLongRecord ? 1 : size_t(m_threads) + 1; }
+
     bool m_firstPiece = true;
     bool m_joinedFirst = false;
+    bool m_inLongRecord = false;     // the last piece joined held no header
     qint64 m_dispatched = 0;         // file offset of the next piece
     std::vector<QByteArray> m_spare; // parsed pieces' buffers, reused for reading
     std::unique_ptr<PieceParser> m_stream;

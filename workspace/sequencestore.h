@@ -3,33 +3,72 @@
 
 #include "workspace/sequencerecord.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <limits>
+#include <vector>
 
 namespace seqdock
 {
 
+/// A stored record as the store shows it. name and residues share the store's bytes (no copy)
+/// and keep what they showed however the store changes later: a view holds the block it points
+/// into, so a view kept long keeps that block's memory (copy what you keep for long). Changing
+/// a view's arrays copies them first; records change only through the store's own methods.
+struct RecordView {
+    qint32 id = 0;
+    QByteArray name;
+    QByteArray residues;
+
+    explicit operator bool() const { return id != 0; }
+    /// Lets a view stand where a record pointer stood: record->name.
+    const RecordView *operator->() const { return this; }
+};
+
 /// The one sequence store of a run. Identifiers run from 1 and are never reused; the store
-/// keeps no order of its own (the list does). Records stay at a fixed address for their life,
-/// so a record handed out by find may be changed in place.
+/// keeps no order of its own (the list does). Residues and names are packed in large shared
+/// blocks (one arena each); a record long enough gets a block of its own, taken over from the
+/// caller's array without a copy. The space of removed and replaced records is given back by
+/// compaction, a step at a time (compactStep), so that no single call takes long.
 class SequenceStore
 {
 public:
     /// Largest identifier the store hands out; add() refuses records beyond it.
     static constexpr qint32 maxId = std::numeric_limits<qint32>::max();
+    /// Bytes of a shared block of residues and of names.
+    static constexpr qsizetype residueBlockBytes = qsizetype(16) << 20;
+    static constexpr qsizetype nameBlockBytes = qsizetype(4) << 20;
+    /// Residues (or a name) of at least this many bytes get a block of their own.
+    static constexpr qsizetype ownBlockFrom = qsizetype(1) << 20;
+    /// An array handed in whose allocation is at least this large is taken over as a block
+    /// (with the other records that share it: a packed batch, see BytePack) instead of copied.
+    static constexpr qsizetype adoptFrom = qsizetype(64) << 10;
 
-    /// Stores a record with the next identifier. A blank name (empty or spaces only) is
-    /// replaced by "seq" + the next default-name number. Returns nullptr only when the
-    /// identifiers are used up; nothing is stored then.
-    SequenceRecord *add(QByteArray sequence, QByteArray name);
+    SequenceStore();
+    ~SequenceStore();
+    SequenceStore(const SequenceStore &) = delete;
+    SequenceStore &operator=(const SequenceStore &) = delete;
+
+    /// Stores a record with the next identifier and returns that identifier. A blank name
+    /// (empty or spaces only) is replaced by "seq" + the next default-name number. Returns 0
+    /// only when the identifiers are used up; nothing is stored then.
+    qint32 add(QByteArray residues, QByteArray name);
 
     /// The record stored under key (the decimal text of an identifier: no sign, no blanks, no
-    /// leading zeros), or nullptr when no such record is stored.
-    SequenceRecord *find(QStringView key);
-    SequenceRecord *find(qint32 id);
-    const SequenceRecord *find(qint32 id) const;
+    /// leading zeros), or an empty view when no such record is stored.
+    RecordView find(QStringView key) const;
+    RecordView find(qint32 id) const;
+    /// True when id is stored (no view is made).
+    bool contains(qint32 id) const;
+    /// Residue count of a stored record, -1 when id is not stored (no view is made).
+    qsizetype residueCount(qint32 id) const;
+
+    /// Gives the stored record id new residues and a new name as they are (no cleaning, no
+    /// default name). Returns false, changing nothing, when id is not stored.
+    [[nodiscard]] bool replace(qint32 id, QByteArray residues, QByteArray name);
 
     /// Removes the record stored under key. Returns false (and changes nothing) when the key
     /// names no stored record.
@@ -42,6 +81,23 @@ public:
     /// The identifier the next add() will give (for callers that batch records).
     qint32 lastId() const { return m_idCounter; }
 
+    /// True while removed or replaced records leave space that compactStep would give back.
+    bool needsCompaction() const;
+    /// Moves at most about a megabyte of live records out of the sparsest block (or finishes
+    /// that block) and releases emptied blocks. Returns needsCompaction() afterwards.
+    bool compactStep();
+
+    /// Blocks no longer used, waiting to be freed: a caller that must not pause takes them
+    /// and lets them go on another thread. Freed with the store otherwise.
+    std::vector<QByteArray> takeReleasedBlocks() { return std::exchange(m_released, {}); }
+
+    /// Bytes the store's blocks take (residues and names, live or not), and of those the bytes
+    /// of stored records (a separator each included).
+    qint64 blockBytes() const;
+    qint64 liveBytes() const;
+    /// Blocks in use (both arenas).
+    qsizetype blockCount() const;
+
     /// Parses a store key strictly; returns 0 when the text is not a key.
     static qint32 keyToId(QStringView key);
 
@@ -49,11 +105,70 @@ public:
     static bool isBlankName(QByteArrayView name);
 
 private:
-    std::deque<SequenceRecord> m_records; // index id - m_firstId; a deleted slot has id 0
-    qint32 m_firstId = 1; // identifier of the front slot: deleted slots there are dropped
+    static constexpr quint32 kNoBlock = 0xffffffffu; // an empty array
+    static constexpr quint32 kRemoved = 0xfffffffeu; // a removed record's entry
+
+    // Where a record's residues or name lie: a block and an offset in it, and the length.
+    struct Place {
+        quint32 block = kNoBlock;
+        quint32 offset = 0;
+        quint32 length = 0; // a block of its own holds records of any length: see Block::own
+    };
+    struct Entry {
+        Place residues;
+        Place name;
+    };
+    // Identifiers placed in a block, in the order they were placed: runs of consecutive ones.
+    struct IdRun {
+        qint32 first;
+        qint32 count;
+    };
+    struct Block {
+        QByteArray bytes; // null for a free slot
+        qsizetype used = 0;
+        qsizetype freed = 0;
+        bool own = false; // one record's array, taken over as it was
+        std::vector<IdRun> ids;
+    };
+    struct Arena {
+        qsizetype blockBytes;
+        Place Entry::*field;
+        std::vector<Block> blocks;
+        std::vector<quint32> freeSlots;
+        quint32 open = kNoBlock; // the block new records go to
+        // Allocations taken over from arrays handed in, and the last one of them.
+        QHash<const void *, quint32> adoptedBlocks;
+        quint32 adopted = kNoBlock;
+        const void *adoptedHeader = nullptr;
+        qint64 live = 0;
+    };
+
+    Entry *entry(qint32 id);
+    const Entry *entry(qint32 id) const;
+    Place place(Arena &arena, qint32 id, QByteArray &&bytes);
+    bool adoptSlice(Arena &arena, qint32 id, Place &at, const QByteArray &bytes);
+    void copyIn(Arena &arena, qint32 id, Place &at, const char *data, qsizetype length);
+    void unplace(Arena &arena, const Place &at);
+    quint32 newBlock(Arena &arena, QByteArray &&bytes);
+    void dropBlock(Arena &arena, quint32 block);
+    static QByteArray view(const Arena &arena, const Place &at);
+    static qsizetype lengthOf(const Arena &arena, const Place &at);
+    bool sparse(const Arena &arena, quint32 block) const;
+    bool pickCompaction();
+
+    Arena m_residues;
+    Arena m_names;
+    std::deque<Entry> m_entries; // index id - m_firstId
+    qint32 m_firstId = 1;        // identifier of the front entry: removed ones there are dropped
     qint32 m_idCounter = 0;
     qint32 m_nameCounter = 0;
     qint32 m_count = 0;
+    std::vector<QByteArray> m_released;
+    // The block being compacted: which arena, and how far through its identifiers.
+    Arena *m_compacting = nullptr;
+    quint32 m_compactBlock = kNoBlock;
+    size_t m_compactRun = 0;
+    qint32 m_compactInRun = 0;
 };
 
 } // namespace seqdock

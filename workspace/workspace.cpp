@@ -24,27 +24,54 @@ Workspace::Workspace(QObject *parent) : QObject(parent)
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(0);
     connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseSome(); });
+    m_compactTimer.setSingleShot(true);
+    m_compactTimer.setInterval(0);
+    connect(&m_compactTimer, &QTimer::timeout, this, [this] { compactSome(); });
 }
 
 void Workspace::releaseRecords(const qint32 *ids, size_t count)
 {
-    // The bytes of many records are given back on a worker thread: freeing a hundred thousand
-    // of them here would hold the window for tens of milliseconds.
-    auto released = std::make_shared<std::vector<QByteArray>>();
-    if (count > 64)
-        released->reserve(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        const qint32 id = ids[i];
-        if (count > 64) {
-            if (SequenceRecord *record = m_seqs.find(id)) {
-                released->push_back(std::move(record->residues));
-                released->push_back(std::move(record->name));
-            }
-        }
-        (void)m_seqs.remove(id); // every removed entry was listed, so stored
+    for (size_t i = 0; i < count; ++i)
+        (void)m_seqs.remove(ids[i]); // every removed entry was listed, so stored
+    freeReleasedBlocks();
+    startCompaction();
+}
+
+void Workspace::freeReleasedBlocks()
+{
+    // Emptied blocks are given back on a worker thread: freeing a long record's block, or
+    // many, here would hold the window for milliseconds.
+    std::vector<QByteArray> blocks = m_seqs.takeReleasedBlocks();
+    if (blocks.empty())
+        return;
+    auto released = std::make_shared<std::vector<QByteArray>>(std::move(blocks));
+    QThreadPool::globalInstance()->start([released] { released->clear(); });
+}
+
+void Workspace::startCompaction()
+{
+    if (!m_compactTimer.isActive() && m_seqs.needsCompaction())
+        m_compactTimer.start();
+}
+
+void Workspace::compactSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    bool more = true;
+    while (more && spent.elapsed() < kReleaseBudgetMs)
+        more = m_seqs.compactStep();
+    freeReleasedBlocks();
+    if (more)
+        m_compactTimer.start();
+}
+
+void Workspace::compactAll()
+{
+    m_compactTimer.stop();
+    while (m_seqs.compactStep()) {
     }
-    if (!released->empty())
-        QThreadPool::globalInstance()->start([released] { released->clear(); });
+    freeReleasedBlocks();
 }
 
 void Workspace::releaseSome()
@@ -79,14 +106,14 @@ Workspace::AddResult Workspace::addSequence(QByteArrayView sequence, QByteArray 
         Q_EMIT seqRefused();
         return AddResult::Refused;
     }
-    SequenceRecord *record = m_seqs.add(std::move(cleaned), std::move(name));
-    if (!record) {
+    const qint32 id = m_seqs.add(std::move(cleaned), std::move(name));
+    if (!id) {
         Q_EMIT storeFull();
         return AddResult::StoreFull;
     }
-    m_curSeqId = record->id;
-    m_order.append(record->id);
-    Q_EMIT seqsAdded(record->id, record->id);
+    m_curSeqId = id;
+    m_order.append(id);
+    Q_EMIT seqsAdded(id, id);
     return AddResult::Added;
 }
 
@@ -117,15 +144,15 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
             Q_EMIT seqRefused();
             continue;
         }
-        SequenceRecord *record = m_seqs.add(std::move(in.sequence), std::move(in.name));
-        if (!record) {
+        const qint32 id = m_seqs.add(std::move(in.sequence), std::move(in.name));
+        if (!id) {
             flush();
             Q_EMIT storeFull();
             return added;
         }
         if (!first)
-            first = record->id;
-        last = record->id;
+            first = id;
+        last = id;
         ++added;
     }
     flush();
@@ -145,11 +172,10 @@ qsizetype Workspace::rowOf(qint32 id) const
 bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
 {
     const qsizetype row = rowOf(id);
-    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
-    if (!record)
+    if (row < 0 || !m_seqs.replace(id, cleanSequence(residues), std::move(name)))
         return false;
-    record->residues = cleanSequence(residues);
-    record->name = std::move(name);
+    freeReleasedBlocks();
+    startCompaction();
     Q_EMIT seqChanged(id, row);
     return true;
 }
@@ -157,13 +183,13 @@ bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
 bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray name)
 {
     const qsizetype row = rowOf(id);
-    SequenceRecord *record = row >= 0 ? m_seqs.find(id) : nullptr;
-    if (!record)
+    if (row < 0 || !m_seqs.contains(id))
         return false;
     cleanInPlace(residues);
     residues.squeeze();
-    record->residues = std::move(residues);
-    record->name = std::move(name);
+    (void)m_seqs.replace(id, std::move(residues), std::move(name)); // id is stored
+    freeReleasedBlocks();
+    startCompaction();
     Q_EMIT seqChanged(id, row);
     return true;
 }

@@ -29,6 +29,8 @@ public:
 
     /// The records. Changes go through this class (addSequence, modifySeq, removeRows) so
     /// that the list hears of them; a record changed through the store is not announced.
+    /// Space left by removed and changed records is compacted over later turns of the event
+    /// loop, a few milliseconds at a time.
     SequenceStore &store() { return m_seqs; }
     const SequenceStore &store() const { return m_seqs; }
 
@@ -43,8 +45,8 @@ public:
     qint32 currentId() const { return m_curSeqId; }
     void setCurrentId(qint32 id) { m_curSeqId = id; }
 
-    /// The current record, or nullptr.
-    SequenceRecord *current() { return m_seqs.find(m_curSeqId); }
+    /// The current record, or an empty view.
+    RecordView current() const { return m_seqs.find(m_curSeqId); }
 
     /// Cleans the sequence, stores it and makes it current, then announces it (seqsAdded).
     /// A sequence that cleans to nothing is refused (seqRefused) and changes nothing.
@@ -73,6 +75,8 @@ public:
     bool isReleasing() const { return m_released < m_toRelease.size(); }
     /// Releases at once what waits to be released.
     void releaseAll();
+    /// Compacts the store to its end at once (tests and benchmarks; the window never waits).
+    void compactAll();
 
 Q_SIGNALS:
     /// Records with identifiers first..last were stored (some may be missing when refused
@@ -93,6 +97,9 @@ Q_SIGNALS:
 private:
     void releaseRecords(const qint32 *ids, size_t count);
     void releaseSome();
+    void compactSome();
+    void startCompaction();
+    void freeReleasedBlocks();
 
     SequenceStore m_seqs;
     QVector<qint32> m_order; // identifiers in list order
@@ -100,6 +107,7 @@ private:
     std::vector<qint32> m_toRelease; // records of removed entries, not yet released
     size_t m_released = 0;           // of m_toRelease
     QTimer m_releaseTimer;
+    QTimer m_compactTimer;
 };
 
 } // namespace seqdock

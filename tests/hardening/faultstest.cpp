@@ -48,7 +48,7 @@ QStringList records(const MainWindow &w)
 {
     QStringList out;
     for (int row = 0; row < w.listModel()->rowCount(); ++row) {
-        const SequenceRecord *r =
+        const RecordView r =
             const_cast<MainWindow &>(w).workspace().store().find(w.listModel()->idAt(row));
         out << QString::fromUtf8(r->name + '\n' + r->residues);
     }

@@ -39,7 +39,7 @@ void QueryFileTest::bytes()
     QDir().mkpath(app.paths().tempPath);
     SequenceStore store;
     store.add("A", "first");
-    const qint32 id = store.add(residues, name)->id;
+    const qint32 id = store.add(residues, name);
     QVERIFY(writeQueryFile(store, app.paths(), id));
     QCOMPARE(queryFileRelative(id), QStringLiteral("temp/2.ts"));
     QCOMPARE(TestAppFolder::read(app.path(queryFileRelative(id))),

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void missingFilesAndRemove();
     void damagedHistorySetAside_data();
     void damagedHistorySetAside();
+    void batchKeptAcrossRestart();
+    void batchListRefused_data();
+    void batchListRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -139,6 +143,92 @@ void ResultHistoryTest::damagedHistorySetAside()
     QVERIFY(history.load(&message).isEmpty());
     QVERIFY(!QFileInfo::exists(history.historyFile()));
     QCOMPARE(QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size(), 2);
+}
+
+void ResultHistoryTest::batchKeptAcrossRestart()
+{
+    // Two queries with results and one whose search left no result.
+    BatchResults batch;
+    batch.program = QStringLiteral("blastp");
+    batch.database = QStringLiteral("data/db/globins");
+    for (const char *name : {"a", "b", "c"}) {
+        BatchQueryEntry q;
+        q.name = QString::fromLatin1(name);
+        q.page = m_dir.filePath(q.name + QStringLiteral(".htm"));
+        writeFile(q.page, "<html>" + QByteArray(name) + "</html>");
+        if (q.name != QLatin1String("c")) {
+            q.result = m_dir.filePath(q.name + QStringLiteral(".json"));
+            writeFile(q.result, "{\"BlastOutput2\": [], \"q\": \"" + QByteArray(name) + "\"}");
+            q.hits = 2;
+            q.bestHit = QStringLiteral("MYG_HORSE");
+            q.bestEvalue = 1e-50;
+        } else {
+            q.problem = QStringLiteral("Its search did not finish; its page says why.");
+        }
+        batch.queries.append(q);
+    }
+    QString error;
+    QVERIFY2(ResultHistory(m_data).recordBatch(entry("a and 2 more", 4, 0), batch, &error),
+             qPrintable(error));
+    for (const BatchQueryEntry &q : std::as_const(batch.queries)) {
+        QVERIFY(QFile::remove(q.page));
+        QFile::remove(q.result);
+    }
+
+    const ResultHistory again(m_data);
+    QString message;
+    const QList<HistoryEntry> entries = again.load(&message);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().query, QStringLiteral("a and 2 more"));
+    QVERIFY(!again.isMissing(entries.first()));
+    const BatchListRead read = readBatchList(again.resultPath(entries.first()));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.batch.program, batch.program);
+    QCOMPARE(read.batch.database, batch.database);
+    QCOMPARE(read.batch.queries.size(), 3);
+    const QString folder = again.resultsFolder() + entries.first().folder + u'/';
+    for (qsizetype i = 0; i < 3; ++i) {
+        const BatchQueryEntry &q = read.batch.queries.at(i);
+        const BatchQueryEntry &was = batch.queries.at(i);
+        QCOMPARE(q.name, was.name);
+        QCOMPARE(q.page, folder + was.name + QStringLiteral(".htm"));
+        QVERIFY(QFile::exists(q.page));
+        QCOMPARE(q.hits, was.hits);
+        QCOMPARE(q.bestHit, was.bestHit);
+        QCOMPARE(q.bestEvalue, was.bestEvalue);
+        QCOMPARE(q.problem, was.problem);
+        QCOMPARE(q.result.isEmpty(), was.result.isEmpty());
+    }
+    // A result deleted since says so.
+    QVERIFY(QFile::remove(read.batch.queries.at(1).result));
+    QVERIFY(readBatchList(again.resultPath(entries.first()))
+                .batch.queries.at(1)
+                .problem.contains(QStringLiteral("missing")));
+    QVERIFY(again.remove(0, &error));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void ResultHistoryTest::batchListRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("cut short") << QByteArray("{\"batch\": [{\"name\": \"a\"");
+    QTest::newRow("no batch") << QByteArray("{\"BlastOutput2\": []}");
+    QTest::newRow("page out of its folder")
+        << QByteArray("{\"batch\": [{\"name\": \"a\", \"page\": \"../a.htm\"}]}");
+    QTest::newRow("result out of its folder")
+        << QByteArray("{\"batch\": [{\"name\": \"a\", \"page\": \"a.htm\", "
+                      "\"result\": \"x/../../a.json\"}]}");
+}
+
+void ResultHistoryTest::batchListRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(batchListFileName());
+    writeFile(path, bytes);
+    const BatchListRead read = readBatchList(path);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error.contains(QStringLiteral("damaged")), qPrintable(read.error));
+    QVERIFY(read.batch.queries.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ResultHistoryTest)

@@ -6,6 +6,7 @@
 #include "slurmtestcluster.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"
+#include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,9 +406,11 @@ void SlurmBatchTest::clusterReportsEqualLocal()
         writeQueries(dir.filePath(QStringLiteral("my seqs")), 10, cluster);
     QCOMPARE(queries.size(), 10);
 
-    // On this computer: the batch job over every core, reports in the local folder.
+    // On this computer: the batch job over every core, reports and their results in the local
+    // folder.
     {
         BatchJob job(m_app->paths().appDir, kSearch, queries, 4, dir.path());
+        job.setKeepResults(true);
         QSignalSpy localFinished(&job, &BatchJob::finished);
         job.start();
         QVERIFY(localFinished.count() > 0 || localFinished.wait(120000));
@@ -420,6 +423,7 @@ void SlurmBatchTest::clusterReportsEqualLocal()
     ClusterSettings settings;
     settings.maxTasks = 3;
     SlurmBatch batch(m_app->paths().appDir, settings);
+    batch.setKeepResults(true);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
     const QString message = batch.start(kSearch, queries, cluster);
     QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -433,10 +437,14 @@ void SlurmBatchTest::clusterReportsEqualLocal()
 
     QStringList names = visibleFiles(local);
     QCOMPARE(visibleFiles(cluster), names);
+    QCOMPARE(names.filter(QStringLiteral(".json")).size(), 10);
     for (const QString &name : names) {
-        const QByteArray report = readAll(cluster + u'/' + name);
-        QVERIFY(tools::isCompleteReport(report));
-        QVERIFY2(report == readAll(local + u'/' + name), qPrintable(name));
+        const QByteArray file = readAll(cluster + u'/' + name);
+        if (name.endsWith(QLatin1String(".json")))
+            QVERIFY2(file.contains("\"BlastOutput2\""), qPrintable(name));
+        else
+            QVERIFY(tools::isCompleteReport(file));
+        QVERIFY2(file == readAll(local + u'/' + name), qPrintable(name));
     }
 }
 
@@ -518,6 +526,7 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
     settings.maxTasks = 2;
     settings.workFolder = work;
     SlurmBatch batch(m_app->paths().appDir, settings);
+    batch.setKeepResults(true);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
     const QString message = batch.start(kSearch, queries, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -530,6 +539,8 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
         QVERIFY(tools::isCompleteReport(report));
         // Written in the work folder, it names that place in its last line.
         QVERIFY(report.contains(work.toUtf8()));
+        // Its result came along.
+        QVERIFY(readAll(tools::resultFilesFor(query.report).json).contains("\"BlastOutput2\""));
     }
     QCOMPARE(visibleFiles(work), QStringList{});
     QCOMPARE(leftovers(out), QStringList{});

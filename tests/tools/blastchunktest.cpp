@@ -1,10 +1,14 @@
 // bin/blastchunk: its list format, and its reports against those of bin/blastall run on each
 // query alone, over the real BLAST+ on HMMER's tutorial globins.
 #include "tools/chunkrun.h"
+#include "tools/resultfiles.h"
 #include "tools/toolrun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -44,6 +48,33 @@ QStringList words(const char *text)
     return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The per-query results of a JSON result file: each query's name, length, hits with every
+// HSP and statistics, without the run's parameters and BLAST+'s note (which its formatter
+// and its search word differently).
+QJsonArray searchesOf(const QString &path)
+{
+    QJsonArray searches;
+    const QJsonArray reports = QJsonDocument::fromJson(readAll(path))
+                                   .object()
+                                   .value(QLatin1String("BlastOutput2"))
+                                   .toArray();
+    for (const QJsonValue &element : reports) {
+        const QJsonObject search = element.toObject()
+                                       .value(QLatin1String("report"))
+                                       .toObject()
+                                       .value(QLatin1String("results"))
+                                       .toObject()
+                                       .value(QLatin1String("search"))
+                                       .toObject();
+        QJsonObject kept;
+        for (const char *key : {"query_title", "query_len", "stat"})
+            kept.insert(QLatin1String(key), search.value(QLatin1String(key)));
+        kept.insert(QLatin1String("hits"), search.value(QLatin1String("hits")).toArray());
+        searches.append(kept);
+    }
+    return searches;
+}
+
 } // namespace
 
 class BlastChunkTest : public QObject
@@ -61,8 +92,11 @@ private Q_SLOTS:
     void warnedQueries();
     void completeReport_data();
     void completeReport();
+    void splitJson_data();
+    void splitJson();
     void reportsEqualSearchesAlone_data();
     void reportsEqualSearchesAlone();
+    void failingQueryLeavesOthers_data();
     void failingQueryLeavesOthers();
     void refusedSwitchesFailEveryQuery();
 
@@ -72,17 +106,24 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Run run(const QString &tool, const QStringList &arguments) const;
+    Run run(const QString &tool, const QStringList &arguments, bool keepResults = false) const;
     QString at(const QString &relative) const { return m_app + QLatin1Char('/') + relative; }
 
     QTemporaryDir m_root;
     QString m_app;
 };
 
-BlastChunkTest::Run BlastChunkTest::run(const QString &tool, const QStringList &arguments) const
+BlastChunkTest::Run BlastChunkTest::run(const QString &tool, const QStringList &arguments,
+                                        bool keepResults) const
 {
     QProcess p;
     p.setWorkingDirectory(m_app);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (keepResults)
+        environment.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    else
+        environment.remove(QStringLiteral("SEQDOCK_KEEP_RESULTS"));
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(SEQDOCK_APP_DIR "/bin/") + tool, arguments);
     Run r;
     if (!p.waitForFinished(300000))
@@ -245,26 +286,82 @@ void BlastChunkTest::completeReport()
     QCOMPARE(seqdock::tools::isCompleteReport(content), complete);
 }
 
+void BlastChunkTest::splitJson_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("queryIds");
+    const QByteArray two = R"({"BlastOutput2": [
+        {"report": {"program": "blastp", "results": {"search": {"query_id": "Query_1",
+         "query_title": "a", "hits": []}}}},
+        {"report": {"program": "blastp", "results": {"search": {"query_id": "Query_2",
+         "query_title": "b", "hits": [{"num": 1}]}}}}]})";
+    QTest::newRow("two queries") << two << 2
+                                 << QStringList{QStringLiteral("Query_1"),
+                                                QStringLiteral("Query_1")};
+    QTest::newRow("parsed query names stay")
+        << QByteArray(R"({"BlastOutput2": [{"report": {"results": {"search":
+                         {"query_id": "sp|P1|X", "hits": []}}}}]})")
+        << 1 << QStringList{QStringLiteral("sp|P1|X")};
+    QTest::newRow("fewer queries than asked") << two << 3 << QStringList{};
+    QTest::newRow("cut off") << two.left(two.size() - 20) << 2 << QStringList{};
+    QTest::newRow("not a result") << QByteArray(R"({"BlastOutput2": [1, 2]})") << 2
+                                  << QStringList{};
+    QTest::newRow("empty") << QByteArray() << 1 << QStringList{};
+}
+
+void BlastChunkTest::splitJson()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, count);
+    QFETCH(QStringList, queryIds);
+    const QList<QByteArray> parts = seqdock::tools::splitJsonResult(json, count);
+    QCOMPARE(parts.size(), queryIds.size());
+    const QJsonArray whole =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("BlastOutput2")).toArray();
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QJsonArray one = QJsonDocument::fromJson(parts.at(k))
+                                   .object()
+                                   .value(QLatin1String("BlastOutput2"))
+                                   .toArray();
+        QCOMPARE(one.size(), 1);
+        QJsonObject search = one.at(0)[u"report"][u"results"][u"search"].toObject();
+        QCOMPARE(search.value(QLatin1String("query_id")).toString(), queryIds.at(k));
+        // Everything else is the query's own part of the whole.
+        search.remove(QLatin1String("query_id"));
+        QJsonObject original = whole.at(k)[u"report"][u"results"][u"search"].toObject();
+        original.remove(QLatin1String("query_id"));
+        QCOMPARE(search, original);
+    }
+}
+
 void BlastChunkTest::reportsEqualSearchesAlone_data()
 {
     QTest::addColumn<QStringList>("switches");
     QTest::addColumn<QStringList>("queries");
+    QTest::addColumn<bool>("keepResults");
     const QStringList mixed{QStringLiteral("MYG_HORSE"),  QStringLiteral("lowcomplexity"),
                             QStringLiteral("HBA_MACFA"),  QStringLiteral("two records"),
                             QStringLiteral("crlf"),       QStringLiteral("plain"),
                             QStringLiteral("LGB2_LUPLU"), QStringLiteral("MYG_PHYCA")};
     QTest::newRow("blastp HTML, the batch's line")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << false;
     QTest::newRow("blastp text, filter on")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed << false;
     QTest::newRow("one query") << words("-p blastp -d data/db/globins -e 10.0 -F F -T T")
-                               << QStringList{QStringLiteral("HBA_MACFA")};
+                               << QStringList{QStringLiteral("HBA_MACFA")} << false;
+    QTest::newRow("the batch's line, results kept")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << true;
+    QTest::newRow("text, filter on, few alignments, results kept")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T -v 5 -b 3") << mixed
+        << true;
 }
 
 void BlastChunkTest::reportsEqualSearchesAlone()
 {
     QFETCH(QStringList, switches);
     QFETCH(QStringList, queries);
+    QFETCH(bool, keepResults);
     QList<ChunkQuery> list;
     for (const QString &q : queries)
         list.append(
@@ -281,11 +378,30 @@ void BlastChunkTest::reportsEqualSearchesAlone()
         alone << readAll(q.report);
         QVERIFY(QFile::remove(q.report));
     }
+    // ... and the JSON result the single search keeps for each.
+    QList<QJsonArray> aloneResults;
+    for (const ChunkQuery &q : std::as_const(list)) {
+        if (!keepResults)
+            break;
+        const Run r = run(QStringLiteral("blastall"),
+                          switches + QStringList{QStringLiteral("-a"), QStringLiteral("1"),
+                                                 QStringLiteral("-i"), q.query,
+                                                 QStringLiteral("-o"), q.report},
+                          true);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString json = seqdock::tools::resultFilesFor(q.report).json;
+        QVERIFY(QFile::remove(q.report));
+        // An empty query has no result (BLAST+ writes none), then neither has its part.
+        aloneResults << searchesOf(json);
+        QFile::remove(json);
+        // A result left from an earlier run must not stay beside the new report.
+        QVERIFY(writeFile(json, "{}"));
+    }
 
     QString error;
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 1")), list, &error));
-    const Run r =
-        run(QStringLiteral("blastchunk"), QStringList{QStringLiteral("chunk 1")} + switches);
+    const Run r = run(QStringLiteral("blastchunk"),
+                      QStringList{QStringLiteral("chunk 1")} + switches, keepResults);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QByteArray expectedStatus;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -296,7 +412,14 @@ void BlastChunkTest::reportsEqualSearchesAlone()
         QVERIFY2(report == alone.at(i), qPrintable(list.at(i).query));
         QVERIFY(seqdock::tools::isCompleteReport(report));
         QVERIFY(QFile::remove(list.at(i).report));
+        const QString json = seqdock::tools::resultFilesFor(list.at(i).report).json;
+        if (keepResults) {
+            QCOMPARE(searchesOf(json), aloneResults.at(i));
+            QCOMPARE(QFile::exists(json), !aloneResults.at(i).isEmpty());
+            QFile::remove(json);
+        }
     }
+    QVERIFY(!keepResults || !aloneResults.first().isEmpty());
     // Only the list itself is left: scratch files and partial reports are gone.
     QCOMPARE(QDir(at(QStringLiteral("my out")))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -305,10 +428,27 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     QCOMPARE(QDir(m_app).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void BlastChunkTest::failingQueryLeavesOthers_data()
+{
+    QTest::addColumn<bool>("keepResults");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("reports only") << false
+                                  << QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                                 QStringLiteral("d.htm")};
+    // The failed query's stale result goes; the others have theirs (d's query file is empty,
+    // and BLAST+ writes no result for an empty query).
+    QTest::newRow("results kept") << true
+                                  << QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"),
+                                                 QStringLiteral("b.htm"), QStringLiteral("d.htm")};
+}
+
 void BlastChunkTest::failingQueryLeavesOthers()
 {
+    QFETCH(bool, keepResults);
+    QFETCH(QStringList, left);
     // A missing query file and an unwritable report place fail; the queries around them
     // get their reports.
+    QVERIFY(writeFile(at(QStringLiteral("my out/b.json")), "{}"));
     const QList<ChunkQuery> list{
         {QStringLiteral("q/MYG_HORSE"), at(QStringLiteral("my out/a.htm"))},
         {QStringLiteral("q/missing"), at(QStringLiteral("my out/b.htm"))},
@@ -319,7 +459,8 @@ void BlastChunkTest::failingQueryLeavesOthers()
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 2")), list, &error));
     const Run r = run(QStringLiteral("blastchunk"),
                       QStringList{QStringLiteral("chunk 2")} +
-                          words("-p blastp -d data/db/globins -e 10.0 -F F -T T"));
+                          words("-p blastp -d data/db/globins -e 10.0 -F F -T T"),
+                      keepResults);
     QCOMPARE(r.exitCode, 1);
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 5);
@@ -333,11 +474,15 @@ void BlastChunkTest::failingQueryLeavesOthers()
     const QByteArray page = readAll(list.at(1).report);
     QVERIFY(page.contains("The search did not run"));
     QVERIFY(!seqdock::tools::isCompleteReport(page));
-    QCOMPARE(
-        QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files),
-        (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("d.htm")}));
-    for (const ChunkQuery &q : list)
+    if (!keepResults)
+        QVERIFY(QFile::remove(at(QStringLiteral("my out/b.json"))));
+    QCOMPARE(QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files), left);
+    if (keepResults)
+        QCOMPARE(searchesOf(at(QStringLiteral("my out/a.json"))).size(), 1);
+    for (const ChunkQuery &q : list) {
         QFile::remove(q.report);
+        QFile::remove(seqdock::tools::resultFilesFor(q.report).json);
+    }
     QFile::remove(at(QStringLiteral("chunk 2")));
 }
 

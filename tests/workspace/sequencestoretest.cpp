@@ -1,5 +1,7 @@
-// The store's identifiers, default names and keys; cleanSequence; addSequence.
+// The store's identifiers, default names and keys; its blocks under mixed adds, deletes, edits
+// and compaction against a plain list; cleanSequence; addSequence.
 #include "workspace/cleansequence.h"
+#include "workspace/packedbytes.h"
 #include "workspace/workspace.h"
 
 #include <QSignalSpy>
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void identifiersNeverReused();
     void keys_data();
     void keys();
+    void mixedChanges_data();
+    void mixedChanges();
     void cleanSeq_data();
     void cleanSeq();
     void addSeqToList_data();
@@ -43,10 +47,9 @@ void SequenceStoreTest::addNames()
     QFETCH(QList<QByteArray>, stored);
     SequenceStore store;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        SequenceRecord *record = store.add("MKV", names[i]);
-        QVERIFY(record);
-        QCOMPARE(record->id, qint32(i + 1));
-        QCOMPARE(record->name, stored[i]);
+        const qint32 id = store.add("MKV", names[i]);
+        QCOMPARE(id, qint32(i + 1));
+        QCOMPARE(store.find(id)->name, stored[i]);
     }
 }
 
@@ -58,21 +61,24 @@ void SequenceStoreTest::identifiersNeverReused()
     store.add("D", "c");
     QVERIFY(store.remove(QStringLiteral("2")));
     QVERIFY(!store.remove(QStringLiteral("2")));
-    QCOMPARE(store.add("E", "d")->id, 4);
+    QCOMPARE(store.add("E", "d"), 4);
     QCOMPARE(store.count(), 3);
     QVERIFY(!store.find(QStringLiteral("2")));
-    // A record handed out is the stored one.
-    store.find(QStringLiteral("1"))->name = "renamed";
+    // A view keeps what it showed; the store changes only through its methods.
+    RecordView first = store.find(QStringLiteral("1"));
+    QVERIFY(store.replace(1, "W", "renamed"));
     QCOMPARE(store.find(1)->name, QByteArray("renamed"));
-    // Emptied slots at the front are given back; the records after them keep id and address.
-    const SequenceRecord *fourth = store.find(4);
+    QCOMPARE(first.name, QByteArray("a"));
+    first.residues[0] = 'K'; // copies the view first
+    QCOMPARE(store.find(1)->residues, QByteArray("W"));
+    // Emptied slots at the front are given back; the records after them keep their id.
     QVERIFY(store.remove(1));
     QVERIFY(!store.find(1) && !store.find(2) && !store.remove(1));
     QCOMPARE(store.find(3)->residues, QByteArray("D"));
-    QCOMPARE(store.find(4), fourth);
+    QCOMPARE(store.find(4)->residues, QByteArray("E"));
     QVERIFY(store.remove(4) && store.remove(3));
     QCOMPARE(store.count(), 0);
-    QCOMPARE(store.add("F", "e")->id, 5);
+    QCOMPARE(store.add("F", "e"), 5);
     QCOMPARE(store.find(5)->name, QByteArray("e"));
     QVERIFY(!store.find(4));
 }
@@ -98,7 +104,198 @@ void SequenceStoreTest::keys()
     SequenceStore store;
     store.add("A", "a");
     store.add("C", "b");
-    QCOMPARE(store.find(key) != nullptr, found);
+    QCOMPARE(bool(store.find(key)), found);
+}
+
+namespace
+{
+// What the store should hold, kept the plain way.
+struct Expected {
+    qint32 id;
+    QByteArray name;
+    QByteArray residues;
+};
+
+QByteArray residuesOf(qsizetype length, quint32 seed)
+{
+    static const char amino[] = "ACDEFGHIKLMNPQRSTVWY";
+    QByteArray out(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out[i] = amino[(seed >> 16) % 20];
+    }
+    return out;
+}
+
+qsizetype lengthNamed(const QByteArray &word)
+{
+    if (word == "block")
+        return SequenceStore::residueBlockBytes - 1; // fills a block with its zero byte
+    if (word == "overblock")
+        return SequenceStore::residueBlockBytes + 7;
+    if (word == "own")
+        return SequenceStore::ownBlockFrom;
+    if (word == "adopt")
+        return SequenceStore::adoptFrom + 3;
+    return word.toLongLong();
+}
+} // namespace
+
+void SequenceStoreTest::mixedChanges_data()
+{
+    // Steps, one per word group: "add N [COUNT]" (cleaned residues, one array each),
+    // "pack N COUNT" (slices of one pack, as the reader hands them), "del front|middle|back|
+    // all|every2", "edit front|middle|back N", "handover middle N", "name middle blank|long",
+    // "step" (one compaction step), "turns" (the event loop runs), "compact" (to the end).
+    QTest::addColumn<QByteArrayList>("steps");
+    QTest::newRow("short records, deletes everywhere")
+        << QByteArrayList{"add 3 5", "del front", "del back", "del middle", "add 1",
+                       "step", "del all", "compact", "add 4 2"};
+    QTest::newRow("empty residues refused, empty edit kept")
+        << QByteArrayList{"add 0", "add 5 3", "edit middle 0", "edit front 9", "compact"};
+    QTest::newRow("edits growing and shrinking")
+        << QByteArrayList{"add 100 4", "edit middle 5000", "edit front 1", "edit back 200000",
+                       "edit back 2", "edit middle own", "edit middle 7", "compact"};
+    QTest::newRow("block-sized and larger")
+        << QByteArrayList{"add 10 3", "add block", "add 20", "add overblock", "add 30",
+                       "del middle", "edit front overblock", "del front", "compact",
+                       "add block", "del all", "compact"};
+    QTest::newRow("packed batches, compaction between deletes")
+        << QByteArrayList{"pack 300 2000", "del every2", "step", "step", "pack 50 100",
+                       "del front", "edit middle 10", "turns", "del every2", "compact",
+                       "pack 700 10"};
+    QTest::newRow("a long delete released over turns")
+        << QByteArrayList{"pack 20 6000", "add adopt 2", "del every2", "turns", "del all",
+                       "compact", "pack 20 10"};
+    QTest::newRow("names blank and long")
+        << QByteArrayList{"add 5 3", "name middle long", "name front blank", "del back",
+                       "compact", "name middle long", "compact"};
+    QTest::newRow("a handed-over record")
+        << QByteArrayList{"add 30 3", "handover middle own", "handover middle 40",
+                       "handover front overblock", "compact"};
+}
+
+void SequenceStoreTest::mixedChanges()
+{
+    QFETCH(QByteArrayList, steps);
+    Workspace ws;
+    std::vector<Expected> expected;
+    quint32 seed = 1;
+    qint32 nextId = 1;
+    // A view taken before each step must show the same bytes after it.
+    RecordView kept;
+    QByteArray keptResidues;
+    auto rowOf = [&](const QByteArray &where) -> qsizetype {
+        if (where == "front")
+            return 0;
+        if (where == "back")
+            return qsizetype(expected.size()) - 1;
+        return qsizetype(expected.size()) / 2;
+    };
+    for (const QByteArray &step : std::as_const(steps)) {
+        const QByteArrayList w = step.split(' ');
+        const QByteArray &op = w[0];
+        if (op == "add" || op == "pack") {
+            const qsizetype length = lengthNamed(w[1]);
+            const int count = w.size() > 2 ? w[2].toInt() : 1;
+            BytePack residues(qsizetype(1) << 20);
+            BytePack names(SequenceStore::adoptFrom * 2);
+            std::vector<IncomingSeq> batch;
+            for (int i = 0; i < count; ++i) {
+                IncomingSeq in{residuesOf(length, seed++), "r" + QByteArray::number(seed)};
+                if (op == "pack") {
+                    packInto(in.sequence, residues, SequenceStore::adoptFrom);
+                    packInto(in.name, names, SequenceStore::adoptFrom);
+                }
+                if (length > 0)
+                    expected.push_back({nextId++, in.name, in.sequence});
+                batch.push_back(std::move(in));
+            }
+            ws.addCleanedBatch(std::move(batch));
+        } else if (op == "del") {
+            QVector<int> rows;
+            for (int row = 0; row < int(expected.size()); ++row) {
+                const bool all = w[1] == "all";
+                const bool every2 = w[1] == "every2" && row % 2 == 0;
+                if (all || every2 || (!rows.isEmpty() ? false : row == rowOf(w[1])))
+                    rows.append(row);
+                if (!all && w[1] != "every2" && !rows.isEmpty())
+                    break;
+            }
+            ws.removeRows(rows);
+            for (qsizetype k = rows.size() - 1; k >= 0; --k)
+                expected.erase(expected.begin() + rows[k]);
+        } else if (op == "edit" || op == "handover") {
+            Expected &e = expected[size_t(rowOf(w[1]))];
+            e.residues = residuesOf(lengthNamed(w[2]), seed++);
+            e.name += "+";
+            if (op == "edit") {
+                QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+            } else {
+                QByteArray copy = e.residues;
+                copy.detach();
+                QVERIFY(ws.modifySeqHandedOver(e.id, std::move(copy), e.name));
+            }
+        } else if (op == "name") {
+            Expected &e = expected[size_t(rowOf(w[1]))];
+            e.name = w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n')
+                                                   : QByteArray();
+            QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+        } else if (op == "step") {
+            ws.releaseAll();
+            (void)ws.store().compactStep();
+        } else if (op == "turns") {
+            for (int i = 0; i < 50 && (ws.isReleasing() || ws.store().needsCompaction()); ++i)
+                QTest::qWait(1);
+        } else if (op == "compact") {
+            ws.releaseAll();
+            ws.compactAll();
+            QVERIFY(!ws.store().needsCompaction());
+        } else {
+            QFAIL(("unknown step " + step).constData());
+        }
+
+        // The view taken before the step is unchanged, however the store moved.
+        QCOMPARE(kept.residues, keptResidues);
+
+        const QByteArray &at = step;
+        QCOMPARE(ws.entryCount(), qsizetype(expected.size()));
+        if (!ws.isReleasing())
+            QCOMPARE(ws.store().count(), qint32(expected.size()));
+        qint64 live = 0;
+        for (size_t row = 0; row < expected.size(); ++row) {
+            const Expected &e = expected[row];
+            QCOMPARE(ws.idAt(qsizetype(row)), e.id);
+            const RecordView v = ws.store().find(QString::number(e.id));
+            QVERIFY2(v && v.id == e.id, at.constData());
+            QVERIFY2(v.residues == e.residues, at.constData());
+            QVERIFY2(v.name == e.name, at.constData());
+            QCOMPARE(ws.store().residueCount(e.id), e.residues.size());
+            // Every array the store shows ends in a zero byte, as Qt's arrays do.
+            QVERIFY(v.residues.isEmpty() || v.residues.constData()[v.residues.size()] == '\0');
+            live += (e.residues.isEmpty() ? 0 : e.residues.size() + 1) +
+                    (e.name.isEmpty() ? 0 : e.name.size() + 1);
+        }
+        if (!ws.isReleasing())
+            QCOMPARE(ws.store().liveBytes(), live);
+        for (qint32 id = 1; id < nextId; ++id) {
+            const bool listed = std::any_of(expected.begin(), expected.end(),
+                                            [id](const Expected &e) { return e.id == id; });
+            if (!listed && !ws.isReleasing())
+                QVERIFY2(!ws.store().find(id) && !ws.store().contains(id), at.constData());
+        }
+        if (op == "compact") {
+            // Freed space is given back: no block is more than half free but those still
+            // being filled (one open and one taken over, in each arena).
+            const qint64 filling =
+                2 * (SequenceStore::residueBlockBytes + SequenceStore::nameBlockBytes);
+            QVERIFY2(ws.store().blockBytes() <= 2 * live + filling, at.constData());
+        }
+        if (!expected.empty()) {
+            kept = ws.store().find(expected[size_t(rowOf("middle"))].id);
+            keptResidues = QByteArray(kept.residues.constData(), kept.residues.size());
+        }
+    }
 }
 
 void SequenceStoreTest::cleanSeq_data()

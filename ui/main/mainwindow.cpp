@@ -526,7 +526,7 @@ void MainWindow::listUnlisted()
 
 void MainWindow::showCurrentSequence()
 {
-    if (const SequenceRecord *record = m_workspace.current()) {
+    if (const RecordView record = m_workspace.current()) {
         m_sequenceView->setText(record->residues);
         m_sequenceNameLabel->setText(QString::fromUtf8(record->name));
         m_panels[2]->setText(QStringLiteral("Sequence Length:") +

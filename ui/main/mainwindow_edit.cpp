@@ -46,7 +46,7 @@ void MainWindow::onSaveSequenceClicked()
     const QString path = m_commonDialog.showSave(this);
     if (path.isEmpty())
         return;
-    const SequenceRecord *record = m_workspace.current();
+    const RecordView record = m_workspace.current();
     bool ok = false;
     if (record) {
         BusyCursor busy;
@@ -71,7 +71,7 @@ void MainWindow::onSaveSequencesClicked()
         ok = FastaWriter::writeFile(
             path, m_listModel->rowCount(),
             [this, &store](qsizetype row) -> std::optional<FastaWriter::Record> {
-                const SequenceRecord *record = store.find(m_listModel->idAt(int(row)));
+                const RecordView record = store.find(m_listModel->idAt(int(row)));
                 if (!record)
                     return std::nullopt;
                 return FastaWriter::Record{record->name, record->residues};
@@ -83,7 +83,7 @@ void MainWindow::onSaveSequencesClicked()
 
 void MainWindow::onCopyClicked()
 {
-    const SequenceRecord *record = m_workspace.current();
+    const RecordView record = m_workspace.current();
     if (!record)
         return;
     // The name's bytes go out as they are; the text is made only when it is pasted, from

@@ -24,7 +24,7 @@ void MainWindow::onWebBlastClicked(int index)
     std::optional<QByteArray> text;
     const qint32 id = m_workspace.currentId();
     if (m_sequenceList->selectedCount() == 1) {
-        if (const SequenceRecord *record = m_workspace.store().find(id))
+        if (const RecordView record = m_workspace.store().find(id))
             text = webFormText(record->name, record->residues);
     }
     // A page that cannot be read or copied is still handed to the browser as it is.

@@ -33,7 +33,7 @@ SequenceEditor::SequenceEditor(Prompter &prompter, Workspace &workspace, EditorM
 
     auto *layout = new QVBoxLayout(this);
     const bool modify = mode == EditorMode::Modify;
-    const SequenceRecord *record = modify ? m_workspace.current() : nullptr;
+    const RecordView record = modify ? m_workspace.current() : RecordView{};
     auto *seqLabel = new QLabel(QStringLiteral("Sequence:"), this);
     QAbstractScrollArea *box = nullptr;
     if (record && record->residues.size() > oneLineLimit) {

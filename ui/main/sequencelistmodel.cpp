@@ -32,7 +32,7 @@ QVariant SequenceListModel::data(const QModelIndex &index, int role) const
     if (role == IdRole)
         return id;
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
-        const SequenceRecord *record = m_workspace.store().find(id);
+        const RecordView record = m_workspace.store().find(id);
         // Names are bytes; invalid UTF-8 shows replacement characters and stays as it is.
         return record ? QString::fromUtf8(record->name) : QString();
     }

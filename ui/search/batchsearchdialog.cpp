@@ -1,5 +1,7 @@
 #include "ui/search/batchsearchdialog.h"
 
+#include "ui/search/resultswindow.h"
+
 #include "app/filepaths.h"
 #include "search/queryfile.h"
 #include "ui/common/appcontext.h"
@@ -232,6 +234,7 @@ void BatchSearchDialog::onSearchClicked()
 
     int skipped = 0;
     int missing = 0;
+    const QList<seqdock::BatchQuery> batch = queries; // with the ones a resume skips
     if (finished) {
         skipped = offerResume(queries);
         if (m_runOnBox->currentIndex() == 1) {
@@ -243,15 +246,19 @@ void BatchSearchDialog::onSearchClicked()
             const QString cores = m_context.settings().batchCores();
             seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
                                   seqdock::batchCores(cores), m_context.paths().tempPath);
+            job.setKeepResults(m_context.settings().batchKeepResults());
             runJob(job);
             missing = job.missing();
         }
     }
 
     m_running = false;
-    if (finished && !m_stopRequested)
+    if (finished && !m_stopRequested) {
         prompter.message(this, finishedText(missing, int(queries.size()), skipped),
                          Prompter::Icon::Information);
+        if (m_context.settings().batchKeepResults())
+            showResults(batch);
+    }
     m_searchButton->setEnabled(true);
     m_cancelButton->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
@@ -265,7 +272,7 @@ QList<seqdock::BatchQuery> BatchSearchDialog::selectedQueries(const QString &des
     QList<seqdock::BatchQuery> queries;
     const SequenceStore &store = m_workbench.workspace().store();
     for (qint32 id : m_workbench.selectedIds()) {
-        const SequenceRecord *record = store.find(id);
+        const RecordView record = store.find(id);
         const QString name = record ? QString::fromUtf8(record->name) : QString();
         // A query file that cannot be written leaves that entry without a report.
         const bool usable = isSafeReportName(name) && writeQueryFile(store, m_context.paths(), id);
@@ -286,6 +293,25 @@ QList<seqdock::BatchQuery> BatchSearchDialog::folderQueries(const QString &sourc
             {path, isSafeReportName(title) ? batchReportPath(destination, title) : QString()});
     }
     return queries;
+}
+
+void BatchSearchDialog::showResults(const QList<seqdock::BatchQuery> &queries)
+{
+    // Every query with a report, in the batch's order; of two with one report name, the
+    // report is the later one's.
+    QStringList pages;
+    bool anyComplete = false;
+    for (const seqdock::BatchQuery &q : queries) {
+        if (q.report.isEmpty() || pages.contains(q.report) || !QFileInfo::exists(q.report))
+            continue;
+        pages.append(q.report);
+        anyComplete = anyComplete || seqdock::batchReportIsComplete(q.report);
+    }
+    if (!anyComplete)
+        return;
+    // The window outlives this dialog.
+    seqdock::ui::ResultsWindow::showBatch(m_context, m_workbench.workspace(), pages,
+                                          parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries)
@@ -329,6 +355,7 @@ int BatchSearchDialog::runOnCluster(const QList<seqdock::BatchQuery> &queries,
 {
     seqdock::SlurmBatch job(m_context.paths().appDir,
                             seqdock::ClusterSettings::read(m_context.settings()));
+    job.setKeepResults(m_context.settings().batchKeepResults());
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
     const QString refused = job.start(m_settings, queries, destination);
     if (!refused.isEmpty()) {

@@ -63,6 +63,9 @@ private:
     QList<seqdock::BatchQuery> folderQueries(const QString &source, const QString &destination);
     /// Asks whether to skip the queries whose reports are complete; removes them when so.
     /// Returns how many were skipped.
+    /// Opens the batch's results window over the reports of @p queries (the whole batch,
+    /// skipped queries included) when at least one is complete.
+    void showResults(const QList<seqdock::BatchQuery> &queries);
     int offerResume(QList<seqdock::BatchQuery> &queries);
     /// Runs the job to its end while the dialog keeps taking events.
     void runJob(seqdock::BatchJob &job);

@@ -111,27 +111,54 @@ void ResultsWindow::buildWindow()
     m_queries->setSelectionMode(QAbstractItemView::SingleSelection);
     m_queries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_queries->verticalHeader()->hide();
-    const QList<search::QueryResult> &queries = m_source.blast.queries;
-    m_queries->setRowCount(static_cast<int>(queries.size()));
-    for (int i = 0; i < queries.size(); ++i) {
-        const search::QueryResult &q = queries.at(i);
-        const bool any = !q.hits.isEmpty() && !q.hits.first().hsps.isEmpty();
-        m_queries->setItem(i, 0, new QTableWidgetItem(search::queryName(q)));
-        m_queries->setItem(i, 1, new QTableWidgetItem(QString::number(q.hits.size())));
-        m_queries->setItem(
-            i, 2, new QTableWidgetItem(any ? search::subjectName(q.hits.first()) : QString()));
-        m_queries->setItem(
-            i, 3,
-            new QTableWidgetItem(any ? search::formatEValue(q.hits.first().hsps.first().evalue)
-                                     : QString()));
+    if (m_source.batch) {
+        // A batch: each query with its own result, read when it is chosen.
+        const QList<search::BatchQueryEntry> &queries = m_source.batch->queries;
+        m_queries->setRowCount(static_cast<int>(queries.size()));
+        for (int i = 0; i < queries.size(); ++i) {
+            const search::BatchQueryEntry &q = queries.at(i);
+            const bool shown = q.problem.isEmpty();
+            m_queries->setItem(i, 0, new QTableWidgetItem(q.name));
+            m_queries->setItem(
+                i, 1, new QTableWidgetItem(shown ? QString::number(q.hits) : QStringLiteral("-")));
+            m_queries->setItem(
+                i, 2, new QTableWidgetItem(shown ? q.bestHit : QStringLiteral("no result")));
+            m_queries->setItem(i, 3,
+                               new QTableWidgetItem(shown && !q.bestHit.isEmpty()
+                                                        ? search::formatEValue(q.bestEvalue)
+                                                        : QString()));
+            for (int column = 0; column < 4 && !shown; ++column)
+                m_queries->item(i, column)->setToolTip(q.problem);
+        }
+        m_queries->setVisible(true);
+    } else {
+        const QList<search::QueryResult> &queries = m_source.blast.queries;
+        m_queries->setRowCount(static_cast<int>(queries.size()));
+        for (int i = 0; i < queries.size(); ++i) {
+            const search::QueryResult &q = queries.at(i);
+            const bool any = !q.hits.isEmpty() && !q.hits.first().hsps.isEmpty();
+            m_queries->setItem(i, 0, new QTableWidgetItem(search::queryName(q)));
+            m_queries->setItem(i, 1, new QTableWidgetItem(QString::number(q.hits.size())));
+            m_queries->setItem(
+                i, 2, new QTableWidgetItem(any ? search::subjectName(q.hits.first()) : QString()));
+            m_queries->setItem(
+                i, 3,
+                new QTableWidgetItem(any ? search::formatEValue(q.hits.first().hsps.first().evalue)
+                                         : QString()));
+        }
+        m_queries->setVisible(!m_source.hmm && queries.size() > 1);
     }
-    m_queries->setVisible(!m_source.hmm && queries.size() > 1);
     m_queries->setMaximumHeight(160);
     connect(m_queries, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row != m_query)
             showQuery(row);
     });
     layout->addWidget(m_queries);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("lblResultProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setVisible(false);
+    layout->addWidget(m_problem);
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Filter:"), this));
@@ -211,6 +238,13 @@ void ResultsWindow::showQuery(int index)
 {
     if (m_source.hmm) {
         m_model = std::make_unique<HmmTargetModel>(*m_source.hmm);
+    } else if (m_source.batch) {
+        if (m_source.batch->queries.isEmpty())
+            return;
+        m_query = qBound(0, index, int(m_source.batch->queries.size()) - 1);
+        loadBatchQuery(m_query);
+        m_model = std::make_unique<BlastHitModel>(shownQuery());
+        m_queries->setCurrentCell(m_query, 0);
     } else {
         if (m_source.blast.queries.isEmpty())
             return;
@@ -222,9 +256,53 @@ void ResultsWindow::showQuery(int index)
     m_table->sortByColumn(-1, Qt::AscendingOrder);
     m_overview->setRows(m_filter);
     m_alignment->clear();
-    setWindowTitle(QStringLiteral("Results - ") + titleOf(m_source, m_query));
+    setWindowTitle(QStringLiteral("Results - ") + shownName());
     if (m_filter->rowCount() > 0)
         m_table->selectRow(0);
+}
+
+const search::QueryResult &ResultsWindow::shownQuery() const
+{
+    // A batch query's result holds its own queries only: one, or more for a query file
+    // with several records, whose first is shown.
+    static const search::QueryResult none;
+    if (m_source.blast.queries.isEmpty())
+        return none;
+    const int at = m_source.batch ? 0 : m_query;
+    return m_source.blast.queries.at(qBound(0, at, int(m_source.blast.queries.size()) - 1));
+}
+
+QString ResultsWindow::shownName() const
+{
+    if (m_source.batch && m_query < m_source.batch->queries.size())
+        return m_source.batch->queries.at(m_query).name;
+    return titleOf(m_source, m_query);
+}
+
+void ResultsWindow::loadBatchQuery(int index)
+{
+    search::BatchQueryEntry &entry = m_source.batch->queries[index];
+    m_source.page = entry.page;
+    m_source.blast = search::BlastResult{};
+    QString problem = entry.problem;
+    if (problem.isEmpty()) {
+        search::BlastResultRead read = search::readBlastJsonFile(entry.result);
+        if (read.ok())
+            m_source.blast = std::move(read.result);
+        else
+            problem = read.error;
+    }
+    if (m_source.blast.queries.isEmpty()) {
+        search::QueryResult empty;
+        empty.queryTitle = entry.name;
+        m_source.blast.queries.append(empty);
+    }
+    m_problem->setText(problem.isEmpty()
+                           ? QString()
+                           : QStringLiteral("The hits of %1 cannot be shown: %2\nIts report "
+                                            "page opens with \"Open page\".")
+                                 .arg(entry.name, problem));
+    m_problem->setVisible(!problem.isEmpty());
 }
 
 QList<int> ResultsWindow::selectedRows() const
@@ -270,9 +348,8 @@ std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const Q
     }
     QStringList ids;
     for (const int row : rows) {
-        const QString id = m_source.hmm
-                               ? m_source.hmm->targets.at(row).name
-                               : search::fetchId(m_source.blast.queries.at(m_query).hits.at(row));
+        const QString id = m_source.hmm ? m_source.hmm->targets.at(row).name
+                                        : search::fetchId(shownQuery().hits.at(row));
         if (id.isEmpty()) {
             prompter.message(this, QStringLiteral("The database %1 was built without identifier "
                                                   "indexes, so its entries cannot be fetched by "
@@ -362,7 +439,7 @@ void ResultsWindow::onSaveFasta()
     }
     QString choice = kWhole;
     const QString path = m_context.prompter().saveFileNameWithChoice(
-        this, QStringLiteral("Save FASTA"), titleOf(m_source, m_query) + QStringLiteral(".fa"),
+        this, QStringLiteral("Save FASTA"), shownName() + QStringLiteral(".fa"),
         kWhole + QStringLiteral(";;") + kRegion, &choice);
     if (path.isEmpty())
         return;
@@ -393,7 +470,7 @@ void ResultsWindow::onSaveFasta()
                 to = r.to;
             }
         } else {
-            const search::Hit &hit = m_source.blast.queries.at(m_query).hits.at(row);
+            const search::Hit &hit = shownQuery().hits.at(row);
             if (!hit.hsps.isEmpty()) {
                 const search::Region r =
                     search::flankedRegion(hit.hsps.first(), residues.size(), m_flank->value());
@@ -426,7 +503,7 @@ QString ResultsWindow::selectedTable() const
         }
         return text;
     }
-    const search::QueryResult &query = m_source.blast.queries.at(m_query);
+    const search::QueryResult &query = shownQuery();
     QList<const search::Hit *> hits;
     for (const int row : rows)
         hits << &query.hits.at(row);
@@ -440,7 +517,7 @@ void ResultsWindow::onSaveTable()
         return;
     }
     const QString path = m_context.prompter().saveFileName(
-        this, QStringLiteral("Save table"), titleOf(m_source, m_query) + QStringLiteral(".tsv"),
+        this, QStringLiteral("Save table"), shownName() + QStringLiteral(".tsv"),
         QStringLiteral("Tab-separated text (*.tsv *.txt)"));
     if (path.isEmpty())
         return;
@@ -476,6 +553,21 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
     // A search that failed leaves no result, and its page says why.
     if (!QFileInfo::exists(resultFile))
         return nullptr;
+    if (QFileInfo(resultFile).fileName() == search::batchListFileName()) {
+        search::BatchListRead read = search::readBatchList(resultFile);
+        if (!read.ok() || read.batch.queries.isEmpty()) {
+            context.prompter().message(
+                parent, read.ok() ? QStringLiteral("The batch %1 lists no queries.").arg(resultFile)
+                                  : read.error);
+            return nullptr;
+        }
+        source.batch = std::move(read.batch);
+        if (source.database.isEmpty() || !source.database.contains(QLatin1Char('/')))
+            source.database = source.batch->database;
+        auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
+        window->show();
+        return window;
+    }
     if (resultFile.endsWith(QLatin1String(".domtbl"))) {
         search::HmmResultRead read = search::readDomainTableFile(resultFile);
         error = read.error;
@@ -515,6 +607,32 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
                  .record(entry, page, resultFile, &error))
             context.prompter().message(parent, error, Prompter::Icon::Warning);
     }
+    auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
+    window->show();
+    return window;
+}
+
+ResultsWindow *ResultsWindow::showBatch(AppContext &context, Workspace &workspace,
+                                        const QStringList &pages, QWidget *parent)
+{
+    Source source;
+    source.batch = search::summarizeBatch(pages);
+    if (source.batch->queries.isEmpty())
+        return nullptr;
+    source.database = source.batch->database;
+    search::HistoryEntry entry;
+    entry.time = QDateTime::currentDateTimeUtc();
+    entry.program = source.batch->program;
+    entry.database = QFileInfo(source.batch->database).fileName();
+    entry.hits = source.batch->totalHits();
+    const qsizetype count = source.batch->queries.size();
+    entry.query = count == 1 ? source.batch->queries.first().name
+                             : QStringLiteral("%1 and %2 more")
+                                   .arg(source.batch->queries.first().name)
+                                   .arg(count - 1);
+    QString error;
+    if (!search::ResultHistory(context.paths().dataPath).recordBatch(entry, *source.batch, &error))
+        context.prompter().message(parent, error, Prompter::Icon::Warning);
     auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
     window->show();
     return window;

@@ -3,6 +3,7 @@
 // a FASTA file, into a table, onto the clipboard).
 #pragma once
 
+#include "search/batchresult.h"
 #include "search/blastresult.h"
 #include "search/hmmresult.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +44,9 @@ public:
         std::optional<search::HmmResult> hmm;
         QString page;     ///< full path of the report page
         QString database; ///< relative to the application folder
+        /// A batch: its queries, each with its own page and result, listed in the window;
+        /// blast and page are then those of the query chosen.
+        std::optional<search::BatchResults> batch;
     };
 
     ResultsWindow(AppContext &context, Workspace &workspace, Source source,
@@ -63,6 +68,13 @@ public:
                                     const QString &resultFile, const QString &page,
                                     const QString &database, QWidget *parent, bool keep = true);
 
+    /// Opens the results window of a batch that just finished: the queries whose reports are
+    /// at @p pages (full paths, in the batch's order), each with the result beside it. The
+    /// batch is put into the search history first. nullptr, saying why, when no query has
+    /// a report.
+    static ResultsWindow *showBatch(AppContext &context, Workspace &workspace,
+                                    const QStringList &pages, QWidget *parent);
+
     /// The query shown, 0 for the first.
     void showQuery(int index);
     /// Source rows of the selected table rows, in the table's order.
@@ -78,6 +90,12 @@ private:
     void onCopy();
     void onOpenPage();
     QString selectedTable() const;
+    /// The query whose hits are shown, in m_source.blast.
+    const search::QueryResult &shownQuery() const;
+    /// The shown query's name, for the title and the file names offered.
+    QString shownName() const;
+    /// Reads the chosen batch query's result into m_source.blast; its problem when it cannot.
+    void loadBatchQuery(int index);
     /// Fetches the hits of @p rows whole from the database, in that order; empty with a
     /// message shown when any of them cannot be fetched.
     std::optional<QList<QPair<QByteArray, QByteArray>>> fetch(const QList<int> &rows);
@@ -89,6 +107,7 @@ private:
     std::unique_ptr<ResultTableModel> m_model;
     ResultFilterModel *m_filter = nullptr;
     QTableWidget *m_queries = nullptr;
+    QLabel *m_problem = nullptr;
     QLineEdit *m_filterText = nullptr;
     QLineEdit *m_maxEvalue = nullptr;
     QTableView *m_table = nullptr;

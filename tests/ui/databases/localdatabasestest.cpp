@@ -214,7 +214,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     QCOMPARE(lines.value(0), QStringLiteral(">MYG_ESCGI"));
     QCOMPARE(lines.value(1),
              QStringLiteral("VLSDAEWQLVLNIWAKVEADVAGHGQDILIRLFKGHPETLEKFDKFKHLKTEAEMKASED"));
-    const SequenceRecord *added = f.main.workspace().store().find(f.main.workspace().currentId());
+    const RecordView added = f.main.workspace().store().find(f.main.workspace().currentId());
     QVERIFY(added);
     QCOMPARE(added->name, QByteArray("MYG_ESCGI"));
     QVERIFY(added->residues.startsWith(

@@ -182,7 +182,7 @@ void EditCommandsTest::saveAllInListOrder()
     Fixture f;
     addRecords(f.w, {{"first", "MK"}, {"second", "GGG"}, {"third", "W"}});
     // A record emptied in the editor is written with an empty residue line.
-    f.w.workspace().store().find(f.w.listModel()->idAt(2))->residues.clear();
+    QVERIFY(f.w.workspace().store().replace(f.w.listModel()->idAt(2), {}, "third"));
     f.select(1);
     const QString path = f.app.path(QStringLiteral("all.txt"));
     f.prompter.answers.enqueue(path);
@@ -206,7 +206,7 @@ void EditCommandsTest::roundTrip()
     QCOMPARE(g.w.openSequenceFile(path), FastaReader::Status::Ok);
     Records read;
     for (int row = 0; row < g.w.listModel()->rowCount(); ++row) {
-        const SequenceRecord *r = g.w.workspace().store().find(g.w.listModel()->idAt(row));
+        const RecordView r = g.w.workspace().store().find(g.w.listModel()->idAt(row));
         read.append({r->name, r->residues});
     }
     QCOMPARE(read, written);
@@ -362,9 +362,7 @@ void EditCommandsTest::copyCommands()
              QByteArray("> sp\t\xe8\x9b\x8b\r\nGG"));
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
     // The clipboard holds the record as it was copied, not as it becomes.
-    SequenceRecord *record = f.w.workspace().current();
-    record->name = "renamed";
-    record->residues[0] = 'W';
+    QVERIFY(f.w.workspace().modifySeq(f.w.workspace().currentId(), "WG", "renamed"));
     QCOMPARE(clipboard->text(), QStringLiteral("> sp\t蛋\r\nGG"));
 }
 

@@ -110,7 +110,7 @@ private:
         QCOMPARE(w.list()->selectedRowsAscending(), QVector<int>{row});
         const qint32 id = w.listModel()->idAt(row);
         QCOMPARE(w.workspace().currentId(), id);
-        const SequenceRecord *record = w.workspace().store().find(id);
+        const RecordView record = w.workspace().store().find(id);
         QVERIFY(record);
         // The view shows the stored residues themselves, not a copy.
         QCOMPARE(w.sequenceView()->text().constData(), record->residues.constData());
@@ -131,7 +131,7 @@ private:
         QTRY_VERIFY(!w.workspace().isReleasing());
         QCOMPARE(w.workspace().store().count(), qint32(indexes.size()));
         for (int row = 0; row < indexes.size(); ++row) {
-            const SequenceRecord *record = w.workspace().store().find(w.listModel()->idAt(row));
+            const RecordView record = w.workspace().store().find(w.listModel()->idAt(row));
             QVERIFY2(record, qPrintable(QStringLiteral("row %1").arg(row)));
             if (record->name != g.names[indexes[row]] ||
                 record->residues != g.residues[indexes[row]])
@@ -533,7 +533,7 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
     if (then == QLatin1String("read")) {
         QCOMPARE(f.w.workspace().store().count(), qint32(kept.size() + more.names.size()));
         for (int i = 0; i < more.names.size(); ++i) {
-            const SequenceRecord *record =
+            const RecordView record =
                 f.w.workspace().store().find(f.w.listModel()->idAt(int(kept.size()) + i));
             QVERIFY(record && record->name == more.names[i]);
         }

@@ -60,7 +60,7 @@ Records records(MainWindow &w)
 {
     Records out;
     for (int row = 0; row < w.listModel()->rowCount(); ++row) {
-        const SequenceRecord *r = w.workspace().store().find(w.listModel()->idAt(row));
+        const RecordView r = w.workspace().store().find(w.listModel()->idAt(row));
         out.append({r->name, r->residues});
     }
     return out;

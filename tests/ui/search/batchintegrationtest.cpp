@@ -1,21 +1,28 @@
 // A real batch: the dialog runs bin/blastall over BLAST+ against a small globin database, for
 // selected sequences and for a folder of files, and leaves one real report per query.
+#include "../hardening/searchfixture.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "search/batchjob.h"
+#include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"
+#include "tools/resultfiles.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 #include "ui/search/batchsearchdialog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -23,8 +30,6 @@ using namespace seqdock;
 
 namespace
 {
-const QString kGlobins = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins45.fa");
-const QString kHbb = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN");
 
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("globins"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
@@ -38,6 +43,14 @@ QStringList files(const QString &folder)
                                [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
                 names.end());
     return names;
+}
+
+bool running(const QByteArray &pid)
+{
+    const QByteArray stat = TestAppFolder::read(QStringLiteral("/proc/") +
+                                                QString::fromLatin1(pid) + QStringLiteral("/stat"));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) != "Z";
 }
 
 // A report of a search that ran: HTML naming a globin of the database among its hits.
@@ -60,6 +73,7 @@ private Q_SLOTS:
     void emptyDatabaseListRunsEveryQuery();
     void concurrentReportsEqualOneAtATime_data();
     void concurrentReportsEqualOneAtATime();
+    void cancelEndsPageAndResultSearches();
 
 private:
     void buildDatabase(TestAppFolder &app);
@@ -260,6 +274,54 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
             qPrintable(it.key()));
     }
     QVERIFY(TestAppFolder::read(out + QStringLiteral("/MYG_HORSE.htm")).contains("Length=49"));
+    // Each report has its result beside it (the shipped setting), naming its own query.
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it) {
+        const search::BlastResultRead read =
+            search::readBlastJsonFile(tools::resultFilesFor(it.key()).json);
+        QVERIFY2(read.ok(), qPrintable(it.key() + u' ' + read.error));
+        QCOMPARE(read.result.queries.size(), 1);
+        // The report is named after the whole title, the query by its first word.
+        QVERIFY2(QFileInfo(it.key()).completeBaseName().startsWith(
+                     search::queryName(read.result.queries.first())),
+                 qPrintable(it.key()));
+    }
+}
+
+void BatchIntegrationTest::cancelEndsPageAndResultSearches()
+{
+    // BLAST+ that never ends: each search notes its pid and waits; the version answers.
+    TestAppFolder app(true);
+    buildDatabase(app);
+    const QString pids = app.path(QStringLiteral("searches.pid"));
+    FakePath path;
+    path.script(QStringLiteral("blastp"),
+                "case \"$1\" in -version) echo 'blastp: 2.12.0+'; exit 0;; esac\n"
+                "echo $$ >> '" +
+                    pids.toLocal8Bit() + "'\nexec sleep 60");
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QList<BatchQuery> queries;
+    for (const char *name : {"a", "b", "c"}) {
+        const QString query = app.path(QStringLiteral("%1.fa").arg(QLatin1String(name)));
+        QVERIFY(app.write(QFileInfo(query).fileName(), ">" + QByteArray(name) + "\nMKVLAAGIVG\n"));
+        queries.append({query, out + u'/' + QLatin1String(name) + QStringLiteral(".htm")});
+    }
+    BatchJob job(app.paths().appDir, settings, queries, 1, app.path(QStringLiteral("temp")));
+    job.setKeepResults(true);
+    QSignalSpy finished(&job, &BatchJob::finished);
+    job.start();
+    // The chunk's page search and its result search run side by side.
+    QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), 2, 10000);
+    const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
+    QElapsedTimer clock;
+    clock.start();
+    job.cancel();
+    QCOMPARE(finished.count(), 1);
+    for (const QByteArray &pid : searches)
+        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(BatchIntegrationTest)

@@ -175,9 +175,12 @@ void BatchSearchClusterTest::folderBatchOnCluster()
     QVERIFY2(notes.filter(QStringLiteral("4 of 4 done")).isEmpty(), qPrintable(notes.join(u'\n')));
     QVERIFY2(!notes.filter(QStringLiteral("3 of 4 done, 1 failed")).isEmpty(),
              qPrintable(notes.join(u'\n')));
-    // The failed search leaves its page, as on this computer; no work folder stays behind.
+    // The failed search leaves its page, as on this computer; each report has its result
+    // beside it (the shipped setting); no work folder stays behind.
     QCOMPARE(files(out), (QStringList{QStringLiteral("bad.htm"), QStringLiteral("gene 1.htm"),
-                                      QStringLiteral("it's.htm"), QStringLiteral("x.htm")}));
+                                      QStringLiteral("gene 1.json"), QStringLiteral("it's.htm"),
+                                      QStringLiteral("it's.json"), QStringLiteral("x.htm"),
+                                      QStringLiteral("x.json")}));
     for (const char *name : {"gene 1.htm", "it's.htm", "x.htm"})
         QVERIFY(seqdock::tools::isCompleteReport(
             TestAppFolder::read(out + u'/' + QString::fromUtf8(name))));

@@ -1,16 +1,18 @@
-// The results window's overview tooltips after a real search (bin/blastall over BLAST+): every
-// painted bar names its hit, E-value and query coordinates as the tabular output gives them,
-// and a place without a bar shows no tooltip.
+// The results window's overview tooltips after real searches (bin/blastall over BLAST+,
+// bin/hmmsearch.sh over HMMER): every painted bar names its hit, E-value and coordinates as
+// the tool's own tables give them, and a place without a bar shows no tooltip.
 #include "ui/search/hitoverview.h"
 #include "../hardening/searchfixture.h"
 #include "ui/search/resultswindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolTip>
 
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void barsNameTheirHsp();
     void noBarNoTooltip_data();
     void noBarNoTooltip();
+    void domainBarsNameTheirDomain();
 
 private:
     int rowOf(const QString &id) const;
@@ -235,6 +238,64 @@ void HitOverviewTest::noBarNoTooltip()
     const QString tip = tipAt(m_overview, at);
     QVERIFY2(tip.isNull(),
              qPrintable(QStringLiteral("at %1,%2: \"%3\"").arg(at.x()).arg(at.y()).arg(tip)));
+}
+
+void HitOverviewTest::domainBarsNameTheirDomain()
+{
+    const QString profile = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm");
+    if (!QFile::exists(profile) ||
+        QStandardPaths::findExecutable(QStringLiteral("hmmsearch")).isEmpty())
+        QSKIP("HMMER is not installed (Debian packages hmmer, hmmer-examples)");
+    const qsizetype before = m_f->w.findChildren<ResultsWindow *>().size();
+    m_f->w.findChild<QAction *>(QStringLiteral("mnuHmmSearch"))->trigger();
+    QWidget *dialog = m_f->w.findChild<QWidget *>(QStringLiteral("frmHmmSearch"));
+    QVERIFY(dialog);
+    dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))->setText(profile);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(m_f->w.findChildren<ResultsWindow *>().size() > before);
+    ResultsWindow *window = m_f->w.findChildren<ResultsWindow *>().last();
+    auto *overview = window->findChild<HitOverview *>(QStringLiteral("picOverview"));
+    auto *table = window->findChild<QTableView *>(QStringLiteral("grdHits"));
+    QVERIFY(overview && table && table->model()->rowCount() > 1);
+
+    // HMMER's own per-domain table: target, domain number, i-E-value, profile and target
+    // coordinates of each domain.
+    const QStringList tables =
+        QDir(m_f->app.paths().tempPath).entryList({QStringLiteral("*.domtbl")}, QDir::Files);
+    QCOMPARE(tables.size(), 1);
+    QMultiHash<QString, QStringList> domains;
+    for (const QString &line :
+         QString::fromUtf8(TestAppFolder::read(m_f->app.paths().tempPath + tables.first()))
+             .split(QLatin1Char('\n'))) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (!line.startsWith(QLatin1Char('#')) && f.size() > 18)
+            domains.insert(f.at(0), f);
+    }
+
+    const QImage image = overview->grab().toImage();
+    for (const int row : {0, table->model()->rowCount() - 1}) {
+        const QString target = table->model()->index(row, 0).data().toString();
+        QList<QStringList> want = domains.values(target);
+        std::sort(want.begin(), want.end(), [](const QStringList &a, const QStringList &b) {
+            return a.at(15).toInt() < b.at(15).toInt();
+        });
+        const int y = yOfRow(row);
+        const QList<QPair<int, int>> runs =
+            barsOf(image, y, overview->palette().base().color().rgb());
+        QCOMPARE(runs.size(), want.size());
+        for (int i = 0; i < runs.size(); ++i) {
+            const QStringList &d = want.at(i);
+            const QString tip =
+                tipAt(overview, QPoint((runs.at(i).first + runs.at(i).second) / 2, y));
+            for (const QString &part : {target + QStringLiteral(" domain ") + d.at(9),
+                                        QStringLiteral("i-E-value ") + d.at(12),
+                                        QStringLiteral("profile %1-%2, target %3-%4")
+                                            .arg(d.at(15), d.at(16), d.at(17), d.at(18))})
+                QVERIFY2(tip.contains(part),
+                         qPrintable(QStringLiteral("\"%1\" lacks \"%2\"").arg(tip, part)));
+        }
+    }
 }
 
 QTEST_MAIN(HitOverviewTest)
