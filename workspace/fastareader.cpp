@@ -673,15 +673,21 @@ public:
                 m_running.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
             Piece piece = m_running.front().get();
             m_running.pop_front();
-            if (piece.input.capacity() >= m_chunkSize)
+            const bool wasLong = m_inLongRecord;
+            m_inLongRecord = m_joinedFirst && !piece.sawHeader;
+            if (piece.input.capacity() >= m_chunkSize && m_spare.size() < inFlight())
                 m_spare.push_back(std::move(piece.input));
             m_joiner.add(std::move(piece), !m_joinedFirst);
             m_joinedFirst = true;
+            if (m_inLongRecord && !wasLong)
+                releaseFreedMemory(); // the pieces' buffers before it are not needed again
         }
         m_batcher.flushIfOld();
     }
-    // Joins what is done while as many pieces as threads (and one more) stay under way.
-    void joinDoneKeepingBusy() { joinDone(size_t(m_threads) + 1); }
+    // Joins what is done while as many pieces as threads (and one more) stay under way;
+    // inside a record longer than a piece, only two: it is joined into one array anyway,
+    // and each piece under way would hold its own bytes and its residues beside it.
+    void joinDoneKeepingBusy() { joinDone(inFlight()); }
 
     // A line longer than a few pieces (a whole chromosome on one line, as "SaveSeqs" writes
     // it, or a file of lone CRs) is not waited for: it is parsed here as it is read, and
@@ -729,8 +735,11 @@ private:
     Joiner m_joiner;
     qint64 m_chunkSize;
     int m_threads;
+    size_t inFlight() const { return m_inLongRecord ? 1 : size_t(m_threads) + 1; }
+
     bool m_firstPiece = true;
     bool m_joinedFirst = false;
+    bool m_inLongRecord = false;     // the last piece joined held no header
     qint64 m_dispatched = 0;         // file offset of the next piece
     std::vector<QByteArray> m_spare; // parsed pieces' buffers, reused for reading
     std::unique_ptr<PieceParser> m_stream;

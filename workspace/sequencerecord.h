@@ -7,8 +7,9 @@
 namespace seqdock
 {
 
-/// A sequence record. Names and residues are bytes exactly as read or typed; they are
-/// decoded for display only. A record outside the store has the identifier 0.
+/// A sequence record held on its own (a fetched entry, say); the store shows its records as
+/// RecordView. Names and residues are bytes exactly as read or typed; they are decoded for
+/// display only. A record outside the store has the identifier 0.
 class SequenceRecord
 {
 public:
