@@ -30,31 +30,37 @@ median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
 now() { date +%s%N; }
 mtime() { stat -c %.9Y "$1" | tr -d .; }
 ms() { echo $((($1 - $2) / 1000000)); }
-line() { echo -p blastp -i temp/1.ts -d "data/db/$1" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T; }
+line() { echo -p blastp -i temp/1.ts -d "data/db/$1" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T "${@:2}"; }
 
-# Lines "tool page json" in ms from the start: the tool's end (when the program shows the
-# page), the page's last write and the JSON's.
-runs_of() { # keep(0/1), database
+# One line a run: the tool's end without the result, and with it the tool's end (when the
+# program shows the page), the page's last write and the JSON's, in ms from each start. The
+# two are run in turn, so that a change in the machine's load reaches both alike.
+once() { # keep(0/1), database, more switches
+    rm -f temp/r.htm temp/r.json
+    local s e json=-
+    s=$(now)
+    if [ "$1" = 1 ]; then SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" $(line "${@:2}")
+    else env -u SEQDOCK_KEEP_RESULTS "$bin/blastall" $(line "${@:2}"); fi
+    e=$(now)
+    [ -f temp/r.json ] && json=$(ms "$(mtime temp/r.json)" "$s")
+    echo "$(ms "$e" "$s") $(ms "$(mtime temp/r.htm)" "$s") $json"
+}
+runs_of() {
     for _ in $(seq "$runs"); do
-        rm -f temp/r.htm temp/r.json
-        s=$(now)
-        if [ "$1" = 1 ]; then SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" $(line "$2")
-        else env -u SEQDOCK_KEEP_RESULTS "$bin/blastall" $(line "$2"); fi
-        e=$(now)
-        json=-
-        [ -f temp/r.json ] && json=$(ms "$(mtime temp/r.json)" "$s")
-        echo "$(ms "$e" "$s") $(ms "$(mtime temp/r.htm)" "$s") $json"
+        echo "$(once 0 "$@" | cut -d' ' -f1) $(once 1 "$@")"
     done
 }
 column() { awk -v c="$1" '{print $c}' | median; }
-for db in globins big; do
-    plain=$(runs_of 0 $db | column 1)
-    kept=$(runs_of 1 $db)
-    tool=$(echo "$kept" | column 1)
-    page=$(echo "$kept" | column 2)
-    json=$(echo "$kept" | column 3)
-    echo "$db: page without the result ${plain} ms, with the result ${tool} ms, later by" \
-         "$((tool - plain)) ms ($(awk -v a="$plain" -v b="$tool" 'BEGIN{printf "%.1f", (b - a) * 100 / a}')%);" \
+# The program's line uses every processor; "-a 1" is the same large search on one thread.
+for setup in globins big "big -a 1"; do
+    all=$(runs_of $setup)
+    plain=$(echo "$all" | column 1)
+    tool=$(echo "$all" | column 2)
+    page=$(echo "$all" | column 3)
+    json=$(echo "$all" | column 4)
+    delay=$(echo "$all" | awk '{print $2 - $1}' | median)
+    echo "$setup: page without the result ${plain} ms, with the result ${tool} ms, later by" \
+         "${delay} ms ($(awk -v a="$plain" -v d="$delay" 'BEGIN{printf "%.1f", d * 100 / a}')%, median of the pairs);" \
          "page written at ${page} ms, JSON at ${json} ms (JSON after page $((json - page)) ms)"
 done
 
@@ -69,10 +75,13 @@ page_then_json() { search "$1" -html -out temp/a.htm; search "$1" -outfmt 15 -ou
 archive() { search "$1" -outfmt 11 -out temp/a.asn
     blast_formatter -archive temp/a.asn -html -out temp/a.htm &
     blast_formatter -archive temp/a.asn -outfmt 15 -out temp/a.json; wait; }
-timed() { for _ in $(seq "$runs"); do s=$(now); "$@" 2>/dev/null; ms "$(now)" "$s"; done | median; }
+timed() { local s; s=$(now); "$@" 2>/dev/null; ms "$(now)" "$s"; }
 for db in globins big; do
-    echo "$db (BLAST+ alone): page search $(timed page_only $db) ms;" \
-         "twin search at once $(timed twin $db) ms;" \
-         "page search then JSON search $(timed page_then_json $db) ms;" \
-         "archive, then both formatters at once $(timed archive $db) ms"
+    all=$(for _ in $(seq "$runs"); do
+        echo "$(timed page_only $db) $(timed twin $db) $(timed page_then_json $db) $(timed archive $db)"
+    done)
+    echo "$db (BLAST+ alone): page search $(echo "$all" | column 1) ms;" \
+         "twin search at once $(echo "$all" | column 2) ms;" \
+         "page search then JSON search $(echo "$all" | column 3) ms;" \
+         "archive, then both formatters at once $(echo "$all" | column 4) ms"
 done

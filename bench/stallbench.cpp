@@ -278,6 +278,37 @@ struct Probes {
                                 " cancelled=" +
                                 QByteArray::number(int(status == FastaReader::Status::Cancelled)) +
                                 " added=" + QByteArray::number(model->rowCount() - before));
+    settle(200);
+
+    // Compaction: half the entries deleted as runs of 500 with 500 kept between, which
+    // leaves the store's blocks (about 2,000 proteins each) half free; from the end of the
+    // command until the store has compacted them all, over the turns of the event loop.
+    const int rowsNow = model->rowCount();
+    if (rowsNow >= 20) {
+        QItemSelection half;
+        for (int row = 0; row + 499 < rowsNow; row += 1000)
+            half.select(model->index(row), model->index(row + 499));
+        list->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect);
+        const qint64 blockBytesBefore = w.workspace().store().blockBytes();
+        settle(100);
+        // The delete itself (over ten times the entries of the phases above) is not timed
+        // here: what follows it is the release of the records and the compaction.
+        QElapsedTimer compacting;
+        compacting.start();
+        del->trigger();
+        QCoreApplication::processEvents(); // answers the pings the delete kept waiting
+        probes.start();
+        while ((w.workspace().isReleasing() || w.workspace().store().needsCompaction()) &&
+               compacting.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double compactMs = compacting.nsecsElapsed() / 1e6;
+        probes.report("compact", "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
+                                         " block_mb_before=" +
+                                         QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
+                                         " block_mb_after=" +
+                                         QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
+                                         " remaining=" + QByteArray::number(model->rowCount()));
+    }
     std::fflush(stdout);
     _exit(0); // freeing millions of records one by one is no part of the figures
 }

@@ -9,8 +9,8 @@ namespace seqdock
 
 namespace
 {
-// Bytes of live records moved by one compaction step: a few milliseconds at most.
-constexpr qsizetype kCompactStepBytes = qsizetype(1) << 20;
+// Bytes of live records moved by one compaction step: well under a millisecond.
+constexpr qsizetype kCompactStepBytes = qsizetype(256) << 10;
 } // namespace
 
 SequenceStore::SequenceStore()

@@ -83,7 +83,7 @@ public:
 
     /// True while removed or replaced records leave space that compactStep would give back.
     bool needsCompaction() const;
-    /// Moves at most about a megabyte of live records out of the sparsest block (or finishes
+    /// Moves at most about 256 KiB of live records out of the sparsest block (or finishes
     /// that block) and releases emptied blocks. Returns needsCompaction() afterwards.
     bool compactStep();
 

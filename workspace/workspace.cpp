@@ -56,6 +56,10 @@ void Workspace::startCompaction()
 
 void Workspace::compactSome()
 {
+    // One of the two a turn: the release's slice and a compaction slice together would hold
+    // the window twice as long. The release starts compaction again when it ends.
+    if (isReleasing())
+        return;
     QElapsedTimer spent;
     spent.start();
     bool more = true;

@@ -9,6 +9,7 @@
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 #include "ui/search/batchsearchdialog.h"
+#include "ui/search/resultswindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace seqdock;
@@ -186,6 +188,16 @@ void BatchSearchClusterTest::folderBatchOnCluster()
             TestAppFolder::read(out + u'/' + QString::fromUtf8(name))));
     QVERIFY(
         !seqdock::tools::isCompleteReport(TestAppFolder::read(out + QStringLiteral("/bad.htm"))));
+    // The batch's results window lists every query, the failed one without a result.
+    const QList<seqdock::ui::ResultsWindow *> windows =
+        w.findChildren<seqdock::ui::ResultsWindow *>();
+    QCOMPARE(windows.size(), 1);
+    auto *queries = windows.first()->findChild<QTableWidget *>(QStringLiteral("lstQueries"));
+    QCOMPARE(queries->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const bool bad = queries->item(r, 0)->text() == QStringLiteral("bad");
+        QCOMPARE(queries->item(r, 2)->text() == QStringLiteral("no result"), bad);
+    }
 }
 
 QTEST_MAIN(BatchSearchClusterTest)
