@@ -1,8 +1,11 @@
 // The results window at scale: a BLAST+ JSON result of 5,000 hits and 20,000 HSPs opened in
 // the window, sorted, and 1,000 hits fetched into the list against blastdbcmd alone.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/resultsbench [RUNS]
+// The end of a batch: QT_QPA_PLATFORM=offscreen build/bench/resultsbench batch [QUERIES...]
 #include "ui/common/appcontext.h"
 #include "ui/common/unattended.h"
+#include "search/batchresult.h"
+#include "search/resulthistory.h"
 #include "ui/search/resultswindow.h"
 #include "workspace/workspace.h"
 
@@ -18,6 +21,8 @@
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +108,77 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// The end of a batch of each size in @p sizes: every query a sample-sized result (45 hits)
+// with a finished page. "inline" does the reading, the history copy and the window on the
+// interface thread in one go, as before they moved to a worker; "showBatch" is the window's
+// own way. Each gives the longest time the interface thread goes without handling a 1 ms
+// timer, from the batch handed over until its window is shown.
+int batchEnd(AppContext &context, Workspace &workspace, const QString &appDir,
+             const QList<int> &sizes)
+{
+    const QByteArray json = syntheticJson(45, 1, QStringLiteral("data/db/bench"));
+    const QByteArray page = "<html><body><pre>\nBLAST+ command: blastp -db bench\n"
+                            "BLAST+ version: 2.12.0+\n";
+    for (int n : sizes) {
+        const QString folder = appDir + QStringLiteral("/batch%1/").arg(n);
+        QDir().mkpath(folder);
+        QStringList reports;
+        for (int i = 0; i < n; ++i) {
+            reports << folder + QStringLiteral("q%1.htm").arg(i);
+            QFile p(reports.last());
+            p.open(QIODevice::WriteOnly);
+            p.write(page);
+            QFile j(folder + QStringLiteral("q%1.json").arg(i));
+            j.open(QIODevice::WriteOnly);
+            j.write(json);
+        }
+        for (const bool inline_ : {true, false}) {
+            QElapsedTimer clock;
+            qint64 last = 0;
+            qint64 longest = 0;
+            QTimer ticker;
+            ticker.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+                longest = qMax(longest, clock.nsecsElapsed() - last);
+                last = clock.nsecsElapsed();
+            });
+            QWidget owner;
+            bool shown = false;
+            QTimer::singleShot(20, &owner, [&] {
+                if (inline_) {
+                    ui::ResultsWindow::Source source;
+                    source.batch = search::summarizeBatch(search::existingReports(reports));
+                    source.database = source.batch->database;
+                    search::HistoryEntry entry;
+                    entry.time = QDateTime::currentDateTimeUtc();
+                    entry.query = QStringLiteral("inline");
+                    QString error;
+                    if (!search::ResultHistory(context.paths().dataPath)
+                             .recordBatch(entry, *source.batch, &error))
+                        std::fprintf(stderr, "%s\n", qPrintable(error));
+                    (new ui::ResultsWindow(context, workspace, std::move(source), &owner))
+                        ->show();
+                } else {
+                    ui::ResultsWindow::showBatch(context, workspace, reports, &owner);
+                }
+            });
+            clock.start();
+            ticker.start(1);
+            while (!shown) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                const auto windows = owner.findChildren<ui::ResultsWindow *>();
+                shown = !windows.isEmpty() && windows.first()->isVisible();
+            }
+            const double total = clock.nsecsElapsed() / 1e6;
+            ticker.stop();
+            QThreadPool::globalInstance()->waitForDone();
+            std::printf("batch end, %d queries, %s: longest stall %.1f ms, window after %.0f ms\n",
+                        n, inline_ ? "inline   " : "showBatch", longest / 1e6, total - 20);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,6 +196,12 @@ int main(int argc, char **argv)
     NoOpener opener;
     AppContext context(AppPaths::forAppDir(appDir), prompter, opener);
     Workspace workspace;
+    if (argc > 1 && QByteArray(argv[1]) == "batch") {
+        QList<int> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes << qMax(1, atoi(argv[i]));
+        return batchEnd(context, workspace, appDir, sizes.isEmpty() ? QList<int>{200, 2000} : sizes);
+    }
 
     // The database of 5,000 entries the synthetic hits name.
     {

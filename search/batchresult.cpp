@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 
 namespace seqdock::search
 {
@@ -18,11 +19,16 @@ namespace seqdock::search
 namespace
 {
 
+QString unfinished()
+{
+    return QStringLiteral("Its search did not finish; its page says why.");
+}
+
 // The hits, best hit and best E-value of entry from its result file.
 void summarize(BatchQueryEntry &entry, QString *program, QString *database)
 {
     if (!batchReportIsComplete(entry.page)) {
-        entry.problem = QStringLiteral("Its search did not finish; its page says why.");
+        entry.problem = unfinished();
         return;
     }
     if (!QFileInfo::exists(entry.result)) {
@@ -79,6 +85,28 @@ BatchResults summarizeBatch(const QStringList &pages)
         batch.queries.append(entry);
     }
     return batch;
+}
+
+QStringList existingReports(const QStringList &reports)
+{
+    QStringList pages;
+    QSet<QString> seen;
+    for (const QString &report : reports) {
+        if (report.isEmpty() || seen.contains(report) || !QFileInfo::exists(report))
+            continue;
+        seen.insert(report);
+        pages.append(report);
+    }
+    return pages;
+}
+
+bool anyFinished(const BatchResults &batch)
+{
+    for (const BatchQueryEntry &q : batch.queries) {
+        if (q.problem != unfinished())
+            return true;
+    }
+    return false;
 }
 
 bool writeBatchList(const QString &path, const BatchResults &batch, QString *error)

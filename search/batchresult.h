@@ -32,6 +32,13 @@ struct BatchResults {
 /// its problem.
 BatchResults summarizeBatch(const QStringList &pages);
 
+/// The reports of a finished batch's queries (@p reports, in the batch's order) that are
+/// there, each once; empty entries are left out.
+QStringList existingReports(const QStringList &reports);
+
+/// Whether the search of any query of @p batch finished (its page is complete).
+bool anyFinished(const BatchResults &batch);
+
 /// A batch's list file, as the search history keeps it beside the files it names: our own
 /// small JSON naming each query's files relative to the list's folder.
 [[nodiscard]] bool writeBatchList(const QString &path, const BatchResults &batch, QString *error);

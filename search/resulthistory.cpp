@@ -6,10 +6,24 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace seqdock::search
 {
+
+namespace
+{
+
+// A batch is recorded on a worker thread while other searches may be recorded or removed on
+// the interface thread; each changes the history file and picks its folder under this lock.
+QMutex &historyLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
 
 ResultHistory::ResultHistory(const QString &dataFolder) : m_data(dataFolder)
 {
@@ -92,6 +106,7 @@ bool ResultHistory::save(const QList<HistoryEntry> &entries, QString *error) con
 bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QString &resultPath,
                            QString *error) const
 {
+    const QMutexLocker locked(&historyLock());
     QString message;
     QList<HistoryEntry> entries = load(&message);
     const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -122,8 +137,7 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
 
 bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error) const
 {
-    QString message;
-    QList<HistoryEntry> entries = load(&message);
+    QMutexLocker locked(&historyLock());
     const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString folder = stamp;
     for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
@@ -133,6 +147,8 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
         *error = QStringLiteral("The folder %1 cannot be created.").arg(target);
         return false;
     }
+    // A batch's files take long to copy; the history is read afresh once they are there.
+    locked.unlock();
     // The batch's reports share one folder, so their names and their results' are distinct.
     BatchResults kept = batch;
     bool copied = true;
@@ -157,6 +173,9 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
         QDir(target).removeRecursively();
         return false;
     }
+    locked.relock();
+    QString message;
+    QList<HistoryEntry> entries = load(&message);
     entries.prepend(entry);
     if (!save(entries, error)) {
         QDir(target).removeRecursively();
@@ -167,6 +186,7 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
 
 bool ResultHistory::remove(int index, QString *error) const
 {
+    const QMutexLocker locked(&historyLock());
     QString message;
     QList<HistoryEntry> entries = load(&message);
     if (index < 0 || index >= entries.size()) {

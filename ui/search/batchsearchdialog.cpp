@@ -297,20 +297,14 @@ QList<seqdock::BatchQuery> BatchSearchDialog::folderQueries(const QString &sourc
 
 void BatchSearchDialog::showResults(const QList<seqdock::BatchQuery> &queries)
 {
-    // Every query with a report, in the batch's order; of two with one report name, the
-    // report is the later one's.
-    QStringList pages;
-    bool anyComplete = false;
-    for (const seqdock::BatchQuery &q : queries) {
-        if (q.report.isEmpty() || pages.contains(q.report) || !QFileInfo::exists(q.report))
-            continue;
-        pages.append(q.report);
-        anyComplete = anyComplete || seqdock::batchReportIsComplete(q.report);
-    }
-    if (!anyComplete)
-        return;
-    // The window outlives this dialog.
-    seqdock::ui::ResultsWindow::showBatch(m_context, m_workbench.workspace(), pages,
+    // Every query's report, in the batch's order; of two with one report name, the report is
+    // the later one's.
+    QStringList reports;
+    reports.reserve(queries.size());
+    for (const seqdock::BatchQuery &q : queries)
+        reports.append(q.report);
+    // The window outlives this dialog; it opens once the results are read.
+    seqdock::ui::ResultsWindow::showBatch(m_context, m_workbench.workspace(), reports,
                                           parentWidget() ? parentWidget()->window() : nullptr);
 }
 

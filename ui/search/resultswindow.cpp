@@ -11,6 +11,7 @@
 #include "ui/search/resulttablemodel.h"
 
 #include "workspace/workspace.h"
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <QDir>
@@ -22,7 +23,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFutureWatcher>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -33,6 +36,7 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace seqdock::ui
 {
@@ -612,30 +616,68 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
     return window;
 }
 
-ResultsWindow *ResultsWindow::showBatch(AppContext &context, Workspace &workspace,
-                                        const QStringList &pages, QWidget *parent)
+namespace
 {
-    Source source;
-    source.batch = search::summarizeBatch(pages);
-    if (source.batch->queries.isEmpty())
-        return nullptr;
-    source.database = source.batch->database;
+
+// A finished batch read and kept in the history, off the interface thread.
+struct KeptBatch {
+    search::BatchResults batch;
+    QString error; ///< why it could not be put into the history; empty when it was
+};
+
+// Runs on a worker: touches files and the history only, no window or context.
+KeptBatch keepBatch(const QStringList &reports, const QString &dataPath)
+{
+    KeptBatch kept;
+    kept.batch = search::summarizeBatch(search::existingReports(reports));
+    if (!search::anyFinished(kept.batch)) {
+        kept.batch.queries.clear();
+        return kept;
+    }
+    const search::BatchResults &batch = kept.batch;
     search::HistoryEntry entry;
     entry.time = QDateTime::currentDateTimeUtc();
-    entry.program = source.batch->program;
-    entry.database = QFileInfo(source.batch->database).fileName();
-    entry.hits = source.batch->totalHits();
-    const qsizetype count = source.batch->queries.size();
-    entry.query = count == 1 ? source.batch->queries.first().name
+    entry.program = batch.program;
+    entry.database = QFileInfo(batch.database).fileName();
+    entry.hits = batch.totalHits();
+    const qsizetype count = batch.queries.size();
+    entry.query = count == 1 ? batch.queries.first().name
                              : QStringLiteral("%1 and %2 more")
-                                   .arg(source.batch->queries.first().name)
+                                   .arg(batch.queries.first().name)
                                    .arg(count - 1);
-    QString error;
-    if (!search::ResultHistory(context.paths().dataPath).recordBatch(entry, *source.batch, &error))
-        context.prompter().message(parent, error, Prompter::Icon::Warning);
-    auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
-    window->show();
-    return window;
+    if (!search::ResultHistory(dataPath).recordBatch(entry, batch, &kept.error))
+        return kept;
+    kept.error.clear();
+    return kept;
+}
+
+} // namespace
+
+void ResultsWindow::showBatch(AppContext &context, Workspace &workspace,
+                              const QStringList &reports, QWidget *parent)
+{
+    // The watcher goes with the parent, so a window closed meanwhile gets no result; the
+    // worker finishes the history copy all the same (the application waits for it on quit).
+    auto *watcher = new QFutureWatcher<KeptBatch>(
+        parent ? static_cast<QObject *>(parent) : QCoreApplication::instance());
+    const QPointer<QWidget> owner(parent);
+    connect(watcher, &QFutureWatcherBase::finished, watcher,
+            [watcher, owner, parent, &context, &workspace] {
+                watcher->deleteLater();
+                if (parent && !owner)
+                    return;
+                KeptBatch kept = watcher->result();
+                if (kept.batch.queries.isEmpty())
+                    return;
+                if (!kept.error.isEmpty())
+                    context.prompter().message(owner, kept.error, Prompter::Icon::Warning);
+                Source source;
+                source.database = kept.batch.database;
+                source.batch = std::move(kept.batch);
+                auto *window = new ResultsWindow(context, workspace, std::move(source), owner);
+                window->show();
+            });
+    watcher->setFuture(QtConcurrent::run(keepBatch, reports, context.paths().dataPath));
 }
 
 ResultsWindow *ResultsWindow::showBlast(AppContext &context, Workspace &workspace,

@@ -69,11 +69,12 @@ public:
                                     const QString &database, QWidget *parent, bool keep = true);
 
     /// Opens the results window of a batch that just finished: the queries whose reports are
-    /// at @p pages (full paths, in the batch's order), each with the result beside it. The
-    /// batch is put into the search history first. nullptr, saying why, when no query has
-    /// a report.
-    static ResultsWindow *showBatch(AppContext &context, Workspace &workspace,
-                                    const QStringList &pages, QWidget *parent);
+    /// at @p reports (full paths, in the batch's order; empty, repeated and missing ones are
+    /// left out), each with the result beside it. The results are read and the batch put
+    /// into the search history on a worker thread; the window opens on @p parent when that
+    /// is done, and not when @p parent has gone meanwhile or no query's search finished.
+    static void showBatch(AppContext &context, Workspace &workspace, const QStringList &reports,
+                          QWidget *parent);
 
     /// The query shown, 0 for the first.
     void showQuery(int index);

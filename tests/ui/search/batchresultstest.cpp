@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 using namespace seqdock;
@@ -24,6 +25,9 @@ using seqdock::ui::ResultsWindow;
 
 namespace
 {
+
+// How long a window test waits for a batch's results to be read (not a measure of speed).
+constexpr int kWait = 60000;
 
 const BatchSettings kSearch{QStringLiteral("blastp"), QStringLiteral("globins"),
                             QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
@@ -70,6 +74,8 @@ private Q_SLOTS:
     void missingOrDamagedResultSaysSo_data();
     void missingOrDamagedResultSaysSo();
     void historyKeepsBatchAcrossRestart();
+    void largeBatchIsReadOffTheInterfaceThread_data();
+    void largeBatchIsReadOffTheInterfaceThread();
 
 private:
     std::unique_ptr<SearchFixture> m_f;
@@ -96,14 +102,19 @@ void BatchResultsTest::initTestCase()
     m_out = m_f->app.path(QStringLiteral("batch out"));
     QVERIFY(QDir().mkpath(m_out));
 
-    BatchSearchDialog dlg(m_f->w.context(), m_f->w, kSearch, &m_f->w);
-    dlg.show();
-    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(m_out);
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
-                      Qt::LeftButton);
-    QCOMPARE(m_f->prompter.messages(), QStringList{QStringLiteral("Finished!")});
-    // The window belongs to the main window, so it stays when the dialog closes.
-    QCOMPARE(resultWindows(m_f->w).size(), 1);
+    {
+        auto dlg = std::make_unique<BatchSearchDialog>(m_f->w.context(), m_f->w, kSearch, &m_f->w);
+        dlg->show();
+        dlg->findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(m_out);
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                          Qt::LeftButton);
+        QCOMPARE(m_f->prompter.messages(), QStringList{QStringLiteral("Finished!")});
+        // The results are read on a worker; the dialog is closed and gone before they are.
+        QCOMPARE(resultWindows(m_f->w).size(), 0);
+        dlg->close();
+    }
+    // The window belongs to the main window, so it opens without the dialog.
+    QTRY_COMPARE_WITH_TIMEOUT(resultWindows(m_f->w).size(), 1, kWait);
     m_window = resultWindows(m_f->w).first();
 }
 
@@ -202,9 +213,10 @@ void BatchResultsTest::missingOrDamagedResultSaysSo()
         QCOMPARE(file.write(content), content.size());
     }
 
-    ResultsWindow *w =
-        ResultsWindow::showBatch(m_f->w.context(), m_f->w.workspace(), pages, &m_f->w);
-    QVERIFY(w);
+    const qsizetype before = resultWindows(m_f->w).size();
+    ResultsWindow::showBatch(m_f->w.context(), m_f->w.workspace(), pages, &m_f->w);
+    QTRY_COMPARE_WITH_TIMEOUT(resultWindows(m_f->w).size(), before + 1, kWait);
+    ResultsWindow *w = resultWindows(m_f->w).last();
     QTableWidget *list = queryList(w);
     QCOMPARE(list->rowCount(), 4);
     QCOMPARE(list->item(1, 1)->text(), QStringLiteral("-"));
@@ -282,6 +294,84 @@ void BatchResultsTest::historyKeepsBatchAcrossRestart()
                     ->data(m_f->w.listModel()->index(listed + i), Qt::DisplayRole)
                     .toString()
                     .startsWith(ids.at(i)));
+}
+
+void BatchResultsTest::largeBatchIsReadOffTheInterfaceThread_data()
+{
+    QTest::addColumn<bool>("closeOwner");
+    QTest::newRow("window opens") << false;
+    QTest::newRow("owner closed meanwhile") << true;
+}
+
+void BatchResultsTest::largeBatchIsReadOffTheInterfaceThread()
+{
+    QFETCH(bool, closeOwner);
+    // A batch of 300 queries, each a copy of the first query's page and result as the
+    // history keeps them (the batch's own folder is gone).
+    constexpr int count = 300;
+    const search::ResultHistory history(m_f->app.paths().dataPath);
+    QString message;
+    QString from;
+    for (const search::HistoryEntry &e : history.load(&message)) {
+        if (e.query == m_names.first() + QStringLiteral(" and 3 more"))
+            from = history.resultsFolder() + e.folder + u'/' + m_names.first() +
+                   QStringLiteral(".htm");
+    }
+    QVERIFY(!from.isEmpty());
+    QTemporaryDir dir;
+    QStringList pages;
+    for (int i = 0; i < count; ++i) {
+        pages << dir.filePath(QStringLiteral("q%1.htm").arg(i, 3, 10, QLatin1Char('0')));
+        QVERIFY(QFile::copy(from, pages.last()));
+        QVERIFY(QFile::copy(tools::resultFilesFor(from).json,
+                            tools::resultFilesFor(pages.last()).json));
+    }
+    const qsizetype kept = history.load(&message).size();
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+
+    // An event posted before the batch is handed over is delivered before its window opens.
+    bool delivered = false;
+    qsizetype windowsWhenDelivered = -1;
+    QWidget *ownerWidget = owner.get();
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            delivered = true;
+            windowsWhenDelivered = ownerWidget->findChildren<ResultsWindow *>().size();
+        },
+        Qt::QueuedConnection);
+    ResultsWindow::showBatch(m_f->w.context(), m_f->w.workspace(), pages, owner.get());
+    QCOMPARE(owner->findChildren<ResultsWindow *>().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(delivered, kWait);
+    QCOMPARE(windowsWhenDelivered, 0);
+
+    if (closeOwner) {
+        owner.reset();
+        // The copy into the history is finished all the same; nothing is left to open.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(owner->findChildren<ResultsWindow *>().size(), 1, kWait);
+        QTableWidget *list = queryList(owner->findChild<ResultsWindow *>());
+        QCOMPARE(list->rowCount(), count);
+        QCOMPARE(row(list, count - 1).mid(1), row(queryList(m_window), 0).mid(1));
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // Recorded once, with every file of the batch.
+    const QList<search::HistoryEntry> entries = history.load(&message);
+    QCOMPARE(entries.size(), kept + 1);
+    const search::HistoryEntry &e = entries.first();
+    QCOMPARE(e.query, QStringLiteral("q000 and %1 more").arg(count - 1));
+    QVERIFY(!history.isMissing(e));
+    const search::BatchListRead read = search::readBatchList(history.resultPath(e));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.batch.queries.size(), count);
+    for (const search::BatchQueryEntry &q : read.batch.queries) {
+        QVERIFY2(q.problem.isEmpty(), qPrintable(q.problem));
+        QVERIFY(QFileInfo::exists(q.page));
+    }
 }
 
 QTEST_MAIN(BatchResultsTest)

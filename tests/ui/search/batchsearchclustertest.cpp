@@ -189,9 +189,9 @@ void BatchSearchClusterTest::folderBatchOnCluster()
     QVERIFY(
         !seqdock::tools::isCompleteReport(TestAppFolder::read(out + QStringLiteral("/bad.htm"))));
     // The batch's results window lists every query, the failed one without a result.
+    QTRY_COMPARE_WITH_TIMEOUT(w.findChildren<seqdock::ui::ResultsWindow *>().size(), 1, 60000);
     const QList<seqdock::ui::ResultsWindow *> windows =
         w.findChildren<seqdock::ui::ResultsWindow *>();
-    QCOMPARE(windows.size(), 1);
     auto *queries = windows.first()->findChild<QTableWidget *>(QStringLiteral("lstQueries"));
     QCOMPARE(queries->rowCount(), 4);
     for (int r = 0; r < 4; ++r) {
