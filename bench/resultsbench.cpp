@@ -170,6 +170,9 @@ int batchEnd(AppContext &context, Workspace &workspace, const QString &appDir,
                 shown = !windows.isEmpty() && windows.first()->isVisible();
             }
             const double total = clock.nsecsElapsed() / 1e6;
+            // The stall that ends with the window is seen at the next tick.
+            for (const qint64 end = clock.nsecsElapsed() + 20'000'000; clock.nsecsElapsed() < end;)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             ticker.stop();
             QThreadPool::globalInstance()->waitForDone();
             std::printf("batch end, %d queries, %s: longest stall %.1f ms, window after %.0f ms\n",
