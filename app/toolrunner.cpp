@@ -100,16 +100,16 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command, const Out
     const quint64 mine = ++m_generation;
     QMetaObject::Connection lines;
     if (onLine) {
-        lines = connect(process, &QProcess::readyReadStandardOutput, this, [this, process, mine,
-                                                                             onLine] {
-            while (process->canReadLine()) {
-                const QByteArray line = process->readLine();
-                // A superseded tool's last words belong to nobody.
-                if (mine != m_generation)
-                    continue;
-                onLine(QString::fromLocal8Bit(line).chopped(line.endsWith('\n') ? 1 : 0));
-            }
-        });
+        lines = connect(
+            process, &QProcess::readyReadStandardOutput, this, [this, process, mine, onLine] {
+                while (process->canReadLine()) {
+                    const QByteArray line = process->readLine();
+                    // A superseded tool's last words belong to nobody.
+                    if (mine != m_generation)
+                        continue;
+                    onLine(QString::fromLocal8Bit(line).chopped(line.endsWith('\n') ? 1 : 0));
+                }
+            });
     }
     Q_EMIT toolStarted(command.printable());
 

@@ -305,11 +305,10 @@ void BinToolsTest::pageLineAfterCompletePage_data()
                             << args({"-i", "temp/n1.ts", "-j", "temp/n2.ts", "-p", "blastn", "-o",
                                      "temp/early.htm", "-T", "T"})
                             << true << 0 << true;
-    QTest::newRow("failed search")
-        << "blastall"
-        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/nosuchdb", "-o",
-                 "temp/early.htm", "-T", "T"})
-        << true << 1 << false;
+    QTest::newRow("failed search") << "blastall"
+                                   << args({"-p", "blastp", "-i", "temp/1.ts", "-d",
+                                            "data/db/nosuchdb", "-o", "temp/early.htm", "-T", "T"})
+                                   << true << 1 << false;
     QTest::newRow("result not kept") << "blastall" << blastp << false << 0 << false;
 }
 
@@ -378,8 +377,8 @@ void BinToolsTest::idleChildYields()
     QFETCH(bool, idle);
     using seqdock::tools::ChildProcess;
     ChildProcess child;
-    QVERIFY(child.start(seqdock::tools::findOnPath(QStringLiteral("sleep")),
-                        {QStringLiteral("60")}, false, QString(),
+    QVERIFY(child.start(seqdock::tools::findOnPath(QStringLiteral("sleep")), {QStringLiteral("60")},
+                        false, QString(),
                         idle ? ChildProcess::Priority::Idle : ChildProcess::Priority::Normal));
     const int policy = sched_getscheduler(child.pid());
     errno = 0;
