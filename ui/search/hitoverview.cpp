@@ -148,7 +148,7 @@ bool HitOverview::event(QEvent *event)
             m_rows ? qobject_cast<const ResultTableModel *>(m_rows->sourceModel()) : nullptr;
         QString tip;
         if (row >= 0 && model) {
-            // Hit-tested in pixels as painted; the bar painted last is the one on top.
+            // Hit-tested in pixels as painted; the bar painted last (the strongest) is on top.
             const int source = m_rows->mapToSource(m_rows->index(row, 0)).row();
             const int x = help->pos().x();
             for (const OverviewSegment &s : model->segments(source)) {

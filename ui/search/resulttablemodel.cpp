@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <algorithm>
+
 namespace seqdock::ui
 {
 
@@ -12,6 +14,15 @@ namespace
 QString percentText(double value)
 {
     return QString::number(value, 'f', 1);
+}
+
+/// The overview paints in list order, so the strongest bar must come last to be on top.
+QList<OverviewSegment> weakestFirst(QList<OverviewSegment> segments)
+{
+    std::stable_sort(
+        segments.begin(), segments.end(),
+        [](const OverviewSegment &a, const OverviewSegment &b) { return a.bits < b.bits; });
+    return segments;
 }
 
 } // namespace
@@ -108,7 +119,7 @@ QList<OverviewSegment> BlastHitModel::segments(int row) const
                         .arg(hsp.hitFrom)
                         .arg(hsp.hitTo)});
     }
-    return out;
+    return weakestFirst(std::move(out));
 }
 
 QString BlastHitModel::rowId(int row) const
@@ -200,7 +211,7 @@ QList<OverviewSegment> HmmTargetModel::segments(int row) const
                         .arg(d.alignmentFrom)
                         .arg(d.alignmentTo)});
     }
-    return out;
+    return weakestFirst(std::move(out));
 }
 
 QString HmmTargetModel::rowId(int row) const

@@ -30,6 +30,8 @@ public:
     /// The axis the overview draws: the query (BLAST+) or the profile (HMM).
     virtual qint64 axisLength() const = 0;
     virtual QString axisName() const = 0;
+    /// A row's bars, weakest bit score first (ties in the result's order): the overview paints
+    /// them in this order, so the strongest is on top and its tooltip is the one shown.
     virtual QList<OverviewSegment> segments(int row) const = 0;
     /// The identifier shown for a row, also what the filter matches with the description.
     virtual QString rowId(int row) const = 0;

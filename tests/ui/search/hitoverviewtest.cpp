@@ -1,6 +1,7 @@
 // The results window's overview tooltips after real searches (bin/blastall over BLAST+,
 // bin/hmmsearch.sh over HMMER): every painted bar names its hit, E-value and coordinates as
-// the tool's own tables give them, and a place without a bar shows no tooltip.
+// the tool's own tables give them, a place without a bar shows no tooltip, and where a hit's
+// HSPs overlap the strongest is the one painted and named.
 #include "ui/search/hitoverview.h"
 #include "../hardening/searchfixture.h"
 #include "ui/search/resultswindow.h"
@@ -24,12 +25,15 @@ using seqdock::ui::ResultsWindow;
 namespace
 {
 
-// Human beta globin with its halves swapped: two HSPs on the query, a gap between them.
-const QByteArray kSwapped = [] {
+const QByteArray kHbbResidues = [] {
     QByteArray hbb = TestAppFolder::read(kHbb);
-    hbb = hbb.mid(hbb.indexOf('\n') + 1).replace("\n", "").replace("\r", "");
-    return ">SWAP_HBB beta globin halves swapped\n" + hbb.mid(89) + hbb.left(50) + '\n';
+    return hbb.mid(hbb.indexOf('\n') + 1).replace("\n", "").replace("\r", "");
 }();
+
+// Human beta globin with its halves swapped: two HSPs on the query, a gap between them, and at
+// a loose E-value a weak HSP across the gap that overlaps both.
+const QByteArray kSwapped =
+    ">SWAP_HBB beta globin halves swapped\n" + kHbbResidues.mid(89) + kHbbResidues.left(50) + '\n';
 
 /// One row of what "Copy" puts on the clipboard (BLAST+'s tabular columns).
 struct TabularHsp {
@@ -37,6 +41,7 @@ struct TabularHsp {
     QString evalue;
     qint64 queryFrom = 0;
     qint64 queryTo = 0;
+    double bits = 0;
 };
 
 int yOfRow(int row)
@@ -84,14 +89,18 @@ private Q_SLOTS:
     void barsNameTheirHsp();
     void noBarNoTooltip_data();
     void noBarNoTooltip();
+    void strongestHspOnTop_data();
+    void strongestHspOnTop();
     void domainBarsNameTheirDomain();
 
 private:
-    int rowOf(const QString &id) const;
-    QList<TabularHsp> tabularOf(int row) const;
+    int rowOf(const QString &id, const ResultsWindow *window = nullptr) const;
+    QList<TabularHsp> tabularOf(int row, ResultsWindow *window = nullptr) const;
 
     std::unique_ptr<SearchFixture> m_f;
     ResultsWindow *m_window = nullptr;
+    /// The same search at E-value 10, where SWAP_HBB's HSPs overlap.
+    ResultsWindow *m_loose = nullptr;
     HitOverview *m_overview = nullptr;
     QTableView *m_table = nullptr;
 };
@@ -116,29 +125,40 @@ void HitOverviewTest::initTestCase()
     m_table = m_window->findChild<QTableView *>(QStringLiteral("grdHits"));
     QVERIFY(m_overview && m_table);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    evalue->setText(QStringLiteral("10"));
+    m_f->clickBlast();
+    QTRY_VERIFY(m_f->w.findChildren<ResultsWindow *>().size() > 1);
+    m_loose = m_f->w.findChildren<ResultsWindow *>().last();
+    QVERIFY(m_loose != m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_loose));
 }
 
-int HitOverviewTest::rowOf(const QString &id) const
+int HitOverviewTest::rowOf(const QString &id, const ResultsWindow *window) const
 {
-    for (int r = 0; r < m_table->model()->rowCount(); ++r) {
-        if (m_table->model()->index(r, 1).data().toString() == id)
+    const QAbstractItemModel *rows =
+        (window ? window : m_window)->findChild<QTableView *>(QStringLiteral("grdHits"))->model();
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        if (rows->index(r, 1).data().toString() == id)
             return r;
     }
     return -1;
 }
 
-QList<TabularHsp> HitOverviewTest::tabularOf(int row) const
+QList<TabularHsp> HitOverviewTest::tabularOf(int row, ResultsWindow *window) const
 {
-    m_table->selectRow(row);
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdCopy")),
-                      Qt::LeftButton);
+    if (!window)
+        window = m_window;
+    window->findChild<QTableView *>(QStringLiteral("grdHits"))->selectRow(row);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdCopy")), Qt::LeftButton);
     QList<TabularHsp> hsps;
     const QStringList lines =
         QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines.mid(1)) {
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() >= 12)
-            hsps.append({f.at(1), f.at(10), f.at(6).toLongLong(), f.at(7).toLongLong()});
+            hsps.append({f.at(1), f.at(10), f.at(6).toLongLong(), f.at(7).toLongLong(),
+                         f.at(11).toDouble()});
     }
     std::sort(hsps.begin(), hsps.end(),
               [](const TabularHsp &a, const TabularHsp &b) { return a.queryFrom < b.queryFrom; });
@@ -238,6 +258,70 @@ void HitOverviewTest::noBarNoTooltip()
     const QString tip = tipAt(m_overview, at);
     QVERIFY2(tip.isNull(),
              qPrintable(QStringLiteral("at %1,%2: \"%3\"").arg(at.x()).arg(at.y()).arg(tip)));
+}
+
+void HitOverviewTest::strongestHspOnTop_data()
+{
+    QTest::addColumn<int>("rank");
+    QTest::newRow("weak HSP across the strongest") << 0;
+    QTest::newRow("weak HSP across the second strongest") << 1;
+}
+
+void HitOverviewTest::strongestHspOnTop()
+{
+    QFETCH(int, rank);
+    auto *overview = m_loose->findChild<HitOverview *>(QStringLiteral("picOverview"));
+    QVERIFY(overview);
+    const int row = rowOf(QStringLiteral("SWAP_HBB"), m_loose);
+    QVERIFY(row >= 0);
+    QList<TabularHsp> hsps = tabularOf(row, m_loose);
+    std::stable_sort(hsps.begin(), hsps.end(),
+                     [](const TabularHsp &a, const TabularHsp &b) { return a.bits > b.bits; });
+    QVERIFY2(hsps.size() > rank + 1, qPrintable(QString::number(hsps.size())));
+    const TabularHsp &strong = hsps.at(rank);
+    // The middle of its overlap with a weaker HSP that no stronger one covers.
+    qint64 at = 0;
+    const TabularHsp *weak = nullptr;
+    for (qsizetype i = rank + 1; i < hsps.size() && !weak; ++i) {
+        const qint64 from = qMax(strong.queryFrom, hsps.at(i).queryFrom);
+        const qint64 to = qMin(strong.queryTo, hsps.at(i).queryTo);
+        if (hsps.at(i).bits < strong.bits && from <= to) {
+            at = (from + to) / 2;
+            weak = &hsps.at(i);
+        }
+    }
+    QVERIFY2(weak, "no weaker HSP overlaps it");
+    for (const TabularHsp &s : hsps.first(rank))
+        QVERIFY(at < s.queryFrom || at > s.queryTo);
+    const QColor band = HitOverview::bandColour(strong.bits);
+    QVERIFY(band != HitOverview::bandColour(weak->bits));
+
+    // The query's position as the overview places it: the ruler spans the whole query.
+    const QImage image = overview->grab().toImage();
+    const QRgb ruler = QColor(Qt::darkGray).rgb();
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, 31) == ruler) {
+            right = x;
+            if (left < 0)
+                left = x;
+        }
+    }
+    QVERIFY(left >= 0);
+    const qint64 length = kHbbResidues.size();
+    const QPoint point(left + static_cast<int>((at - 1) * (right + 1 - left) / length),
+                       yOfRow(row));
+
+    const QString where = QStringLiteral("query %1 (x %2)").arg(at).arg(point.x());
+    QVERIFY2(image.pixel(point) == band.rgb(),
+             qPrintable(where + QStringLiteral(": painted %1, want %2")
+                                    .arg(QColor(image.pixel(point)).name(), band.name())));
+    const QString tip = tipAt(overview, point);
+    const QString want = QStringLiteral("query %1-%2").arg(strong.queryFrom).arg(strong.queryTo);
+    QVERIFY2(tip.contains(want) && tip.contains(QStringLiteral("E-value ") + strong.evalue),
+             qPrintable(QStringLiteral("%1: \"%2\", want %3, E-value %4")
+                            .arg(where, tip, want, strong.evalue)));
 }
 
 void HitOverviewTest::domainBarsNameTheirDomain()
