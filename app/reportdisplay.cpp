@@ -5,7 +5,12 @@ namespace seqdock
 
 void showReport(Opener &opener, const AppPaths &paths, const QString &relativePath)
 {
-    opener.open(QUrl::fromLocalFile(paths.absolute(relativePath)));
+    showReportFile(opener, paths.absolute(relativePath));
+}
+
+void showReportFile(Opener &opener, const QString &absolutePath)
+{
+    opener.open(QUrl::fromLocalFile(absolutePath));
 }
 
 } // namespace seqdock

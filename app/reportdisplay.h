@@ -11,4 +11,7 @@ namespace seqdock
 /// for existence: the browser shows its own page for a missing one.
 void showReport(Opener &opener, const AppPaths &paths, const QString &relativePath);
 
+/// Hands the report at @p absolutePath to the opener, as showReport does.
+void showReportFile(Opener &opener, const QString &absolutePath);
+
 } // namespace seqdock

@@ -1,5 +1,7 @@
 #include "app/toolresult.h"
 
+#include "tools/resultfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,10 +33,31 @@ ToolJob::ToolJob(ToolRunner &runner, QObject *parent) : QObject(parent), m_runne
 
 ToolResult ToolJob::runTool(const ToolCommand &command, const QString &output)
 {
+    return run(command, output, false);
+}
+
+ToolResult ToolJob::runSearchTool(const ToolCommand &command, const QString &output)
+{
+    return run(command, output, true);
+}
+
+ToolResult ToolJob::run(const ToolCommand &command, const QString &output, bool announcesPage)
+{
     Q_EMIT toolStarting(command.printable());
     ToolResult result;
     result.output = output;
-    result.outcome = m_runner.runAndWait(command);
+    ToolRunner::OutputLine onLine;
+    if (announcesPage) {
+        const QString pageLine = QString::fromLatin1(seqdock::tools::kPageCompleteLine).trimmed();
+        onLine = [this, &result, output, pageLine](const QString &line) {
+            // An empty or missing page is not shown early; the end of the run decides then.
+            if (line != pageLine || result.pageReadyEarly || !outputFilePresent(output))
+                return;
+            result.pageReadyEarly = true;
+            Q_EMIT pageReady(output);
+        };
+    }
+    result.outcome = m_runner.runAndWait(command, onLine);
     if (result.ranToEnd()) {
         result.exitCode = m_runner.lastExitCode();
         result.errorOutput = m_runner.lastError();

@@ -19,6 +19,7 @@ struct ToolResult {
     QString errorOutput;        // what it wrote on its error output, trimmed
     QString output;             // absolute path of the file it was to write; empty for none
     bool outputPresent = false; // the output is there: a non-empty file, or what the job checks
+    bool pageReadyEarly = false; // pageReady was emitted for the output before the tool ended
 
     /// The tool was started and ran to its end as this call's own run (it was not ended by a
     /// newer one): what it left belongs to this run and may be shown.
@@ -56,14 +57,23 @@ Q_SIGNALS:
     void toolStarting(const QString &printableLine);
     /// The tool's run ended (in any way); result says how.
     void toolEnded(const ToolResult &result);
+    /// A search tool said its page (the output, absolute path) is complete while the rest of
+    /// its run goes on; emitted at most once a run, only for a run that holds the runner's
+    /// slot and an output that is present, and only by runs that ask for it.
+    void pageReady(const QString &output);
 
 protected:
     /// Runs command and fills a result; output is the absolute path of the file it writes
     /// (empty for none), checked with outputFilePresent once the run ended.
     [[nodiscard]] ToolResult runTool(const ToolCommand &command, const QString &output);
+    /// runTool for a search tool that announces its complete page (kPageCompleteLine):
+    /// pageReady is emitted then, and the result's pageReadyEarly says so.
+    [[nodiscard]] ToolResult runSearchTool(const ToolCommand &command, const QString &output);
     ToolRunner &runner() { return m_runner; }
 
 private:
+    ToolResult run(const ToolCommand &command, const QString &output, bool announcesPage);
+
     ToolRunner &m_runner;
 };
 

@@ -56,6 +56,11 @@ QString ToolRunner::resolve(const QString &program) const
 
 ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
 {
+    return runAndWait(command, OutputLine());
+}
+
+ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command, const OutputLine &onLine)
+{
     const QString program = resolve(command.program);
     // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
     const QFileInfo info(program);
@@ -76,7 +81,10 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable), QStringLiteral("1"));
     process->setProcessEnvironment(environment);
-    process->setStandardOutputFile(QProcess::nullDevice());
+    if (onLine)
+        process->setReadChannel(QProcess::StandardOutput);
+    else
+        process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
     process->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -90,6 +98,19 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
         m_slot->deleteLater();
     m_slot = process;
     const quint64 mine = ++m_generation;
+    QMetaObject::Connection lines;
+    if (onLine) {
+        lines = connect(
+            process, &QProcess::readyReadStandardOutput, this, [this, process, mine, onLine] {
+                while (process->canReadLine()) {
+                    const QByteArray line = process->readLine();
+                    // A superseded tool's last words belong to nobody.
+                    if (mine != m_generation)
+                        continue;
+                    onLine(QString::fromLocal8Bit(line).chopped(line.endsWith('\n') ? 1 : 0));
+                }
+            });
+    }
     Q_EMIT toolStarted(command.printable());
 
     // Wait for whatever the slot holds: a tool started meanwhile replaces it. The loop sleeps
@@ -101,9 +122,12 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
         connect(waited, &QObject::destroyed, &loop, &QEventLoop::quit);
         connect(waited, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
         // -1: the program is quitting; stop waiting and leave the tool to the destructor.
-        if (waited->state() != QProcess::NotRunning && loop.exec() == -1)
+        if (waited->state() != QProcess::NotRunning && loop.exec() == -1) {
+            disconnect(lines);
             return Outcome::Superseded;
+        }
     }
+    disconnect(lines);
     if (m_slot) {
         m_lastExitCode = m_slot->exitStatus() == QProcess::NormalExit ? m_slot->exitCode() : -1;
         m_lastError = QString::fromLocal8Bit(m_slot->readAllStandardError()).trimmed();

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <functional>
+
 namespace seqdock
 {
 
@@ -35,6 +37,14 @@ public:
     /// newer one (or the program is quitting); its output must not be used.
     /// Re-entrant: window events, and so other calls, run during the wait.
     [[nodiscard]] Outcome runAndWait(const ToolCommand &command);
+
+    /// Called with each line (without its line end) the tool writes on standard output.
+    using OutputLine = std::function<void(const QString &line)>;
+
+    /// runAndWait, with the tool's standard output read line by line into @p onLine while it
+    /// runs (otherwise it goes to the null device). Only lines of this call's own tool reach
+    /// @p onLine, and only while it holds the slot: none after a newer tool superseded it.
+    [[nodiscard]] Outcome runAndWait(const ToolCommand &command, const OutputLine &onLine);
 
     /// True while a tool started by this runner is running.
     bool isRunning() const;

@@ -1,7 +1,8 @@
 #!/bin/bash
-# When the page appears with the JSON result kept beside it (SEQDOCK_KEEP_RESULTS=1: the page
-# search and its JSON twin at once) against the search writing only its page, on the sample
-# database and on one whose search takes a second or more; and when page and JSON are written.
+# When the page is shown with the JSON result kept beside it (SEQDOCK_KEEP_RESULTS=1: the page
+# search and its idle JSON twin at once; the tool says "page" when the page is complete) against
+# the search writing only its page, on the sample database and on one whose search takes a
+# second or more; and when the tool ends with the JSON complete.
 # With --alternatives it also times the ways of getting both with BLAST+ itself.
 # Usage: bench/results_page.sh [RUNS] [--alternatives]   (after a build in build/)
 set -euo pipefail
@@ -32,18 +33,21 @@ mtime() { stat -c %.9Y "$1" | tr -d .; }
 ms() { echo $((($1 - $2) / 1000000)); }
 line() { echo -p blastp -i temp/1.ts -d "data/db/$1" -M BLOSUM62 -e 10.0 -F F -o temp/r.htm -T T "${@:2}"; }
 
-# One line a run: the tool's end without the result, and with it the tool's end (when the
-# program shows the page), the page's last write and the JSON's, in ms from each start. The
-# two are run in turn, so that a change in the machine's load reaches both alike.
+# One line a run: the tool's end without the result; with it, the tool's end (when the
+# program opens the results window, the JSON being complete) and the moment the tool says
+# "page" (when the program shows the page), in ms from each start. The two are run in turn,
+# so that a change in the machine's load reaches both alike.
 once() { # keep(0/1), database, more switches
-    rm -f temp/r.htm temp/r.json
-    local s e json=-
+    rm -f temp/r.htm temp/r.json temp/pageat
+    local s e page=-
     s=$(now)
-    if [ "$1" = 1 ]; then SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" $(line "${@:2}")
+    if [ "$1" = 1 ]; then
+        SEQDOCK_KEEP_RESULTS=1 "$bin/blastall" $(line "${@:2}") |
+            { if read -r _; then now > temp/pageat; fi; cat > /dev/null; }
     else env -u SEQDOCK_KEEP_RESULTS "$bin/blastall" $(line "${@:2}"); fi
     e=$(now)
-    [ -f temp/r.json ] && json=$(ms "$(mtime temp/r.json)" "$s")
-    echo "$(ms "$e" "$s") $(ms "$(mtime temp/r.htm)" "$s") $json"
+    [ -f temp/pageat ] && page=$(ms "$(cat temp/pageat)" "$s")
+    echo "$(ms "$e" "$s") $page"
 }
 runs_of() {
     for _ in $(seq "$runs"); do
@@ -57,11 +61,12 @@ for setup in globins big "big -a 1"; do
     plain=$(echo "$all" | column 1)
     tool=$(echo "$all" | column 2)
     page=$(echo "$all" | column 3)
-    json=$(echo "$all" | column 4)
-    delay=$(echo "$all" | awk '{print $2 - $1}' | median)
-    echo "$setup: page without the result ${plain} ms, with the result ${tool} ms, later by" \
-         "${delay} ms ($(awk -v a="$plain" -v d="$delay" 'BEGIN{printf "%.1f", d * 100 / a}')%, median of the pairs);" \
-         "page written at ${page} ms, JSON at ${json} ms (JSON after page $((json - page)) ms)"
+    delay=$(echo "$all" | awk '{print $3 - $1}' | median)
+    json=$(echo "$all" | awk '{print $2 - $3}' | median)
+    echo "$setup: page search alone ${plain} ms; with the result the page is shown at ${page} ms," \
+         "later by ${delay} ms ($(awk -v a="$plain" -v d="$delay" 'BEGIN{printf "%.1f", d * 100 / a}')%," \
+         "median of the pairs); the tool ends (JSON complete, results window) at ${tool} ms," \
+         "${json} ms after the page"
 done
 
 [ "$alternatives" = --alternatives ] || exit 0

@@ -37,7 +37,7 @@ for phase in open delete_run delete_spread cancel compact; do
                 phase, median(v["inside_worst_gap_ms"]), median(v["inside_worst_gap_cpu_ms"]),
                 median(v["inside_busiest_gap_cpu_ms"]), median(v["outside_worst_ping_ms"]), median(v["seconds"])
             if (phase == "cancel") printf "  click to end %.1f", median(v["click_to_end_ms"])
-            if (phase == "compact") printf "  until compacted %.0f (blocks %d MB -> %d MB)", median(v["until_compacted_ms"]), median(v["block_mb_before"]), median(v["block_mb_after"])
+            if (phase == "compact") printf "  until compacted %.0f (blocks %d MB -> %d MB, resident %d MB -> %d MB)", median(v["until_compacted_ms"]), median(v["block_mb_before"]), median(v["block_mb_after"]), median(v["rss_mb_before"]), median(v["rss_mb_after"])
             printf "\n"
         }' "$log"
 done

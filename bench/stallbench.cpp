@@ -170,6 +170,15 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
+// The process's resident size in megabytes.
+long residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLong() * sysconf(_SC_PAGESIZE) / 1000000;
+}
+
 void settle(int ms)
 {
     QElapsedTimer t;
@@ -290,6 +299,7 @@ struct Probes {
             half.select(model->index(row), model->index(row + 499));
         list->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect);
         const qint64 blockBytesBefore = w.workspace().store().blockBytes();
+        const long residentBefore = residentMb();
         settle(100);
         // The delete itself (over ten times the entries of the phases above) is not timed
         // here: what follows it is the release of the records and the compaction.
@@ -302,11 +312,14 @@ struct Probes {
                compacting.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double compactMs = compacting.nsecsElapsed() / 1e6;
+        settle(300); // the blocks are freed, and memory given back, on a worker thread
         probes.report("compact", "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
                                          " block_mb_before=" +
                                          QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
                                          " block_mb_after=" +
                                          QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
+                                         " rss_mb_before=" + QByteArray::number(residentBefore) +
+                                         " rss_mb_after=" + QByteArray::number(residentMb()) +
                                          " remaining=" + QByteArray::number(model->rowCount()));
     }
     std::fflush(stdout);

@@ -28,7 +28,7 @@ Bl2seqJob::Result Bl2seqJob::run(const SequenceStore &store, const Bl2seqParams 
         return result;
     }
     result.prepared = true;
-    result.tool = runTool(command, report);
+    result.tool = runSearchTool(command, report);
     return result;
 }
 

@@ -29,7 +29,7 @@ SingleSearchJob::Result SingleSearchJob::run(const SequenceStore &store, const S
         return result;
     }
     result.prepared = true;
-    result.tool = runTool(blastallCommand(bar, id), report);
+    result.tool = runSearchTool(blastallCommand(bar, id), report);
     return result;
 }
 

@@ -28,6 +28,7 @@ public:
     /// blastall with the bar's values and waits for it. The bar's values are fixed when this
     /// is called. Without its query file the tool would search an older one of the same name,
     /// and a report not cleared could pass for this one's: either ends the job before the run.
+    /// pageReady is emitted during the run when the tool says its report is complete.
     [[nodiscard]] Result run(const SequenceStore &store, const SearchBarValues &bar, qint32 id);
 
 private:

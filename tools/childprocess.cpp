@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -40,7 +42,7 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const QString &path, const QStringList &arguments, bool collectOutput,
-                         const QString &workingDirectory)
+                         const QString &workingDirectory, Priority priority)
 {
     int errPipe[2];
     int outPipe[2] = {-1, -1};
@@ -67,6 +69,13 @@ bool ChildProcess::start(const QString &path, const QStringList &arguments, bool
     if (!workingDirectory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
     const int rc = posix_spawn(&m_pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    // glibc's spawn attributes refuse SCHED_IDLE, so the class is set as soon as the child
+    // runs (posix_spawn returns once it has been executed); nice 19 where it is refused.
+    if (rc == 0 && priority == Priority::Idle) {
+        const sched_param none{};
+        if (sched_setscheduler(m_pid, SCHED_IDLE, &none) != 0)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(m_pid), 19);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(errPipe[1]);
     if (collectOutput)

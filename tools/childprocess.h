@@ -25,10 +25,16 @@ public:
     ChildProcess &operator=(const ChildProcess &) = delete;
     ~ChildProcess();
 
+    /// How much of the processors the child may claim.
+    enum class Priority {
+        Normal,
+        Idle, ///< only what nobody else wants: SCHED_IDLE, else nice 19
+    };
+
     /// Starts @p path with @p arguments in @p workingDirectory (empty: the current one).
     /// Returns false, with the reason in startError(), when the program cannot be started.
     bool start(const QString &path, const QStringList &arguments, bool collectOutput = false,
-               const QString &workingDirectory = QString());
+               const QString &workingDirectory = QString(), Priority priority = Priority::Normal);
 
     /// Waits for the program to end and collects its output. Returns its exit status,
     /// 128 + the signal number when a signal ended it, or -1 when it never started.
@@ -36,6 +42,9 @@ public:
 
     /// Ends a started program at once; finish() then reaps it.
     void kill();
+
+    /// The child's process id while it runs (not yet reaped), else -1.
+    pid_t pid() const { return m_pid; }
 
     QByteArray standardError() const { return m_stderr; }
     QByteArray standardOutput() const { return m_stdout; }

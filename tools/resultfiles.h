@@ -13,6 +13,10 @@ namespace seqdock::tools
 /// itself would.
 inline constexpr char kKeepResultsVariable[] = "SEQDOCK_KEEP_RESULTS";
 
+/// Written alone on its standard output by a search tool keeping its result, once the page
+/// is complete and while the result is still being written: the program may show the page.
+inline constexpr char kPageCompleteLine[] = "page\n";
+
 /// The files kept beside one report.
 struct ResultFiles {
     QString json;    ///< BLAST+'s single-file JSON (-outfmt 15)

@@ -159,7 +159,9 @@ JsonTwinRun::JsonTwinRun(const JsonTwin &twin) : m_twin(twin)
 
 bool JsonTwinRun::start(const QString &tool, const QString &programPath)
 {
-    m_started = m_child.start(programPath, m_twin.search.arguments);
+    // The page search is what the user waits for: the twin only gets what it leaves idle.
+    m_started = m_child.start(programPath, m_twin.search.arguments, false, QString(),
+                              ChildProcess::Priority::Idle);
     if (!m_started)
         printLine(tool, QStringLiteral("no JSON result: cannot start %1: %2")
                             .arg(programPath, m_child.startError()));
@@ -308,6 +310,11 @@ int runSearch(const QString &tool, const Translation &translation)
         }
         if (!appendTo(c.reportPath, reportTrailer(c.report, command, knownVersion)))
             printLine(tool, QStringLiteral("cannot append to %1").arg(c.reportPath));
+    }
+    // The page is complete: the program may show it while the twin still runs.
+    if (json) {
+        std::fputs(kPageCompleteLine, stdout);
+        std::fflush(stdout);
     }
     // The page stands whatever becomes of its result; the program says so when it reads it.
     if (json && (alongside || json->start(tool, path)))

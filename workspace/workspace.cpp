@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QThreadPool>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <memory>
 
@@ -17,6 +20,8 @@ namespace
 constexpr qsizetype kReleaseAtOnce = 4096;
 constexpr size_t kReleaseSlice = 1024;
 constexpr qint64 kReleaseBudgetMs = 4;
+// Freed blocks of this many bytes are worth giving back to the system.
+constexpr qint64 kTrimFrom = qint64(256) << 20;
 } // namespace
 
 Workspace::Workspace(QObject *parent) : QObject(parent)
@@ -29,23 +34,36 @@ Workspace::Workspace(QObject *parent) : QObject(parent)
     connect(&m_compactTimer, &QTimer::timeout, this, [this] { compactSome(); });
 }
 
-void Workspace::releaseRecords(const qint32 *ids, size_t count)
+void Workspace::releaseRecords(const qint32 *ids, size_t count, bool last)
 {
     for (size_t i = 0; i < count; ++i)
         (void)m_seqs.remove(ids[i]); // every removed entry was listed, so stored
-    freeReleasedBlocks();
     startCompaction();
+    freeReleasedBlocks(last && !m_compactTimer.isActive());
 }
 
-void Workspace::freeReleasedBlocks()
+void Workspace::freeReleasedBlocks(bool settled)
 {
     // Emptied blocks are given back on a worker thread: freeing a long record's block, or
     // many, here would hold the window for milliseconds.
     std::vector<QByteArray> blocks = m_seqs.takeReleasedBlocks();
-    if (blocks.empty())
+    for (const QByteArray &block : blocks)
+        m_untrimmed += block.size();
+    // Blocks made by the reader's threads sit in their heaps, which keep freed memory for
+    // themselves: once enough is freed, or the store has settled, it goes back to the system.
+    const bool trim = m_untrimmed >= kTrimFrom || (settled && m_untrimmed > 0);
+    if (blocks.empty() && !trim)
         return;
+    if (trim)
+        m_untrimmed = 0;
     auto released = std::make_shared<std::vector<QByteArray>>(std::move(blocks));
-    QThreadPool::globalInstance()->start([released] { released->clear(); });
+    QThreadPool::globalInstance()->start([released, trim] {
+        released->clear();
+#ifdef __GLIBC__
+        if (trim)
+            malloc_trim(0);
+#endif
+    });
 }
 
 void Workspace::startCompaction()
@@ -65,7 +83,7 @@ void Workspace::compactSome()
     bool more = true;
     while (more && spent.elapsed() < kReleaseBudgetMs)
         more = m_seqs.compactStep();
-    freeReleasedBlocks();
+    freeReleasedBlocks(!more);
     if (more)
         m_compactTimer.start();
 }
@@ -75,7 +93,7 @@ void Workspace::compactAll()
     m_compactTimer.stop();
     while (m_seqs.compactStep()) {
     }
-    freeReleasedBlocks();
+    freeReleasedBlocks(true);
 }
 
 void Workspace::releaseSome()
@@ -84,7 +102,8 @@ void Workspace::releaseSome()
     spent.start();
     while (m_released < m_toRelease.size()) {
         const size_t count = qMin(kReleaseSlice, m_toRelease.size() - m_released);
-        releaseRecords(m_toRelease.data() + m_released, count);
+        releaseRecords(m_toRelease.data() + m_released, count,
+                       m_released + count == m_toRelease.size());
         m_released += count;
         if (m_released < m_toRelease.size() && spent.elapsed() >= kReleaseBudgetMs) {
             m_releaseTimer.start();
@@ -216,7 +235,7 @@ void Workspace::removeRows(const QVector<int> &rows)
         ids.reserve(size_t(rows.size()));
         for (int row : rows)
             ids.push_back(idAt(row));
-        releaseRecords(ids.data(), ids.size());
+        releaseRecords(ids.data(), ids.size(), !isReleasing());
     }
     if (rows.size() == 1) {
         m_order.remove(rows.front());

@@ -95,11 +95,11 @@ Q_SIGNALS:
     void recordsReleased();
 
 private:
-    void releaseRecords(const qint32 *ids, size_t count);
+    void releaseRecords(const qint32 *ids, size_t count, bool last);
     void releaseSome();
     void compactSome();
     void startCompaction();
-    void freeReleasedBlocks();
+    void freeReleasedBlocks(bool settled = false);
 
     SequenceStore m_seqs;
     QVector<qint32> m_order; // identifiers in list order
@@ -108,6 +108,7 @@ private:
     size_t m_released = 0;           // of m_toRelease
     QTimer m_releaseTimer;
     QTimer m_compactTimer;
+    qint64 m_untrimmed = 0; // bytes of blocks freed since memory was last given back
 };
 
 } // namespace seqdock

@@ -2,6 +2,7 @@
 // path has a blank, on databases built from HMMER's tutorial globins.
 #include "search/blastresult.h"
 #include "search/hmmresult.h"
+#include "tools/childprocess.h"
 #include "tools/resultfiles.h"
 
 #include <QDir>
@@ -10,6 +11,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
 
 using namespace seqdock;
 
@@ -70,6 +76,10 @@ private Q_SLOTS:
     void pageSameWithResult_data();
     void pageSameWithResult();
     void failedResultLeavesPage();
+    void pageLineAfterCompletePage_data();
+    void pageLineAfterCompletePage();
+    void idleChildYields_data();
+    void idleChildYields();
     void bl2seqDesignValues_data();
     void bl2seqDesignValues();
     void formatdbThenFastacmd_data();
@@ -279,6 +289,106 @@ void BinToolsTest::pageSameWithResult()
     QVERIFY(without.contains("Score ="));
     QCOMPARE(readAll(report), without);
     QVERIFY(seqdock::search::readBlastJsonFile(json).ok());
+}
+
+void BinToolsTest::pageLineAfterCompletePage_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("legacy");
+    QTest::addColumn<bool>("keepResults");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("pageLine");
+    const QStringList blastp = args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins",
+                                     "-o", "temp/early.htm", "-T", "T"});
+    QTest::newRow("blastall") << "blastall" << blastp << true << 0 << true;
+    QTest::newRow("bl2seq") << "bl2seq"
+                            << args({"-i", "temp/n1.ts", "-j", "temp/n2.ts", "-p", "blastn", "-o",
+                                     "temp/early.htm", "-T", "T"})
+                            << true << 0 << true;
+    QTest::newRow("failed search") << "blastall"
+                                   << args({"-p", "blastp", "-i", "temp/1.ts", "-d",
+                                            "data/db/nosuchdb", "-o", "temp/early.htm", "-T", "T"})
+                                   << true << 1 << false;
+    QTest::newRow("result not kept") << "blastall" << blastp << false << 0 << false;
+}
+
+// The tool says "page" only once its page is complete (what the program then shows is what
+// it finally leaves) and only when the search succeeded; a twin still running then runs idle.
+void BinToolsTest::pageLineAfterCompletePage()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, legacy);
+    QFETCH(bool, keepResults);
+    QFETCH(int, exitCode);
+    QFETCH(bool, pageLine);
+    const QString report = at(QStringLiteral("temp/early.htm"));
+    QFile::remove(report);
+    QProcess p;
+    p.setWorkingDirectory(m_app);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (keepResults)
+        env.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("SEQDOCK_KEEP_RESULTS"));
+    p.setProcessEnvironment(env);
+    QByteArrayList lines;
+    QByteArray pageThen;
+    QList<int> twinPolicies;
+    connect(&p, &QProcess::readyReadStandardOutput, this, [&] {
+        while (p.canReadLine()) {
+            lines << p.readLine();
+            pageThen = readAll(report);
+            // The twin, if it still runs: the tool's child searching for -outfmt 15.
+            const QString tid = QString::number(p.processId());
+            for (const QByteArray &child :
+                 readAll(QStringLiteral("/proc/%1/task/%1/children").arg(tid)).split(' ')) {
+                const QByteArrayList argv =
+                    readAll(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)))
+                        .split('\0');
+                const qsizetype outfmt = argv.indexOf("-outfmt");
+                if (child.toInt() > 0 && outfmt >= 0 && argv.value(outfmt + 1) == "15")
+                    twinPolicies << sched_getscheduler(child.toInt());
+            }
+        }
+    });
+    p.start(bin(tool), legacy);
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 300000);
+    QCOMPARE(p.exitCode(), exitCode);
+    QCOMPARE(lines, pageLine ? QByteArrayList{"page\n"} : QByteArrayList{});
+    if (pageLine) {
+        QVERIFY(pageThen.contains("BLAST+ command:"));
+        QCOMPARE(pageThen, readAll(report));
+    }
+    for (int policy : twinPolicies)
+        QCOMPARE(policy, SCHED_IDLE);
+}
+
+void BinToolsTest::idleChildYields_data()
+{
+    QTest::addColumn<bool>("idle");
+    QTest::newRow("idle") << true;
+    QTest::newRow("normal") << false;
+}
+
+// A child started idle gets the processors only when nothing else wants them.
+void BinToolsTest::idleChildYields()
+{
+    QFETCH(bool, idle);
+    using seqdock::tools::ChildProcess;
+    ChildProcess child;
+    QVERIFY(child.start(seqdock::tools::findOnPath(QStringLiteral("sleep")), {QStringLiteral("60")},
+                        false, QString(),
+                        idle ? ChildProcess::Priority::Idle : ChildProcess::Priority::Normal));
+    const int policy = sched_getscheduler(child.pid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(child.pid()));
+    child.kill();
+    QCOMPARE(child.finish(), 128 + SIGKILL);
+    if (idle)
+        QVERIFY2(policy == SCHED_IDLE || nice == 19, qPrintable(QString::number(policy)));
+    else
+        QVERIFY(policy != SCHED_IDLE && nice == getpriority(PRIO_PROCESS, 0));
 }
 
 // A JSON search that fails leaves the page and no result, and says why.

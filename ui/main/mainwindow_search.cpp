@@ -33,6 +33,11 @@ void MainWindow::onBlastClicked()
     QCoreApplication::processEvents();
 
     SingleSearchJob job(m_paths, m_runner);
+    // The page is shown as soon as the tool says it is complete; the result comes at the end.
+    connect(&job, &ToolJob::pageReady, this, [this](const QString &page) {
+        if (m_context.settings().resultsShowPage())
+            showReportFile(m_opener, page);
+    });
     const SingleSearchJob::Result result = job.run(m_workspace.store(), bar, id);
     if (!result.prepared) {
         m_prompter.message(this, QStringLiteral("Error! Please try again!"));
@@ -41,7 +46,7 @@ void MainWindow::onBlastClicked()
     // A failed run still shows its own report's place: the browser says it is missing.
     if (!result.tool.ranToEnd())
         return;
-    if (m_context.settings().resultsShowPage())
+    if (m_context.settings().resultsShowPage() && !result.tool.pageReadyEarly)
         showReport(m_opener, m_paths, result.reportRelative);
     seqdock::ui::ResultsWindow::showFiles(m_context, m_workspace, result.resultFile,
                                           m_paths.absolute(result.reportRelative), QString(), this);

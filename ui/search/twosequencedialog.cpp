@@ -257,6 +257,11 @@ void TwoSequenceDialog::onOkClicked()
 
     m_running = true;
     Bl2seqJob job(m_context.paths(), m_context.runner());
+    // The page is shown as soon as the tool says it is complete, unless cancelled by then.
+    connect(&job, &ToolJob::pageReady, this, [this](const QString &page) {
+        if (!m_closed && m_context.settings().resultsShowPage())
+            showReportFile(m_context.opener(), page);
+    });
     const Bl2seqJob::Result result = job.run(m_workbench.workspace().store(), p, idA, idB);
     m_running = false;
     if (m_closed)
@@ -267,7 +272,7 @@ void TwoSequenceDialog::onOkClicked()
     }
     // A failed run still shows its own report's place: the browser says it is missing.
     if (result.tool.ranToEnd()) {
-        if (m_context.settings().resultsShowPage())
+        if (m_context.settings().resultsShowPage() && !result.tool.pageReadyEarly)
             showReport(m_context.opener(), m_context.paths(), result.reportRelative);
         // The window outlives this dialog, which closes now.
         seqdock::ui::ResultsWindow::showFiles(m_context, m_workbench.workspace(), result.resultFile,

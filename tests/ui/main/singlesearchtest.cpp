@@ -27,6 +27,9 @@ namespace
 
 // Marker files in the application folder change what the stand-in does: "fail" ends it
 // without a report, "slow" makes it wait until the file is gone (half a minute at most).
+// "announce" makes it say its page is complete, as bin/blastall does while its result is
+// still being written, and then wait while "hold" is there; "emptyfirst" announces an empty
+// page (the report follows later), "failafter" fails after the announcement.
 const char fakeBlastall[] = R"(#!/bin/sh
 out=
 prev=
@@ -35,8 +38,29 @@ printf '%s\n' "$@" > args.txt
 [ -f fail ] && exit 2
 i=0
 while [ -f slow ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i + 1)); done
+if [ -f emptyfirst ]; then : > "$out"; else printf '<html>report %s</html>\n' "$out" > "$out"; fi
+if [ -f announce ]; then
+    echo page
+    : > announced
+    while [ -f hold ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i + 1)); done
+fi
 printf '<html>report %s</html>\n' "$out" > "$out"
+: > done
+[ -f failafter ] && exit 1
+exit 0
 )";
+
+// Records, for each page opened, whether the stand-in was still running at that moment (it
+// writes "done" just before it ends).
+struct HoldOpener : RecordingOpener {
+    QString done;
+    QList<bool> whileRunning;
+    bool open(const QUrl &url) override
+    {
+        whileRunning << !QFile::exists(done);
+        return RecordingOpener::open(url);
+    }
+};
 
 struct Fixture {
     explicit Fixture(const QStringList &dbFiles = {QStringLiteral("alpha.psq"),
@@ -87,7 +111,7 @@ struct Fixture {
 
     TestAppFolder app;
     ScriptedPrompter prompter;
-    RecordingOpener opener;
+    HoldOpener opener;
     MainWindow w{app.paths(), prompter, opener};
 };
 
@@ -124,6 +148,8 @@ private Q_SLOTS:
     void secondSearchEndsFirst();
     void windowWorksDuringSearch();
     void afterDeletionUsesOwnRecord();
+    void pageOpensWhenComplete_data();
+    void pageOpensWhenComplete();
     void realSearch_data();
     void realSearch();
 };
@@ -391,6 +417,56 @@ void SingleSearchTest::afterDeletionUsesOwnRecord()
     QCOMPARE(TestAppFolder::read(f.app.path(QStringLiteral("temp/3.ts"))),
              QByteArray(">third one\r\nMKTAYIAKQR\r\n"));
     QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp3.htm"))});
+}
+
+// A tool that says its page is complete gets it shown then, while it still runs, and not a
+// second time at its end; an empty page waits for the end, as does a tool that says nothing.
+void SingleSearchTest::pageOpensWhenComplete_data()
+{
+    QTest::addColumn<QStringList>("markers");
+    QTest::addColumn<bool>("showPage");
+    QTest::addColumn<QList<bool>>("opened"); // for each opening: while the tool ran
+    const QString announce = QStringLiteral("announce");
+    QTest::newRow("announced") << QStringList{announce} << true << QList<bool>{true};
+    QTest::newRow("fails after the page")
+        << QStringList{announce, QStringLiteral("failafter")} << true << QList<bool>{true};
+    QTest::newRow("announced empty")
+        << QStringList{announce, QStringLiteral("emptyfirst")} << true << QList<bool>{false};
+    QTest::newRow("not announced") << QStringList{} << true << QList<bool>{false};
+    QTest::newRow("page turned off") << QStringList{announce} << false << QList<bool>{};
+}
+
+void SingleSearchTest::pageOpensWhenComplete()
+{
+    QFETCH(QStringList, markers);
+    QFETCH(bool, showPage);
+    QFETCH(QList<bool>, opened);
+    Fixture f;
+    if (!showPage)
+        QVERIFY(f.app.write(QStringLiteral("data/seqdock.ini"), "[Results]\nShowPage=false\n"));
+    for (const QString &marker : markers + QStringList{QStringLiteral("hold")})
+        QVERIFY(f.app.write(marker, {}));
+    f.opener.done = f.app.path(QStringLiteral("done"));
+    const bool early = opened.value(0, false);
+    // Held until the page was opened, when that is expected; otherwise a while after the
+    // tool said its page was complete (or after it started), so an early opening would show.
+    const QString started = markers.contains(QStringLiteral("announce"))
+                                ? QStringLiteral("announced")
+                                : QStringLiteral("args.txt");
+    int ticks = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &f.w, [&] {
+        if (!QFile::exists(f.app.path(started)))
+            return;
+        if (early ? !f.opener.opened.isEmpty() : ++ticks > 15)
+            QFile::remove(f.app.path(QStringLiteral("hold")));
+    });
+    poll.start(20);
+    f.clickBlast();
+    QCOMPARE(f.opener.whileRunning, opened);
+    if (!opened.isEmpty())
+        QCOMPARE(f.opener.openedFiles(),
+                 QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
 }
 
 // The whole road with the real bin/blastall over BLAST+: HBB_HUMAN against the tutorial

@@ -424,7 +424,8 @@ private Q_SLOTS:
     }
 
     // While bl2seq runs, a second "&Blast" starts nothing; "&Cancel" closes the dialog at once
-    // and the report of the abandoned comparison is not shown.
+    // and the report of the abandoned comparison is not shown, not even when the tool says
+    // afterwards that it is complete.
     void cancelWhileRunning()
     {
         Fixture f(false);
@@ -432,7 +433,8 @@ private Q_SLOTS:
             QStringLiteral("bin/bl2seq"),
             "#!/bin/sh\n"
             "n=0; while [ ! -e temp/go ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
-            "echo '<html>late</html>' > temp/bl3_4.htm\n"));
+            "echo '<html>late</html>' > temp/bl3_4.htm\n"
+            "echo page\n"));
         QFile::setPermissions(f.app.path(QStringLiteral("bin/bl2seq")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
