@@ -2,10 +2,10 @@
 // the window, sorted, and 1,000 hits fetched into the list against blastdbcmd alone.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/resultsbench [RUNS]
 // The end of a batch: QT_QPA_PLATFORM=offscreen build/bench/resultsbench batch [QUERIES...]
-#include "ui/common/appcontext.h"
-#include "ui/common/unattended.h"
 #include "search/batchresult.h"
 #include "search/resulthistory.h"
+#include "ui/common/appcontext.h"
+#include "ui/common/unattended.h"
 #include "ui/search/resultswindow.h"
 #include "workspace/workspace.h"
 
@@ -156,8 +156,7 @@ int batchEnd(AppContext &context, Workspace &workspace, const QString &appDir,
                     if (!search::ResultHistory(context.paths().dataPath)
                              .recordBatch(entry, *source.batch, &error))
                         std::fprintf(stderr, "%s\n", qPrintable(error));
-                    (new ui::ResultsWindow(context, workspace, std::move(source), &owner))
-                        ->show();
+                    (new ui::ResultsWindow(context, workspace, std::move(source), &owner))->show();
                 } else {
                     ui::ResultsWindow::showBatch(context, workspace, reports, &owner);
                 }
@@ -203,7 +202,8 @@ int main(int argc, char **argv)
         QList<int> sizes;
         for (int i = 2; i < argc; ++i)
             sizes << qMax(1, atoi(argv[i]));
-        return batchEnd(context, workspace, appDir, sizes.isEmpty() ? QList<int>{200, 2000} : sizes);
+        return batchEnd(context, workspace, appDir,
+                        sizes.isEmpty() ? QList<int>{200, 2000} : sizes);
     }
 
     // The database of 5,000 entries the synthetic hits name.

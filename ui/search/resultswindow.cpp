@@ -11,19 +11,19 @@
 #include "ui/search/resulttablemodel.h"
 
 #include "workspace/workspace.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFutureWatcher>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -641,10 +641,10 @@ KeptBatch keepBatch(const QStringList &reports, const QString &dataPath)
     entry.database = QFileInfo(batch.database).fileName();
     entry.hits = batch.totalHits();
     const qsizetype count = batch.queries.size();
-    entry.query = count == 1 ? batch.queries.first().name
-                             : QStringLiteral("%1 and %2 more")
-                                   .arg(batch.queries.first().name)
-                                   .arg(count - 1);
+    entry.query =
+        count == 1
+            ? batch.queries.first().name
+            : QStringLiteral("%1 and %2 more").arg(batch.queries.first().name).arg(count - 1);
     if (!search::ResultHistory(dataPath).recordBatch(entry, batch, &kept.error))
         return kept;
     kept.error.clear();
@@ -653,13 +653,13 @@ KeptBatch keepBatch(const QStringList &reports, const QString &dataPath)
 
 } // namespace
 
-void ResultsWindow::showBatch(AppContext &context, Workspace &workspace,
-                              const QStringList &reports, QWidget *parent)
+void ResultsWindow::showBatch(AppContext &context, Workspace &workspace, const QStringList &reports,
+                              QWidget *parent)
 {
     // The watcher goes with the parent, so a window closed meanwhile gets no result; the
     // worker finishes the history copy all the same (the application waits for it on quit).
-    auto *watcher = new QFutureWatcher<KeptBatch>(
-        parent ? static_cast<QObject *>(parent) : QCoreApplication::instance());
+    auto *watcher = new QFutureWatcher<KeptBatch>(parent ? static_cast<QObject *>(parent)
+                                                         : QCoreApplication::instance());
     const QPointer<QWidget> owner(parent);
     connect(watcher, &QFutureWatcherBase::finished, watcher,
             [watcher, owner, parent, &context, &workspace] {
