@@ -1,7 +1,9 @@
 #!/bin/sh
-# The window's stalls while it reads a large file and deletes many entries, measured inside
-# the program (its longest gap between timer ticks) and from outside it (the window manager's
-# ping, answered by its event loop), on a real X display (Xvfb).
+# The window's stalls while it reads a large file, deletes many entries, cancels a read and
+# compacts, measured from the window manager's side: the _NET_WM_PING round trip, answered by
+# the window's event loop, on a real X display (Xvfb), during the phases of stallbench (which
+# prints its own inside and outside figures as well). seqdockbench window is not used here: its
+# scrolling and saving phases hold the event loop on purpose to time themselves.
 #   bench/stall.sh FILE [RUNS]
 set -eu
 cd "$(dirname "$0")/.."
@@ -15,9 +17,9 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 sleep 1
 i=0
 while [ $i -lt "$runs" ]; do
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/seqdockbench" window "$file" 2>/dev/null &
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/stallbench" "$file" 100000 2>/dev/null &
   bench=$!
-  DISPLAY=$display "$build/bench/wmping" $bench 5 Seqdock
+  DISPLAY=$display "$build/bench/wmping" $bench 2
   wait $bench || true
   i=$((i + 1))
 done

@@ -1,8 +1,10 @@
 // Measures from outside a program how long its window takes to answer: the window manager's
 // ping (_NET_WM_PING), sent every few milliseconds to the top-level window of a process, and
 // answered by the program's event loop. Prints the longest wait and how many waits passed
-// 16 ms, once the process has ended. With TITLE only a window of that title is pinged (a
-// program may show and close others meanwhile); a window that goes is looked for again.
+// 16 ms, once the process has ended; each wait over 16 ms is also told on the error output,
+// with the time of its ping since the first, to place it among the phases of a run. With
+// TITLE only a window of that title is pinged (a program may show and close others
+// meanwhile); a window that goes is looked for again.
 //   wmping PID [INTERVAL_MS [TITLE]]
 #include <xcb/xcb.h>
 
@@ -116,6 +118,7 @@ int main(int argc, char **argv)
     };
     std::vector<double> waits;
     uint32_t serial = 0;
+    Clock::time_point firstPing{};
     while (alive(pid_t(pid))) {
         find();
         if (!window)
@@ -133,6 +136,8 @@ int main(int argc, char **argv)
                        reinterpret_cast<const char *>(&event));
         xcb_flush(c);
         const Clock::time_point sent = Clock::now();
+        if (waits.empty())
+            firstPing = sent;
         bool answered = false;
         while (!answered && alive(pid_t(pid))) {
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -156,6 +161,9 @@ int main(int argc, char **argv)
             continue;
         }
         waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        if (waits.back() > 16)
+            std::fprintf(stderr, "wmping wait_ms=%.1f at_ms=%.0f\n", waits.back(),
+                         std::chrono::duration<double, std::milli>(sent - firstPing).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(interval));
     }
     std::sort(waits.begin(), waits.end());
