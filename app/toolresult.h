@@ -15,10 +15,10 @@ namespace seqdock
 /// The end of one tool run.
 struct ToolResult {
     ToolRunner::Outcome outcome = ToolRunner::Outcome::NotStarted;
-    int exitCode = -1;          // of this run when it ran to its end
-    QString errorOutput;        // what it wrote on its error output, trimmed
-    QString output;             // absolute path of the file it was to write; empty for none
-    bool outputPresent = false; // the output is there: a non-empty file, or what the job checks
+    int exitCode = -1;           // of this run when it ran to its end
+    QString errorOutput;         // what it wrote on its error output, trimmed
+    QString output;              // absolute path of the file it was to write; empty for none
+    bool outputPresent = false;  // the output is there: a non-empty file, or what the job checks
     bool pageReadyEarly = false; // pageReady was emitted for the output before the tool ended
 
     /// The tool was started and ran to its end as this call's own run (it was not ended by a

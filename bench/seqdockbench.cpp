@@ -399,7 +399,7 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
                 rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0,
                 worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
-    // What the per-record budget counts: all but the residues and the names' bytes;
+    // The per-record budget: all that is held but the residues and the names' bytes;
     // and how the store's own blocks are used.
     const SequenceStore &store = w.workspace().store();
     std::printf("open held_bytes_per_record_beyond_residues_and_name=%.1f "

@@ -313,14 +313,14 @@ struct Probes {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double compactMs = compacting.nsecsElapsed() / 1e6;
         settle(300); // the blocks are freed, and memory given back, on a worker thread
-        probes.report("compact", "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
-                                         " block_mb_before=" +
-                                         QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
-                                         " block_mb_after=" +
-                                         QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
-                                         " rss_mb_before=" + QByteArray::number(residentBefore) +
-                                         " rss_mb_after=" + QByteArray::number(residentMb()) +
-                                         " remaining=" + QByteArray::number(model->rowCount()));
+        probes.report("compact",
+                      "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
+                          " block_mb_before=" + QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
+                          " block_mb_after=" +
+                          QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
+                          " rss_mb_before=" + QByteArray::number(residentBefore) +
+                          " rss_mb_after=" + QByteArray::number(residentMb()) +
+                          " remaining=" + QByteArray::number(model->rowCount()));
     }
     std::fflush(stdout);
     _exit(0); // freeing millions of records one by one is no part of the figures

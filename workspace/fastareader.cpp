@@ -277,8 +277,7 @@ class PieceParser
 {
 public:
     PieceParser(bool first, qint64 start)
-        : m_first(first),
-          m_parser([this](IncomingSeq &&record) {
+        : m_first(first), m_parser([this](IncomingSeq &&record) {
               // Packed here, on the parsing thread, so that the arrays are freed where they
               // were made and the packs go to the store as they are.
               packInto(record.sequence, m_residuePack, SequenceStore::adoptFrom);

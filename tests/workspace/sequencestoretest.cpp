@@ -150,29 +150,35 @@ void SequenceStoreTest::mixedChanges_data()
     QTest::addColumn<QByteArrayList>("steps");
     QTest::newRow("short records, deletes everywhere")
         << QByteArrayList{"add 3 5", "del front", "del back", "del middle", "add 1",
-                       "step", "del all", "compact", "add 4 2"};
+                          "step",    "del all",   "compact",  "add 4 2"};
     QTest::newRow("empty residues refused, empty edit kept")
         << QByteArrayList{"add 0", "add 5 3", "edit middle 0", "edit front 9", "compact"};
     QTest::newRow("edits growing and shrinking")
-        << QByteArrayList{"add 100 4", "edit middle 5000", "edit front 1", "edit back 200000",
-                       "edit back 2", "edit middle own", "edit middle 7", "compact"};
-    QTest::newRow("block-sized and larger")
-        << QByteArrayList{"add 10 3", "add block", "add 20", "add overblock", "add 30",
-                       "del middle", "edit front overblock", "del front", "compact",
-                       "add block", "del all", "compact"};
-    QTest::newRow("packed batches, compaction between deletes")
-        << QByteArrayList{"pack 300 2000", "del every2", "step", "step", "pack 50 100",
-                       "del front", "edit middle 10", "turns", "del every2", "compact",
-                       "pack 700 10"};
-    QTest::newRow("a long delete released over turns")
-        << QByteArrayList{"pack 20 6000", "add adopt 2", "del every2", "turns", "del all",
-                       "compact", "pack 20 10"};
+        << QByteArrayList{"add 100 4",   "edit middle 5000", "edit front 1",  "edit back 200000",
+                          "edit back 2", "edit middle own",  "edit middle 7", "compact"};
+    QTest::newRow("block-sized and larger") << QByteArrayList{"add 10 3",
+                                                              "add block",
+                                                              "add 20",
+                                                              "add overblock",
+                                                              "add 30",
+                                                              "del middle",
+                                                              "edit front overblock",
+                                                              "del front",
+                                                              "compact",
+                                                              "add block",
+                                                              "del all",
+                                                              "compact"};
+    QTest::newRow("packed batches, compaction between deletes") << QByteArrayList{
+        "pack 300 2000",  "del every2", "step",       "step",    "pack 50 100", "del front",
+        "edit middle 10", "turns",      "del every2", "compact", "pack 700 10"};
+    QTest::newRow("a long delete released over turns") << QByteArrayList{
+        "pack 20 6000", "add adopt 2", "del every2", "turns", "del all", "compact", "pack 20 10"};
     QTest::newRow("names blank and long")
         << QByteArrayList{"add 5 3", "name middle long", "name front blank", "del back",
-                       "compact", "name middle long", "compact"};
+                          "compact", "name middle long", "compact"};
     QTest::newRow("a handed-over record")
         << QByteArrayList{"add 30 3", "handover middle own", "handover middle 40",
-                       "handover front overblock", "compact"};
+                          "handover front overblock", "compact"};
 }
 
 void SequenceStoreTest::mixedChanges()
@@ -238,8 +244,8 @@ void SequenceStoreTest::mixedChanges()
             }
         } else if (op == "name") {
             Expected &e = expected[size_t(rowOf(w[1]))];
-            e.name = w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n')
-                                                   : QByteArray();
+            e.name =
+                w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n') : QByteArray();
             QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
         } else if (op == "step") {
             ws.releaseAll();
