@@ -103,12 +103,29 @@ bool ResultHistory::save(const QList<HistoryEntry> &entries, QString *error) con
     return true;
 }
 
+bool ResultHistory::loadForChange(QList<HistoryEntry> *entries, QString *error,
+                                  QString *notice) const
+{
+    QString message;
+    *entries = load(&message);
+    if (message.isEmpty())
+        return true;
+    if (QFileInfo::exists(historyFile())) {
+        *error = message;
+        return false;
+    }
+    if (notice)
+        *notice = message;
+    return true;
+}
+
 bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QString &resultPath,
-                           QString *error) const
+                           QString *error, QString *notice) const
 {
     const QMutexLocker locked(&historyLock());
-    QString message;
-    QList<HistoryEntry> entries = load(&message);
+    QList<HistoryEntry> entries;
+    if (!loadForChange(&entries, error, notice))
+        return false;
     const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString folder = stamp;
     for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
@@ -135,7 +152,8 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
     return true;
 }
 
-bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error) const
+bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error,
+                                QString *notice) const
 {
     QMutexLocker locked(&historyLock());
     const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -174,8 +192,11 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
         return false;
     }
     locked.relock();
-    QString message;
-    QList<HistoryEntry> entries = load(&message);
+    QList<HistoryEntry> entries;
+    if (!loadForChange(&entries, error, notice)) {
+        QDir(target).removeRecursively();
+        return false;
+    }
     entries.prepend(entry);
     if (!save(entries, error)) {
         QDir(target).removeRecursively();

@@ -36,17 +36,20 @@ public:
 
     /// Copies the page and result files of a finished search into a folder of its own and
     /// puts the search first in the history. False, with the reason in @p error, when the
-    /// files or the history cannot be written; the history is then unchanged.
+    /// files or the history cannot be written; the history is then unchanged. A damaged
+    /// history is set aside first, as load does, and @p notice (when given) says so; one that
+    /// cannot be set aside is never written over: the search is not recorded.
     [[nodiscard]] bool record(HistoryEntry entry, const QString &pagePath,
-                              const QString &resultPath, QString *error) const;
+                              const QString &resultPath, QString *error,
+                              QString *notice = nullptr) const;
 
     /// Copies the pages and results of a finished batch (@p batch, as summarizeBatch gives
     /// it) into a folder of their own with the batch's list file, and puts the batch first
     /// in the history; the entry's page and result are that list. False, with the reason in
     /// @p error, when the files or the history cannot be written; the history is then
-    /// unchanged.
-    [[nodiscard]] bool recordBatch(HistoryEntry entry, const BatchResults &batch,
-                                   QString *error) const;
+    /// unchanged. A damaged history is dealt with as record does.
+    [[nodiscard]] bool recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error,
+                                   QString *notice = nullptr) const;
 
     /// Removes the entry at @p index (as load gives them) and its files.
     [[nodiscard]] bool remove(int index, QString *error) const;
@@ -60,6 +63,11 @@ public:
     QString resultsFolder() const { return m_data + QStringLiteral("results/"); }
 
 private:
+    // The entries before a change. A damaged history set aside gives its message in notice;
+    // false, with the message in error, when it is still there (it must not be written over).
+    [[nodiscard]] bool loadForChange(QList<HistoryEntry> *entries, QString *error,
+                                     QString *notice) const;
+
     [[nodiscard]] bool save(const QList<HistoryEntry> &entries, QString *error) const;
 
     QString m_data;

@@ -138,11 +138,39 @@ void ResultHistoryTest::damagedHistorySetAside()
     QString error;
     QVERIFY(history.record(entry("after", 1, 0), m_page, m_json, &error));
     QCOMPARE(history.load(&message).size(), 1);
+    // A search recorded straight onto a damaged history sets it aside and says so, whole or
+    // one at a time.
+    for (const bool batch : {false, true}) {
+        writeFile(history.historyFile(), bytes);
+        const qsizetype before =
+            QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size();
+        QString notice;
+        if (batch) {
+            BatchResults results;
+            results.program = QStringLiteral("blastp");
+            BatchQueryEntry q;
+            q.name = QStringLiteral("q1");
+            q.page = m_page;
+            q.result = m_json;
+            results.queries << q;
+            QVERIFY2(history.recordBatch(entry("batch", 1, 1), results, &error, &notice),
+                     qPrintable(error));
+        } else {
+            QVERIFY2(history.record(entry("onto", 1, 1), m_page, m_json, &error, &notice),
+                     qPrintable(error));
+        }
+        QVERIFY2(notice.contains(QStringLiteral("damaged")) &&
+                     notice.contains(QStringLiteral("set aside")),
+                 qPrintable(notice));
+        QCOMPARE(QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size(),
+                 before + 1);
+        QCOMPARE(history.load(&message).size(), 1);
+    }
     // A second damage in the same second is set aside beside the first.
     writeFile(history.historyFile(), bytes);
     QVERIFY(history.load(&message).isEmpty());
     QVERIFY(!QFileInfo::exists(history.historyFile()));
-    QCOMPARE(QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size(), 2);
+    QCOMPARE(QDir(m_data).entryList({QStringLiteral("results.json.damaged-*")}).size(), 4);
 }
 
 void ResultHistoryTest::batchKeptAcrossRestart()

@@ -607,9 +607,12 @@ ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspac
             entry.query = titleOf(source, 0);
         }
         QString error;
+        QString notice;
         if (!search::ResultHistory(context.paths().dataPath)
-                 .record(entry, page, resultFile, &error))
+                 .record(entry, page, resultFile, &error, &notice))
             context.prompter().message(parent, error, Prompter::Icon::Warning);
+        else if (!notice.isEmpty())
+            context.prompter().message(parent, notice, Prompter::Icon::Warning);
     }
     auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
     window->show();
@@ -622,7 +625,8 @@ namespace
 // A finished batch read and kept in the history, off the interface thread.
 struct KeptBatch {
     search::BatchResults batch;
-    QString error; ///< why it could not be put into the history; empty when it was
+    QString error;  ///< why it could not be put into the history; empty when it was
+    QString notice; ///< the damaged history set aside on the way, when one was
 };
 
 // Runs on a worker: touches files and the history only, no window or context.
@@ -645,7 +649,7 @@ KeptBatch keepBatch(const QStringList &reports, const QString &dataPath)
         count == 1
             ? batch.queries.first().name
             : QStringLiteral("%1 and %2 more").arg(batch.queries.first().name).arg(count - 1);
-    if (!search::ResultHistory(dataPath).recordBatch(entry, batch, &kept.error))
+    if (!search::ResultHistory(dataPath).recordBatch(entry, batch, &kept.error, &kept.notice))
         return kept;
     kept.error.clear();
     return kept;
@@ -669,8 +673,9 @@ void ResultsWindow::showBatch(AppContext &context, Workspace &workspace, const Q
                 KeptBatch kept = watcher->result();
                 if (kept.batch.queries.isEmpty())
                     return;
-                if (!kept.error.isEmpty())
-                    context.prompter().message(owner, kept.error, Prompter::Icon::Warning);
+                for (const QString &said : {kept.error, kept.notice})
+                    if (!said.isEmpty())
+                        context.prompter().message(owner, said, Prompter::Icon::Warning);
                 Source source;
                 source.database = kept.batch.database;
                 source.batch = std::move(kept.batch);
