@@ -181,6 +181,11 @@ bool FastaWriter::writeFile(const QString &path, qsizetype count, const RecordAt
             *error = why;
         return false;
     };
+    // The safe replace renames a new file over the name: a pipe, device or socket there
+    // (or named by a link there) would be replaced by a regular file, /dev/null included.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return fail(QStringLiteral("%1 is not a regular file").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (!onlyInPlace(path))

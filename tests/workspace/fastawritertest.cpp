@@ -3,9 +3,13 @@
 #include "workspace/fastawriter.h"
 #include "workspace/fastareader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace seqdock;
 
@@ -38,6 +42,8 @@ private Q_SLOTS:
     void replacesExistingFile();
     void failedWriteLeavesOldFileWhole_data();
     void failedWriteLeavesOldFileWhole();
+    void specialFileIsNeverReplaced_data();
+    void specialFileIsNeverReplaced();
     void roundTrip();
 };
 
@@ -143,6 +149,39 @@ void FastaWriterTest::failedWriteLeavesOldFileWhole()
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.txt"))), before);
     // Nothing is left behind beside the target.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+}
+
+void FastaWriterTest::specialFileIsNeverReplaced_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("pipe") << false;
+    QTest::newRow("link to a pipe") << true;
+}
+
+// Renaming a new file over a pipe (or a device) would put a regular file in its place.
+void FastaWriterTest::specialFileIsNeverReplaced()
+{
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.fa"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString target = fifo;
+    if (throughLink) {
+        target = dir.filePath(QStringLiteral("link.fa"));
+        QVERIFY(QFile::link(fifo, target));
+    }
+    const Records records{{"a", "MK"}};
+    QString error;
+    // Refused at once: no one reads the pipe, so writing into it would wait for ever.
+    QVERIFY(!FastaWriter::writeFile(target, 1, from(records), &error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    struct stat st {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    if (throughLink)
+        QVERIFY(QFileInfo(target).isSymLink());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), throughLink ? 2 : 1);
 }
 
 void FastaWriterTest::roundTrip()

@@ -44,6 +44,19 @@ namespace seqdock::ui
 namespace
 {
 
+// Writes text as the file at path, whole or not at all; the reason when not. A pipe, device
+// or socket at path is refused: the replace would put a regular file in its place.
+QString writeWhole(const QString &path, const QByteArray &text)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return QStringLiteral("not a regular file");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
 const QString kWhole = QStringLiteral("Whole sequences (*.fa *.fasta)");
 const QString kRegion = QStringLiteral("Aligned region (*.fa *.fasta)");
 
@@ -485,10 +498,10 @@ void ResultsWindow::onSaveFasta()
         text += '>' + headerId(name).toUtf8() + ':' + QByteArray::number(from) + '-' +
                 QByteArray::number(to) + '\n' + wrapped(residues.mid(from - 1, to - from + 1));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_context.prompter().message(
-            this, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    const QString error = writeWhole(path, text);
+    if (!error.isEmpty())
+        m_context.prompter().message(this,
+                                     QStringLiteral("%1 cannot be written: %2").arg(path, error));
 }
 
 QString ResultsWindow::selectedTable() const
@@ -526,10 +539,10 @@ void ResultsWindow::onSaveTable()
     if (path.isEmpty())
         return;
     const QByteArray text = selectedTable().toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_context.prompter().message(
-            this, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    const QString error = writeWhole(path, text);
+    if (!error.isEmpty())
+        m_context.prompter().message(this,
+                                     QStringLiteral("%1 cannot be written: %2").arg(path, error));
 }
 
 void ResultsWindow::onCopy()
