@@ -119,6 +119,29 @@ bool ResultHistory::loadForChange(QList<HistoryEntry> *entries, QString *error,
     return true;
 }
 
+QString ResultHistory::makeEntryFolder(const QDateTime &time, QString *error) const
+{
+    const QString stamp = time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString folder = stamp;
+    for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
+        folder = stamp + QLatin1Char('-') + QString::number(n);
+    if (!QDir().mkpath(resultsFolder() + folder)) {
+        *error = QStringLiteral("The folder %1 cannot be created.")
+                     .arg(resultsFolder() + folder + QLatin1Char('/'));
+        return {};
+    }
+    return folder;
+}
+
+bool ResultHistory::saveOrDropFolder(const QList<HistoryEntry> &entries, const QString &target,
+                                     QString *error) const
+{
+    if (save(entries, error))
+        return true;
+    QDir(target).removeRecursively();
+    return false;
+}
+
 bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QString &resultPath,
                            QString *error, QString *notice) const
 {
@@ -126,15 +149,10 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
     QList<HistoryEntry> entries;
     if (!loadForChange(&entries, error, notice))
         return false;
-    const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString folder = stamp;
-    for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
-        folder = stamp + QLatin1Char('-') + QString::number(n);
-    const QString target = resultsFolder() + folder + QLatin1Char('/');
-    if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("The folder %1 cannot be created.").arg(target);
+    const QString folder = makeEntryFolder(entry.time, error);
+    if (folder.isEmpty())
         return false;
-    }
+    const QString target = resultsFolder() + folder + QLatin1Char('/');
     entry.folder = folder;
     entry.page = QFileInfo(pagePath).fileName();
     entry.result = QFileInfo(resultPath).fileName();
@@ -145,26 +163,17 @@ bool ResultHistory::record(HistoryEntry entry, const QString &pagePath, const QS
         return false;
     }
     entries.prepend(entry);
-    if (!save(entries, error)) {
-        QDir(target).removeRecursively();
-        return false;
-    }
-    return true;
+    return saveOrDropFolder(entries, target, error);
 }
 
 bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, QString *error,
                                 QString *notice) const
 {
     QMutexLocker locked(&historyLock());
-    const QString stamp = entry.time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString folder = stamp;
-    for (int n = 2; QFileInfo::exists(resultsFolder() + folder); ++n)
-        folder = stamp + QLatin1Char('-') + QString::number(n);
-    const QString target = resultsFolder() + folder + QLatin1Char('/');
-    if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("The folder %1 cannot be created.").arg(target);
+    const QString folder = makeEntryFolder(entry.time, error);
+    if (folder.isEmpty())
         return false;
-    }
+    const QString target = resultsFolder() + folder + QLatin1Char('/');
     // A batch's files take long to copy; the history is read afresh once they are there.
     locked.unlock();
     // The batch's reports share one folder, so their names and their results' are distinct.
@@ -198,11 +207,7 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
         return false;
     }
     entries.prepend(entry);
-    if (!save(entries, error)) {
-        QDir(target).removeRecursively();
-        return false;
-    }
-    return true;
+    return saveOrDropFolder(entries, target, error);
 }
 
 bool ResultHistory::remove(int index, QString *error) const

@@ -69,6 +69,12 @@ private:
                                      QString *notice) const;
 
     [[nodiscard]] bool save(const QList<HistoryEntry> &entries, QString *error) const;
+    // A new folder of its own under the results folder for an entry made at time; its name,
+    // or empty with the reason in error.
+    [[nodiscard]] QString makeEntryFolder(const QDateTime &time, QString *error) const;
+    // Saves entries; when that fails, the entry folder target it was to name goes again.
+    [[nodiscard]] bool saveOrDropFolder(const QList<HistoryEntry> &entries, const QString &target,
+                                        QString *error) const;
 
     QString m_data;
 };
