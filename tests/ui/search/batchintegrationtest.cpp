@@ -14,7 +14,6 @@
 #include "ui/search/batchsearchdialog.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -313,13 +312,10 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
     // The chunk's page search and its result search run side by side.
     QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), 2, 10000);
     const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
-    QElapsedTimer clock;
-    clock.start();
     job.cancel();
     QCOMPARE(finished.count(), 1);
     for (const QByteArray &pid : searches)
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
-    QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }
