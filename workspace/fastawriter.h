@@ -15,10 +15,11 @@ namespace seqdock
 class FastaWriter
 {
 public:
-    /// One record to write: views into the stored name and residues, valid while writing.
+    /// One record to write: shares of its name and residues (no copy), so that a record made
+    /// from a view that is gone by the time it is written stays whole.
     struct Record {
-        QByteArrayView name;
-        QByteArrayView residues;
+        QByteArray name;
+        QByteArray residues;
     };
 
     /// Gives record i (0-based) of the file, or no value when it cannot be found; that ends
