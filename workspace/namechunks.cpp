@@ -106,13 +106,18 @@ QByteArray compressed(const QByteArray &text)
         return {};
     const size_t raw = size_t(text.size());
     const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), raw);
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    // Compressed into room of the thread's own, then copied to its size: an array cut down
+    // to its size would leave a hole in the heap beside each chunk.
+    thread_local std::vector<char> room;
+    if (room.size() < bound)
+        room.resize(bound);
     const size_t packed =
-        libdeflate_deflate_compress(compressor.get(), text.constData(), raw, out.data(), bound);
-    if (packed == 0 || packed >= raw - raw / 8)
-        return {};
-    out.resize(qsizetype(packed));
-    out.squeeze();
+        libdeflate_deflate_compress(compressor.get(), text.constData(), raw, room.data(), bound);
+    QByteArray out;
+    if (packed > 0 && packed < raw - raw / 8)
+        out = QByteArray(room.data(), qsizetype(packed));
+    if (room.size() > size_t(4 * NameChunks::chunkBytes))
+        std::vector<char>().swap(room); // after a long name
     return out;
 }
 } // namespace
@@ -135,26 +140,22 @@ quint32 NameChunks::add(qint32 id, QByteArrayView name)
     if (name.isEmpty())
         return none;
     const qsizetype need = 20 + name.size();
-    if (m_open != none && m_chunks[m_open].count > 0 &&
-        m_chunks[m_open].bytes.size() + need > chunkBytes)
+    if (m_open != none && m_chunks[m_open].count > 0 && m_openText.size() + need > chunkBytes)
         seal();
     if (m_open == none) {
         m_open = newChunk();
         m_lastId = 0;
-        m_chunks[m_open].bytes.reserve(qMax(chunkBytes + 32, need));
-        m_bytes += m_chunks[m_open].bytes.capacity();
+        m_openText.resize(0);
     }
     Chunk &c = m_chunks[m_open];
-    m_bytes -= c.bytes.capacity();
-    putVarint(c.bytes, zigzag(qint64(id) - m_lastId));
-    putVarint(c.bytes, quint64(name.size()));
-    c.bytes.append(name.data(), name.size());
-    m_bytes += c.bytes.capacity();
+    putVarint(m_openText, zigzag(qint64(id) - m_lastId));
+    putVarint(m_openText, quint64(name.size()));
+    m_openText.append(name.data(), name.size());
     m_lastId = id;
     const quint32 handle = (m_open << slotBits) | c.count;
     ++c.count;
     ++c.live;
-    if (c.count == chunkNames || c.bytes.size() >= chunkBytes)
+    if (c.count == chunkNames || m_openText.size() >= chunkBytes)
         seal();
     return handle;
 }
@@ -183,9 +184,12 @@ void NameChunks::seal()
         freeChunk(index);
         return;
     }
-    m_bytes -= c.bytes.capacity();
-    c.bytes.squeeze();
+    // Copied out at its size: the open chunk's room is used again for the next one.
+    c.bytes = QByteArray(m_openText.constData(), m_openText.size());
     m_bytes += c.bytes.capacity();
+    m_openText.resize(0);
+    if (m_openText.capacity() > 4 * chunkBytes)
+        m_openText = QByteArray(); // after a long name
     c.serial = ++s_serials;
     if (c.live * 2 <= c.count) {
         c.queued = true;
@@ -277,7 +281,7 @@ void NameChunks::remove(quint32 handle)
     if (index == m_open) {
         // Nothing refers to an open chunk left empty: it starts over.
         if (c.live == 0) {
-            c.bytes.resize(0);
+            m_openText.resize(0);
             c.count = 0;
             m_lastId = 0;
         }
@@ -325,7 +329,8 @@ QByteArray NameChunks::name(quint32 handle) const
     if (handle == none)
         return {};
     const quint32 slot = handle & ((1u << slotBits) - 1);
-    const QByteArray text = raw(m_chunks[handle >> slotBits]);
+    const quint32 index = handle >> slotBits;
+    const QByteArray text = index == m_open ? m_openText : raw(m_chunks[index]);
     QByteArray out;
     forEachName(text, [&](int at, const Slot &s) {
         if (quint32(at) != slot)

@@ -52,13 +52,13 @@ public:
     void compress(bool wait);
 
     /// Bytes the chunks take (compressed or not, the open one's room included).
-    qint64 bytes() const { return m_bytes; }
+    qint64 bytes() const { return m_bytes + m_openText.capacity(); }
     /// Chunks in use.
     qsizetype chunkCount() const { return qsizetype(m_chunks.size() - m_freeSlots.size()); }
 
 private:
     struct Chunk {
-        QByteArray bytes;    // null for a free slot
+        QByteArray bytes;    // null for a free slot and the open chunk (see m_openText)
         quint64 serial = 0;  // names a chunk's content for the readers' caches; 0 while open
         quint32 rawSize = 0; // inflated size; 0 when bytes are not compressed
         quint16 count = 0;   // names placed
@@ -89,6 +89,7 @@ private:
     std::vector<quint32> m_freeSlots;
     std::vector<Queued> m_sparse;
     quint32 m_open = none; // the chunk names are added to
+    QByteArray m_openText; // its text
     qint32 m_lastId = 0;   // of the open chunk's last name, for its identifiers' differences
     qint64 m_bytes = 0;
     std::vector<Packing> m_toPack; // closed chunks not yet handed to a worker
