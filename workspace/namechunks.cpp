@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -17,16 +18,14 @@ namespace
 // A chunk holds, for each name in turn: the difference from the previous name's identifier
 // (zigzag, so that a name moved in later may be older), the name's length, then its bytes.
 // The differences are mostly 1, which costs next to nothing compressed.
-void putVarint(QByteArray &to, quint64 value)
+char *putVarint(char *to, quint64 value)
 {
-    char bytes[10];
-    int n = 0;
     do {
         const char low = char(value & 0x7f);
         value >>= 7;
-        bytes[n++] = value ? char(low | 0x80) : low;
+        *to++ = value ? char(low | 0x80) : low;
     } while (value);
-    to.append(bytes, n);
+    return to;
 }
 
 bool getVarint(const char *&p, const char *end, quint64 &value)
@@ -87,6 +86,7 @@ struct Inflated {
     std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor;
     quint64 serial = 0;
     QByteArray raw;
+    std::vector<std::pair<quint32, quint32>> names; // offset and length of each
 };
 thread_local Inflated t_inflated;
 
@@ -148,9 +148,16 @@ quint32 NameChunks::add(qint32 id, QByteArrayView name)
         m_openText.resize(0);
     }
     Chunk &c = m_chunks[m_open];
-    putVarint(m_openText, zigzag(qint64(id) - m_lastId));
-    putVarint(m_openText, quint64(name.size()));
-    m_openText.append(name.data(), name.size());
+    // Written in place: appending a byte at a time costs more than the rest of storing a record.
+    const qsizetype at = m_openText.size();
+    if (m_openText.capacity() < at + need)
+        m_openText.reserve(qMax(at + need, chunkBytes + 64));
+    m_openText.resize(at + need);
+    char *to = m_openText.data() + at;
+    to = putVarint(to, zigzag(qint64(id) - m_lastId));
+    to = putVarint(to, quint64(name.size()));
+    std::memcpy(to, name.data(), size_t(name.size()));
+    m_openText.resize(to + name.size() - m_openText.constData());
     m_lastId = id;
     const quint32 handle = (m_open << slotBits) | c.count;
     ++c.count;
@@ -297,31 +304,64 @@ void NameChunks::remove(quint32 handle)
     }
 }
 
+namespace
+{
+// Inflates a compressed chunk's bytes into out (rawSize bytes); false when no decompressor
+// could be made (out of memory): the chunk itself is sound.
+bool inflate(const QByteArray &bytes, quint32 rawSize, QByteArray &out)
+{
+    Inflated &thread = t_inflated;
+    if (!thread.decompressor)
+        thread.decompressor.reset(libdeflate_alloc_decompressor());
+    out.resize(qsizetype(rawSize));
+    size_t got = 0;
+    return thread.decompressor &&
+           libdeflate_deflate_decompress(thread.decompressor.get(), bytes.constData(),
+                                         size_t(bytes.size()), out.data(), size_t(rawSize),
+                                         &got) == LIBDEFLATE_SUCCESS &&
+           got == rawSize;
+}
+
+bool isLong(qsizetype rawSize)
+{
+    return rawSize > 4 * NameChunks::chunkBytes;
+}
+} // namespace
+
 QByteArray NameChunks::raw(const Chunk &c) const
 {
     if (c.rawSize == 0)
         return c.bytes;
-    Inflated &cache = t_inflated;
-    if (cache.serial != c.serial) {
-        if (!cache.decompressor)
-            cache.decompressor.reset(libdeflate_alloc_decompressor());
-        cache.serial = 0;
-        cache.raw.resize(qsizetype(c.rawSize));
-        size_t got = 0;
-        if (!cache.decompressor ||
-            libdeflate_deflate_decompress(cache.decompressor.get(), c.bytes.constData(),
-                                          size_t(c.bytes.size()), cache.raw.data(),
-                                          size_t(c.rawSize), &got) != LIBDEFLATE_SUCCESS ||
-            got != c.rawSize)
-            return {}; // out of memory for a decompressor; the chunk itself is sound
-        cache.serial = c.serial;
-        // A chunk inflated for a long name is not kept.
-        if (c.rawSize > 4 * chunkBytes) {
-            cache.serial = 0;
-            return std::exchange(cache.raw, {});
-        }
+    if (isLong(c.rawSize)) {
+        QByteArray text;
+        return inflate(c.bytes, c.rawSize, text) ? text : QByteArray();
     }
-    return cache.raw;
+    Inflated &cache = t_inflated;
+    return load(c) ? cache.raw : QByteArray();
+}
+
+bool NameChunks::load(const Chunk &c) const
+{
+    // The thread's last chunk is kept with where each name lies in it, so that reading the
+    // names of a chunk in turn inflates it once and finds each name at once.
+    Inflated &cache = t_inflated;
+    if (cache.serial == c.serial)
+        return true;
+    cache.serial = 0;
+    cache.names.clear();
+    if (c.rawSize == 0) {
+        cache.raw = c.bytes;
+    } else if (!inflate(c.bytes, c.rawSize, cache.raw)) {
+        cache.raw = QByteArray();
+        return false;
+    }
+    const char *base = cache.raw.constData();
+    forEachName(cache.raw, [&](int, const Slot &s) {
+        cache.names.push_back({quint32(s.data - base), quint32(s.length)});
+        return true;
+    });
+    cache.serial = c.serial;
+    return true;
 }
 
 QByteArray NameChunks::name(quint32 handle) const
@@ -330,7 +370,16 @@ QByteArray NameChunks::name(quint32 handle) const
         return {};
     const quint32 slot = handle & ((1u << slotBits) - 1);
     const quint32 index = handle >> slotBits;
-    const QByteArray text = index == m_open ? m_openText : raw(m_chunks[index]);
+    const Chunk &c = m_chunks[index];
+    if (index != m_open && !isLong(c.rawSize ? c.rawSize : c.bytes.size())) {
+        const Inflated &cache = t_inflated;
+        if (!load(c) || slot >= cache.names.size())
+            return {};
+        return QByteArray(cache.raw.constData() + cache.names[slot].first,
+                          qsizetype(cache.names[slot].second));
+    }
+    // The open chunk changes with every name added; a long name is read once.
+    const QByteArray text = index == m_open ? m_openText : raw(c);
     QByteArray out;
     forEachName(text, [&](int at, const Slot &s) {
         if (quint32(at) != slot)

@@ -84,6 +84,7 @@ private:
     void startPacking();
     void takePacked();
     QByteArray raw(const Chunk &c) const;
+    bool load(const Chunk &c) const;
 
     std::vector<Chunk> m_chunks;
     std::vector<quint32> m_freeSlots;
