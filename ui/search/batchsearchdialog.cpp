@@ -353,9 +353,13 @@ void BatchSearchDialog::runJob(seqdock::BatchJob &job, int skipped)
 {
     m_job = &job;
     m_cancelButton->setText(QStringLiteral("&Cancel"));
-    connect(&job, &seqdock::BatchJob::progressChanged, this, [this, &job] {
-        setNote(job.reportsAreDone() ? seqdock::BatchJob::resultsProgressText(job.resultsProgress())
-                                     : seqdock::BatchJob::progressText(job.progress()));
+    // Once the reports are done, the note follows the results, when there are any.
+    const auto resultsRun = [&job] {
+        return job.reportsAreDone() && job.resultsProgress().total > 0;
+    };
+    connect(&job, &seqdock::BatchJob::progressChanged, this, [this, &job, resultsRun] {
+        setNote(resultsRun() ? seqdock::BatchJob::resultsProgressText(job.resultsProgress())
+                             : seqdock::BatchJob::progressText(job.progress()));
     });
     QEventLoop loop;
     connect(&job, &seqdock::BatchJob::reportsFinished, &loop, &QEventLoop::quit);
@@ -364,7 +368,7 @@ void BatchSearchDialog::runJob(seqdock::BatchJob &job, int skipped)
     if (job.isRunning() && !job.reportsAreDone())
         loop.exec();
     if (job.reportsAreDone() && !m_stopRequested) {
-        if (job.isRunning())
+        if (job.isRunning() && resultsRun())
             setNote(seqdock::BatchJob::resultsProgressText(job.resultsProgress()));
         reportsDone(job.missing(), int(job.progress().total), skipped);
         // The results go on meanwhile; "Cancel" or closing ends them.
