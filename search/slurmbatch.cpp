@@ -364,6 +364,8 @@ bool SlurmBatch::startResults()
 void SlurmBatch::arrayEnded()
 {
     if (!m_resultsPhase) {
+        // The reports' last count is told before the results' progress follows it.
+        Q_EMIT progressChanged();
         if (!m_cancelled) {
             m_reportsDone = true;
             Q_EMIT reportsFinished();
@@ -540,6 +542,9 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
         return;
     m_squeue = nullptr;
     process->deleteLater();
+    // An answer that comes after the batch has ended (cancelled between its arrays).
+    if (!m_running)
+        return;
     const QByteArray out = process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
     QMap<int, QString> active;

@@ -63,7 +63,7 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                         const QStringList &switches, bool keepResults, bool results)
 {
     QString line =
-        QStringLiteral("exec %1 %2%3/%4-\"$SLURM_ARRAY_TASK_ID\".list")
+        QStringLiteral("exec %1%2 %3/%4-\"$SLURM_ARRAY_TASK_ID\".list")
             .arg(shellQuoted(batchChunkCommand({}, QString()).program),
                  results ? QStringLiteral(" --results") : QString(), shellQuoted(stagingFolder),
                  results ? QStringLiteral("results") : QStringLiteral("task"));
