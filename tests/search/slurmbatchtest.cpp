@@ -120,6 +120,8 @@ private Q_SLOTS:
     void cancelLeavesOnlyCompleteReports_data();
     void cancelLeavesOnlyCompleteReports();
     void workFolderReportsMovedToDestination();
+    void missingResultsOnly_data();
+    void missingResultsOnly();
     void fixtureLeavesNothingBehind();
 
 private:
@@ -598,6 +600,64 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
     }
     QCOMPARE(visibleFiles(work), QStringList{});
     QCOMPARE(leftovers(out), QStringList{});
+}
+
+void SlurmBatchTest::missingResultsOnly_data()
+{
+    QTest::addColumn<QString>("workFolder");
+    QTest::newRow("in place") << QString();
+    QTest::newRow("work folder") << QStringLiteral("shared work");
+}
+
+void SlurmBatchTest::missingResultsOnly()
+{
+    // A batch run again whose reports are complete but whose results are missing: only the
+    // results' array runs, and the reports stay as they were.
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QFETCH(QString, workFolder);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+    {
+        BatchJob job(m_app->paths().appDir, kSearch, queries, 2, dir.path());
+        QSignalSpy localFinished(&job, &BatchJob::finished);
+        job.start();
+        QVERIFY(localFinished.count() > 0 || localFinished.wait(120000));
+        QCOMPARE(job.missing(), 0);
+    }
+    QList<QByteArray> reports;
+    for (const BatchQuery &query : queries) {
+        reports.append(readAll(query.report));
+        QVERIFY(!QFileInfo::exists(tools::resultFilesFor(query.report).json));
+    }
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    if (!workFolder.isEmpty()) {
+        settings.workFolder = dir.filePath(workFolder);
+        QVERIFY(QDir().mkpath(settings.workFolder));
+    }
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    batch.setKeepResults(true);
+    batch.setMissingResults(queries);
+    QSignalSpy reportsFinished(&batch, &SlurmBatch::reportsFinished);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, {}, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(reportsFinished.count(), 1);
+    QCOMPARE(batch.total(), 0);
+    QCOMPARE(batch.resultsDone(), 3);
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        QCOMPARE(readAll(queries.at(i).report), reports.at(i));
+        QVERIFY(readAll(tools::resultFilesFor(queries.at(i).report).json)
+                    .contains("\"BlastOutput2\""));
+    }
+    QCOMPARE(leftovers(out), QStringList{});
+    if (!workFolder.isEmpty())
+        QCOMPARE(visibleFiles(settings.workFolder), QStringList{});
 }
 
 void SlurmBatchTest::fixtureLeavesNothingBehind()
