@@ -266,8 +266,8 @@ int runDialog(const QString &dir, bool keep)
                 "reports_ms=%.1f batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f ticks=%d "
                 "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
                 int(keep), queries, reportsIn(out), resultsIn(out), int(finished), cores(),
-                prompter.finishedNs / 1e6, batchNs / 1e6, cpu, cpu / (batchNs / 1e9), ticks, batchNs / 10'000'000LL,
-                longestGapNs / 1e6, notes, notePaints, gapPhases);
+                prompter.finishedNs / 1e6, batchNs / 1e6, cpu, cpu / (batchNs / 1e9), ticks,
+                batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
 

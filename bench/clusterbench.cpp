@@ -111,8 +111,8 @@ int main(int argc, char *argv[])
     std::printf("mode=cluster%s batch_ms=%lld reports_ms=%lld submit_ms=%lld queries=%d done=%d "
                 "failed=%d tasks=%d results=%lld\n",
                 keep ? "-results" : "", static_cast<long long>(total),
-                static_cast<long long>(reportsMs),
-                static_cast<long long>(submitted), int(queries.size()), batch.done(),
-                batch.failed(), tasks, static_cast<long long>(results));
+                static_cast<long long>(reportsMs), static_cast<long long>(submitted),
+                int(queries.size()), batch.done(), batch.failed(), tasks,
+                static_cast<long long>(results));
     return batch.failed() == 0 ? 0 : 1;
 }

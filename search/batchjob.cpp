@@ -182,8 +182,9 @@ namespace
 {
 QString chunkListPath(const QString &workDir, const char *kind, qsizetype index)
 {
-    return workDir + QStringLiteral("/%1-%2").arg(QLatin1String(kind)).arg(index + 1, 4, 10,
-                                                                           QLatin1Char('0'));
+    return workDir + QStringLiteral("/%1-%2")
+                         .arg(QLatin1String(kind))
+                         .arg(index + 1, 4, 10, QLatin1Char('0'));
 }
 } // namespace
 

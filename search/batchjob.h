@@ -116,8 +116,8 @@ private:
     struct Running {
         QProcess *process = nullptr;
         qsizetype chunk = -1;
-        bool results = false;  ///< a results chunk (index into m_resultChunks)
-        QByteArray pending; ///< standard output not yet cut into lines
+        bool results = false; ///< a results chunk (index into m_resultChunks)
+        QByteArray pending;   ///< standard output not yet cut into lines
     };
     enum class State { Pending, Done, Failed };
 

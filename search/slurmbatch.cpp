@@ -293,11 +293,11 @@ QString SlurmBatch::submit(const QList<QList<qsizetype>> &plan, bool results)
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(m_base);
 
-    const Run sbatch = runSlurm(
-        QStringLiteral("sbatch"),
-        sbatchArguments(m_settings, m_taskCount, script, dir.filePath(logs),
-                        results ? QStringLiteral("seqdock-results") : QStringLiteral("seqdock-batch")),
-        60000, m_staging);
+    const Run sbatch = runSlurm(QStringLiteral("sbatch"),
+                                sbatchArguments(m_settings, m_taskCount, script, dir.filePath(logs),
+                                                results ? QStringLiteral("seqdock-results")
+                                                        : QStringLiteral("seqdock-batch")),
+                                60000, m_staging);
     const std::optional<QString> id =
         sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out) : std::nullopt;
     if (!id) {
@@ -400,8 +400,8 @@ BatchJob::Progress SlurmBatch::progress() const
     p.failed = m_resultsPhase ? m_resultsFailed : failed();
     p.elapsedMs = elapsedMs();
     const int settled = p.done + p.failed;
-    const qint64 phaseMs = m_resultsPhase && m_resultsClock.isValid() ? m_resultsClock.elapsed()
-                                                                      : p.elapsedMs;
+    const qint64 phaseMs =
+        m_resultsPhase && m_resultsClock.isValid() ? m_resultsClock.elapsed() : p.elapsedMs;
     if (settled > 0)
         p.leftMs = phaseMs * (p.total - settled) / settled;
     return p;

@@ -183,10 +183,11 @@ bool jsonResultHasMessage(const QByteArray &json)
     const QJsonArray reports =
         QJsonDocument::fromJson(json).object().value(QLatin1String("BlastOutput2")).toArray();
     for (const QJsonValue &element : reports) {
-        if (element.toObject()[QLatin1String("report")][QLatin1String("results")]
-                              [QLatin1String("search")]
-                                  .toObject()
-                                  .contains(QLatin1String("message")))
+        if (element
+                .toObject()[QLatin1String("report")][QLatin1String("results")]
+                           [QLatin1String("search")]
+                .toObject()
+                .contains(QLatin1String("message")))
             return true;
     }
     return false;
@@ -458,16 +459,16 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
     const bool results = setup.mode == ChunkMode::Results;
     // A results chunk runs only the JSON search: a multi-query archive would give every
     // query the first one's statistics, so the results need a search of their own.
-    const QStringList arguments =
-        !together.ok() || together.command.program.isEmpty() ? QStringList{}
-        : results ? jsonSearchArguments(together.command, output)
-                  : together.command.arguments;
+    const QStringList arguments = !together.ok() || together.command.program.isEmpty()
+                                      ? QStringList{}
+                                  : results ? jsonSearchArguments(together.command, output)
+                                            : together.command.arguments;
     const Search s = arguments.isEmpty() ? Search{} : runBlast(setup.path, arguments);
     const QByteArray written = s.status == 0 ? readAll(output) : QByteArray();
-    const QList<QByteArray> parts =
-        s.status != 0   ? QList<QByteArray>{}
-        : results ? splitJsonResult(written, shared.size())
-                  : splitPairwiseReport(written, setup.kind, shared.size());
+    const QList<QByteArray> parts = s.status != 0 ? QList<QByteArray>{}
+                                    : results
+                                        ? splitJsonResult(written, shared.size())
+                                        : splitPairwiseReport(written, setup.kind, shared.size());
     // A failed search, or one whose output does not cut cleanly, may be one query's fault:
     // each is then searched alone. So is a query BLAST+ warned about, as its report alone
     // can differ (the statistics it could not compute).
@@ -485,15 +486,15 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
             continue;
         }
         const BlastPlusCommand &c = setup.alone.at(i).command;
-        outcomes[i] = results ? Outcome{true, {}, QString(), parts.at(k)}
-                              : Outcome{true,
-                                        parts.at(k) + reportTrailer(setup.kind,
-                                                                    printableCommand(c.program,
-                                                                                     c.arguments),
-                                                                    setup.version)
-                                                          .toUtf8(),
-                                        QString(),
-                                        {}};
+        outcomes[i] =
+            results ? Outcome{true, {}, QString(), parts.at(k)}
+                    : Outcome{true,
+                              parts.at(k) + reportTrailer(setup.kind,
+                                                          printableCommand(c.program, c.arguments),
+                                                          setup.version)
+                                                .toUtf8(),
+                              QString(),
+                              {}};
     }
     QFile::remove(input);
     QFile::remove(output);
@@ -553,8 +554,8 @@ int installOutcomes(const QString &tool, const ChunkList &list,
         bool written = false;
         if (mode == ChunkMode::Results) {
             // A failed result leaves nothing: the page of a failed search is the report's.
-            written = o.done && install(resultFilesFor(list.queries.at(i).report).json, o.json,
-                                        &error);
+            written =
+                o.done && install(resultFilesFor(list.queries.at(i).report).json, o.json, &error);
         } else {
             written = install(list.queries.at(i).report, o.content, &error);
         }

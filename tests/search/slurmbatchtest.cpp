@@ -652,8 +652,8 @@ void SlurmBatchTest::missingResultsOnly()
     QCOMPARE(batch.resultsDone(), 3);
     for (qsizetype i = 0; i < queries.size(); ++i) {
         QCOMPARE(readAll(queries.at(i).report), reports.at(i));
-        QVERIFY(readAll(tools::resultFilesFor(queries.at(i).report).json)
-                    .contains("\"BlastOutput2\""));
+        QVERIFY(
+            readAll(tools::resultFilesFor(queries.at(i).report).json).contains("\"BlastOutput2\""));
     }
     QCOMPARE(leftovers(out), QStringList{});
     if (!workFolder.isEmpty())

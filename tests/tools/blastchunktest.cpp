@@ -422,14 +422,13 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     if (keepResults) {
         // The results' run: each query's JSON as its search alone keeps it, the reports as
         // they were.
-        const Run results = run(QStringLiteral("blastchunk"),
-                                QStringList{QStringLiteral("--results"),
-                                            QStringLiteral("chunk 1")} + switches,
-                                true);
+        const Run results = run(
+            QStringLiteral("blastchunk"),
+            QStringList{QStringLiteral("--results"), QStringLiteral("chunk 1")} + switches, true);
         QByteArray expectedResults;
         for (qsizetype i = 0; i < list.size(); ++i)
-            expectedResults += seqdock::tools::chunkStatusLine(
-                i, !aloneResults.at(i).isEmpty(), QStringLiteral("no JSON result"));
+            expectedResults += seqdock::tools::chunkStatusLine(i, !aloneResults.at(i).isEmpty(),
+                                                               QStringLiteral("no JSON result"));
         QCOMPARE(results.out, expectedResults);
         QCOMPARE(results.exitCode, expectedResults.contains("failed") ? 1 : 0);
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -501,10 +500,11 @@ void BlastChunkTest::failingQueryLeavesOthers()
         QVERIFY(QFile::remove(at(QStringLiteral("my out/b.json"))));
     if (keepResults) {
         QVERIFY(!QFile::exists(at(QStringLiteral("my out/b.json"))));
-        const Run results = run(QStringLiteral("blastchunk"),
-                                QStringList{QStringLiteral("--results"), QStringLiteral("chunk 2")} +
-                                    words("-p blastp -d data/db/globins -e 10.0 -F F -T T"),
-                                true);
+        const Run results =
+            run(QStringLiteral("blastchunk"),
+                QStringList{QStringLiteral("--results"), QStringLiteral("chunk 2")} +
+                    words("-p blastp -d data/db/globins -e 10.0 -F F -T T"),
+                true);
         QCOMPARE(results.exitCode, 1);
         const QList<QByteArray> said = results.out.split('\n');
         QCOMPARE(said.size(), 5);

@@ -68,8 +68,7 @@ private:
     /// Asks whether to skip the queries whose reports are complete; removes them when so.
     /// Returns how many were skipped. The skipped ones whose JSON result is missing go to
     /// @p withoutResult when it is given.
-    int offerResume(QList<seqdock::BatchQuery> &queries,
-                    QList<seqdock::BatchQuery> *withoutResult);
+    int offerResume(QList<seqdock::BatchQuery> &queries, QList<seqdock::BatchQuery> *withoutResult);
     /// Runs the job to its end while the dialog keeps taking events; says "Finished!" as
     /// soon as its reports are done, while the results go on.
     void runJob(seqdock::BatchJob &job, int skipped);

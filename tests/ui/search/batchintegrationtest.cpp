@@ -340,7 +340,8 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
     TestAppFolder app(true);
     buildDatabase(app);
     // BLAST+ itself, but the searches of one kind note their pid and wait.
-    const QByteArray blastp = QStandardPaths::findExecutable(QStringLiteral("blastp")).toLocal8Bit();
+    const QByteArray blastp =
+        QStandardPaths::findExecutable(QStringLiteral("blastp")).toLocal8Bit();
     const QString pids = app.path(QStringLiteral("searches.pid"));
     const QString log = app.path(QStringLiteral("searches.log"));
     FakePath path;
@@ -381,10 +382,9 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
     // Only complete reports, no result that was not whole.
     QStringList expected;
     if (hanging == "results")
-        expected = QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
-                               QStringLiteral("c.htm")};
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             expected);
+        expected =
+            QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("c.htm")};
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
     for (const QString &name : std::as_const(expected))
         QVERIFY(tools::isCompleteReport(TestAppFolder::read(out + u'/' + name)));
 }

@@ -9,7 +9,6 @@
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace seqdock;
 
@@ -141,9 +141,10 @@ QStringList files(const QString &folder, bool withResults = false)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     names.sort();
     if (!withResults)
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
-                    names.end());
+        names.erase(
+            std::remove_if(names.begin(), names.end(),
+                           [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+            names.end());
     return names;
 }
 
@@ -525,8 +526,9 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports_data()
     // (d) gets only that; one with its result (a) gets nothing.
     QTest::addColumn<QStringList>("results");
     QTest::newRow("Yes: skip") << true
-                               << QStringList{QStringLiteral("temp/2.ts"), QStringLiteral("temp/3.ts"),
-                                              QStringLiteral("temp/4.ts"), QStringLiteral("temp/5.ts")};
+                               << QStringList{
+                                      QStringLiteral("temp/2.ts"), QStringLiteral("temp/3.ts"),
+                                      QStringLiteral("temp/4.ts"), QStringLiteral("temp/5.ts")};
     QTest::newRow("No: search all")
         << false
         << QStringList{QStringLiteral("temp/1.ts"), QStringLiteral("temp/2.ts"),
@@ -695,10 +697,10 @@ void BatchSearchDialogTest::cancelWhileResultsRun()
     QVERIFY(!pid.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
     // Every report stays, and the results that were whole; no partial result.
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"),
-                          QStringLiteral("c.htm"), QStringLiteral("c.json"),
-                          QStringLiteral("lazy.htm")}));
+    QCOMPARE(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"), QStringLiteral("c.htm"),
+                     QStringLiteral("c.json"), QStringLiteral("lazy.htm")}));
     QCOMPARE(f.prompter.messages(), messagesBeforeCancel);
     QCOMPARE(cancelButton->text(), QStringLiteral("&Close"));
     QVERIFY(searchButton->isEnabled());
