@@ -24,8 +24,12 @@ awk -v copies=4000 'BEGIN{srand(3); split("ACDEFGHIKLMNPQRSTVWY", a, "")}
     function emit(   c, i, s) { for (c = 0; c < copies; c++) { s = ""
         for (i = 1; i <= length(seq); i++) s = s (rand() < 0.1 ? a[int(rand() * 20) + 1] : substr(seq, i, 1))
         print ">" name "_" c; print s } }' "$globins" > data/db/big
+# Eight times that: a search of over a second with every processor.
+for _ in 1 2 3 4 5 6 7 8; do sed 's/^>.*/&_/' data/db/big; done |
+    awk '/^>/{print $0 NR; next} {print}' > data/db/huge
 "$bin/formatdb" -i data/db/globins -p T -o T
 "$bin/formatdb" -i data/db/big -p T -o T
+"$bin/formatdb" -i data/db/huge -p T -o T
 
 median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
 now() { date +%s%N; }
@@ -55,8 +59,8 @@ runs_of() {
     done
 }
 column() { awk -v c="$1" '{print $c}' | median; }
-# The program's line uses every processor; "-a 1" is the same large search on one thread.
-for setup in globins big "big -a 1"; do
+# The program's line uses every processor; "-a 1" is the large search on one thread.
+for setup in globins big huge "big -a 1"; do
     all=$(runs_of $setup)
     plain=$(echo "$all" | column 1)
     tool=$(echo "$all" | column 2)
@@ -80,13 +84,23 @@ page_then_json() { search "$1" -html -out temp/a.htm; search "$1" -outfmt 15 -ou
 archive() { search "$1" -outfmt 11 -out temp/a.asn
     blast_formatter -archive temp/a.asn -html -out temp/a.htm &
     blast_formatter -archive temp/a.asn -outfmt 15 -out temp/a.json; wait; }
+# The same with both formatters started before the search (their start-up hidden behind it),
+# each reading the archive from a pipe as the search writes it; the page's time is when its
+# formatter ends.
+prestarted() { rm -f temp/p1 temp/p2; mkfifo temp/p1 temp/p2
+    { blast_formatter -archive temp/p1 -html -out temp/a.htm; now > temp/pageat; } &
+    blast_formatter -archive temp/p2 -outfmt 15 -out temp/a.json &
+    search "$1" -outfmt 11 | tee temp/p1 > temp/p2; wait; }
 timed() { local s; s=$(now); "$@" 2>/dev/null; ms "$(now)" "$s"; }
-for db in globins big; do
+page_of() { local s; s=$(now); "$@" 2>/dev/null; ms "$(cat temp/pageat)" "$s"; }
+for db in globins big huge; do
     all=$(for _ in $(seq "$runs"); do
-        echo "$(timed page_only $db) $(timed twin $db) $(timed page_then_json $db) $(timed archive $db)"
+        echo "$(timed page_only $db) $(timed twin $db) $(timed page_then_json $db) $(timed archive $db)" \
+             "$(page_of prestarted $db) $(timed prestarted $db)"
     done)
     echo "$db (BLAST+ alone): page search $(echo "$all" | column 1) ms;" \
          "twin search at once $(echo "$all" | column 2) ms;" \
          "page search then JSON search $(echo "$all" | column 3) ms;" \
-         "archive, then both formatters at once $(echo "$all" | column 4) ms"
+         "archive, then both formatters at once $(echo "$all" | column 4) ms;" \
+         "formatters started first: page $(echo "$all" | column 5) ms, both $(echo "$all" | column 6) ms"
 done

@@ -22,7 +22,7 @@ while [ "$i" -le "$runs" ]; do
     i=$((i + 1))
 done
 echo "medians over $runs runs (ms unless named):"
-for phase in open delete_run delete_spread cancel compact; do
+for phase in open type_letter delete_run delete_spread cancel compact; do
     awk -v phase="$phase" '
         $2 == phase {
             for (f = 3; f <= NF; f++) { split($f, kv, "="); v[kv[1]] = v[kv[1]] " " kv[2] }
@@ -36,6 +36,7 @@ for phase in open delete_run delete_spread cancel compact; do
             printf "  %-14s inside gap %6.1f (cpu in it %5.1f, busiest %5.1f)  outside ping %6.1f  seconds %.3f",
                 phase, median(v["inside_worst_gap_ms"]), median(v["inside_worst_gap_cpu_ms"]),
                 median(v["inside_busiest_gap_cpu_ms"]), median(v["outside_worst_ping_ms"]), median(v["seconds"])
+            if (phase == "type_letter") printf "  until searched %.1f", median(v["until_searched_ms"])
             if (phase == "cancel") printf "  click to end %.1f", median(v["click_to_end_ms"])
             if (phase == "compact") printf "  until compacted %.0f (blocks %d MB -> %d MB, resident %d MB -> %d MB)", median(v["until_compacted_ms"]), median(v["block_mb_before"]), median(v["block_mb_after"]), median(v["rss_mb_before"]), median(v["rss_mb_after"])
             printf "\n"

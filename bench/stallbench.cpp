@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -231,6 +232,25 @@ struct Probes {
     w.openSequenceFile(path);
     list->viewport()->repaint();
     probes.report("open", "records=" + QByteArray::number(model->rowCount()));
+    settle(200);
+
+    // A letter typed in the list moves to the next entry whose name starts with it; one that
+    // no name starts with looks at every entry.
+    list->setFocus();
+    list->setCurrentIndex(model->index(0));
+    settle(100);
+    probes.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(list, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(list, &release);
+    while (list->isSearching())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double searchMs = probes.wall.nsecsElapsed() / 1e6;
+    settle(100);
+    probes.report("type_letter",
+                  "until_searched_ms=" + QByteArray::number(searchMs, 'f', 1) +
+                      " current_row=" + QByteArray::number(list->currentIndex().row()));
     settle(200);
 
     QAction *del = w.findChild<QAction *>(QStringLiteral("mnuDelete"));

@@ -3,8 +3,7 @@
 #include "tools/toolrun.h"
 
 #include <QStringList>
-
-#include <thread>
+#include <QThread>
 
 using namespace seqdock;
 
@@ -13,7 +12,9 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The processors this process may run on (its affinity), not all the machine has: under
+    // taskset or a cluster's allocation more threads would only compete for the same cores.
+    const int cores = QThread::idealThreadCount();
     return seqdock::tools::runSearch(QStringLiteral("blastall"),
                                      seqdock::tools::translateBlastall(args, cores));
 }

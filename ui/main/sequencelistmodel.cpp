@@ -50,6 +50,43 @@ int SequenceListModel::rowOf(qint32 id) const
     return row < m_shown ? int(row) : -1;
 }
 
+int SequenceListModel::findNameStart(const QString &text, Qt::CaseSensitivity cs, int from,
+                                     int count) const
+{
+    const int end = int(qMin(qint64(from) + qMax(count, 0), qint64(m_shown)));
+    bool asciiText = true;
+    for (QChar c : text)
+        asciiText = asciiText && c.unicode() < 0x80;
+    const bool folded = cs == Qt::CaseInsensitive;
+    auto fold = [folded](char c) { return folded && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    QByteArray want = asciiText ? text.toLatin1() : QByteArray();
+    for (char &c : want)
+        c = fold(c);
+    for (int row = qMax(from, 0); row < end; ++row) {
+        const RecordView record = m_workspace.store().find(m_workspace.idAt(row));
+        if (!record)
+            continue;
+        const QByteArray &name = record->name;
+        if (asciiText) {
+            // A display text has no more characters than its name has bytes.
+            if (name.size() < want.size())
+                continue;
+            int i = 0;
+            while (i < want.size() && !(name[i] & 0x80) && fold(name[i]) == want[i])
+                ++i;
+            if (i == want.size())
+                return row;
+            if (!(name[i] & 0x80))
+                continue;
+            // Other bytes are UTF-8 (or not): a character such as the Kelvin sign folds to an
+            // ASCII letter, so Qt compares them.
+        }
+        if (QString::fromUtf8(name).startsWith(text, cs))
+            return row;
+    }
+    return -1;
+}
+
 void SequenceListModel::showAll()
 {
     const int total = int(m_workspace.entryCount());

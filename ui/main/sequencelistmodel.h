@@ -27,6 +27,11 @@ public:
     qint32 idAt(int row) const;
     /// Row of the entry carrying id, -1 when none (linear search).
     int rowOf(qint32 id) const;
+    /// The first of the rows from, from + 1, ... (count of them, none past the last row) whose
+    /// shown name starts with text, compared as QString::startsWith(text, cs) compares the
+    /// display text; -1 when none does. Names in ASCII are compared as bytes, without making
+    /// a QString of each.
+    int findNameStart(const QString &text, Qt::CaseSensitivity cs, int from, int count) const;
 
     /// True when the workspace holds entries not shown yet.
     bool hasUnshown() const { return m_shown < m_workspace.entryCount(); }

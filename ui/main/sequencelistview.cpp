@@ -1,8 +1,10 @@
 #include "ui/main/sequencelistview.h"
 
 #include "ui/common/filedrops.h"
+#include "ui/main/sequencelistmodel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDropEvent>
@@ -28,6 +30,8 @@ SequenceListView::SequenceListView(QWidget *parent) : QListView(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(224, 224, 224));
     setPalette(pal);
+    m_searchTimer.setInterval(0);
+    connect(&m_searchTimer, &QTimer::timeout, this, &SequenceListView::searchSlice);
 }
 
 int SequenceListView::selectedCount() const
@@ -112,6 +116,86 @@ void SequenceListView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
+// ---- Keyboard search: a typed letter moves to the next entry whose name starts with it.
+
+void SequenceListView::keyboardSearch(const QString &search)
+{
+    stopSearch();
+    const int rows = rowTotal();
+    if (rows == 0)
+        return;
+    // The input and the first row as QAbstractItemView takes them: a new search after a pause
+    // (or an empty one) starts after the current entry; a letter typed again and again steps
+    // on through the entries starting with it.
+    const QModelIndex current = currentIndex();
+    int start = current.isValid() ? current.row() : 0;
+    bool skipRow = false;
+    const bool timed = m_keyboardInputTime.isValid();
+    const qint64 since = timed ? m_keyboardInputTime.restart() : 0;
+    if (!timed)
+        m_keyboardInputTime.start();
+    if (search.isEmpty() || !timed || since > QApplication::keyboardInputInterval()) {
+        m_keyboardInput = search;
+        skipRow = current.isValid();
+    } else {
+        m_keyboardInput += search;
+    }
+    if (m_keyboardInput.size() > 1 &&
+        m_keyboardInput.count(m_keyboardInput.back()) == m_keyboardInput.size())
+        skipRow = true;
+    if (skipRow)
+        start = start < rows - 1 ? start + 1 : 0;
+    m_searchRow = start;
+    m_searchLeft = rows;
+    searchSlice();
+}
+
+void SequenceListView::searchSlice()
+{
+    const QString &text = m_keyboardInput;
+    const auto *names = qobject_cast<const SequenceListModel *>(model());
+    QElapsedTimer slice;
+    slice.start();
+    const int rows = rowTotal();
+    while (m_searchLeft > 0 && rows > 0) {
+        if (m_searchRow >= rows)
+            m_searchRow = 0;
+        const int count = std::min({m_searchLeft, rows - m_searchRow, 4096});
+        int found = -1;
+        if (names) {
+            found = names->findNameStart(text, Qt::CaseInsensitive, m_searchRow, count);
+        } else {
+            for (int row = m_searchRow; row < m_searchRow + count && found < 0; ++row)
+                if (model()
+                        ->index(row, modelColumn(), rootIndex())
+                        .data(Qt::DisplayRole)
+                        .toString()
+                        .startsWith(text, Qt::CaseInsensitive))
+                    found = row;
+        }
+        if (found >= 0) {
+            stopSearch();
+            m_settingFound = true;
+            setCurrentIndex(model()->index(found, modelColumn(), rootIndex()));
+            m_settingFound = false;
+            return;
+        }
+        m_searchRow += count;
+        m_searchLeft -= count;
+        if (m_searchLeft > 0 && slice.elapsed() >= 4) {
+            m_searchTimer.start();
+            return;
+        }
+    }
+    stopSearch();
+}
+
+void SequenceListView::stopSearch()
+{
+    m_searchTimer.stop();
+    m_searchLeft = 0;
+}
+
 void SequenceListView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!droppedFiles(event->mimeData()).isEmpty())
@@ -139,6 +223,7 @@ void SequenceListView::setModel(QAbstractItemModel *model)
 {
     if (QAbstractItemModel *old = this->model())
         disconnect(old, &QAbstractItemModel::rowsRemoved, this, nullptr);
+    stopSearch();
     QListView::setModel(model);
     m_itemSize = QSize();
     // The item view has no hook after a removal.
@@ -208,6 +293,7 @@ void SequenceListView::doItemsLayout()
 
 void SequenceListView::reset()
 {
+    stopSearch();
     m_itemSize = QSize();
     QListView::reset();
 }
@@ -221,6 +307,7 @@ void SequenceListView::rowsInserted(const QModelIndex &parent, int start, int en
 
 void SequenceListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
+    stopSearch(); // its rows would move under it
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
 }
 
@@ -498,6 +585,9 @@ void SequenceListView::selectionChanged(const QItemSelection &selected,
 
 void SequenceListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // Moved by the user meanwhile: a search still going on would jump away from there.
+    if (!m_settingFound)
+        stopSearch();
     if (QAccessible::isActive() && current.isValid() && hasFocus()) {
         QAccessibleEvent event(this, QAccessible::Focus);
         event.setChild(current.row());

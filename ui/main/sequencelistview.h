@@ -8,7 +8,9 @@
 // Hidden rows, wrapping and icon mode are not supported (the list uses none of them).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QListView>
+#include <QTimer>
 
 namespace seqdock
 {
@@ -30,6 +32,11 @@ public:
     QModelIndex indexAt(const QPoint &point) const override;
     void doItemsLayout() override;
     void reset() override;
+    /// As QAbstractItemView's (the same entry found, the same input kept between keys), but a
+    /// long list is searched a slice at a time between turns of the event loop.
+    void keyboardSearch(const QString &search) override;
+    /// True while a keyboard search goes on over later turns of the event loop.
+    bool isSearching() const { return m_searchTimer.isActive(); }
 
 Q_SIGNALS:
     /// A mouse button was released over the list; right is true for the right button.
@@ -86,7 +93,20 @@ private:
     /// Runs a layout asked for and not yet done, as QListView does before giving a place.
     void laidOut() const;
 
+    /// Searches on from where the keyboard search stands, for about a frame's share of time.
+    void searchSlice();
+    void stopSearch();
+
     mutable QSize m_itemSize; // invalid until asked for after a change of the list
+
+    // The keyboard search: the input typed so far, when the last key came, and the rows still
+    // to look at (from m_searchRow on, wrapping at the end of the list).
+    QString m_keyboardInput;
+    QElapsedTimer m_keyboardInputTime;
+    QTimer m_searchTimer;
+    int m_searchRow = 0;
+    int m_searchLeft = 0;
+    bool m_settingFound = false;
 };
 
 } // namespace seqdock

@@ -3,7 +3,10 @@
 // item sizes. Both views get the same input over the same entries and are compared after
 // every step.
 #include "ui/main/sequencelistview.h"
+#include "ui/main/sequencelistmodel.h"
+#include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
@@ -100,6 +103,63 @@ void apply(QListView &view, QStringListModel &model, const QString &step)
     }
 }
 
+// The keyboard search over the program's own model (the names in the workspace) against
+// QListView's over the same names as strings.
+struct SearchViews {
+    QWidget window;
+    QStringListModel names;
+    QListView reference{&window};
+    Workspace workspace;
+    SequenceListModel model{workspace};
+    SequenceListView list{&window};
+
+    explicit SearchViews(const QList<QByteArray> &records)
+    {
+        QStringList shown;
+        std::vector<IncomingSeq> batch;
+        for (const QByteArray &name : records) {
+            shown << QString::fromUtf8(name);
+            batch.push_back({QByteArrayLiteral("MKV"), name});
+        }
+        names.setStringList(shown);
+        QVERIFY(workspace.addCleanedBatch(std::move(batch)) == records.size());
+        model.showAll();
+        reference.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        reference.setModel(&names);
+        list.setModel(&model);
+        list.move(200, 0);
+        reference.resize(161, 280);
+        list.resize(161, 280);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+// "current N" sets the current entry; "type TEXT" types its characters one key after the
+// other, and "type |TEXT" first waits longer than the input interval (a new search).
+void search(QListView &view, const QString &step)
+{
+    Views::focus(view);
+    const QString what = step.section(u' ', 0, 0);
+    QString arg = step.section(u' ', 1);
+    if (what == QLatin1String("current")) {
+        view.setCurrentIndex(view.model()->index(arg.toInt(), 0));
+        return;
+    }
+    if (arg.startsWith(u'|')) {
+        arg.remove(0, 1);
+        QApplication::setKeyboardInputInterval(1);
+        QTest::qWait(5);
+    }
+    for (const QChar c : arg) {
+        QTest::sendKeyEvent(QTest::Click, &view, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+        QApplication::setKeyboardInputInterval(600000);
+    }
+}
+
 } // namespace
 
 class SequenceListViewTest : public QObject
@@ -109,6 +169,8 @@ private Q_SLOTS:
     void behavesAsQListView_data();
     void behavesAsQListView();
     void removalKeepsGeometry();
+    void keyboardSearchAsQListView_data();
+    void keyboardSearchAsQListView();
 };
 
 void SequenceListViewTest::behavesAsQListView_data()
@@ -191,6 +253,59 @@ void SequenceListViewTest::removalKeepsGeometry()
     QCOMPARE(v.list.verticalScrollBar()->value(), v.reference.verticalScrollBar()->value());
     for (int y = 0; y < v.list.viewport()->height(); y += 5)
         QCOMPARE(v.list.indexAt(QPoint(10, y)), v.reference.indexAt(QPoint(10, y)));
+}
+
+void SequenceListViewTest::keyboardSearchAsQListView_data()
+{
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<QStringList>("steps");
+    const QList<QByteArray> words = {"beta", "alpha", "Alfa", "gamma", "apple", "ab"};
+    auto steps = [](const char *list) { return QString::fromLatin1(list).split(u','); };
+    QTest::newRow("first letter, no current entry") << words << steps("type a");
+    QTest::newRow("the same letter steps on and wraps")
+        << words << steps("type a,type a,type a,type a,type a");
+    QTest::newRow("letters typed together make a prefix")
+        << words << steps("type al,type |al,type |ab,type |AP");
+    QTest::newRow("no name starts so: nothing moves") << words << steps("current 3,type x");
+    QTest::newRow("after a pause, from the next entry on, wrapping")
+        << words << steps("current 4,type |b,type |g,type |g");
+    // Names the list shows from UTF-8 (or with bytes that are not): a character such as the
+    // Kelvin sign folds to the ASCII letter typed; case folding beyond ASCII.
+    QTest::newRow("names beyond ASCII")
+        << QList<QByteArray>{"\xC3\x84rger",
+                             "\xC3\xA4rmel",
+                             "Zebra",
+                             "\xE2\x84\xAA"
+                             "elvin",
+                             "kappa",
+                             "\xFF\xFEk",
+                             "k\xFFx"}
+        << steps("type k,type k,type k,type |\xe4,type |\xe4,type |z");
+    // A list too long to search in one turn of the event loop; the name sought comes before
+    // the current entry, so the whole list is looked at.
+    QList<QByteArray> many;
+    for (int i = 0; i < 300000; ++i)
+        many << "sp|P" + QByteArray::number(i) + "|PROT";
+    many[10] = "target";
+    QTest::newRow("long list, found after wrapping") << many << steps("current 20,type t,type |x");
+}
+
+void SequenceListViewTest::keyboardSearchAsQListView()
+{
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(QStringList, steps);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(600000);
+    SearchViews v(names);
+    for (const QString &step : steps) {
+        search(v.reference, step);
+        search(v.list, step);
+        // The list may still be searching; it ends where QListView's search ended.
+        QTRY_COMPARE_WITH_TIMEOUT(v.list.currentIndex().row(), v.reference.currentIndex().row(),
+                                  20000);
+        QVERIFY2(selectedRows(v.list) == selectedRows(v.reference), qPrintable(step));
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 QTEST_MAIN(SequenceListViewTest)
