@@ -31,12 +31,13 @@ namespace
 // a child that sleeps (its pid in slow.pid) and waits for it. With --results it logs each
 // query as [query][report] in results.log instead and writes the report's JSON result; for a
 // query holding "lazy" it sleeps as for "slow" (its pid in lazy.pid). Every run first notes
-// its kind and list in order.log.
+// its kind and list in order.log, and its kind and CPU scheduling class in policy.log.
 const QByteArray standIn = R"sh(#!/bin/sh
 mode=reports
 if [ "$1" = --results ]; then mode=results; shift; fi
 list="$1"; shift
 printf '%s %s\n' "$mode" "$(basename "$list")" >> "$PWD/order.log"
+printf '%s %s\n' "$mode" "$(chrt -p $$ | sed -n 's/.*policy: //p')" >> "$PWD/policy.log"
 tab=$(printf '\t')
 i=0
 if [ $mode = results ]; then
@@ -350,11 +351,12 @@ void BatchSearchDialogTest::selectedSequences()
                           QStringLiteral("[temp/3.ts][") + out + QStringLiteral("/def.htm]")}));
     // Only safe names gave reports, all inside the destination.
     QCOMPARE(files(out), (QStringList{QStringLiteral("abc.htm"), QStringLiteral("def.htm")}));
-    QCOMPARE(files(f.app.paths().appDir),
-             (QStringList{QStringLiteral("bin"), QStringLiteral("calls.log"),
-                          QStringLiteral("data"), QStringLiteral("my out"),
-                          QStringLiteral("order.log"), QStringLiteral("queries.log"),
-                          QStringLiteral("results.log"), QStringLiteral("temp")}));
+    QCOMPARE(
+        files(f.app.paths().appDir),
+        (QStringList{QStringLiteral("bin"), QStringLiteral("calls.log"), QStringLiteral("data"),
+                     QStringLiteral("my out"), QStringLiteral("order.log"),
+                     QStringLiteral("policy.log"), QStringLiteral("queries.log"),
+                     QStringLiteral("results.log"), QStringLiteral("temp")}));
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Finished!\n\n3 of 5 queries wrote no report.")});
     QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Information);
@@ -632,6 +634,12 @@ void BatchSearchDialogTest::resultsFollowReports()
     if (keep)
         QVERIFY2(order.indexOf(reports.last()) < order.indexOf(results.first()),
                  qPrintable(order.join(u'|')));
+    // The reports at the normal priority, the results only on what is left idle.
+    QCOMPARE(f.lines(QStringLiteral("policy.log")).size(), order.size());
+    for (const QString &line : f.lines(QStringLiteral("policy.log")))
+        QCOMPARE(line.section(u' ', 1), line.startsWith(QLatin1String("results "))
+                                            ? QStringLiteral("SCHED_IDLE")
+                                            : QStringLiteral("SCHED_OTHER"));
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
     QCOMPARE(f.notes.filter(QStringLiteral("Results: 7 of 7 done, 0 failed")).isEmpty(), !keep);
     QCOMPARE(f.notes.last(), afterNote);
