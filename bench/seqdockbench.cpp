@@ -399,15 +399,18 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
                 rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0,
                 worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
-    // The per-record budget: all that is held but the residues and the names' bytes;
-    // and how the store's own blocks are used.
+    // The per-record budget: all that is held but the residues and the names as stored
+    // (compressed); the names' own bytes and what storing them takes; and how the store's
+    // own blocks are used.
     const SequenceStore &store = w.workspace().store();
+    const double storedNames = double(store.nameBytes());
     std::printf("open held_bytes_per_record_beyond_residues_and_name=%.1f "
-                "name_bytes_per_residue=%.3f store_block_mb=%.1f store_live_mb=%.1f "
-                "store_blocks=%lld\n",
-                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues + names)) / rows : 0.0,
-                double(names) / double(qMax<qint64>(1, residues)), store.blockBytes() / 1e6,
-                store.liveBytes() / 1e6, qlonglong(store.blockCount()));
+                "name_bytes_per_residue=%.3f name_stored_bytes_per_record=%.1f "
+                "store_block_mb=%.1f store_live_mb=%.1f store_blocks=%lld\n",
+                rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues) - storedNames) / rows
+                     : 0.0,
+                double(names) / double(qMax<qint64>(1, residues)), rows ? storedNames / rows : 0.0,
+                store.blockBytes() / 1e6, store.liveBytes() / 1e6, qlonglong(store.blockCount()));
 
     if (openOnly) {
         dir.remove();

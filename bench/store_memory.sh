@@ -1,7 +1,7 @@
 #!/bin/sh
 # The store's memory through the real window: the peak resident size during the read above
 # the empty window, per residue, and what each record holds besides its residues (and besides
-# its residues and its name) once read, for 600,000 protein records (300 MB) and for one
+# its residues and its name as stored) once read, for 600,000 protein records (300 MB) and for one
 # record of 100,000,000 nucleotides.
 #   bench/store_memory.sh [BUILD_DIR [RUNS [DIR]]]
 # DIR (default ${TMPDIR:-/tmp}/seqdock-bench) keeps the generated files for later runs.
@@ -38,10 +38,11 @@ for file in "$proteins" "$genome"; do
             return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
         }
         END {
-            printf "  %-20s peak above empty %.3f B/residue  held per record %.0f B beyond residues, %.1f B beyond residues and name  names %.3f B/residue  open %.3f s\n",
+            printf "  %-20s peak above empty %.3f B/residue  held per record %.0f B beyond residues, %.1f B beyond residues and stored name  names %.3f B/residue, stored in %.1f B a record  open %.3f s\n",
                 substr(file, 6), median(v["peak_above_empty_bytes_per_residue"]),
                 median(v["held_bytes_per_record_beyond_residues"]),
                 median(v["held_bytes_per_record_beyond_residues_and_name"]),
-                median(v["name_bytes_per_residue"]), median(v["seconds"])
+                median(v["name_bytes_per_residue"]), median(v["name_stored_bytes_per_record"]),
+                median(v["seconds"])
         }' "$log"
 done

@@ -309,8 +309,19 @@ public:
 private:
     bool m_first;
     Piece m_out;
-    BytePack m_residuePack{kPieceResiduePack};
-    BytePack m_namePack{kPieceNamePack};
+    // A thread's packs outlive its pieces, so that short pieces fill whole packs.
+    static BytePack &threadResiduePack()
+    {
+        thread_local BytePack pack(kPieceResiduePack);
+        return pack;
+    }
+    static BytePack &threadNamePack()
+    {
+        thread_local BytePack pack(kPieceNamePack);
+        return pack;
+    }
+    BytePack &m_residuePack = threadResiduePack();
+    BytePack &m_namePack = threadNamePack();
     FastaParser m_parser;
 };
 
@@ -867,7 +878,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     const qint64 total = file.size();
     int threads = options.threads;
     if (threads <= 0)
-        threads = qBound(1, QThread::idealThreadCount(), 8);
+        threads = qBound(1, QThread::idealThreadCount(), 4);
     Batcher batcher(sink, options.batchRecords, result.records);
     qint64 ceiling = options.memoryCeiling;
     if (ceiling <= 0) {

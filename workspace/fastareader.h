@@ -77,10 +77,14 @@ private:
 
 /// How FastaReader::readFile reads.
 struct FastaReadOptions {
-    /// Parsing threads; 0 takes one per core (at most 8), 1 parses on the calling thread.
+    /// Parsing threads; 0 takes one per core (at most 4), 1 parses on the calling thread.
+    /// More would not read faster (the window's thread storing the records sets the pace) but
+    /// would hold more pieces and heaps in memory while the read goes on.
     int threads = 0;
-    /// Bytes read at a time; each piece of the file is parsed on its own.
-    qint64 chunkSize = 1 << 20;
+    /// Bytes read at a time; each piece of the file is parsed on its own. Small pieces keep
+    /// little of the file in memory beside its records; the records of a thread's pieces
+    /// still fill large packs (see BytePack).
+    qint64 chunkSize = 1 << 18;
     /// Records per batch at most (a batch also ends about every 16 MB of residues).
     qsizetype batchRecords = 65536;
     /// Bytes the records of one read may hold before it stops (Status::MemoryCeiling); 0 takes

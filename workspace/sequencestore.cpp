@@ -17,8 +17,6 @@ SequenceStore::SequenceStore()
 {
     m_residues.blockBytes = residueBlockBytes;
     m_residues.field = &Entry::residues;
-    m_names.blockBytes = nameBlockBytes;
-    m_names.field = &Entry::name;
 }
 
 SequenceStore::~SequenceStore() = default;
@@ -34,7 +32,7 @@ qint32 SequenceStore::add(QByteArray residues, QByteArray name)
     }
     Entry e;
     e.residues = place(m_residues, id, std::move(residues));
-    e.name = place(m_names, id, std::move(name));
+    e.name = m_names.add(id, name);
     m_entries.push_back(e);
     ++m_count;
     return id;
@@ -84,7 +82,7 @@ RecordView SequenceStore::find(qint32 id) const
     const Entry *e = entry(id);
     if (!e)
         return {};
-    return RecordView{id, view(m_names, e->name), view(m_residues, e->residues)};
+    return RecordView{id, m_names.name(e->name), view(m_residues, e->residues)};
 }
 
 bool SequenceStore::contains(qint32 id) const
@@ -104,10 +102,10 @@ bool SequenceStore::replace(qint32 id, QByteArray residues, QByteArray name)
     if (!e)
         return false;
     unplace(m_residues, e->residues);
-    unplace(m_names, e->name);
+    m_names.remove(e->name);
     // place() may open blocks but never moves entries: e stays valid.
     e->residues = place(m_residues, id, std::move(residues));
-    e->name = place(m_names, id, std::move(name));
+    e->name = m_names.add(id, name);
     return true;
 }
 
@@ -122,7 +120,8 @@ bool SequenceStore::remove(qint32 id)
     if (!e)
         return false;
     unplace(m_residues, e->residues);
-    unplace(m_names, e->name);
+    m_names.remove(e->name);
+    e->name = NameChunks::none;
     e->residues.block = kRemoved;
     --m_count;
     // An entry before every stored record is needed by no identifier: without this a long run
@@ -310,18 +309,17 @@ bool SequenceStore::sparse(const Arena &arena, quint32 block) const
 
 bool SequenceStore::needsCompaction() const
 {
-    if (m_compacting)
+    if (m_compacting || m_names.needsCompaction())
         return true;
-    for (const Arena *arena : {&m_residues, &m_names})
-        for (quint32 i = 0; i < arena->blocks.size(); ++i)
-            if (sparse(*arena, i))
-                return true;
+    for (quint32 i = 0; i < m_residues.blocks.size(); ++i)
+        if (sparse(m_residues, i))
+            return true;
     return false;
 }
 
 bool SequenceStore::pickCompaction()
 {
-    for (Arena *arena : {&m_residues, &m_names}) {
+    for (Arena *arena : {&m_residues}) {
         quint32 best = kNoBlock;
         qsizetype bestFreed = 0;
         for (quint32 i = 0; i < arena->blocks.size(); ++i) {
@@ -343,8 +341,16 @@ bool SequenceStore::pickCompaction()
 
 bool SequenceStore::compactStep()
 {
-    if (!m_compacting && !pickCompaction())
-        return false;
+    if (!m_compacting && !pickCompaction()) {
+        if (!m_names.needsCompaction())
+            return false;
+        // Names are small: a quarter of a step's bytes costs about as long.
+        m_names.compactStep(kCompactStepBytes / 4, [this](qint32 id) -> quint32 * {
+            Entry *e = entry(id);
+            return e ? &e->name : nullptr;
+        });
+        return needsCompaction();
+    }
     Arena &arena = *m_compacting;
     const quint32 from = m_compactBlock;
     qsizetype moved = 0;
@@ -386,24 +392,22 @@ bool SequenceStore::compactStep()
 
 qint64 SequenceStore::blockBytes() const
 {
-    qint64 bytes = 0;
-    for (const Arena *arena : {&m_residues, &m_names})
-        for (const Block &b : arena->blocks)
-            bytes += b.bytes.size();
+    qint64 bytes = m_names.bytes();
+    for (const Block &b : m_residues.blocks)
+        bytes += b.bytes.size();
     return bytes;
 }
 
 qint64 SequenceStore::liveBytes() const
 {
-    return m_residues.live + m_names.live;
+    return m_residues.live;
 }
 
 qsizetype SequenceStore::blockCount() const
 {
-    qsizetype n = 0;
-    for (const Arena *arena : {&m_residues, &m_names})
-        for (const Block &b : arena->blocks)
-            n += b.bytes.isNull() ? 0 : 1;
+    qsizetype n = m_names.chunkCount();
+    for (const Block &b : m_residues.blocks)
+        n += b.bytes.isNull() ? 0 : 1;
     return n;
 }
 

@@ -1,6 +1,7 @@
 // The sequence store: every record of the workspace, keyed by the decimal text of its identifier.
 #pragma once
 
+#include "workspace/namechunks.h"
 #include "workspace/sequencerecord.h"
 
 #include <QByteArray>
@@ -14,10 +15,11 @@
 namespace seqdock
 {
 
-/// A stored record as the store shows it. name and residues share the store's bytes (no copy)
-/// and keep what they showed however the store changes later: a view holds the block it points
-/// into, so a view kept long keeps that block's memory (copy what you keep for long). Changing
-/// a view's arrays copies them first; records change only through the store's own methods.
+/// A stored record as the store shows it. residues share the store's bytes (no copy) and name is
+/// a copy of its own; both keep what they showed however the store changes later: a view holds
+/// the block its residues lie in, so a view kept long keeps that block's memory (copy what you
+/// keep for long). Changing a view's arrays copies them first; records change only through the
+/// store's own methods. Views may be handed to other threads.
 struct RecordView {
     qint32 id = 0;
     QByteArray name;
@@ -29,19 +31,19 @@ struct RecordView {
 };
 
 /// The one sequence store of a run. Identifiers run from 1 and are never reused; the store
-/// keeps no order of its own (the list does). Residues and names are packed in large shared
-/// blocks (one arena each); a record long enough gets a block of its own, taken over from the
-/// caller's array without a copy. The space of removed and replaced records is given back by
-/// compaction, a step at a time (compactStep), so that no single call takes long.
+/// keeps no order of its own (the list does). Residues are packed in large shared blocks; a
+/// record long enough gets a block of its own, taken over from the caller's array without a
+/// copy. Names are kept apart, compressed a few dozen at a time (NameChunks). The space of removed
+/// and replaced records is given back by compaction, a step at a time (compactStep), so that no
+/// single call takes long.
 class SequenceStore
 {
 public:
     /// Largest identifier the store hands out; add() refuses records beyond it.
     static constexpr qint32 maxId = std::numeric_limits<qint32>::max();
-    /// Bytes of a shared block of residues and of names.
+    /// Bytes of a shared block of residues.
     static constexpr qsizetype residueBlockBytes = qsizetype(16) << 20;
-    static constexpr qsizetype nameBlockBytes = qsizetype(4) << 20;
-    /// Residues (or a name) of at least this many bytes get a block of their own.
+    /// Residues of at least this many bytes get a block of their own.
     static constexpr qsizetype ownBlockFrom = qsizetype(1) << 20;
     /// An array handed in whose allocation is at least this large is taken over as a block
     /// (with the other records that share it: a packed batch, see BytePack) instead of copied.
@@ -83,19 +85,26 @@ public:
 
     /// True while removed or replaced records leave space that compactStep would give back.
     bool needsCompaction() const;
-    /// Moves at most about 256 KiB of live records out of the sparsest block (or finishes
-    /// that block) and releases emptied blocks. Returns needsCompaction() afterwards.
+    /// Moves at most about 256 KiB of live residues out of the sparsest block (or finishes
+    /// that block) and releases emptied blocks, or when no block needs it, moves names out of
+    /// chunks mostly unused. Returns needsCompaction() afterwards.
     bool compactStep();
+
+    /// Hands the names' closed chunks to be compressed on worker threads now (as a batch of
+    /// records ends) and takes in those done; with wait, waits for all of them first.
+    void compressNames(bool wait = false) { m_names.compress(wait); }
 
     /// Blocks no longer used, waiting to be freed: a caller that must not pause takes them
     /// and lets them go on another thread. Freed with the store otherwise.
     std::vector<QByteArray> takeReleasedBlocks() { return std::exchange(m_released, {}); }
 
-    /// Bytes the store's blocks take (residues and names, live or not), and of those the bytes
-    /// of stored records (a separator each included).
+    /// Bytes the store's blocks take (residues, live or not, and the names' chunks), and the
+    /// bytes of stored records' residues (a separator each included).
     qint64 blockBytes() const;
     qint64 liveBytes() const;
-    /// Blocks in use (both arenas).
+    /// Bytes the names' chunks take (compressed where that pays).
+    qint64 nameBytes() const { return m_names.bytes(); }
+    /// Blocks of residues and chunks of names in use.
     qsizetype blockCount() const;
 
     /// Parses a store key strictly; returns 0 when the text is not a key.
@@ -114,10 +123,12 @@ private:
         quint32 offset = 0;
         quint32 length = 0; // a block of its own holds records of any length: see Block::own
     };
+    // 16 bytes a record: where its residues lie, and its name's handle.
     struct Entry {
         Place residues;
-        Place name;
+        quint32 name = NameChunks::none;
     };
+    static_assert(sizeof(Entry) == 16);
     // Identifiers placed in a block, in the order they were placed: runs of consecutive ones.
     struct IdRun {
         qint32 first;
@@ -157,7 +168,7 @@ private:
     bool pickCompaction();
 
     Arena m_residues;
-    Arena m_names;
+    NameChunks m_names;
     std::deque<Entry> m_entries; // index id - m_firstId
     qint32 m_firstId = 1;        // identifier of the front entry: removed ones there are dropped
     qint32 m_idCounter = 0;

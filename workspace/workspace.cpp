@@ -179,6 +179,7 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
         ++added;
     }
     flush();
+    m_seqs.compressNames();
     return added;
 }
 

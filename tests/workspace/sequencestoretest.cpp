@@ -139,6 +139,29 @@ qsizetype lengthNamed(const QByteArray &word)
         return SequenceStore::adoptFrom + 3;
     return word.toLongLong();
 }
+
+// Names of a kind, varied by seed: "plain" short text, "binary" any bytes (zero, high bytes
+// and the store's own length bytes among them), "utf8" non-ASCII text, "long" longer than a
+// chunk of names, "mixed" all of these and blank ones (the store gives those a default name).
+QByteArray nameOf(const QByteArray &kind, quint32 seed)
+{
+    if (kind == "binary") {
+        QByteArray out(qsizetype(1 + seed % 300), Qt::Uninitialized);
+        for (qsizetype i = 0; i < out.size(); ++i)
+            out[i] = char((seed * 31 + quint32(i) * 131) & 0xff);
+        return out;
+    }
+    if (kind == "utf8")
+        return QByteArray("蛋白质 α-") + QByteArray::number(seed) + " Ã©";
+    if (kind == "long")
+        return QByteArray(NameChunks::chunkBytes + qsizetype(seed % 7), char('a' + seed % 26));
+    if (kind == "mixed") {
+        static const char *const kinds[] = {"plain", "binary", "utf8", "long", "blank"};
+        const char *pick = kinds[seed % 5];
+        return qstrcmp(pick, "blank") == 0 ? QByteArray(seed % 3, ' ') : nameOf(pick, seed);
+    }
+    return "sp|P" + QByteArray::number(seed) + "|PROT Generated OS=Test";
+}
 } // namespace
 
 void SequenceStoreTest::mixedChanges_data()
@@ -146,7 +169,9 @@ void SequenceStoreTest::mixedChanges_data()
     // Steps, one per word group: "add N [COUNT]" (cleaned residues, one array each),
     // "pack N COUNT" (slices of one pack, as the reader hands them), "del front|middle|back|
     // all|every2", "edit front|middle|back N", "handover middle N", "name middle blank|long",
-    // "step" (one compaction step), "turns" (the event loop runs), "compact" (to the end).
+    // "names KIND" (the names later adds get, see nameOf), "rename every3" (new names inside
+    // chunks of names), "step" (one compaction step), "turns" (the event loop runs), "compact"
+    // (to the end).
     QTest::addColumn<QByteArrayList>("steps");
     QTest::newRow("short records, deletes everywhere")
         << QByteArrayList{"add 3 5", "del front", "del back", "del middle", "add 1",
@@ -179,6 +204,15 @@ void SequenceStoreTest::mixedChanges_data()
     QTest::newRow("a handed-over record")
         << QByteArrayList{"add 30 3", "handover middle own", "handover middle 40",
                           "handover front overblock", "compact"};
+    QTest::newRow("many names to a chunk, renamed and deleted inside chunks") << QByteArrayList{
+        "names mixed", "pack 30 700",   "rename every3", "del every2", "step",
+        "step",        "rename every3", "del front",     "compact",    "add 5 130",
+        "del every2",  "turns",         "names plain",   "add 7 64",   "del all",
+        "compact",     "add 3 70",      "del every2",    "compact"};
+    QTest::newRow("names of any bytes, long and non-ASCII") << QByteArrayList{
+        "names binary", "add 10 200",    "names long",    "add 10 3",        "names utf8",
+        "pack 10 100",  "del every2",    "rename every3", "compact",         "name middle blank",
+        "names binary", "rename every3", "compact",       "name middle long"};
 }
 
 void SequenceStoreTest::mixedChanges()
@@ -191,6 +225,13 @@ void SequenceStoreTest::mixedChanges()
     // A view taken before each step must show the same bytes after it.
     RecordView kept;
     QByteArray keptResidues;
+    QByteArray keptName;
+    QByteArray names = "plain";
+    int defaultNames = 0;
+    auto nextName = [&] {
+        QByteArray name = nameOf(names, seed);
+        return SequenceStore::isBlankName(name) ? QByteArray() : name;
+    };
     auto rowOf = [&](const QByteArray &where) -> qsizetype {
         if (where == "front")
             return 0;
@@ -205,16 +246,20 @@ void SequenceStoreTest::mixedChanges()
             const qsizetype length = lengthNamed(w[1]);
             const int count = w.size() > 2 ? w[2].toInt() : 1;
             BytePack residues(qsizetype(1) << 20);
-            BytePack names(SequenceStore::adoptFrom * 2);
+            BytePack namePack(SequenceStore::adoptFrom * 2);
             std::vector<IncomingSeq> batch;
             for (int i = 0; i < count; ++i) {
-                IncomingSeq in{residuesOf(length, seed++), "r" + QByteArray::number(seed)};
+                IncomingSeq in{residuesOf(length, seed++), nameOf(names, seed)};
                 if (op == "pack") {
                     packInto(in.sequence, residues, SequenceStore::adoptFrom);
-                    packInto(in.name, names, SequenceStore::adoptFrom);
+                    packInto(in.name, namePack, SequenceStore::adoptFrom);
                 }
                 if (length > 0)
-                    expected.push_back({nextId++, in.name, in.sequence});
+                    expected.push_back({nextId++,
+                                        SequenceStore::isBlankName(in.name)
+                                            ? "seq" + QByteArray::number(++defaultNames)
+                                            : in.name,
+                                        in.sequence});
                 batch.push_back(std::move(in));
             }
             ws.addCleanedBatch(std::move(batch));
@@ -247,6 +292,15 @@ void SequenceStoreTest::mixedChanges()
             e.name =
                 w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n') : QByteArray();
             QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+        } else if (op == "names") {
+            names = w[1];
+        } else if (op == "rename") {
+            for (size_t row = 0; row < expected.size(); row += 3) {
+                Expected &e = expected[row];
+                e.name = nextName();
+                ++seed;
+                QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+            }
         } else if (op == "step") {
             ws.releaseAll();
             (void)ws.store().compactStep();
@@ -256,6 +310,7 @@ void SequenceStoreTest::mixedChanges()
         } else if (op == "compact") {
             ws.releaseAll();
             ws.compactAll();
+            ws.store().compressNames(true); // every chunk closed so far read compressed
             QVERIFY(!ws.store().needsCompaction());
         } else {
             QFAIL(("unknown step " + step).constData());
@@ -263,12 +318,14 @@ void SequenceStoreTest::mixedChanges()
 
         // The view taken before the step is unchanged, however the store moved.
         QCOMPARE(kept.residues, keptResidues);
+        QCOMPARE(kept.name, keptName);
 
         const QByteArray &at = step;
         QCOMPARE(ws.entryCount(), qsizetype(expected.size()));
         if (!ws.isReleasing())
             QCOMPARE(ws.store().count(), qint32(expected.size()));
         qint64 live = 0;
+        qint64 nameBytes = 0;
         for (size_t row = 0; row < expected.size(); ++row) {
             const Expected &e = expected[row];
             QCOMPARE(ws.idAt(qsizetype(row)), e.id);
@@ -279,8 +336,8 @@ void SequenceStoreTest::mixedChanges()
             QCOMPARE(ws.store().residueCount(e.id), e.residues.size());
             // Every array the store shows ends in a zero byte, as Qt's arrays do.
             QVERIFY(v.residues.isEmpty() || v.residues.constData()[v.residues.size()] == '\0');
-            live += (e.residues.isEmpty() ? 0 : e.residues.size() + 1) +
-                    (e.name.isEmpty() ? 0 : e.name.size() + 1);
+            live += e.residues.isEmpty() ? 0 : e.residues.size() + 1;
+            nameBytes += e.name.size() + 4; // with its length and identifier, uncompressed
         }
         if (!ws.isReleasing())
             QCOMPARE(ws.store().liveBytes(), live);
@@ -292,14 +349,16 @@ void SequenceStoreTest::mixedChanges()
         }
         if (op == "compact") {
             // Freed space is given back: no block is more than half free but those still
-            // being filled (one open and one taken over, in each arena).
+            // being filled (one open and one taken over), nor any chunk of names but the
+            // open one (names are never kept larger than their bytes and lengths).
             const qint64 filling =
-                2 * (SequenceStore::residueBlockBytes + SequenceStore::nameBlockBytes);
-            QVERIFY2(ws.store().blockBytes() <= 2 * live + filling, at.constData());
+                2 * SequenceStore::residueBlockBytes + 2 * NameChunks::chunkBytes;
+            QVERIFY2(ws.store().blockBytes() <= 2 * (live + nameBytes) + filling, at.constData());
         }
         if (!expected.empty()) {
             kept = ws.store().find(expected[size_t(rowOf("middle"))].id);
             keptResidues = QByteArray(kept.residues.constData(), kept.residues.size());
+            keptName = QByteArray(kept.name.constData(), kept.name.size());
         }
     }
 }
