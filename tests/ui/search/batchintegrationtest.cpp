@@ -56,7 +56,8 @@ bool running(const QByteArray &pid)
     return close > 0 && stat.mid(close + 2, 1) != "Z";
 }
 
-// A JSON result without the number BLAST+ gives each query of a search.
+// A JSON result without the number BLAST+ gives each query of a search (and without what its
+// formatter writes differently for a search without hits).
 QJsonObject withoutQueryNumber(const QByteArray &json)
 {
     QJsonObject document = QJsonDocument::fromJson(json).object();
@@ -67,6 +68,13 @@ QJsonObject withoutQueryNumber(const QByteArray &json)
         QJsonObject results = report.value(QLatin1String("results")).toObject();
         QJsonObject search = results.value(QLatin1String("search")).toObject();
         search.remove(QLatin1String("query_id"));
+        // A search without hits: BLAST+'s formatter (a single search's result from its
+        // archive) writes an empty hit list and only "No hits found", the search itself no
+        // list and its warnings too.
+        if (search.value(QLatin1String("hits")).toArray().isEmpty()) {
+            search.remove(QLatin1String("hits"));
+            search.remove(QLatin1String("message"));
+        }
         results.insert(QLatin1String("search"), search);
         report.insert(QLatin1String("results"), results);
         element.insert(QLatin1String("report"), report);
@@ -270,17 +278,24 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
         const QString report =
             batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
         QVERIFY(writeQueryFile(w.workspace().store(), app.paths(), id));
-        QProcess one;
-        one.setWorkingDirectory(app.paths().appDir);
-        // As the program runs a single search: the page and its JSON result beside it.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
-        one.setProcessEnvironment(environment);
         const ToolCommand line = batchSeqCommand(batch, id, report);
-        one.start(app.paths().absolute(line.program), line.arguments);
-        QVERIFY(one.waitForFinished(60000));
-        QCOMPARE(one.exitCode(), 0);
-        alone.insert(report, TestAppFolder::read(report));
+        // The report as the search writes it, then the JSON result as a single search of the
+        // program keeps it beside its page.
+        for (const bool keep : {false, true}) {
+            QProcess one;
+            one.setWorkingDirectory(app.paths().appDir);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (keep)
+                environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+            else
+                environment.remove(QLatin1String(tools::kKeepResultsVariable));
+            one.setProcessEnvironment(environment);
+            one.start(app.paths().absolute(line.program), line.arguments);
+            QVERIFY(one.waitForFinished(60000));
+            QCOMPARE(one.exitCode(), 0);
+            if (!keep)
+                alone.insert(report, TestAppFolder::read(report));
+        }
         QVERIFY(QFile::remove(report));
         const QString json = tools::resultFilesFor(report).json;
         aloneResults.insert(report, withoutQueryNumber(TestAppFolder::read(json)));
