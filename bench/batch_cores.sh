@@ -4,8 +4,10 @@
 # chunks per core, beside (a) one blastp over all queries with -num_threads = cores and (b) one
 # single-threaded blastp per query, cores at a time. The job with 2 chunks per core and the
 # dialog also run with each query's JSON result kept ("results"; the dialog's default, as
-# shipped) and without ("off"). The modes take turns each round; the
-# medians and the batch's ratio to the faster of (a) and (b) are printed at the end.
+# shipped) and without ("off"). With results the reports are searched first and the results
+# after them, so for those modes two times are given: until the reports are done (the
+# dialog's "Finished!") and until the results are done too. The modes take turns each round;
+# the medians and the batch's ratio to the faster of (a) and (b) are printed at the end.
 #   bench/batch_cores.sh BUILD_DIR [ROUNDS [WORK_DIR]]
 # WORK_DIR holds the database (about 45 MB) and the reports; a temporary folder, deleted at
 # the end, when not given.
@@ -43,13 +45,15 @@ function median(a, n,   i, j, t) {
 }
 { r = field("round"); m = field("mode"); if (m == "job") m = m field("chunks_per_core") (field("keep") == 1 ? "-results" : "")
   if (m == "dialog" && field("keep") == 0) m = "dialog-off"
-  ms[m, r] = field("batch_ms"); busy[m, r] = field("busy_cores"); rounds[r] = 1; names[m] = 1; cores = field("cores") }
+  ms[m, r] = field("batch_ms"); busy[m, r] = field("busy_cores"); rounds[r] = 1; names[m] = 1; cores = field("cores")
+  rep[m, r] = field("reports_ms") }
 END {
     n = 0
     for (r in rounds) {
         n++
         best = ms["all-in-one", r] < ms["parallel", r] ? ms["all-in-one", r] : ms["parallel", r]
-        for (m in names) { t[m, n] = ms[m, r]; b[m, n] = busy[m, r]; q[m, n] = ms[m, r] / best }
+        for (m in names) { t[m, n] = ms[m, r]; b[m, n] = busy[m, r]; q[m, n] = ms[m, r] / best
+                           u[m, n] = rep[m, r]; v[m, n] = rep[m, r] / best }
     }
     printf "rounds: %d, 200 queries of 300 residues, 50,000 proteins, %d cores\n", n, cores
     split("all-in-one parallel job1 job2 job3 job2-results dialog dialog-off", order, " ")
@@ -57,5 +61,9 @@ END {
         m = order[k]
         for (i = 1; i <= n; i++) { x[i] = t[m, i]; y[i] = b[m, i]; z[i] = q[m, i] }
         printf "%-12s median %7.2f s  busy cores %5.2f  ratio to the faster of (a) and (b) %.3f\n", m, median(x, n) / 1000, median(y, n), median(z, n)
+        if (m == "job2-results" || m == "dialog") {
+            for (i = 1; i <= n; i++) { x[i] = u[m, i]; z[i] = v[m, i] }
+            printf "%-12s   reports done (\"Finished!\") %7.2f s  ratio %.3f; results done: the line above\n", "", median(x, n) / 1000, median(z, n)
+        }
     }
 }' "$log"

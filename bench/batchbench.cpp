@@ -167,7 +167,22 @@ int resultsIn(const QString &folder)
 double childCpuSeconds();
 int cores();
 
-// The batch as a user runs it, with [Batch] KeepResults set to KEEP.
+// The silent prompter, noting when "Finished!" is said: the moment the reports are done.
+class TimingPrompter : public SilentPrompter
+{
+public:
+    const QElapsedTimer *clock = nullptr;
+    qint64 finishedNs = -1;
+    void message(QWidget *parent, const QString &text, Icon icon) override
+    {
+        if (clock && finishedNs < 0 && text.startsWith(QStringLiteral("Finished!")))
+            finishedNs = clock->nsecsElapsed();
+        SilentPrompter::message(parent, text, icon);
+    }
+};
+
+// The batch as a user runs it, with [Batch] KeepResults set to KEEP: reports_ms until
+// "Finished!", batch_ms until the dialog's run has ended (the results too).
 int runDialog(const QString &dir, bool keep)
 {
     {
@@ -176,7 +191,7 @@ int runDialog(const QString &dir, bool keep)
                      keep ? QStringLiteral("true") : QStringLiteral("false"));
     }
     const AppPaths paths = AppPaths::forAppDir(dir);
-    SilentPrompter prompter;
+    TimingPrompter prompter;
     NoOpener opener;
     MainWindow w(paths, prompter, opener);
     if (w.startUp({}) != MainWindow::StartupResult::Ok)
@@ -232,10 +247,12 @@ int runDialog(const QString &dir, bool keep)
             ++ticks;
         });
         clock.start();
+        prompter.clock = &clock;
         ticker.start(10);
         dlg->findChild<QPushButton *>(QStringLiteral("cmdBatchBlast"))->click();
         ticker.stop();
         batchNs = clock.nsecsElapsed();
+        prompter.clock = nullptr;
         longestGapNs = std::max(longestGapNs, batchNs - lastTick);
         notePaints = painted.paints;
         std::snprintf(gapPhases, sizeof gapPhases, "longest_start_ms=%.1f", longestStartNs / 1e6);
@@ -246,11 +263,11 @@ int runDialog(const QString &dir, bool keep)
     const bool finished = prompter.messages == QStringList{QStringLiteral("Finished!")};
     const double cpu = childCpuSeconds() - cpu0;
     std::printf("mode=dialog keep=%d queries=%d reports=%d results=%d finished=%d cores=%d "
-                "batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f ticks=%d "
+                "reports_ms=%.1f batch_ms=%.1f cpu_s=%.2f busy_cores=%.2f ticks=%d "
                 "expected_ticks=%lld longest_gap_ms=%.1f notes=%d note_paints=%d %s\n",
                 int(keep), queries, reportsIn(out), resultsIn(out), int(finished), cores(),
-                batchNs / 1e6, cpu, cpu / (batchNs / 1e9), ticks, batchNs / 10'000'000LL,
-                longestGapNs / 1e6, notes, notePaints, gapPhases);
+                prompter.finishedNs / 1e6, batchNs / 1e6, cpu, cpu / (batchNs / 1e9), ticks,
+                batchNs / 10'000'000LL, longestGapNs / 1e6, notes, notePaints, gapPhases);
     return finished ? 0 : fail(prompter.messages.join(u' '));
 }
 
@@ -389,6 +406,9 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
     });
     QEventLoop loop;
     QObject::connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
+    qint64 reportsNs = -1;
+    QObject::connect(&job, &seqdock::BatchJob::reportsFinished, &job,
+                     [&] { reportsNs = clock.nsecsElapsed(); });
     const double cpu0 = childCpuSeconds();
     clock.start();
     job.start();
@@ -396,8 +416,8 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
         loop.exec();
     const qint64 ns = clock.nsecsElapsed();
     printFigures("job", int(queries.size()), reportsIn(out), ns, childCpuSeconds() - cpu0,
-                 QStringLiteral(" keep=%7 results=%8 chunks_per_core=%1 chunks=%2 "
-                                "peak_running=%3 failed=%4 progress_updates=%5 "
+                 QStringLiteral(" keep=%7 results=%8 reports_ms=%9 chunks_per_core=%1 "
+                                "chunks=%2 peak_running=%3 failed=%4 progress_updates=%5 "
                                 "longest_update_gap_ms=%6")
                      .arg(chunksPerCore)
                      .arg(job.chunkCount())
@@ -406,7 +426,8 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
                      .arg(updates)
                      .arg(longestUpdateGapNs / 1e6, 0, 'f', 1)
                      .arg(int(keep))
-                     .arg(resultsIn(out)));
+                     .arg(resultsIn(out))
+                     .arg(reportsNs / 1e6, 0, 'f', 1));
     return job.missing() == 0 ? 0 : 1;
 }
 

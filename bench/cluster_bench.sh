@@ -3,8 +3,10 @@
 # residues against a generated database of 50,000 proteins (batchbench's generator), as one job
 # array with as many tasks at once as there are cores, beside batchbench's (a) one blastp over
 # all queries with -num_threads = cores and (b) one single-threaded blastp per query, cores at a
-# time, and the cluster batch once more keeping each query's JSON result ("results"). They take
-# turns each round; medians and the cluster's ratios to the faster of (a) and (b).
+# time, and the cluster batch once more keeping each query's JSON result ("results": the
+# reports' array first, then the results' array), timed until its reports are in place and
+# until its results are too. They take turns each round; medians and the cluster's ratios to
+# the faster of (a) and (b).
 #   bench/cluster_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]
 # Needs root (the cluster's daemons), slurm-wlm and munge. WORK_DIR holds the database and
 # reports; a temporary folder, deleted at the end, when not given.
@@ -38,14 +40,15 @@ function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
-{ r = field("round"); ms[field("mode"), r] = field("batch_ms"); rounds[r] = 1 }
+{ r = field("round"); ms[field("mode"), r] = field("batch_ms"); rep[field("mode"), r] = field("reports_ms"); rounds[r] = 1 }
 END {
     n = 0
     for (r in rounds) { n++; a[n] = ms["all-in-one", r]; b[n] = ms["parallel", r]; c[n] = ms["cluster", r]
-                        k[n] = ms["cluster-results", r]
-                        best = a[n] < b[n] ? a[n] : b[n]; ratio[n] = c[n] / best; kratio[n] = k[n] / best }
+                        k[n] = ms["cluster-results", r]; kr[n] = rep["cluster-results", r]
+                        best = a[n] < b[n] ? a[n] : b[n]; ratio[n] = c[n] / best; kratio[n] = k[n] / best
+                        krratio[n] = kr[n] / best }
     printf "rounds: %d, 200 queries, %d cores, %d tasks at once on the one-node cluster\n", n, cores, cores
     printf "median seconds: (a) one blastp, %d threads %.2f  (b) 200 blastp, %d at a time %.2f  cluster batch %.2f\n", cores, median(a, n) / 1000, cores, median(b, n) / 1000, median(c, n) / 1000
     printf "median ratio cluster / faster of (a) and (b): %.3f (goal: at most 1.3)\n", median(ratio, n)
-    printf "with each query'"'"'s JSON result kept: cluster batch %.2f s, ratio %.3f\n", median(k, n) / 1000, median(kratio, n)
+    printf "with each query'"'"'s JSON result kept: reports done %.2f s, ratio %.3f; results done %.2f s, ratio %.3f\n", median(kr, n) / 1000, median(krratio, n), median(k, n) / 1000, median(kratio, n)
 }' "$log"

@@ -95,6 +95,9 @@ int main(int argc, char *argv[])
     QEventLoop loop;
     QObject::connect(&batch, &SlurmBatch::finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
+    qint64 reportsMs = -1;
+    QObject::connect(&batch, &SlurmBatch::reportsFinished, &batch,
+                     [&] { reportsMs = clock.elapsed(); });
     clock.start();
     const QString refused = batch.start(search, queries, reports);
     if (!refused.isEmpty())
@@ -105,10 +108,11 @@ int main(int argc, char *argv[])
     const qint64 total = clock.elapsed();
     const qsizetype results =
         QDir(reports).entryList({QStringLiteral("*.json")}, QDir::Files).size();
-    std::printf("mode=cluster%s batch_ms=%lld submit_ms=%lld queries=%d done=%d failed=%d "
-                "tasks=%d results=%lld\n",
+    std::printf("mode=cluster%s batch_ms=%lld reports_ms=%lld submit_ms=%lld queries=%d done=%d "
+                "failed=%d tasks=%d results=%lld\n",
                 keep ? "-results" : "", static_cast<long long>(total),
-                static_cast<long long>(submitted), int(queries.size()), batch.done(),
-                batch.failed(), tasks, static_cast<long long>(results));
+                static_cast<long long>(reportsMs), static_cast<long long>(submitted),
+                int(queries.size()), batch.done(), batch.failed(), tasks,
+                static_cast<long long>(results));
     return batch.failed() == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
-# When the page is shown with the JSON result kept beside it (SEQDOCK_KEEP_RESULTS=1: the page
-# search and its idle JSON twin at once; the tool says "page" when the page is complete) against
+# When the page is shown with the JSON result kept beside it (SEQDOCK_KEEP_RESULTS=1: from
+# BLAST+'s archive, or beside an idle JSON twin search when the search leaves processors idle;
+# the tool says "page" when the page is complete) against
 # the search writing only its page, on the sample database and on one whose search takes a
 # second or more; and when the tool ends with the JSON complete.
 # With --alternatives it also times the ways of getting both with BLAST+ itself.

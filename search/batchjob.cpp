@@ -15,7 +15,9 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -144,6 +146,20 @@ BatchJob::Progress BatchJob::progress() const
     return p;
 }
 
+BatchJob::Progress BatchJob::resultsProgress() const
+{
+    Progress p;
+    p.total = m_resultsWanted;
+    p.done = m_resultsDone;
+    p.failed = m_resultsFailed;
+    p.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    // Estimated from the results' own pace once the reports no longer add to them.
+    if (m_reportsDone && m_resultsSettledCost > 0 && m_resultsClock.isValid())
+        p.leftMs = m_resultsClock.elapsed() * (m_resultsTotalCost - m_resultsSettledCost) /
+                   m_resultsSettledCost;
+    return p;
+}
+
 QString BatchJob::progressText(const Progress &p)
 {
     QString text = QStringLiteral("%1 of %2 done, %3 failed; %4 elapsed")
@@ -157,21 +173,49 @@ QString BatchJob::progressText(const Progress &p)
     return text;
 }
 
+QString BatchJob::resultsProgressText(const Progress &p)
+{
+    return QStringLiteral("Results: ") + progressText(p);
+}
+
+namespace
+{
+QString chunkListPath(const QString &workDir, const char *kind, qsizetype index)
+{
+    return workDir + QStringLiteral("/%1-%2")
+                         .arg(QLatin1String(kind))
+                         .arg(index + 1, 4, 10, QLatin1Char('0'));
+}
+} // namespace
+
 void BatchJob::start()
 {
     Q_ASSERT(!m_running);
     m_running = true;
     m_cancelled = false;
+    m_reportsDone = false;
     m_clock.start();
+    m_resultsClock.invalidate();
     m_state = QList<State>(m_queries.size(), State::Pending);
     m_costs.clear();
     m_totalCost = 0;
-    for (const BatchQuery &q : std::as_const(m_queries)) {
+    m_resultQueries = m_queries;
+    m_resultQueries.append(m_extraResults);
+    QList<qint64> resultCosts;
+    for (const BatchQuery &q : std::as_const(m_resultQueries)) {
         const QFileInfo info(QDir(m_appDir).absoluteFilePath(q.query));
-        const qint64 cost = kQueryBaseCost + (info.isFile() ? info.size() : 0);
-        m_costs << cost;
-        m_totalCost += cost;
+        resultCosts << kQueryBaseCost + (info.isFile() ? info.size() : 0);
     }
+    for (qsizetype i = 0; i < m_queries.size(); ++i) {
+        m_costs << resultCosts.at(i);
+        m_totalCost += resultCosts.at(i);
+    }
+    m_resultState = QList<State>(m_resultQueries.size(), State::Pending);
+    m_resultWanted = QList<bool>(m_resultQueries.size(), false);
+    m_resultChunks.clear();
+    m_readyResults.clear();
+    m_resultsWanted = m_resultsDone = m_resultsFailed = 0;
+    m_resultsSettledCost = m_resultsTotalCost = 0;
     m_chunks = planBatchChunks(m_queries, m_costs, m_cores * m_chunksPerCore);
     for (qsizetype i = 0; i < m_queries.size(); ++i) {
         if (m_queries.at(i).report.isEmpty())
@@ -189,9 +233,7 @@ void BatchJob::start()
         QList<tools::ChunkQuery> list;
         for (qsizetype i : std::as_const(m_chunks.at(c)))
             list.append({m_queries.at(i).query, m_queries.at(i).report});
-        ready = tools::writeChunkList(
-            m_workDir + QStringLiteral("/chunk-%1").arg(c + 1, 4, 10, QLatin1Char('0')), list,
-            &error);
+        ready = tools::writeChunkList(chunkListPath(m_workDir, "chunk", c), list, &error);
     }
     if (!ready) {
         // Nothing can run without its list.
@@ -200,52 +242,139 @@ void BatchJob::start()
         m_nextChunk = m_chunks.size();
     } else {
         m_nextChunk = 0;
+        // The missing results wait for the reports like the others.
+        if (m_keepResults && !m_extraResults.isEmpty()) {
+            QList<BatchQuery> extras;
+            QList<qint64> extraCosts;
+            for (qsizetype k = 0; k < m_extraResults.size(); ++k) {
+                extras << m_extraResults.at(k);
+                extraCosts << resultCosts.at(m_queries.size() + k);
+            }
+            const QList<QList<qsizetype>> plan =
+                planBatchChunks(extras, extraCosts, m_cores * m_chunksPerCore);
+            for (QList<qsizetype> chunk : plan) {
+                for (qsizetype &i : chunk)
+                    i += m_queries.size();
+                queueResults(chunk);
+            }
+        }
     }
     m_tick.start();
     startNext();
-    if (m_runningChunks.isEmpty())
+    if (m_runningChunks.isEmpty()) {
         QTimer::singleShot(0, this, &BatchJob::finish);
+    } else if (runningOf(false) == 0) {
+        // Only results to search: the reports are done already.
+        QTimer::singleShot(0, this, [this] {
+            if (m_running && !m_cancelled && !m_reportsDone) {
+                m_reportsDone = true;
+                Q_EMIT reportsFinished();
+            }
+        });
+    }
+}
+
+int BatchJob::runningOf(bool results) const
+{
+    return int(std::count_if(m_runningChunks.cbegin(), m_runningChunks.cend(),
+                             [results](const Running &r) { return r.results == results; }));
+}
+
+void BatchJob::queueResults(const QList<qsizetype> &queries)
+{
+    QList<qsizetype> wanted;
+    for (qsizetype i : queries) {
+        if (m_resultQueries.at(i).report.isEmpty() || m_resultWanted.at(i))
+            continue;
+        m_resultWanted[i] = true;
+        ++m_resultsWanted;
+        const QFileInfo info(QDir(m_appDir).absoluteFilePath(m_resultQueries.at(i).query));
+        m_resultsTotalCost += kQueryBaseCost + (info.isFile() ? info.size() : 0);
+        wanted << i;
+    }
+    if (wanted.isEmpty())
+        return;
+    const qsizetype c = m_resultChunks.size();
+    m_resultChunks.append(wanted);
+    QList<tools::ChunkQuery> list;
+    for (qsizetype i : std::as_const(wanted))
+        list.append({m_resultQueries.at(i).query, m_resultQueries.at(i).report});
+    QString error;
+    if (!tools::writeChunkList(chunkListPath(m_workDir, "results", c), list, &error)) {
+        for (qsizetype i : std::as_const(wanted))
+            settleResult(i, false);
+        return;
+    }
+    m_readyResults.append(c);
+}
+
+QProcess *BatchJob::startChunk(const QString &list, bool results)
+{
+    ToolCommand line = batchChunkCommand(m_settings, list);
+    if (results)
+        line.arguments.prepend(QStringLiteral("--results"));
+    auto *process = new QProcess(this);
+    process->setWorkingDirectory(m_appDir);
+    process->setProgram(m_appDir + QLatin1Char('/') + line.program);
+    process->setArguments(line.arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (m_keepResults)
+        environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+    else
+        environment.remove(QLatin1String(tools::kKeepResultsVariable));
+    process->setProcessEnvironment(environment);
+#ifdef Q_OS_UNIX
+    // Its own process group, so that a cancel ends BLAST+ with it; a results chunk only gets
+    // the processor time nothing else wants (its searches inherit that), nice 19 where the
+    // idle class is refused.
+    process->setChildProcessModifier([results] {
+        ::setpgid(0, 0);
+        if (results) {
+            const sched_param none{};
+            if (::sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+                ::setpriority(PRIO_PROCESS, 0, 19);
+        }
+    });
+#endif
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        for (Running &run : m_runningChunks) {
+            if (run.process == process) {
+                readStatus(run);
+                break;
+            }
+        }
+    });
+    connect(process, &QProcess::finished, this, [this, process] { chunkEnded(process); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            chunkEnded(process);
+    });
+    return process;
 }
 
 void BatchJob::startNext()
 {
     while (!m_cancelled && m_runningChunks.size() < m_cores && m_nextChunk < m_chunks.size()) {
         const qsizetype c = m_nextChunk++;
-        const QString list =
-            m_workDir + QStringLiteral("/chunk-%1").arg(c + 1, 4, 10, QLatin1Char('0'));
-        const ToolCommand line = batchChunkCommand(m_settings, list);
-        auto *process = new QProcess(this);
-        process->setWorkingDirectory(m_appDir);
-        process->setProgram(m_appDir + QLatin1Char('/') + line.program);
-        process->setArguments(line.arguments);
-        process->setStandardInputFile(QProcess::nullDevice());
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (m_keepResults)
-            environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
-        else
-            environment.remove(QLatin1String(tools::kKeepResultsVariable));
-        process->setProcessEnvironment(environment);
-#ifdef Q_OS_UNIX
-        // Its own process group, so that a cancel ends BLAST+ with it.
-        process->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
-        m_runningChunks.append({process, c, {}});
-        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-            for (Running &run : m_runningChunks) {
-                if (run.process == process) {
-                    readStatus(run);
-                    break;
-                }
-            }
-        });
-        connect(process, &QProcess::finished, this, [this, process] { chunkEnded(process); });
-        connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart)
-                chunkEnded(process);
-        });
+        QProcess *process = startChunk(chunkListPath(m_workDir, "chunk", c), false);
+        m_runningChunks.append({process, c, false, {}});
         process->start();
-        m_peakRunning = qMax(m_peakRunning, int(m_runningChunks.size()));
+        m_peakRunning = qMax(m_peakRunning, runningOf(false));
+        m_peakProcesses = qMax(m_peakProcesses, int(m_runningChunks.size()));
+    }
+    // The results only once the last report search has started, on the cores the reports
+    // have left.
+    while (!m_cancelled && m_nextChunk >= m_chunks.size() && m_runningChunks.size() < m_cores &&
+           !m_readyResults.isEmpty()) {
+        const qsizetype c = m_readyResults.takeFirst();
+        if (!m_resultsClock.isValid())
+            m_resultsClock.start();
+        QProcess *process = startChunk(chunkListPath(m_workDir, "results", c), true);
+        m_runningChunks.append({process, c, true, {}});
+        process->start();
+        m_peakProcesses = qMax(m_peakProcesses, int(m_runningChunks.size()));
     }
 }
 
@@ -253,7 +382,9 @@ void BatchJob::readStatus(Running &run)
 {
     run.pending += run.process->readAllStandardOutput();
     // Settled first and told afterwards: a listener may cancel the job, ending this chunk.
-    const QList<qsizetype> &chunk = m_chunks.at(run.chunk);
+    const QList<qsizetype> &chunk =
+        run.results ? m_resultChunks.at(run.chunk) : m_chunks.at(run.chunk);
+    const bool results = run.results;
     QList<QPair<qsizetype, bool>> settled;
     for (qsizetype end = run.pending.indexOf('\n'); end >= 0; end = run.pending.indexOf('\n')) {
         const QByteArray line = run.pending.left(end);
@@ -265,7 +396,11 @@ void BatchJob::readStatus(Running &run)
             settled.append({chunk.at(at), fields.at(0) == "done"});
     }
     for (const auto &[query, done] : std::as_const(settled)) {
-        if (!m_cancelled)
+        if (m_cancelled)
+            break;
+        if (results)
+            settleResult(query, done);
+        else
             settle(query, done);
     }
 }
@@ -280,6 +415,17 @@ void BatchJob::settle(qsizetype query, bool done)
     Q_EMIT progressChanged();
 }
 
+void BatchJob::settleResult(qsizetype query, bool done)
+{
+    if (m_resultState.at(query) != State::Pending)
+        return;
+    m_resultState[query] = done ? State::Done : State::Failed;
+    (done ? m_resultsDone : m_resultsFailed) += 1;
+    const QFileInfo info(QDir(m_appDir).absoluteFilePath(m_resultQueries.at(query).query));
+    m_resultsSettledCost += kQueryBaseCost + (info.isFile() ? info.size() : 0);
+    Q_EMIT progressChanged();
+}
+
 void BatchJob::chunkEnded(QProcess *process)
 {
     const auto find = [this, process] {
@@ -290,6 +436,7 @@ void BatchJob::chunkEnded(QProcess *process)
     if (it == m_runningChunks.end())
         return;
     const qsizetype chunk = it->chunk;
+    const bool results = it->results;
     readStatus(*it);
     // What was told may have led to a cancel, which ends the job itself.
     it = find();
@@ -297,15 +444,37 @@ void BatchJob::chunkEnded(QProcess *process)
         return;
     m_runningChunks.erase(it);
     process->deleteLater();
-    // Whatever the chunk did not report on has no report: it crashed or was ended.
-    for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
-        if (m_state.at(i) == State::Pending) {
-            removePartial(m_queries.at(i).report);
-            settle(i, false);
+    if (results) {
+        // Whatever the chunk did not report on has no result: it crashed or was ended.
+        for (qsizetype i : std::as_const(m_resultChunks.at(chunk))) {
+            if (m_resultState.at(i) == State::Pending) {
+                QFile::remove(tools::partialReportPath(
+                    tools::resultFilesFor(m_resultQueries.at(i).report).json));
+                settleResult(i, false);
+            }
         }
+    } else {
+        QList<qsizetype> reported;
+        for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
+            if (m_state.at(i) == State::Pending) {
+                removePartial(m_queries.at(i).report);
+                settle(i, false);
+            }
+            // Of two queries with one report name only the later one's report stays.
+            if (m_state.at(i) == State::Done)
+                reported.append(i);
+        }
+        if (m_keepResults && !m_cancelled)
+            queueResults(reported);
     }
     if (!m_running || m_cancelled)
         return;
+    if (!m_reportsDone && m_nextChunk >= m_chunks.size() && runningOf(false) == 0) {
+        m_reportsDone = true;
+        Q_EMIT reportsFinished();
+        if (!m_running || m_cancelled)
+            return;
+    }
     startNext();
     if (m_runningChunks.isEmpty() && m_running)
         finish();
@@ -332,11 +501,19 @@ void BatchJob::cancel()
     m_runningChunks.clear();
     for (const Running &run : running)
         endProcess(run.process);
-    // Nothing half-written stays; the reports that were whole before stay.
+    // Nothing half-written stays; the reports and results that were whole before stay.
     for (const Running &run : running) {
-        for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
-            if (m_state.at(i) == State::Pending)
-                removePartial(m_queries.at(i).report);
+        if (run.results) {
+            for (qsizetype i : std::as_const(m_resultChunks.at(run.chunk))) {
+                if (m_resultState.at(i) == State::Pending)
+                    QFile::remove(tools::partialReportPath(
+                        tools::resultFilesFor(m_resultQueries.at(i).report).json));
+            }
+        } else {
+            for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
+                if (m_state.at(i) == State::Pending)
+                    removePartial(m_queries.at(i).report);
+            }
         }
         // Not deleted here: the cancel may come from one of its own signals.
         run.process->deleteLater();
@@ -348,6 +525,13 @@ void BatchJob::finish()
 {
     if (!m_running)
         return;
+    if (!m_reportsDone && !m_cancelled) {
+        // Nothing ran at all: the reports are as done as they will be.
+        m_reportsDone = true;
+        Q_EMIT reportsFinished();
+        if (!m_running)
+            return;
+    }
     m_running = false;
     m_tick.stop();
     if (!m_workDir.isEmpty())

@@ -65,18 +65,34 @@ public:
 
     void setChunksPerCore(int chunks) { m_chunksPerCore = qMax(1, chunks); }
     /// Whether each report gets its JSON result beside it (tools/resultfiles.h); off by
-    /// default, the program turns it on as [Batch] KeepResults says.
+    /// default, the program turns it on as [Batch] KeepResults says. The results are searched
+    /// after the reports: a results chunk starts once every report chunk has started, only
+    /// while a core is free of report chunks and at the lowest CPU priority, so the reports
+    /// come as soon as without results.
     void setKeepResults(bool keep) { m_keepResults = keep; }
+    /// Queries whose reports are complete already and that need only their JSON result
+    /// (a batch resumed); searched with the results when results are kept.
+    void setMissingResults(QList<BatchQuery> queries) { m_extraResults = std::move(queries); }
 
-    /// Starts the chunks; returns at once. finished() follows, also when nothing can run.
+    /// Starts the chunks; returns at once. reportsFinished() and finished() follow, also
+    /// when nothing can run.
     void start();
     /// Ends every running chunk with everything it started, removes what they had not
-    /// finished writing, and ends the job (finished() with wasCancelled() true).
+    /// finished writing, and ends the job (finished() with wasCancelled() true). Reports and
+    /// results already complete stay.
     void cancel();
 
     bool isRunning() const { return m_running; }
     bool wasCancelled() const { return m_cancelled; }
+    /// True once every report chunk has ended; the results may still be running.
+    bool reportsAreDone() const { return m_reportsDone; }
+    /// The reports' progress.
     Progress progress() const;
+    /// The JSON results' progress: of the queries with a report (and the missing results),
+    /// how many have their result and how many failed to get one.
+    Progress resultsProgress() const;
+    /// The most processes, report and results chunks together, that ran at one time.
+    int peakProcesses() const { return m_peakProcesses; }
     /// The queries without a report so far: failed ones and those that cannot have one.
     int missing() const { return m_failed; }
     /// How many chunks the batch was cut into.
@@ -86,24 +102,34 @@ public:
 
     /// "n of N done, m failed; 0:12 elapsed, about 0:30 left".
     static QString progressText(const Progress &progress);
+    /// "Results: " and progressText of the results' progress.
+    static QString resultsProgressText(const Progress &progress);
 
 Q_SIGNALS:
     /// Something settled, or a second passed (for the elapsed time).
     void progressChanged();
+    /// Every report chunk has ended (not after a cancel); results may follow.
+    void reportsFinished();
     void finished();
 
 private:
     struct Running {
         QProcess *process = nullptr;
         qsizetype chunk = -1;
-        QByteArray pending; ///< standard output not yet cut into lines
+        bool results = false; ///< a results chunk (index into m_resultChunks)
+        QByteArray pending;   ///< standard output not yet cut into lines
     };
     enum class State { Pending, Done, Failed };
 
     void startNext();
+    QProcess *startChunk(const QString &list, bool results);
     void readStatus(Running &run);
     void chunkEnded(QProcess *process);
     void settle(qsizetype query, bool done);
+    void settleResult(qsizetype query, bool done);
+    /// Writes the results chunk of @p queries (indices into m_resultQueries) and queues it.
+    void queueResults(const QList<qsizetype> &queries);
+    int runningOf(bool results) const;
     void finish();
     void endProcess(QProcess *process);
 
@@ -125,6 +151,21 @@ private:
     qint64 m_settledCost = 0;
     qint64 m_totalCost = 0;
     int m_peakRunning = 0;
+    int m_peakProcesses = 0;
+    bool m_reportsDone = false;
+    // The results: m_queries' own first (same indices), then the missing ones.
+    QList<BatchQuery> m_extraResults;
+    QList<BatchQuery> m_resultQueries;
+    QList<State> m_resultState;
+    QList<bool> m_resultWanted;
+    QList<QList<qsizetype>> m_resultChunks;
+    QList<qsizetype> m_readyResults; // results chunks waiting for a core
+    int m_resultsWanted = 0;
+    int m_resultsDone = 0;
+    int m_resultsFailed = 0;
+    qint64 m_resultsSettledCost = 0;
+    qint64 m_resultsTotalCost = 0;
+    QElapsedTimer m_resultsClock;
     bool m_running = false;
     bool m_cancelled = false;
     QElapsedTimer m_clock;

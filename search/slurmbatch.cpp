@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -183,6 +184,13 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     staging.setAutoRemove(false);
     m_staging = staging.path();
     m_queries = queries;
+    m_reportCount = int(queries.size());
+    m_search = search;
+    m_reported.clear();
+    m_resultsPhase = false;
+    m_reportsDone = false;
+    m_resultsDone = m_resultsFailed = m_resultsTotal = 0;
+    m_resultsClock.invalidate();
     m_settled.clear();
     m_endedTasks.clear();
     m_failures.clear();
@@ -214,15 +222,54 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
         runnable += query.report.isEmpty() ? 0 : 1;
     const QList<QList<qsizetype>> plan =
         planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
-    if (plan.isEmpty()) {
+    if (plan.isEmpty() && (!m_keepResults || m_extraResults.isEmpty())) {
         removeStaging();
         m_clock.start();
-        QTimer::singleShot(0, this, &SlurmBatch::finished);
+        m_reportsDone = true;
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT reportsFinished();
+            Q_EMIT finished();
+        });
+        return {};
+    }
+    if (plan.isEmpty()) {
+        // Only results to search: the reports are done already.
+        m_running = true;
+        m_clock.start();
+        m_timer.start();
+        QTimer::singleShot(0, this, [this] {
+            if (m_running && !m_cancelled)
+                arrayEnded();
+        });
         return {};
     }
 
+    m_base = base;
+    const QString refused = submit(plan, false);
+    if (!refused.isEmpty()) {
+        removeStaging();
+        return refused;
+    }
+    m_running = true;
+    m_clock.start();
+    m_timer.start();
+    QTimer::singleShot(0, this, &SlurmBatch::poll);
+    return {};
+}
+
+QString SlurmBatch::submit(const QList<QList<qsizetype>> &plan, bool results)
+{
+    QDir dir(m_staging);
+    const QString logs = results ? QStringLiteral("results-logs") : QStringLiteral("logs");
+    if (!dir.mkpath(logs))
+        return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
+            .arg(m_base);
     m_taskCount = int(plan.size());
     m_taskQueries.clear();
+    m_endedTasks.clear();
+    m_settled.clear();
+    m_chunkReasons.clear();
+    m_tasksRunning = m_tasksPending = 0;
     for (int task = 0; task < m_taskCount; ++task) {
         QList<int> chunk;
         QList<tools::ChunkQuery> list;
@@ -232,32 +279,28 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
         }
         m_taskQueries.append(chunk);
         QString error;
-        if (!tools::writeChunkList(dir.filePath(chunkListName(task)), list, &error)) {
-            removeStaging();
+        if (!tools::writeChunkList(dir.filePath(chunkListName(task, results)), list, &error))
             return QStringLiteral("Cannot write into the work folder %1: %2 Nothing was "
                                   "submitted.")
-                .arg(base, error);
-        }
+                .arg(m_base, error);
     }
-    const QString script = dir.filePath(QStringLiteral("array.sh"));
-    if (!writeFile(script,
-                   arrayScriptText(m_appDir, m_staging,
-                                   chunkSwitches(search, m_settings.cpusPerTask), m_keepResults)
-                       .toLocal8Bit())) {
-        removeStaging();
+    const QString script =
+        dir.filePath(results ? QStringLiteral("results.sh") : QStringLiteral("array.sh"));
+    if (!writeFile(script, arrayScriptText(m_appDir, m_staging,
+                                           chunkSwitches(m_search, m_settings.cpusPerTask),
+                                           m_keepResults, results)
+                               .toLocal8Bit()))
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
-            .arg(base);
-    }
+            .arg(m_base);
 
     const Run sbatch = runSlurm(QStringLiteral("sbatch"),
-                                sbatchArguments(m_settings, m_taskCount, script,
-                                                dir.filePath(QStringLiteral("logs")),
-                                                QStringLiteral("seqdock-batch")),
+                                sbatchArguments(m_settings, m_taskCount, script, dir.filePath(logs),
+                                                results ? QStringLiteral("seqdock-results")
+                                                        : QStringLiteral("seqdock-batch")),
                                 60000, m_staging);
     const std::optional<QString> id =
         sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out) : std::nullopt;
     if (!id) {
-        removeStaging();
         QString said = firstLine(sbatch.err);
         if (said.isEmpty())
             said = firstLine(sbatch.out);
@@ -265,11 +308,74 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
             .arg(said.isEmpty() ? QStringLiteral("no job id.") : said);
     }
     m_jobId = *id;
-    m_running = true;
-    m_clock.start();
-    m_timer.start();
-    QTimer::singleShot(0, this, &SlurmBatch::poll);
+    m_squeueClock.invalidate();
     return {};
+}
+
+bool SlurmBatch::startResults()
+{
+    // Every report in place gets its result (of two queries with one report name, the later
+    // one's), and so do the complete reports that lack one.
+    QList<BatchQuery> wanted;
+    QList<qsizetype> index;
+    QList<qint64> costs;
+    QHash<QString, qsizetype> byReport;
+    const auto want = [&](qsizetype query) {
+        const BatchQuery &q = m_queries.at(query);
+        const auto found = byReport.constFind(q.report);
+        if (found != byReport.constEnd()) {
+            index[*found] = query;
+            wanted[*found] = q;
+            return;
+        }
+        byReport.insert(q.report, wanted.size());
+        wanted.append(q);
+        index.append(query);
+        costs.append(QFileInfo(QDir(m_appDir).absoluteFilePath(q.query)).size());
+    };
+    for (qsizetype i = 0; i < m_reportCount; ++i)
+        if (m_reported.contains(int(i)))
+            want(i);
+    for (const BatchQuery &extra : std::as_const(m_extraResults)) {
+        m_queries.append(extra);
+        want(m_queries.size() - 1);
+    }
+    if (wanted.isEmpty())
+        return false;
+    QList<QList<qsizetype>> plan =
+        planBatchChunks(wanted, costs, clusterTaskCount(int(wanted.size()), m_settings));
+    for (QList<qsizetype> &chunk : plan)
+        for (qsizetype &k : chunk)
+            k = index.at(k);
+    m_resultsPhase = true;
+    m_resultsTotal = int(wanted.size());
+    const QString refused = submit(plan, true);
+    if (!refused.isEmpty()) {
+        // The reports stay; their results are missing, as a run again would find.
+        m_pollTrouble = refused;
+        m_resultsFailed = m_resultsTotal;
+        return false;
+    }
+    m_resultsClock.start();
+    QTimer::singleShot(0, this, &SlurmBatch::poll);
+    return true;
+}
+
+void SlurmBatch::arrayEnded()
+{
+    if (!m_resultsPhase) {
+        // The reports' last count is told before the results' progress follows it.
+        Q_EMIT progressChanged();
+        if (!m_cancelled) {
+            m_reportsDone = true;
+            Q_EMIT reportsFinished();
+        }
+        if (m_keepResults && !m_cancelled && m_running && startResults()) {
+            Q_EMIT progressChanged();
+            return;
+        }
+    }
+    finish();
 }
 
 QString SlurmBatch::progressText() const
@@ -279,7 +385,8 @@ QString SlurmBatch::progressText() const
         text += QStringLiteral(" (%1 tasks running, %2 waiting)")
                     .arg(m_tasksRunning)
                     .arg(m_tasksPending);
-    text += QStringLiteral(": ") + BatchJob::progressText(progress());
+    text += QStringLiteral(": ") + (m_resultsPhase ? BatchJob::resultsProgressText(progress())
+                                                   : BatchJob::progressText(progress()));
     if (!m_pollTrouble.isEmpty())
         text += u'\n' + m_pollTrouble;
     return text;
@@ -288,13 +395,15 @@ QString SlurmBatch::progressText() const
 BatchJob::Progress SlurmBatch::progress() const
 {
     BatchJob::Progress p;
-    p.total = total();
-    p.done = done();
-    p.failed = failed();
+    p.total = m_resultsPhase ? m_resultsTotal : total();
+    p.done = m_resultsPhase ? m_resultsDone : done();
+    p.failed = m_resultsPhase ? m_resultsFailed : failed();
     p.elapsedMs = elapsedMs();
     const int settled = p.done + p.failed;
+    const qint64 phaseMs =
+        m_resultsPhase && m_resultsClock.isValid() ? m_resultsClock.elapsed() : p.elapsedMs;
     if (settled > 0)
-        p.leftMs = p.elapsedMs * (p.total - settled) / settled;
+        p.leftMs = phaseMs * (p.total - settled) / settled;
     return p;
 }
 
@@ -318,7 +427,11 @@ QString SlurmBatch::taskReport(int query) const
 
 QString SlurmBatch::logPath(int task, const char *suffix) const
 {
-    return m_staging + QStringLiteral("/logs/task-%1.").arg(task) + QString::fromLatin1(suffix);
+    return m_staging +
+           (m_resultsPhase ? QStringLiteral("/results-logs/task-%1.")
+                           : QStringLiteral("/logs/task-%1."))
+               .arg(task) +
+           QString::fromLatin1(suffix);
 }
 
 void SlurmBatch::fail(int query, const QString &reason)
@@ -335,29 +448,38 @@ void SlurmBatch::settle(int query, const QString &failure)
 {
     if (m_settled.contains(query))
         return;
-    // A report written in the work folder goes to its place; so does the page of a failed
-    // search, as on this computer.
     const QString written = taskReport(query);
     const QString target = m_queries[query].report;
-    bool moved = written == target || !QFileInfo::exists(written) || moveReplacing(written, target);
-    if (written != target && moved) {
-        // The result files kept beside a report come along with it.
-        const tools::ResultFiles from = tools::resultFilesFor(written);
-        const tools::ResultFiles to = tools::resultFilesFor(target);
-        for (const auto &[source, destination] :
-             {std::pair{from.json, to.json}, std::pair{from.domains, to.domains}})
-            if (QFileInfo::exists(source))
-                moved = moveReplacing(source, destination) && moved;
+    if (m_resultsPhase) {
+        // A result written in the work folder goes beside its report.
+        const QString json = tools::resultFilesFor(written).json;
+        const QString targetJson = tools::resultFilesFor(target).json;
+        m_settled.insert(query);
+        if (!failure.isEmpty()) {
+            QFile::remove(tools::partialReportPath(json));
+            ++m_resultsFailed;
+        } else if (json != targetJson && !moveReplacing(json, targetJson)) {
+            ++m_resultsFailed;
+        } else {
+            ++m_resultsDone;
+        }
+        return;
     }
+    // A report written anew makes an earlier result beside it stale; its own is to follow.
+    if (m_keepResults && written != target)
+        QFile::remove(tools::resultFilesFor(target).json);
+    // A report written in the work folder goes to its place; so does the page of a failed
+    // search, as on this computer.
+    bool moved = written == target || !QFileInfo::exists(written) || moveReplacing(written, target);
     if (!failure.isEmpty()) {
         // A task ended while writing leaves only its partial files, which go.
         QFile::remove(tools::partialReportPath(written));
-        QFile::remove(tools::partialReportPath(tools::resultFilesFor(written).json));
         fail(query, failure);
     } else if (!moved)
         fail(query, QStringLiteral("cannot write the report"));
     else {
         m_settled.insert(query);
+        m_reported.insert(query);
         ++m_done;
     }
 }
@@ -392,7 +514,10 @@ void SlurmBatch::poll()
         return;
     // squeue once a second spares the controller; at once when every query has its status,
     // as the tasks are then ending.
-    const bool allReported = m_settled.size() + m_chunkReasons.size() >= m_queries.size();
+    qsizetype inArray = 0;
+    for (const QList<int> &task : std::as_const(m_taskQueries))
+        inArray += task.size();
+    const bool allReported = m_settled.size() + m_chunkReasons.size() >= inArray;
     if (m_squeueClock.isValid() && m_squeueClock.elapsed() < 1000 && !allReported && !m_cancelled)
         return;
     m_squeueClock.start();
@@ -417,6 +542,9 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
         return;
     m_squeue = nullptr;
     process->deleteLater();
+    // An answer that comes after the batch has ended (cancelled between its arrays).
+    if (!m_running)
+        return;
     const QByteArray out = process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
     QMap<int, QString> active;
@@ -447,7 +575,7 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
     if (!ended.isEmpty())
         endTasks(ended);
     if (m_endedTasks.size() == m_taskCount)
-        finish();
+        arrayEnded();
     else
         Q_EMIT progressChanged();
 }

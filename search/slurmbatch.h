@@ -44,8 +44,18 @@ public:
                                 const QString &destination);
 
     /// Whether each report gets its JSON result beside it (moved along with it from a
-    /// WorkFolder); off by default. Takes effect at the next start().
+    /// WorkFolder); off by default. Takes effect at the next start(). The results are a
+    /// second array, submitted once every task of the reports' array has ended, so the
+    /// reports come as soon as without results.
     void setKeepResults(bool keep) { m_keepResults = keep; }
+    /// Queries whose reports are complete already and that need only their JSON result (a
+    /// batch resumed); searched with the results when results are kept.
+    void setMissingResults(QList<BatchQuery> queries) { m_extraResults = std::move(queries); }
+    /// True once every task of the reports' array has ended; the results may still run.
+    bool reportsAreDone() const { return m_reportsDone; }
+    /// Results that are in place, and queries whose result could not be had.
+    int resultsDone() const { return m_resultsDone; }
+    int resultsFailed() const { return m_resultsFailed; }
 
     /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
     void cancel();
@@ -53,7 +63,7 @@ public:
     bool isRunning() const { return m_running; }
     bool wasCancelled() const { return m_cancelled; }
     QString jobId() const { return m_jobId; }
-    int total() const { return int(m_queries.size()); }
+    int total() const { return m_reportCount; }
     /// Queries whose report is in place.
     int done() const { return m_done; }
     /// Queries that ended without a report.
@@ -79,9 +89,16 @@ public:
 
 Q_SIGNALS:
     void progressChanged();
+    /// Every task of the reports' array has ended (not after a cancel); results may follow.
+    void reportsFinished();
     void finished();
 
 private:
+    /// Submits the array of the JSON results; false when it cannot (the batch then ends).
+    bool startResults();
+    /// Writes the chunk lists and script of one array and submits it; empty or the reason.
+    QString submit(const QList<QList<qsizetype>> &plan, bool results);
+    void arrayEnded();
     void poll();
     void onSqueueFinished(int exitCode, QProcess::ExitStatus status);
     void readStatus(int task);
@@ -96,7 +113,10 @@ private:
     QString m_appDir;
     ClusterSettings m_settings;
     QList<BatchQuery> m_queries;
+    int m_reportCount = 0;
+    QSet<int> m_reported; // queries whose report is in place
     QString m_staging;
+    QString m_base; // the work folder, as messages name it
     QString m_jobId;
     int m_taskCount = 0;
     QList<QList<int>> m_taskQueries; // per task, its queries
@@ -111,6 +131,16 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     bool m_keepResults = false;
+    // The results' array: its queries are m_queries' own first (same indices), then the
+    // missing ones.
+    QList<BatchQuery> m_extraResults;
+    BatchSettings m_search;
+    bool m_resultsPhase = false;
+    bool m_reportsDone = false;
+    int m_resultsDone = 0;
+    int m_resultsFailed = 0;
+    int m_resultsTotal = 0;
+    QElapsedTimer m_resultsClock;
     QString m_pollTrouble;
     QTimer m_timer;
     QPointer<QProcess> m_squeue;

@@ -54,17 +54,19 @@ QStringList chunkSwitches(const BatchSettings &search, int cpusPerTask)
     return switches;
 }
 
-QString chunkListName(int task)
+QString chunkListName(int task, bool results)
 {
-    return QStringLiteral("task-%1.list").arg(task);
+    return (results ? QStringLiteral("results-%1.list") : QStringLiteral("task-%1.list")).arg(task);
 }
 
 QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
-                        const QStringList &switches, bool keepResults)
+                        const QStringList &switches, bool keepResults, bool results)
 {
     QString line =
-        QStringLiteral("exec %1 %2/task-\"$SLURM_ARRAY_TASK_ID\".list")
-            .arg(shellQuoted(batchChunkCommand({}, QString()).program), shellQuoted(stagingFolder));
+        QStringLiteral("exec %1%2 %3/%4-\"$SLURM_ARRAY_TASK_ID\".list")
+            .arg(shellQuoted(batchChunkCommand({}, QString()).program),
+                 results ? QStringLiteral(" --results") : QString(), shellQuoted(stagingFolder),
+                 results ? QStringLiteral("results") : QStringLiteral("task"));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
     return QStringLiteral("#!/bin/sh\n"

@@ -41,13 +41,16 @@ namespace seqdock
 
 /// The array's script: in appDir, bin/blastchunk runs stagingFolder's
 /// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted. With
-/// @p keepResults each report gets its JSON result beside it; the script says so itself
-/// rather than relying on the environment sbatch passes on.
+/// @p keepResults the reports' JSON results are to follow (earlier ones go); the script says
+/// so itself rather than relying on the environment sbatch passes on. With @p results the
+/// tasks write the JSON results of results-<SLURM_ARRAY_TASK_ID>.list instead.
 [[nodiscard]] QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
-                                      const QStringList &switches, bool keepResults = false);
+                                      const QStringList &switches, bool keepResults = false,
+                                      bool results = false);
 
-/// The file name of task `task`'s chunk list inside the staging folder.
-[[nodiscard]] QString chunkListName(int task);
+/// The file name of task `task`'s chunk list inside the staging folder; @p results: of the
+/// results array.
+[[nodiscard]] QString chunkListName(int task, bool results = false);
 
 /// What a chunk printed about its queries ("done<TAB>i", "failed<TAB>i<TAB>reason" lines;
 /// other lines ignored): per 0-based position in its list, empty text for done, else the

@@ -627,6 +627,71 @@ bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out)
     return true;
 }
 
+bool archivedSearch(const BlastPlusCommand &page, const QString &archivePath, ArchivedSearch *out)
+{
+    if (page.reportPath.isEmpty() || page.report == ReportKind::Other)
+        return false;
+    ArchivedSearch a;
+    a.jsonPath = resultFilesFor(page.reportPath).json;
+    a.search.program = page.program;
+    a.search.reportPath = archivePath;
+    a.search.report = ReportKind::Other;
+    const QString input = QStringLiteral("/dev/stdin");
+    a.page.program = QStringLiteral("blast_formatter");
+    a.page.reportPath = page.reportPath;
+    a.page.report = page.report;
+    a.page.arguments << QStringLiteral("-archive") << input;
+    a.json.program = a.page.program;
+    a.json.reportPath = a.jsonPath + QStringLiteral(".part");
+    a.json.report = ReportKind::Other;
+    a.json.arguments << QStringLiteral("-archive") << input;
+    QStringList formatting;
+    int descriptions = 500; // BLAST+'s defaults for a pairwise report
+    int alignments = 250;
+    bool hitCountGiven = false;
+    const QStringList &in = page.arguments;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QString &arg = in.at(i);
+        const bool hasValue = i + 1 < in.size();
+        if (arg == QLatin1String("-out") && hasValue) {
+            ++i;
+        } else if (arg == QLatin1String("-html") || arg == QLatin1String("-show_gis")) {
+            formatting << arg;
+        } else if ((arg == QLatin1String("-outfmt") || arg == QLatin1String("-num_descriptions") ||
+                    arg == QLatin1String("-num_alignments")) &&
+                   hasValue) {
+            formatting << arg << in.at(i + 1);
+            if (arg == QLatin1String("-num_descriptions")) {
+                descriptions = in.at(i + 1).toInt();
+                hitCountGiven = true;
+            } else if (arg == QLatin1String("-num_alignments")) {
+                alignments = in.at(i + 1).toInt();
+                hitCountGiven = true;
+            }
+            ++i;
+        } else {
+            a.search.arguments << arg;
+            // Deflines are parsed when the query is read and again when they are printed.
+            if (arg == QLatin1String("-parse_deflines")) {
+                formatting << arg;
+                a.json.arguments << arg;
+            }
+        }
+    }
+    // A pairwise report keeps as many hits as it can show, which is what BLAST+ then searches
+    // for; the archive gets that list size so that it holds the same hits.
+    if (hitCountGiven)
+        a.search.arguments << QStringLiteral("-max_target_seqs")
+                           << QString::number(qMax(1, qMax(descriptions, alignments)));
+    a.search.arguments << QStringLiteral("-outfmt") << QStringLiteral("11")
+                       << QStringLiteral("-out") << pathValue(archivePath);
+    a.page.arguments << formatting << QStringLiteral("-out") << pathValue(page.reportPath);
+    a.json.arguments << QStringLiteral("-outfmt") << QStringLiteral("15") << QStringLiteral("-out")
+                     << pathValue(a.json.reportPath);
+    *out = a;
+    return true;
+}
+
 QString printableCommand(const QString &program, const QStringList &arguments)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));

@@ -58,6 +58,24 @@ struct JsonTwin {
 /// @p out untouched, for any other search (tabular, XML, report on standard output).
 [[nodiscard]] bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out);
 
+/// A search that writes BLAST+'s archive (-outfmt 11) and two blast_formatter runs that read
+/// it on their standard input, one writing the report the line asked for, one the JSON result:
+/// one search for both.
+struct ArchivedSearch {
+    BlastPlusCommand search; ///< the search, writing the archive
+    BlastPlusCommand page;   ///< blast_formatter writing the report
+    BlastPlusCommand json;   ///< blast_formatter writing the JSON under jsonPath + ".part"
+    QString jsonPath;        ///< where the JSON result goes once complete
+};
+
+/// The archived form of @p page, a translated search with a pairwise report (ReportKind Html
+/// or Text) written to a file, its archive going to @p archivePath: the formatting switches
+/// (-html, -outfmt, -num_descriptions, -num_alignments, -show_gis) move to the page's
+/// formatter, and the search keeps as many hits as the page can show. Returns false, leaving
+/// @p out untouched, for any other search.
+[[nodiscard]] bool archivedSearch(const BlastPlusCommand &page, const QString &archivePath,
+                                  ArchivedSearch *out);
+
 /// Translates a blastall line (argv without the program name). @p threads is used for
 /// -num_threads unless the line's -a gives a positive number.
 Translation translateBlastall(const QStringList &legacy, int threads);

@@ -46,7 +46,9 @@ bool ChildProcess::start(const QString &path, const QStringList &arguments, bool
 {
     int errPipe[2];
     int outPipe[2] = {-1, -1};
-    if (pipe2(errPipe, O_CLOEXEC) != 0 || (collectOutput && pipe2(outPipe, O_CLOEXEC) != 0)) {
+    int inPipe[2] = {-1, -1};
+    if (pipe2(errPipe, O_CLOEXEC) != 0 || (collectOutput && pipe2(outPipe, O_CLOEXEC) != 0) ||
+        (m_feedInput && pipe2(inPipe, O_CLOEXEC) != 0)) {
         m_startError = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
@@ -61,7 +63,10 @@ bool ChildProcess::start(const QString &path, const QStringList &arguments, bool
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (m_feedInput)
+        posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     if (collectOutput)
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
@@ -80,17 +85,29 @@ bool ChildProcess::start(const QString &path, const QStringList &arguments, bool
     close(errPipe[1]);
     if (collectOutput)
         close(outPipe[1]);
+    if (m_feedInput)
+        close(inPipe[0]);
     if (rc != 0) {
         m_pid = -1;
         close(errPipe[0]);
         if (collectOutput)
             close(outPipe[0]);
+        if (m_feedInput)
+            close(inPipe[1]);
         m_startError = QString::fromLocal8Bit(std::strerror(rc));
         return false;
     }
     m_errFd = errPipe[0];
     m_outFd = collectOutput ? outPipe[0] : -1;
+    m_inFd = m_feedInput ? inPipe[1] : -1;
     return true;
+}
+
+void ChildProcess::closeInput()
+{
+    if (m_inFd >= 0)
+        close(m_inFd);
+    m_inFd = -1;
 }
 
 void ChildProcess::kill()
@@ -104,6 +121,7 @@ int ChildProcess::finish()
 {
     if (m_pid <= 0)
         return -1;
+    closeInput();
     // Read both pipes together so that neither fills up and stalls the child.
     while (m_errFd >= 0 || m_outFd >= 0) {
         pollfd fds[2];

@@ -14,9 +14,9 @@ namespace seqdock::tools
 /// The full path of @p program found on PATH (as execvp would find it), empty when none.
 QString findOnPath(const QString &program);
 
-/// One child process. Standard input is closed; standard error is always collected (the
-/// tools reuse it in messages and reports); standard output is collected on request and
-/// otherwise shared with the caller.
+/// One child process. Standard input is closed, or a pipe the caller writes (feedInput);
+/// standard error is always collected (the tools reuse it in messages and reports); standard
+/// output is collected on request and otherwise shared with the caller.
 class ChildProcess
 {
 public:
@@ -36,6 +36,12 @@ public:
     bool start(const QString &path, const QStringList &arguments, bool collectOutput = false,
                const QString &workingDirectory = QString(), Priority priority = Priority::Normal);
 
+    /// Before start: the child reads its standard input from a pipe whose writing end is
+    /// inputFd() until closeInput() (or finish()).
+    void feedInput() { m_feedInput = true; }
+    int inputFd() const { return m_inFd; }
+    void closeInput();
+
     /// Waits for the program to end and collects its output. Returns its exit status,
     /// 128 + the signal number when a signal ended it, or -1 when it never started.
     int finish();
@@ -54,6 +60,8 @@ private:
     pid_t m_pid = -1;
     int m_errFd = -1;
     int m_outFd = -1;
+    int m_inFd = -1;
+    bool m_feedInput = false;
     QByteArray m_stderr;
     QByteArray m_stdout;
     QString m_startError;

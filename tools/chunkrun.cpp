@@ -155,34 +155,6 @@ Search runBlast(const QString &path, const QStringList &arguments)
     return s;
 }
 
-// Two searches side by side: the page's and the JSON result's. An empty second argument
-// list runs the first alone.
-std::pair<Search, Search> runTwin(const QString &path, const QStringList &page,
-                                  const QStringList &json)
-{
-    if (json.isEmpty())
-        return {runBlast(path, page), Search{}};
-    Search p;
-    Search j;
-    ChildProcess pageChild;
-    ChildProcess jsonChild;
-    const bool pageStarted = pageChild.start(path, page);
-    const bool jsonStarted = jsonChild.start(path, json);
-    if (pageStarted) {
-        p.status = pageChild.finish();
-        p.errorOutput = pageChild.standardError();
-    } else {
-        p.startError = pageChild.startError();
-    }
-    if (jsonStarted) {
-        j.status = jsonChild.finish();
-        j.errorOutput = jsonChild.standardError();
-    } else {
-        j.startError = jsonChild.startError();
-    }
-    return {p, j};
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -203,6 +175,22 @@ QStringList jsonSearchArguments(const BlastPlusCommand &direct, const QString &o
         return {};
     arguments[out + 1] = output;
     return arguments;
+}
+
+// True when the one-query JSON result @p json holds a message of BLAST+ about its query.
+bool jsonResultHasMessage(const QByteArray &json)
+{
+    const QJsonArray reports =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("BlastOutput2")).toArray();
+    for (const QJsonValue &element : reports) {
+        if (element
+                .toObject()[QLatin1String("report")][QLatin1String("results")]
+                           [QLatin1String("search")]
+                .toObject()
+                .contains(QLatin1String("message")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -392,10 +380,11 @@ struct ChunkSetup {
     QString path;             // the BLAST+ program found on PATH
     QString version;
     ReportKind kind = ReportKind::Html;
-    bool keepResults = false; // each report gets its JSON result beside it
+    bool keepResults = false; // results follow the reports: an earlier one must go
+    ChunkMode mode = ChunkMode::Reports;
 };
 
-ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
+ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches, ChunkMode mode)
 {
     ChunkSetup setup;
     const qsizetype count = list.queries.size();
@@ -422,6 +411,10 @@ ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches)
     setup.version = setup.refusal.isEmpty() && count > 0 ? blastPlusVersion(setup.path) : QString();
     setup.kind = count > 0 ? setup.alone.first().command.report : ReportKind::Html;
     setup.keepResults = qEnvironmentVariable(kKeepResultsVariable) == QLatin1String("1");
+    setup.mode = mode;
+    if (setup.refusal.isEmpty() && count > 0 && mode == ChunkMode::Results &&
+        jsonSearchArguments(setup.alone.first().command, QStringLiteral("x")).isEmpty())
+        setup.refusal = QStringLiteral("this search has no JSON result form");
     return setup;
 }
 
@@ -455,7 +448,6 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
 
     const QString input = scratchBase + QStringLiteral(".fa");
     const QString output = scratchBase + QStringLiteral(".out");
-    const QString jsonOutput = scratchBase + QStringLiteral(".json");
     QFile in(input);
     Translation together;
     if (in.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -464,29 +456,29 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
         together = translateBlastall(
             switches + QStringList{QStringLiteral("-i"), input, QStringLiteral("-o"), output}, 1);
     }
-    const bool runs = together.ok() && !together.command.program.isEmpty();
-    // The page's search stays as it is, so each page equals that of a search of its query
-    // alone; the JSON results come from a second search beside it, as a multi-query archive
-    // would give every query the first one's statistics.
-    const QStringList jsonArguments = runs && setup.keepResults
-                                          ? jsonSearchArguments(together.command, jsonOutput)
-                                          : QStringList{};
-    const auto [s, j] = runs ? runTwin(setup.path, together.command.arguments, jsonArguments)
-                             : std::pair<Search, Search>{};
-    const QList<QByteArray> parts =
-        s.status == 0 ? splitPairwiseReport(readAll(output), setup.kind, shared.size())
-                      : QList<QByteArray>{};
-    const QList<QByteArray> jsonParts = j.status == 0 && !parts.isEmpty()
-                                            ? splitJsonResult(readAll(jsonOutput), shared.size())
-                                            : QList<QByteArray>{};
-    if (!jsonArguments.isEmpty() && !parts.isEmpty() && jsonParts.isEmpty())
-        std::fprintf(stderr, "blastchunk: no JSON results for this chunk: %s\n",
-                     qPrintable(j.status < 0 ? j.startError : searchFailureReason(j.errorOutput)));
-    // A failed search, or one whose report does not cut cleanly, may be one query's fault:
+    const bool results = setup.mode == ChunkMode::Results;
+    // A results chunk runs only the JSON search: a multi-query archive would give every
+    // query the first one's statistics, so the results need a search of their own.
+    const QStringList arguments = !together.ok() || together.command.program.isEmpty()
+                                      ? QStringList{}
+                                  : results ? jsonSearchArguments(together.command, output)
+                                            : together.command.arguments;
+    const Search s = arguments.isEmpty() ? Search{} : runBlast(setup.path, arguments);
+    const QByteArray written = s.status == 0 ? readAll(output) : QByteArray();
+    const QList<QByteArray> parts = s.status != 0 ? QList<QByteArray>{}
+                                    : results
+                                        ? splitJsonResult(written, shared.size())
+                                        : splitPairwiseReport(written, setup.kind, shared.size());
+    // A failed search, or one whose output does not cut cleanly, may be one query's fault:
     // each is then searched alone. So is a query BLAST+ warned about, as its report alone
     // can differ (the statistics it could not compute).
-    const QList<qsizetype> warned =
+    QList<qsizetype> warned =
         parts.isEmpty() ? QList<qsizetype>{} : warnedQueries(s.errorOutput, shared.size());
+    // The JSON form carries some warnings in the query's own result instead.
+    for (qsizetype k = 0; results && k < parts.size(); ++k) {
+        if (!warned.contains(k) && jsonResultHasMessage(parts.at(k)))
+            warned << k;
+    }
     for (qsizetype k = 0; k < shared.size(); ++k) {
         const qsizetype i = shared.at(k);
         if (parts.isEmpty() || warned.contains(k)) {
@@ -494,16 +486,18 @@ void searchTogether(const ChunkList &list, const QStringList &switches, const Ch
             continue;
         }
         const BlastPlusCommand &c = setup.alone.at(i).command;
-        outcomes[i] = Outcome{true,
+        outcomes[i] =
+            results ? Outcome{true, {}, QString(), parts.at(k)}
+                    : Outcome{true,
                               parts.at(k) + reportTrailer(setup.kind,
                                                           printableCommand(c.program, c.arguments),
                                                           setup.version)
                                                 .toUtf8(),
-                              QString(), jsonParts.value(k)};
+                              QString(),
+                              {}};
     }
     QFile::remove(input);
     QFile::remove(output);
-    QFile::remove(jsonOutput);
 }
 
 // Searches each of lone by itself.
@@ -512,26 +506,25 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
 {
     std::sort(lone.begin(), lone.end());
     const QString loneOutput = scratchBase + QStringLiteral(".one");
-    const QString loneJson = scratchBase + QStringLiteral(".one.json");
+    const bool results = setup.mode == ChunkMode::Results;
     for (const qsizetype i : std::as_const(lone)) {
         const BlastPlusCommand &c = setup.alone.at(i).command;
         const QString command = printableCommand(c.program, c.arguments);
         QFile::remove(loneOutput);
-        QFile::remove(loneJson);
-        // A query searched alone gets its JSON result from its own second search beside it.
-        const QStringList jsonArguments =
-            setup.keepResults ? jsonSearchArguments(c, loneJson) : QStringList{};
-        const auto [s, j] = runTwin(setup.path, withOutput(c.arguments, loneOutput), jsonArguments);
-        if (s.status == 0) {
-            const QByteArray json = j.status == 0 ? readAll(loneJson) : QByteArray();
-            if (!jsonArguments.isEmpty() && json.isEmpty())
-                std::fprintf(
-                    stderr, "blastchunk: %s: no JSON result: %s\n", qPrintable(c.reportPath),
-                    qPrintable(j.status < 0 ? j.startError : searchFailureReason(j.errorOutput)));
+        const QStringList arguments =
+            results ? jsonSearchArguments(c, loneOutput) : withOutput(c.arguments, loneOutput);
+        const Search s = runBlast(setup.path, arguments);
+        if (s.status == 0 && results) {
+            const QByteArray json = readAll(loneOutput);
+            outcomes[i] = json.isEmpty()
+                              ? failed(tool, QStringLiteral("no JSON result"), QString(), command)
+                              : Outcome{true, {}, QString(), json};
+        } else if (s.status == 0) {
             outcomes[i] = Outcome{true,
                                   readAll(loneOutput) +
                                       reportTrailer(setup.kind, command, setup.version).toUtf8(),
-                                  QString(), json};
+                                  QString(),
+                                  {}};
         } else if (s.status < 0) {
             outcomes[i] =
                 failed(tool, QStringLiteral("cannot start %1: %2").arg(setup.path, s.startError),
@@ -546,32 +539,31 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
         }
     }
     QFile::remove(loneOutput);
-    QFile::remove(loneJson);
 }
 
-// Writes every report and its status line; returns the number of queries without a report.
-int installReports(const QString &tool, const ChunkList &list,
-                   const QList<std::optional<Outcome>> &outcomes, bool keepResults)
+// Writes every report, or in a results chunk every JSON result, and its status line;
+// returns the number of queries without one.
+int installOutcomes(const QString &tool, const ChunkList &list,
+                    const QList<std::optional<Outcome>> &outcomes, ChunkMode mode)
 {
     // In list order, so that of two queries with one report name the later one stays.
     int failures = 0;
     for (qsizetype i = 0; i < list.queries.size(); ++i) {
         const Outcome &o = *outcomes.at(i);
         QString error;
-        // The JSON result goes into place before its report: a complete report has its
-        // result beside it unless the result could not be had.
-        const QString json = resultFilesFor(list.queries.at(i).report).json;
-        if (o.done && !o.json.isEmpty()) {
-            QString jsonError;
-            if (!install(json, o.json, &jsonError))
-                std::fprintf(stderr, "%s: %s\n", qPrintable(tool), qPrintable(jsonError));
-        } else if (keepResults) {
-            QFile::remove(json);
+        bool written = false;
+        if (mode == ChunkMode::Results) {
+            // A failed result leaves nothing: the page of a failed search is the report's.
+            written =
+                o.done && install(resultFilesFor(list.queries.at(i).report).json, o.json, &error);
+        } else {
+            written = install(list.queries.at(i).report, o.content, &error);
         }
-        const bool written = install(list.queries.at(i).report, o.content, &error);
         if (!o.done || !written) {
             ++failures;
-            const QString reason = written ? o.reason : error;
+            const QString reason = mode == ChunkMode::Results ? (o.done ? error : o.reason)
+                                   : written                  ? o.reason
+                                                              : error;
             std::fprintf(stderr, "%s: %s: %s\n", qPrintable(tool),
                          qPrintable(list.queries.at(i).query), qPrintable(reason));
             printStatus(i, false, reason);
@@ -584,7 +576,8 @@ int installReports(const QString &tool, const ChunkList &list,
 
 } // namespace
 
-int runChunk(const QString &tool, const QString &listPath, const QStringList &switches)
+int runChunk(const QString &tool, const QString &listPath, const QStringList &switches,
+             ChunkMode mode)
 {
     const ChunkList list = readChunkList(listPath);
     if (!list.ok()) {
@@ -592,7 +585,16 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
         return 2;
     }
     QList<std::optional<Outcome>> outcomes(list.queries.size());
-    const ChunkSetup setup = setUpChunk(list, switches);
+    const ChunkSetup setup = setUpChunk(list, switches, mode);
+    // An earlier result must never pass for this search's: a new report's result is still
+    // to come, and a results chunk writes it anew.
+    if (setup.keepResults || mode == ChunkMode::Results) {
+        for (const ChunkQuery &q : list.queries) {
+            const QString json = resultFilesFor(q.report).json;
+            QFile::remove(json);
+            QFile::remove(partialReportPath(json));
+        }
+    }
     if (!setup.refusal.isEmpty()) {
         for (qsizetype i = 0; i < list.queries.size(); ++i) {
             const BlastPlusCommand &c = setup.alone.at(i).command;
@@ -601,16 +603,11 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
                        setup.missing ? printableCommand(c.program, c.arguments) : QString());
         }
     } else {
-        // An earlier result must never pass for this search's.
-        if (setup.keepResults) {
-            for (const ChunkQuery &q : list.queries)
-                QFile::remove(resultFilesFor(q.report).json);
-        }
         QList<qsizetype> lone;
         searchTogether(list, switches, setup, listPath, outcomes, lone);
         searchAlone(tool, setup, listPath, lone, outcomes);
     }
-    const int failures = installReports(tool, list, outcomes, setup.keepResults);
+    const int failures = installOutcomes(tool, list, outcomes, mode);
     if (setup.missing)
         return 127;
     if (!setup.refusal.isEmpty())

@@ -75,16 +75,25 @@ bool isCompleteReport(const QByteArray &content);
 /// "done<TAB>index" or "failed<TAB>index<TAB>reason" (0-based index into the list).
 QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason = QString());
 
+/// What a chunk run writes.
+enum class ChunkMode {
+    Reports, ///< each query's report
+    Results, ///< each query's JSON result (tools/resultfiles.h) beside its report
+};
+
 /// Runs the chunk list at @p listPath with the blastall switches @p switches (without -i and
 /// -o; -a sets BLAST+'s threads, else one thread): the chunk's single-record queries in one
-/// search, the others, and any query BLAST+ warned about, each alone. Every report is
-/// written under partialReportPath and renamed into place when whole; a search that failed
-/// leaves the page saying why under the report's name, as bin/blastall does. With
-/// SEQDOCK_KEEP_RESULTS=1 each report gets its JSON result (tools/resultfiles.h) from a
-/// second search beside the page's, installed the same way just before it. Scratch files
-/// go beside the list file. Prints a status line per query on standard output.
-/// Exit status: 0 every query has its report, 1 some failed, 2 the list or the switches
-/// were refused, 127 BLAST+ is missing.
-int runChunk(const QString &tool, const QString &listPath, const QStringList &switches);
+/// search, the others, and any query BLAST+ warned about, each alone. Every file is written
+/// under partialReportPath and renamed into place when whole.
+/// Reports: a search that failed leaves the page saying why under the report's name, as
+/// bin/blastall does; with SEQDOCK_KEEP_RESULTS=1 each query's earlier JSON result is
+/// removed, as its result is to follow from a results run.
+/// Results: each query gets the JSON result a search of it alone gives (its report itself is
+/// not read or changed); a query whose search fails gets none.
+/// Scratch files go beside the list file. Prints a status line per query on standard output.
+/// Exit status: 0 every query has its report (or result), 1 some failed, 2 the list or the
+/// switches were refused, 127 BLAST+ is missing.
+int runChunk(const QString &tool, const QString &listPath, const QStringList &switches,
+             ChunkMode mode = ChunkMode::Reports);
 
 } // namespace seqdock::tools

@@ -39,6 +39,11 @@ private:
     bool m_started = false;
 };
 
+/// Whether a search whose result is kept goes through BLAST+'s archive (one search, the page
+/// and the JSON formatted from it at once) rather than beside a JSON twin: when it takes more
+/// than half the processors this process may use, and has a single query.
+bool archiveRouteFits(const BlastPlusCommand &search);
+
 /// Whether this process may use more than one processor, so that a twin search can run at
 /// the same time as the page search instead of after it.
 bool twinRunsAlongside();
@@ -48,7 +53,8 @@ bool twinRunsAlongside();
 /// the report file (when the line names one) becomes a small HTML page saying why.
 /// On success the report gets the BLAST+ command and version appended. Run by the program
 /// (kKeepResultsVariable set), a search with a pairwise report file also gets its JSON
-/// result beside the report, from a twin search; the page itself is unchanged by it.
+/// result beside the report: formatted from BLAST+'s archive together with the page where
+/// archiveRouteFits, else from a twin search, the page itself then unchanged by it.
 int runSearch(const QString &tool, const Translation &translation);
 
 /// Runs a translated fastacmd line. The output file is emptied first, so it is empty

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -116,8 +117,11 @@ private Q_SLOTS:
 
     void clusterReportsEqualLocal();
     void failingTaskOthersFinish();
+    void cancelLeavesOnlyCompleteReports_data();
     void cancelLeavesOnlyCompleteReports();
     void workFolderReportsMovedToDestination();
+    void missingResultsOnly_data();
+    void missingResultsOnly();
     void fixtureLeavesNothingBehind();
 
 private:
@@ -425,11 +429,29 @@ void SlurmBatchTest::clusterReportsEqualLocal()
     SlurmBatch batch(m_app->paths().appDir, settings);
     batch.setKeepResults(true);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
+    // When the reports' array has ended: every report complete, no result searched yet.
+    int reportsAtEnd = -1;
+    int resultsAtEnd = -1;
+    connect(&batch, &SlurmBatch::reportsFinished, this, [&] {
+        const QStringList names = visibleFiles(cluster);
+        reportsAtEnd = resultsAtEnd = 0;
+        for (const QString &name : names) {
+            if (name.endsWith(QLatin1String(".json")))
+                ++resultsAtEnd;
+            else if (tools::isCompleteReport(readAll(cluster + u'/' + name)))
+                ++reportsAtEnd;
+        }
+    });
     const QString message = batch.start(kSearch, queries, cluster);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     QVERIFY(batch.isRunning());
     QVERIFY(!batch.jobId().isEmpty());
+    const QString reportsJob = batch.jobId();
     QVERIFY(finished.wait(180000));
+    QCOMPARE(reportsAtEnd, 10);
+    QCOMPARE(resultsAtEnd, 0);
+    QVERIFY(batch.jobId() != reportsJob);
+    QCOMPARE(batch.resultsDone(), 10);
     QVERIFY2(batch.failures().isEmpty(),
              qPrintable(QStringList(batch.failures().values()).join(u'\n')));
     QCOMPARE(batch.done(), 10);
@@ -482,10 +504,19 @@ void SlurmBatchTest::failingTaskOthersFinish()
     QCOMPARE(leftovers(out), QStringList{});
 }
 
+void SlurmBatchTest::cancelLeavesOnlyCompleteReports_data()
+{
+    // Cancelled at once, or once the results' array runs after every report is in place.
+    QTest::addColumn<bool>("whileResultsRun");
+    QTest::newRow("reports") << false;
+    QTest::newRow("results") << true;
+}
+
 void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
 {
     if (!needCluster())
         QSKIP(qPrintable(m_skip));
+    QFETCH(bool, whileResultsRun);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
     const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 40, out);
@@ -494,21 +525,46 @@ void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
     ClusterSettings settings;
     settings.maxTasks = 2;
     SlurmBatch batch(m_app->paths().appDir, settings);
+    batch.setKeepResults(whileResultsRun);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
     const QString message = batch.start(kSearch, queries, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
-    batch.cancel();
-    QVERIFY(finished.wait(60000));
+    if (whileResultsRun) {
+        connect(&batch, &SlurmBatch::progressChanged, this, [&batch] {
+            if (batch.reportsAreDone() && batch.isRunning() && !batch.wasCancelled())
+                batch.cancel();
+        });
+    } else {
+        batch.cancel();
+    }
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.count(), 1);
     QVERIFY(batch.wasCancelled());
     QCOMPARE(batch.done() + batch.failed(), 40);
-    QVERIFY(batch.failed() > 0);
+    if (whileResultsRun) {
+        // Every report stays; the results array's tasks all ended, cancelled or done.
+        QCOMPARE(batch.done(), 40);
+        QCOMPARE(batch.resultsDone() + batch.resultsFailed(), 40);
+        QVERIFY(batch.resultsFailed() > 0);
+    } else {
+        QVERIFY(batch.failed() > 0);
+    }
     for (const QString &reason : batch.failures())
         QVERIFY2(reason.startsWith(QStringLiteral("CANCELLED")), qPrintable(reason));
 
     QCOMPARE(queuedJobs(), QByteArray());
     QCOMPARE(leftovers(out), QStringList{});
-    for (const QString &name : visibleFiles(out))
-        QVERIFY2(tools::isCompleteReport(readAll(out + u'/' + name)), qPrintable(name));
+    int results = 0;
+    for (const QString &name : visibleFiles(out)) {
+        const QByteArray file = readAll(out + u'/' + name);
+        if (name.endsWith(QLatin1String(".json"))) {
+            ++results;
+            QVERIFY2(QJsonDocument::fromJson(file).isObject(), qPrintable(name));
+        } else {
+            QVERIFY2(tools::isCompleteReport(file), qPrintable(name));
+        }
+    }
+    QCOMPARE(results, batch.resultsDone());
 }
 
 void SlurmBatchTest::workFolderReportsMovedToDestination()
@@ -544,6 +600,64 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
     }
     QCOMPARE(visibleFiles(work), QStringList{});
     QCOMPARE(leftovers(out), QStringList{});
+}
+
+void SlurmBatchTest::missingResultsOnly_data()
+{
+    QTest::addColumn<QString>("workFolder");
+    QTest::newRow("in place") << QString();
+    QTest::newRow("work folder") << QStringLiteral("shared work");
+}
+
+void SlurmBatchTest::missingResultsOnly()
+{
+    // A batch run again whose reports are complete but whose results are missing: only the
+    // results' array runs, and the reports stay as they were.
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QFETCH(QString, workFolder);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+    {
+        BatchJob job(m_app->paths().appDir, kSearch, queries, 2, dir.path());
+        QSignalSpy localFinished(&job, &BatchJob::finished);
+        job.start();
+        QVERIFY(localFinished.count() > 0 || localFinished.wait(120000));
+        QCOMPARE(job.missing(), 0);
+    }
+    QList<QByteArray> reports;
+    for (const BatchQuery &query : queries) {
+        reports.append(readAll(query.report));
+        QVERIFY(!QFileInfo::exists(tools::resultFilesFor(query.report).json));
+    }
+
+    ClusterSettings settings;
+    settings.maxTasks = 2;
+    if (!workFolder.isEmpty()) {
+        settings.workFolder = dir.filePath(workFolder);
+        QVERIFY(QDir().mkpath(settings.workFolder));
+    }
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    batch.setKeepResults(true);
+    batch.setMissingResults(queries);
+    QSignalSpy reportsFinished(&batch, &SlurmBatch::reportsFinished);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = batch.start(kSearch, {}, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(reportsFinished.count(), 1);
+    QCOMPARE(batch.total(), 0);
+    QCOMPARE(batch.resultsDone(), 3);
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        QCOMPARE(readAll(queries.at(i).report), reports.at(i));
+        QVERIFY(
+            readAll(tools::resultFilesFor(queries.at(i).report).json).contains("\"BlastOutput2\""));
+    }
+    QCOMPARE(leftovers(out), QStringList{});
+    if (!workFolder.isEmpty())
+        QCOMPARE(visibleFiles(settings.workFolder), QStringList{});
 }
 
 void SlurmBatchTest::fixtureLeavesNothingBehind()

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void resultBesideReportEqualsTabular();
     void pageSameWithResult_data();
     void pageSameWithResult();
+    void failedResultLeavesPage_data();
     void failedResultLeavesPage();
     void pageLineAfterCompletePage_data();
     void pageLineAfterCompletePage();
@@ -155,6 +156,8 @@ void BinToolsTest::initTestCase()
 
     writeFile(at(QStringLiteral("temp/1.ts")), globinRecord("MYG_HORSE"));
     writeFile(at(QStringLiteral("temp/2.ts")), globinRecord("HBA_MACFA"));
+    writeFile(at(QStringLiteral("temp/12.ts")),
+              globinRecord("MYG_HORSE") + globinRecord("HBA_MACFA"));
     QByteArray longName = globinRecord("MYG_ESCGI");
     longName.insert(1, QByteArray("<i>").repeated(20000));
     writeFile(at(QStringLiteral("temp/long.ts")), longName);
@@ -247,36 +250,64 @@ void BinToolsTest::resultBesideReportEqualsTabular_data()
         << args({"-p", "blastp", "-i", "temp/long.ts", "-d", "data/db/globins", "-F", "F", "-o",
                  "temp/long.htm", "-T", "T"})
         << args({"blastp", "-query", "temp/long.ts", "-db", "data/db/globins", "-seg", "no"});
-    // With one processor the JSON search runs after the page search.
     QTest::newRow("one processor")
         << "taskset -c 0 blastall"
         << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-o", "temp/one.htm",
                  "-T", "T"})
         << args({"blastp", "-query", "temp/2.ts", "-db", "data/db/globins", "-seg", "yes"});
+    // A search that leaves processors idle, and one of several queries, get a twin search.
+    QTest::newRow("one thread of several")
+        << "taskset -c 0,1 blastall"
+        << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-a", "1", "-o",
+                 "temp/twin.htm", "-T", "T"})
+        << args({"blastp", "-query", "temp/2.ts", "-db", "data/db/globins", "-seg", "yes"});
+    QTest::newRow("two queries") << "blastall"
+                                 << args({"-p", "blastp", "-i", "temp/12.ts", "-d",
+                                          "data/db/globins", "-o", "temp/two.htm", "-T", "T"})
+                                 << args({"blastp", "-query", "temp/12.ts", "-db",
+                                          "data/db/globins", "-seg", "yes"});
 }
 
 void BinToolsTest::pageSameWithResult_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QStringList>("legacy");
-    QTest::newRow("blastall html")
+    QTest::addColumn<bool>("archived");
+    QTest::newRow("blastall html, every processor")
         << "blastall"
         << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-M", "BLOSUM62", "-e",
-                 "10.0", "-F", "F", "-o", "temp/same.htm", "-T", "T"});
+                 "10.0", "-F", "F", "-o", "temp/same.htm", "-T", "T"})
+        << true;
     QTest::newRow("blastall text, hit counts, identifiers shown")
         << "blastall"
         << args({"-p", "blastp", "-i", "temp/2.ts", "-d", "data/db/globins", "-v", "4", "-b", "2",
-                 "-I", "T", "-o", "temp/same.txt"});
+                 "-I", "T", "-o", "temp/same.txt"})
+        << true;
+    QTest::newRow("blastall html, one thread")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-a", "1", "-o",
+                 "temp/same.htm", "-T", "T"})
+        << false;
+    QTest::newRow("blastall html, two queries")
+        << "blastall"
+        << args({"-p", "blastp", "-i", "temp/12.ts", "-d", "data/db/globins", "-o", "temp/same.htm",
+                 "-T", "T"})
+        << false;
     QTest::newRow("bl2seq") << "bl2seq"
                             << args({"-i", "temp/n1.ts", "-j", "temp/n2.ts", "-p", "blastn", "-o",
-                                     "temp/same.htm", "-T", "T"});
+                                     "temp/same.htm", "-T", "T"})
+                            << false;
 }
 
-// The page is the one the search writes without a result beside it, byte for byte.
+// The page with a result beside it is the one the search writes without it: byte for byte
+// when a twin search writes the result, and apart from what BLAST+'s formatter prints
+// differently when both come from the archive (its Lambda blocks lack the search's "a",
+// "alpha" and "sigma" columns; the trailer names the formatter too).
 void BinToolsTest::pageSameWithResult()
 {
     QFETCH(QString, tool);
     QFETCH(QStringList, legacy);
+    QFETCH(bool, archived);
     const QString report = at(legacy.at(legacy.indexOf(QStringLiteral("-o")) + 1));
     const QString json = seqdock::tools::resultFilesFor(report).json;
     QFile::remove(json);
@@ -287,7 +318,24 @@ void BinToolsTest::pageSameWithResult()
     const Run kept = run(bin(tool), legacy);
     QVERIFY2(kept.exitCode == 0, qPrintable(kept.standardError));
     QVERIFY(without.contains("Score ="));
-    QCOMPARE(readAll(report), without);
+    const QByteArray with = readAll(report);
+    QCOMPARE(with.contains("BLAST+ formatter: blast_formatter -archive"), archived);
+    if (archived) {
+        auto comparable = [](const QByteArray &page) {
+            QByteArrayList lines = page.left(page.indexOf("BLAST+ command:")).split('\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (!lines[i].startsWith("Lambda"))
+                    continue;
+                for (qsizetype j = i; j <= i + 1 && j < lines.size(); ++j)
+                    lines[j] = lines[j].simplified().split(' ').mid(0, 3).join(' ');
+            }
+            return lines;
+        };
+        QVERIFY(without.contains("alpha"));
+        QCOMPARE(comparable(with), comparable(without));
+    } else {
+        QCOMPARE(with, without);
+    }
     QVERIFY(seqdock::search::readBlastJsonFile(json).ok());
 }
 
@@ -301,6 +349,8 @@ void BinToolsTest::pageLineAfterCompletePage_data()
     const QStringList blastp = args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins",
                                      "-o", "temp/early.htm", "-T", "T"});
     QTest::newRow("blastall") << "blastall" << blastp << true << 0 << true;
+    QTest::newRow("blastall, one thread")
+        << "blastall" << blastp + args({"-a", "1"}) << true << 0 << true;
     QTest::newRow("bl2seq") << "bl2seq"
                             << args({"-i", "temp/n1.ts", "-j", "temp/n2.ts", "-p", "blastn", "-o",
                                      "temp/early.htm", "-T", "T"})
@@ -338,7 +388,8 @@ void BinToolsTest::pageLineAfterCompletePage()
         while (p.canReadLine()) {
             lines << p.readLine();
             pageThen = readAll(report);
-            // The twin, if it still runs: the tool's child searching for -outfmt 15.
+            // The twin, if it still runs: the tool's child searching for -outfmt 15 (the
+            // formatter writing it from an archive searches nothing).
             const QString tid = QString::number(p.processId());
             for (const QByteArray &child :
                  readAll(QStringLiteral("/proc/%1/task/%1/children").arg(tid)).split(' ')) {
@@ -346,7 +397,8 @@ void BinToolsTest::pageLineAfterCompletePage()
                     readAll(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)))
                         .split('\0');
                 const qsizetype outfmt = argv.indexOf("-outfmt");
-                if (child.toInt() > 0 && outfmt >= 0 && argv.value(outfmt + 1) == "15")
+                if (child.toInt() > 0 && outfmt >= 0 && argv.value(outfmt + 1) == "15" &&
+                    !argv.value(0).endsWith("blast_formatter"))
                     twinPolicies << sched_getscheduler(child.toInt());
             }
         }
@@ -391,9 +443,17 @@ void BinToolsTest::idleChildYields()
         QVERIFY(policy != SCHED_IDLE && nice == getpriority(PRIO_PROCESS, 0));
 }
 
-// A JSON search that fails leaves the page and no result, and says why.
+void BinToolsTest::failedResultLeavesPage_data()
+{
+    QTest::addColumn<QStringList>("more");
+    QTest::newRow("from the archive") << QStringList();
+    QTest::newRow("from a twin search") << args({"-a", "1"});
+}
+
+// A JSON result that cannot be written leaves the page and no result, and says why.
 void BinToolsTest::failedResultLeavesPage()
 {
+    QFETCH(QStringList, more);
     const QString report = QStringLiteral("temp/nojson.htm");
     const QString json = at(QStringLiteral("temp/nojson.json"));
     writeFile(json, "an older result");
@@ -401,7 +461,8 @@ void BinToolsTest::failedResultLeavesPage()
     QVERIFY(QDir().mkpath(json + QStringLiteral(".part")));
     const Run r = run(bin(QStringLiteral("blastall")),
                       args({"-p", "blastp", "-i", "temp/1.ts", "-d", "data/db/globins", "-o",
-                            "temp/nojson.htm", "-T", "T"}));
+                            "temp/nojson.htm", "-T", "T"}) +
+                          more);
     QVERIFY(QDir().rmdir(json + QStringLiteral(".part")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
     QVERIFY2(r.standardError.contains(QLatin1String("no JSON result")),

@@ -66,10 +66,15 @@ QJsonArray searchesOf(const QString &path)
                                        .toObject()
                                        .value(QLatin1String("search"))
                                        .toObject();
-        QJsonObject kept;
-        for (const char *key : {"query_title", "query_len", "stat"})
-            kept.insert(QLatin1String(key), search.value(QLatin1String(key)));
-        kept.insert(QLatin1String("hits"), search.value(QLatin1String("hits")).toArray());
+        // Every field but the query's number, which is the search's own.
+        QJsonObject kept = element.toObject();
+        QJsonObject report = kept.value(QLatin1String("report")).toObject();
+        QJsonObject results = report.value(QLatin1String("results")).toObject();
+        QJsonObject own = search;
+        own.remove(QLatin1String("query_id"));
+        results.insert(QLatin1String("search"), own);
+        report.insert(QLatin1String("results"), results);
+        kept.insert(QLatin1String("report"), report);
         searches.append(kept);
     }
     return searches;
@@ -411,14 +416,31 @@ void BlastChunkTest::reportsEqualSearchesAlone()
         const QByteArray report = readAll(list.at(i).report);
         QVERIFY2(report == alone.at(i), qPrintable(list.at(i).query));
         QVERIFY(seqdock::tools::isCompleteReport(report));
-        QVERIFY(QFile::remove(list.at(i).report));
-        const QString json = seqdock::tools::resultFilesFor(list.at(i).report).json;
-        if (keepResults) {
+        // The reports' run leaves no result, not even the stale one: the results follow.
+        QVERIFY(!QFile::exists(seqdock::tools::resultFilesFor(list.at(i).report).json));
+    }
+    if (keepResults) {
+        // The results' run: each query's JSON as its search alone keeps it, the reports as
+        // they were.
+        const Run results = run(
+            QStringLiteral("blastchunk"),
+            QStringList{QStringLiteral("--results"), QStringLiteral("chunk 1")} + switches, true);
+        QByteArray expectedResults;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            expectedResults += seqdock::tools::chunkStatusLine(i, !aloneResults.at(i).isEmpty(),
+                                                               QStringLiteral("no JSON result"));
+        QCOMPARE(results.out, expectedResults);
+        QCOMPARE(results.exitCode, expectedResults.contains("failed") ? 1 : 0);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QCOMPARE(readAll(list.at(i).report), alone.at(i));
+            const QString json = seqdock::tools::resultFilesFor(list.at(i).report).json;
             QCOMPARE(searchesOf(json), aloneResults.at(i));
             QCOMPARE(QFile::exists(json), !aloneResults.at(i).isEmpty());
             QFile::remove(json);
         }
     }
+    for (const ChunkQuery &q : std::as_const(list))
+        QVERIFY(QFile::remove(q.report));
     QVERIFY(!keepResults || !aloneResults.first().isEmpty());
     // Only the list itself is left: scratch files and partial reports are gone.
     QCOMPARE(QDir(at(QStringLiteral("my out")))
@@ -435,8 +457,8 @@ void BlastChunkTest::failingQueryLeavesOthers_data()
     QTest::newRow("reports only") << false
                                   << QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
                                                  QStringLiteral("d.htm")};
-    // The failed query's stale result goes; the others have theirs (d's query file is empty,
-    // and BLAST+ writes no result for an empty query).
+    // The failed query's stale result goes; after the results' run the others have theirs
+    // (d's query file is empty, and BLAST+ writes no result for an empty query).
     QTest::newRow("results kept") << true
                                   << QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"),
                                                  QStringLiteral("b.htm"), QStringLiteral("d.htm")};
@@ -476,6 +498,23 @@ void BlastChunkTest::failingQueryLeavesOthers()
     QVERIFY(!seqdock::tools::isCompleteReport(page));
     if (!keepResults)
         QVERIFY(QFile::remove(at(QStringLiteral("my out/b.json"))));
+    if (keepResults) {
+        QVERIFY(!QFile::exists(at(QStringLiteral("my out/b.json"))));
+        const Run results =
+            run(QStringLiteral("blastchunk"),
+                QStringList{QStringLiteral("--results"), QStringLiteral("chunk 2")} +
+                    words("-p blastp -d data/db/globins -e 10.0 -F F -T T"),
+                true);
+        QCOMPARE(results.exitCode, 1);
+        const QList<QByteArray> said = results.out.split('\n');
+        QCOMPARE(said.size(), 5);
+        QCOMPARE(said.at(0), QByteArray("done\t0"));
+        QVERIFY2(said.at(1).startsWith("failed\t1\tblastp failed"), said.at(1).constData());
+        QVERIFY2(said.at(2).startsWith("failed\t2\tcannot write"), said.at(2).constData());
+        QVERIFY2(said.at(3).startsWith("failed\t3\t"), said.at(3).constData());
+        // The report of the failed search is untouched by its failed result.
+        QCOMPARE(readAll(list.at(1).report), page);
+    }
     QCOMPARE(QDir(at(QStringLiteral("my out"))).entryList(QDir::Hidden | QDir::Files), left);
     if (keepResults)
         QCOMPARE(searchesOf(at(QStringLiteral("my out/a.json"))).size(), 1);

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void identifierFailures();
     void jsonTwin_data();
     void jsonTwin();
+    void archived_data();
+    void archived();
     void resultFileNames_data();
     void resultFileNames();
 };
@@ -547,6 +549,57 @@ void BlastPlusTranslationTest::jsonTwin()
     QVERIFY2(pair.ok(), qPrintable(pair.error));
     QVERIFY(jsonTwinSearch(pair.command, &j));
     QCOMPARE(j.search.arguments, words("-query a -subject b -seg yes -outfmt 15 -out r.json.part"));
+}
+
+void BlastPlusTranslationTest::archived_data()
+{
+    QTest::addColumn<QStringList>("legacy");
+    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QStringList>("json");
+    QTest::newRow("the main window's line")
+        << words("-p blastp -i temp/3.ts -d data/db/sw -M BLOSUM62 -e 10.0 -F F -o "
+                 "temp/blastp3.htm -T T")
+        << words("-query temp/3.ts -db data/db/sw -evalue 10.0 -matrix BLOSUM62 -seg no "
+                 "-num_threads 4 -outfmt 11 -out temp/x/archive.asn")
+        << words("-archive /dev/stdin -html -out temp/blastp3.htm")
+        << words("-archive /dev/stdin -outfmt 15 -out temp/blastp3.json.part");
+    QTest::newRow("hit counts and layout go to the page's formatter")
+        << words("-p blastp -i q -d db -v 5 -b 30 -m 1 -I T -J T -o r.txt")
+        << words("-query q -db db -seg yes -parse_deflines -num_threads 4 -max_target_seqs 30 "
+                 "-outfmt 11 -out temp/x/archive.asn")
+        << words("-archive /dev/stdin -num_descriptions 5 -num_alignments 30 -outfmt 1 -show_gis "
+                 "-parse_deflines -out r.txt")
+        << words("-archive /dev/stdin -parse_deflines -outfmt 15 -out r.json.part");
+}
+
+void BlastPlusTranslationTest::archived()
+{
+    QFETCH(QStringList, legacy);
+    QFETCH(QStringList, search);
+    QFETCH(QStringList, page);
+    QFETCH(QStringList, json);
+    const Translation t = translateBlastall(legacy, 4);
+    QVERIFY2(t.ok(), qPrintable(t.error));
+    ArchivedSearch a;
+    QVERIFY(archivedSearch(t.command, QStringLiteral("temp/x/archive.asn"), &a));
+    QCOMPARE(a.search.program, t.command.program);
+    QCOMPARE(a.search.arguments, search);
+    QCOMPARE(a.page.program, QStringLiteral("blast_formatter"));
+    QCOMPARE(a.page.arguments, page);
+    QCOMPARE(a.page.reportPath, t.command.reportPath);
+    QCOMPARE(a.page.report, t.command.report);
+    QCOMPARE(a.json.arguments, json);
+    QCOMPARE(a.jsonPath, resultFilesFor(t.command.reportPath).json);
+
+    // Tabular and XML reports, and a report on standard output, are searched as they stand.
+    for (const char *other : {"-p blastp -i q -d db -m 8 -o r.tsv",
+                              "-p blastp -i q -d db -m 7 -o r.xml", "-p blastp -i q -d db"}) {
+        ArchivedSearch untouched;
+        QVERIFY2(!archivedSearch(translateBlastall(words(other), 4).command,
+                                 QStringLiteral("a.asn"), &untouched),
+                 other);
+    }
 }
 
 void BlastPlusTranslationTest::resultFileNames_data()

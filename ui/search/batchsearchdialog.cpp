@@ -4,6 +4,7 @@
 
 #include "app/filepaths.h"
 #include "search/queryfile.h"
+#include "tools/resultfiles.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/prompter.h"
 #include "workspace/workspace.h"
@@ -235,10 +236,12 @@ void BatchSearchDialog::onSearchClicked()
     int skipped = 0;
     int missing = 0;
     const QList<seqdock::BatchQuery> batch = queries; // with the ones a resume skips
+    const bool keepResults = m_context.settings().batchKeepResults();
     if (finished) {
-        skipped = offerResume(queries);
+        QList<seqdock::BatchQuery> withoutResult;
+        skipped = offerResume(queries, keepResults ? &withoutResult : nullptr);
         if (m_runOnBox->currentIndex() == 1) {
-            missing = runOnCluster(queries, destination);
+            missing = runOnCluster(queries, withoutResult, destination, skipped);
             // Nothing was submitted: the message said why, and there is nothing to finish.
             if (missing < 0)
                 finished = false;
@@ -246,24 +249,32 @@ void BatchSearchDialog::onSearchClicked()
             const QString cores = m_context.settings().batchCores();
             seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
                                   seqdock::batchCores(cores), m_context.paths().tempPath);
-            job.setKeepResults(m_context.settings().batchKeepResults());
-            runJob(job);
+            job.setKeepResults(keepResults);
+            job.setMissingResults(withoutResult);
+            runJob(job, skipped);
             missing = job.missing();
         }
     }
 
     m_running = false;
-    if (finished && !m_stopRequested) {
-        prompter.message(this, finishedText(missing, int(queries.size()), skipped),
-                         Prompter::Icon::Information);
-        if (m_context.settings().batchKeepResults())
-            showResults(batch);
-    }
+    // The results window opens once every result is in or has failed; a cancel, also one
+    // while the results were being searched, opens none (the reports stay, and running the
+    // batch again searches only the missing results).
+    if (finished && !m_stopRequested && keepResults)
+        showResults(batch);
     m_searchButton->setEnabled(true);
     m_cancelButton->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
     if (m_stopRequested && m_closeRequested)
         QDialog::reject();
+}
+
+void BatchSearchDialog::reportsDone(int missing, int total, int skipped)
+{
+    // Told as soon as the reports are there; the results, when kept, follow meanwhile and
+    // the note shows their progress.
+    m_context.prompter().message(this, finishedText(missing, total, skipped),
+                                 Prompter::Icon::Information);
 }
 
 QList<seqdock::BatchQuery> BatchSearchDialog::selectedQueries(const QString &destination)
@@ -308,7 +319,8 @@ void BatchSearchDialog::showResults(const QList<seqdock::BatchQuery> &queries)
                                           parentWidget() ? parentWidget()->window() : nullptr);
 }
 
-int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries)
+int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries,
+                                   QList<seqdock::BatchQuery> *withoutResult)
 {
     QList<qsizetype> complete;
     for (qsizetype i = 0; i < queries.size(); ++i) {
@@ -325,31 +337,55 @@ int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries)
             .arg(queries.size() - complete.size());
     if (!m_context.prompter().question(this, question))
         return 0;
+    // A kept report whose result is missing gets only its result searched.
+    if (withoutResult) {
+        for (qsizetype i : std::as_const(complete)) {
+            if (!QFileInfo::exists(tools::resultFilesFor(queries.at(i).report).json))
+                withoutResult->append(queries.at(i));
+        }
+    }
     for (auto it = complete.crbegin(); it != complete.crend(); ++it)
         queries.removeAt(*it);
     return int(complete.size());
 }
 
-void BatchSearchDialog::runJob(seqdock::BatchJob &job)
+void BatchSearchDialog::runJob(seqdock::BatchJob &job, int skipped)
 {
     m_job = &job;
     m_cancelButton->setText(QStringLiteral("&Cancel"));
-    connect(&job, &seqdock::BatchJob::progressChanged, this,
-            [this, &job] { setNote(seqdock::BatchJob::progressText(job.progress())); });
+    // Once the reports are done, the note follows the results, when there are any.
+    const auto resultsRun = [&job] {
+        return job.reportsAreDone() && job.resultsProgress().total > 0;
+    };
+    connect(&job, &seqdock::BatchJob::progressChanged, this, [this, &job, resultsRun] {
+        setNote(resultsRun() ? seqdock::BatchJob::resultsProgressText(job.resultsProgress())
+                             : seqdock::BatchJob::progressText(job.progress()));
+    });
     QEventLoop loop;
+    connect(&job, &seqdock::BatchJob::reportsFinished, &loop, &QEventLoop::quit);
     connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
     job.start();
-    if (job.isRunning())
+    if (job.isRunning() && !job.reportsAreDone())
         loop.exec();
+    if (job.reportsAreDone() && !m_stopRequested) {
+        if (job.isRunning() && resultsRun())
+            setNote(seqdock::BatchJob::resultsProgressText(job.resultsProgress()));
+        reportsDone(job.missing(), int(job.progress().total), skipped);
+        // The results go on meanwhile; "Cancel" or closing ends them.
+        if (job.isRunning())
+            loop.exec();
+    }
     m_job = nullptr;
 }
 
 int BatchSearchDialog::runOnCluster(const QList<seqdock::BatchQuery> &queries,
-                                    const QString &destination)
+                                    const QList<seqdock::BatchQuery> &withoutResult,
+                                    const QString &destination, int skipped)
 {
     seqdock::SlurmBatch job(m_context.paths().appDir,
                             seqdock::ClusterSettings::read(m_context.settings()));
     job.setKeepResults(m_context.settings().batchKeepResults());
+    job.setMissingResults(withoutResult);
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
     const QString refused = job.start(m_settings, queries, destination);
     if (!refused.isEmpty()) {
@@ -361,9 +397,15 @@ int BatchSearchDialog::runOnCluster(const QList<seqdock::BatchQuery> &queries,
     connect(&job, &seqdock::SlurmBatch::progressChanged, this,
             [this, &job] { setNote(job.progressText()); });
     QEventLoop loop;
+    connect(&job, &seqdock::SlurmBatch::reportsFinished, &loop, &QEventLoop::quit);
     connect(&job, &seqdock::SlurmBatch::finished, &loop, &QEventLoop::quit);
-    if (job.isRunning())
+    if (job.isRunning() && !job.reportsAreDone())
         loop.exec();
+    if (job.reportsAreDone() && !m_stopRequested) {
+        reportsDone(job.failed(), job.total(), skipped);
+        if (job.isRunning())
+            loop.exec();
+    }
     m_clusterJob = nullptr;
     return job.failed();
 }

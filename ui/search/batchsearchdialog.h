@@ -42,8 +42,9 @@ Q_SIGNALS:
     void noteChanged(const QString &text);
 
 public Q_SLOTS:
-    /// "Cancel" or closing during a run ends every running tool and keeps only the reports
-    /// that are complete.
+    /// "Cancel" or closing during a run, also while the results follow the reports, ends
+    /// every running tool and keeps only the reports and results that are complete; no
+    /// results window opens then. A new batch cannot start until the run has ended.
     void reject() override;
 
 protected:
@@ -61,17 +62,24 @@ private:
     /// folder's files, each with its report path, empty when it cannot have one.
     QList<seqdock::BatchQuery> selectedQueries(const QString &destination);
     QList<seqdock::BatchQuery> folderQueries(const QString &source, const QString &destination);
-    /// Asks whether to skip the queries whose reports are complete; removes them when so.
-    /// Returns how many were skipped.
     /// Opens the batch's results window over the reports of @p queries (the whole batch,
     /// skipped queries included) when at least one is complete.
     void showResults(const QList<seqdock::BatchQuery> &queries);
-    int offerResume(QList<seqdock::BatchQuery> &queries);
-    /// Runs the job to its end while the dialog keeps taking events.
-    void runJob(seqdock::BatchJob &job);
-    /// Submits the queries to the Slurm cluster and follows the array to its end; a cluster
-    /// that cannot take them is said in a message. Returns the queries without a report.
-    int runOnCluster(const QList<seqdock::BatchQuery> &queries, const QString &destination);
+    /// Asks whether to skip the queries whose reports are complete; removes them when so.
+    /// Returns how many were skipped. The skipped ones whose JSON result is missing go to
+    /// @p withoutResult when it is given.
+    int offerResume(QList<seqdock::BatchQuery> &queries, QList<seqdock::BatchQuery> *withoutResult);
+    /// Runs the job to its end while the dialog keeps taking events; says "Finished!" as
+    /// soon as its reports are done, while the results go on.
+    void runJob(seqdock::BatchJob &job, int skipped);
+    /// Submits the queries to the Slurm cluster and follows the arrays to their end; a
+    /// cluster that cannot take them is said in a message. Returns the queries without a
+    /// report, or -1 when nothing was submitted.
+    int runOnCluster(const QList<seqdock::BatchQuery> &queries,
+                     const QList<seqdock::BatchQuery> &withoutResult, const QString &destination,
+                     int skipped);
+    /// The message that the reports are done.
+    void reportsDone(int missing, int total, int skipped);
     void onRunOnChosen(int index);
 
     AppContext &m_context;

@@ -7,6 +7,7 @@
 #include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"
+#include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -52,6 +56,34 @@ bool running(const QByteArray &pid)
     return close > 0 && stat.mid(close + 2, 1) != "Z";
 }
 
+// A JSON result without the number BLAST+ gives each query of a search (and without what its
+// formatter writes differently for a search without hits).
+QJsonObject withoutQueryNumber(const QByteArray &json)
+{
+    QJsonObject document = QJsonDocument::fromJson(json).object();
+    QJsonArray reports = document.value(QLatin1String("BlastOutput2")).toArray();
+    for (qsizetype k = 0; k < reports.size(); ++k) {
+        QJsonObject element = reports.at(k).toObject();
+        QJsonObject report = element.value(QLatin1String("report")).toObject();
+        QJsonObject results = report.value(QLatin1String("results")).toObject();
+        QJsonObject search = results.value(QLatin1String("search")).toObject();
+        search.remove(QLatin1String("query_id"));
+        // A search without hits: BLAST+'s formatter (a single search's result from its
+        // archive) writes an empty hit list and only "No hits found", the search itself no
+        // list and its warnings too.
+        if (search.value(QLatin1String("hits")).toArray().isEmpty()) {
+            search.remove(QLatin1String("hits"));
+            search.remove(QLatin1String("message"));
+        }
+        results.insert(QLatin1String("search"), search);
+        report.insert(QLatin1String("results"), results);
+        element.insert(QLatin1String("report"), report);
+        reports.replace(k, element);
+    }
+    document.insert(QLatin1String("BlastOutput2"), reports);
+    return document;
+}
+
 // A report of a search that ran: HTML naming a globin of the database among its hits.
 void verifyReport(const QString &path)
 {
@@ -72,6 +104,7 @@ private Q_SLOTS:
     void emptyDatabaseListRunsEveryQuery();
     void concurrentReportsEqualOneAtATime_data();
     void concurrentReportsEqualOneAtATime();
+    void cancelEndsPageAndResultSearches_data();
     void cancelEndsPageAndResultSearches();
 
 private:
@@ -239,19 +272,34 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     QVERIFY(QDir().mkpath(out));
     const SequenceListModel *model = w.listModel();
     QHash<QString, QByteArray> alone;
+    QHash<QString, QJsonObject> aloneResults;
     for (int row = 0; row < model->rowCount(); ++row) {
         const qint32 id = model->idAt(row);
         const QString report =
             batchReportPath(out + u'/', model->data(model->index(row), Qt::DisplayRole).toString());
         QVERIFY(writeQueryFile(w.workspace().store(), app.paths(), id));
-        QProcess one;
-        one.setWorkingDirectory(app.paths().appDir);
         const ToolCommand line = batchSeqCommand(batch, id, report);
-        one.start(app.paths().absolute(line.program), line.arguments);
-        QVERIFY(one.waitForFinished(60000));
-        QCOMPARE(one.exitCode(), 0);
-        alone.insert(report, TestAppFolder::read(report));
+        // The report as the search writes it, then the JSON result as a single search of the
+        // program keeps it beside its page.
+        for (const bool keep : {false, true}) {
+            QProcess one;
+            one.setWorkingDirectory(app.paths().appDir);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (keep)
+                environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+            else
+                environment.remove(QLatin1String(tools::kKeepResultsVariable));
+            one.setProcessEnvironment(environment);
+            one.start(app.paths().absolute(line.program), line.arguments);
+            QVERIFY(one.waitForFinished(60000));
+            QCOMPARE(one.exitCode(), 0);
+            if (!keep)
+                alone.insert(report, TestAppFolder::read(report));
+        }
         QVERIFY(QFile::remove(report));
+        const QString json = tools::resultFilesFor(report).json;
+        aloneResults.insert(report, withoutQueryNumber(TestAppFolder::read(json)));
+        QFile::remove(json);
     }
     QCOMPARE(alone.size(), 46);
 
@@ -283,41 +331,77 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
         QVERIFY2(QFileInfo(it.key()).completeBaseName().startsWith(
                      search::queryName(read.result.queries.first())),
                  qPrintable(it.key()));
+        // Field for field the result its search alone keeps, but for the query's number.
+        const QJsonObject kept = aloneResults.value(it.key());
+        QVERIFY2(!kept.isEmpty(), qPrintable(it.key()));
+        QVERIFY2(withoutQueryNumber(TestAppFolder::read(tools::resultFilesFor(it.key()).json)) ==
+                     kept,
+                 qPrintable(it.key()));
     }
+}
+
+void BatchIntegrationTest::cancelEndsPageAndResultSearches_data()
+{
+    // Which searches never end: the reports' (cancelled before any result search may start)
+    // or the results' (cancelled after every report is complete).
+    QTest::addColumn<QByteArray>("hanging");
+    QTest::newRow("while the reports run") << QByteArray("reports");
+    QTest::newRow("while the results run") << QByteArray("results");
 }
 
 void BatchIntegrationTest::cancelEndsPageAndResultSearches()
 {
-    // BLAST+ that never ends: each search notes its pid and waits; the version answers.
+    QFETCH(QByteArray, hanging);
     TestAppFolder app(true);
     buildDatabase(app);
+    // BLAST+ itself, but the searches of one kind note their pid and wait.
+    const QByteArray blastp =
+        QStandardPaths::findExecutable(QStringLiteral("blastp")).toLocal8Bit();
     const QString pids = app.path(QStringLiteral("searches.pid"));
+    const QString log = app.path(QStringLiteral("searches.log"));
     FakePath path;
     path.script(QStringLiteral("blastp"),
-                "case \"$1\" in -version) echo 'blastp: 2.12.0+'; exit 0;; esac\n"
-                "echo $$ >> '" +
-                    pids.toLocal8Bit() + "'\nexec sleep 60");
+                "case \"$1\" in -version) exec '" + blastp +
+                    "' \"$@\";; esac\n"
+                    "case \" $* \" in *' -outfmt 15 '*) kind=results;; *) kind=reports;; esac\n"
+                    "echo $kind >> '" +
+                    log.toLocal8Bit() + "'\nif [ $kind = " + hanging + " ]; then echo $$ >> '" +
+                    pids.toLocal8Bit() + "'; exec sleep 60; fi\nexec '" + blastp + "' \"$@\"");
     const QString out = app.path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     QList<BatchQuery> queries;
     for (const char *name : {"a", "b", "c"}) {
         const QString query = app.path(QStringLiteral("%1.fa").arg(QLatin1String(name)));
-        QVERIFY(app.write(QFileInfo(query).fileName(), ">" + QByteArray(name) + "\nMKVLAAGIVG\n"));
+        QVERIFY(app.write(QFileInfo(query).fileName(),
+                          ">" + QByteArray(name) + "\nVHLTPEEKSAVTALWGKVNVDEVGGEALGRLL\n"));
         queries.append({query, out + u'/' + QLatin1String(name) + QStringLiteral(".htm")});
     }
-    BatchJob job(app.paths().appDir, settings, queries, 1, app.path(QStringLiteral("temp")));
+    // Two cores, three chunks: a result search could start while a report chunk still waits.
+    BatchJob job(app.paths().appDir, settings, queries, 2, app.path(QStringLiteral("temp")));
+    job.setChunksPerCore(2);
     job.setKeepResults(true);
+    QSignalSpy reportsFinished(&job, &BatchJob::reportsFinished);
     QSignalSpy finished(&job, &BatchJob::finished);
     job.start();
-    // The chunk's page search and its result search run side by side.
-    QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), 2, 10000);
+    const int waiting = 2;
+    QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), waiting, 20000);
     const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
+    QCOMPARE(reportsFinished.count(), hanging == "reports" ? 0 : 1);
     job.cancel();
     QCOMPARE(finished.count(), 1);
     for (const QByteArray &pid : searches)
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    // No result search ran while the reports' did not end.
+    if (hanging == "reports")
+        QVERIFY(!TestAppFolder::read(log).contains("results"));
+    // Only complete reports, no result that was not whole.
+    QStringList expected;
+    if (hanging == "results")
+        expected =
+            QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("c.htm")};
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    for (const QString &name : std::as_const(expected))
+        QVERIFY(tools::isCompleteReport(TestAppFolder::read(out + u'/' + name)));
 }
 
 QTEST_MAIN(BatchIntegrationTest)

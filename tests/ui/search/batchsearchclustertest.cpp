@@ -175,8 +175,14 @@ void BatchSearchClusterTest::folderBatchOnCluster()
              QStringList{QStringLiteral("Finished!\n\n1 of 4 queries wrote no report.")});
     QVERIFY2(notes.filter(QStringLiteral("Slurm job ")).size() > 0, qPrintable(notes.join(u'\n')));
     QVERIFY2(notes.filter(QStringLiteral("4 of 4 done")).isEmpty(), qPrintable(notes.join(u'\n')));
-    QVERIFY2(!notes.filter(QStringLiteral("3 of 4 done, 1 failed")).isEmpty(),
-             qPrintable(notes.join(u'\n')));
+    const QStringList reportsDone = notes.filter(QStringLiteral("3 of 4 done, 1 failed"));
+    QVERIFY2(!reportsDone.isEmpty(), qPrintable(notes.join(u'\n')));
+    // The results' array follows the reports', for the queries with a report.
+    const QStringList resultsDone = notes.filter(QStringLiteral("Results: 3 of 3 done, 0 failed"));
+    QVERIFY2(!resultsDone.isEmpty(), qPrintable(notes.join(u'\n')));
+    QVERIFY(notes.lastIndexOf(reportsDone.last()) < notes.indexOf(resultsDone.first()));
+    QVERIFY(notes.filter(QStringLiteral("Results: ")).first() ==
+            notes.at(notes.lastIndexOf(reportsDone.last()) + 1));
     // The failed search leaves its page, as on this computer; each report has its result
     // beside it (the shipped setting); no work folder stays behind.
     QCOMPARE(files(out), (QStringList{QStringLiteral("bad.htm"), QStringLiteral("gene 1.htm"),

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace seqdock;
 
@@ -26,13 +28,33 @@ namespace
 // Stands in for bin/blastchunk: logs its switches as [arg] and each query of its chunk list as
 // [query][report], writes the query's path as the report and says "done"; for a query whose
 // path holds "bad" it writes a page and says "failed"; for one holding "slow" it first starts
-// a child that sleeps (its pid in slow.pid) and waits for it.
-const QByteArray standIn = R"(#!/bin/sh
+// a child that sleeps (its pid in slow.pid) and waits for it. With --results it logs each
+// query as [query][report] in results.log instead and writes the report's JSON result; for a
+// query holding "lazy" it sleeps as for "slow" (its pid in lazy.pid). Every run first notes
+// its kind and list in order.log, and its kind and CPU scheduling class in policy.log.
+const QByteArray standIn = R"sh(#!/bin/sh
+mode=reports
+if [ "$1" = --results ]; then mode=results; shift; fi
 list="$1"; shift
-line=$(for a in "$@"; do printf '[%s]' "$a"; done)
-printf '%s\n' "$line" >> "$PWD/calls.log"
+printf '%s %s\n' "$mode" "$(basename "$list")" >> "$PWD/order.log"
+printf '%s %s\n' "$mode" "$(chrt -p $$ | sed -n 's/.*policy: //p')" >> "$PWD/policy.log"
 tab=$(printf '\t')
 i=0
+if [ $mode = results ]; then
+  while IFS="$tab" read -r in out; do
+    printf '[%s][%s]\n' "$in" "$out" >> "$PWD/results.log"
+    json="${out%.*}.json"
+    case "$in$out" in
+      *lazy*) sleep 60 & echo $! > "$PWD/lazy.pid"; printf 'half' > "$(dirname "$json")/.$(basename "$json").part"; wait;;
+    esac
+    printf '{"BlastOutput2":[]}\n' > "$json"
+    printf 'done\t%s\n' "$i"
+    i=$((i+1))
+  done < "$list"
+  exit 0
+fi
+line=$(for a in "$@"; do printf '[%s]' "$a"; done)
+printf '%s\n' "$line" >> "$PWD/calls.log"
 while IFS="$tab" read -r in out; do
   printf '[%s][%s]\n' "$in" "$out" >> "$PWD/queries.log"
   case "$in$out" in
@@ -43,7 +65,7 @@ while IFS="$tab" read -r in out; do
   printf 'done\t%s\n' "$i"
   i=$((i+1))
 done < "$list"
-)";
+)sh";
 
 const BatchSettings settings{QStringLiteral("blastp"), QStringLiteral("mydb"),
                              QStringLiteral("BLOSUM62"), QStringLiteral("10.0"), false};
@@ -114,10 +136,16 @@ void track(BatchSearchDialog &dlg, QStringList &notes)
                      [&notes](const QString &text) { notes.append(text); });
 }
 
-QStringList files(const QString &folder)
+// The entries of a folder; the JSON results kept beside the reports only when asked for.
+QStringList files(const QString &folder, bool withResults = false)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     names.sort();
+    if (!withResults)
+        names.erase(
+            std::remove_if(names.begin(), names.end(),
+                           [](const QString &n) { return n.endsWith(QLatin1String(".json")); }),
+            names.end());
     return names;
 }
 
@@ -152,6 +180,10 @@ private Q_SLOTS:
     void cancelEndsEveryTool();
     void resumeSkipsCompleteReports_data();
     void resumeSkipsCompleteReports();
+    void resultsFollowReports_data();
+    void resultsFollowReports();
+    void cancelWhileResultsRun_data();
+    void cancelWhileResultsRun();
     void mainWindowMenuTakesSearchBar();
 };
 
@@ -300,10 +332,13 @@ void BatchSearchDialogTest::selectedSequences()
     // The note shows the progress while the run goes on, then the closing note.
     QCOMPARE(f.notes.first(), QStringLiteral("Working..."));
     QCOMPARE(f.notes.last(), afterNote);
-    QVERIFY(f.notes.size() >= 3);
-    QVERIFY2(
-        f.notes.at(f.notes.size() - 2).startsWith(QStringLiteral("2 of 5 done, 3 failed; 0:0")),
-        qPrintable(f.notes.at(f.notes.size() - 2)));
+    QVERIFY(f.notes.size() >= 4);
+    QVERIFY2(f.notes.filter(QStringLiteral("2 of 5 done, 3 failed; 0:0")).size() > 0,
+             qPrintable(f.notes.join(u'|')));
+    // Then the results' progress, of the queries with a report.
+    QVERIFY2(f.notes.at(f.notes.size() - 2)
+                 .startsWith(QStringLiteral("Results: 2 of 2 done, 0 failed; 0:0")),
+             qPrintable(f.notes.at(f.notes.size() - 2)));
     // Disabled from "Working..." through the run, enabled again with the closing note.
     QCOMPARE(enabledWhileRunning.count(true), 1);
     QVERIFY(enabledWhileRunning.last());
@@ -316,10 +351,12 @@ void BatchSearchDialogTest::selectedSequences()
                           QStringLiteral("[temp/3.ts][") + out + QStringLiteral("/def.htm]")}));
     // Only safe names gave reports, all inside the destination.
     QCOMPARE(files(out), (QStringList{QStringLiteral("abc.htm"), QStringLiteral("def.htm")}));
-    QCOMPARE(files(f.app.paths().appDir),
-             (QStringList{QStringLiteral("bin"), QStringLiteral("calls.log"),
-                          QStringLiteral("data"), QStringLiteral("my out"),
-                          QStringLiteral("queries.log"), QStringLiteral("temp")}));
+    QCOMPARE(
+        files(f.app.paths().appDir),
+        (QStringList{QStringLiteral("bin"), QStringLiteral("calls.log"), QStringLiteral("data"),
+                     QStringLiteral("my out"), QStringLiteral("order.log"),
+                     QStringLiteral("policy.log"), QStringLiteral("queries.log"),
+                     QStringLiteral("results.log"), QStringLiteral("temp")}));
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Finished!\n\n3 of 5 queries wrote no report.")});
     QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Information);
@@ -446,11 +483,12 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
     dlg.show();
     auto *cancelButton = child<QPushButton>(dlg, "cmdCancle");
     QString captionWhileRunning;
-    // Once the quick queries have their reports and the slow one's tool runs, cancel.
+    // Once the quick queries have their reports and results (every report chunk has started)
+    // and the slow one's tool runs, cancel.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.htm")) ||
-            !QFileInfo::exists(out + QStringLiteral("/c.htm")))
+        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
+            !QFileInfo::exists(out + QStringLiteral("/c.json")))
             return;
         poll.stop();
         captionWhileRunning = cancelButton->text();
@@ -470,7 +508,8 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
     QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
     // Only the complete reports stay; nothing half-written, hidden or not.
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("a.htm"), QStringLiteral("c.htm")}));
+             (QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"),
+                          QStringLiteral("c.htm"), QStringLiteral("c.json")}));
     QVERIFY(f.prompter.messages().isEmpty());
     QCOMPARE(cancelButton->text(), QStringLiteral("&Close"));
     QVERIFY(child<QPushButton>(dlg, "cmdBatchBlast")->isEnabled());
@@ -485,13 +524,24 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
 void BatchSearchDialogTest::resumeSkipsCompleteReports_data()
 {
     QTest::addColumn<bool>("skip");
-    QTest::newRow("Yes: skip") << true;
-    QTest::newRow("No: search all") << false;
+    // The queries whose results are searched: a skipped complete report without its result
+    // (d) gets only that; one with its result (a) gets nothing.
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("Yes: skip") << true
+                               << QStringList{
+                                      QStringLiteral("temp/2.ts"), QStringLiteral("temp/3.ts"),
+                                      QStringLiteral("temp/4.ts"), QStringLiteral("temp/5.ts")};
+    QTest::newRow("No: search all")
+        << false
+        << QStringList{QStringLiteral("temp/1.ts"), QStringLiteral("temp/2.ts"),
+                       QStringLiteral("temp/3.ts"), QStringLiteral("temp/4.ts"),
+                       QStringLiteral("temp/5.ts")};
 }
 
 void BatchSearchDialogTest::resumeSkipsCompleteReports()
 {
     QFETCH(bool, skip);
+    QFETCH(QStringList, results);
     Fixture f;
     for (const char *name : {"a", "b", "c", "d", "e"})
         f.add(name);
@@ -513,6 +563,7 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports()
                         .toUtf8()));
     QVERIFY(f.app.write(QStringLiteral("out/c.htm"), page + trailer.left(trailer.size() / 2)));
     QVERIFY(f.app.write(QStringLiteral("out/d.htm"), page + trailer));
+    QVERIFY(f.app.write(QStringLiteral("out/a.json"), "{\"kept\":1}"));
     f.prompter.answers.enqueue(skip);
     BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
     dlg.show();
@@ -535,6 +586,135 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports()
                                            QStringLiteral("temp/3.ts"), QStringLiteral("temp/4.ts"),
                                            QStringLiteral("temp/5.ts")}));
     QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.htm")) == page + trailer, skip);
+    QStringList resulted;
+    for (const QString &run : f.lines(QStringLiteral("results.log")))
+        resulted.append(run.section(u']', 0, 0).mid(1));
+    resulted.sort();
+    QCOMPARE(resulted, results);
+    // A skipped report keeps its result; a report searched again gets a new one.
+    QCOMPARE(TestAppFolder::read(out + QStringLiteral("/a.json")) == "{\"kept\":1}", skip);
+    QCOMPARE(files(out, true).filter(QStringLiteral(".json")).size(), 5);
+}
+
+void BatchSearchDialogTest::resultsFollowReports_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("one core") << QByteArray("[Batch]\nCores=1\n") << true;
+    QTest::newRow("two cores") << QByteArray("[Batch]\nCores=2\n") << true;
+    QTest::newRow("results off") << QByteArray("[Batch]\nCores=2\nKeepResults=false\n") << false;
+}
+
+void BatchSearchDialogTest::resultsFollowReports()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, keep);
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("data/seqdock.ini"), ini));
+    QStringList names;
+    for (const char *name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        f.add(name);
+        names.append(QLatin1String(name));
+    }
+    for (int row = 0; row < names.size(); ++row)
+        f.select(row);
+    const QString out = f.folder(QStringLiteral("out"));
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
+    dlg.show();
+    track(dlg, f.notes);
+    child<QLineEdit>(dlg, "txtDestination")->setText(out);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+
+    // No results chunk starts before the last report chunk has started.
+    const QStringList order = f.lines(QStringLiteral("order.log"));
+    const QStringList reports = order.filter(QRegularExpression(QStringLiteral("^reports ")));
+    const QStringList results = order.filter(QRegularExpression(QStringLiteral("^results ")));
+    QVERIFY(reports.size() >= 2);
+    QCOMPARE(results.size(), keep ? reports.size() : 0);
+    if (keep)
+        QVERIFY2(order.indexOf(reports.last()) < order.indexOf(results.first()),
+                 qPrintable(order.join(u'|')));
+    // The reports at the normal priority, the results only on what is left idle.
+    QCOMPARE(f.lines(QStringLiteral("policy.log")).size(), order.size());
+    for (const QString &line : f.lines(QStringLiteral("policy.log")))
+        QCOMPARE(line.section(u' ', 1), line.startsWith(QLatin1String("results "))
+                                            ? QStringLiteral("SCHED_IDLE")
+                                            : QStringLiteral("SCHED_OTHER"));
+    QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
+    QCOMPARE(f.notes.filter(QStringLiteral("Results: 7 of 7 done, 0 failed")).isEmpty(), !keep);
+    QCOMPARE(f.notes.last(), afterNote);
+    // Every report, and its result when kept.
+    QStringList expected;
+    for (const QString &name : std::as_const(names)) {
+        expected << name + QStringLiteral(".htm");
+        if (keep)
+            expected << name + QStringLiteral(".json");
+    }
+    expected.sort();
+    QCOMPARE(files(out, true), expected);
+}
+
+void BatchSearchDialogTest::cancelWhileResultsRun_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void BatchSearchDialogTest::cancelWhileResultsRun()
+{
+    QFETCH(bool, closeWindow);
+    Fixture f;
+    for (const char *name : {"a", "lazy", "c"})
+        f.add(name);
+    for (int row : {0, 1, 2})
+        f.select(row);
+    const QString out = f.folder(QStringLiteral("out"));
+    const QString pidFile = f.app.path(QStringLiteral("lazy.pid"));
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
+    dlg.show();
+    auto *cancelButton = child<QPushButton>(dlg, "cmdCancle");
+    auto *searchButton = child<QPushButton>(dlg, "cmdBatchBlast");
+    QString captionWhileRunning;
+    bool searchEnabledWhileRunning = true;
+    QStringList messagesBeforeCancel;
+    // Once the reports are done and the others' results are in, cancel the slow result.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
+            !QFileInfo::exists(out + QStringLiteral("/c.json")))
+            return;
+        poll.stop();
+        captionWhileRunning = cancelButton->text();
+        searchEnabledWhileRunning = searchButton->isEnabled();
+        messagesBeforeCancel = f.prompter.messages();
+        if (closeWindow)
+            dlg.close();
+        else
+            QTest::mouseClick(cancelButton, Qt::LeftButton);
+    });
+    poll.start(20);
+    child<QLineEdit>(dlg, "txtDestination")->setText(out);
+    QTest::mouseClick(searchButton, Qt::LeftButton);
+
+    // The reports were told done before; the results' run could still be cancelled.
+    QCOMPARE(messagesBeforeCancel, QStringList{QStringLiteral("Finished!")});
+    QCOMPARE(captionWhileRunning, QStringLiteral("&Cancel"));
+    QVERIFY(!searchEnabledWhileRunning);
+    const QByteArray pid = TestAppFolder::read(pidFile).trimmed();
+    QVERIFY(!pid.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
+    // Every report stays, and the results that were whole; no partial result.
+    QCOMPARE(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("a.htm"), QStringLiteral("a.json"), QStringLiteral("c.htm"),
+                     QStringLiteral("c.json"), QStringLiteral("lazy.htm")}));
+    QCOMPARE(f.prompter.messages(), messagesBeforeCancel);
+    QCOMPARE(cancelButton->text(), QStringLiteral("&Close"));
+    QVERIFY(searchButton->isEnabled());
+    QCOMPARE(dlg.isVisible(), !closeWindow);
+    QCOMPARE(QDir(f.app.path(QStringLiteral("temp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void BatchSearchDialogTest::mainWindowMenuTakesSearchBar()
