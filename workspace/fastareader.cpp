@@ -876,9 +876,6 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         return result;
     }
     const qint64 total = file.size();
-    int threads = options.threads;
-    if (threads <= 0)
-        threads = qBound(1, QThread::idealThreadCount(), 4);
     Batcher batcher(sink, options.batchRecords, result.records);
     qint64 ceiling = options.memoryCeiling;
     if (ceiling <= 0) {
@@ -888,9 +885,20 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     FileBytes bytes(file, cancel, result);
     if (!bytes.start())
         return result;
-    ReadContext read{path,   result,   bytes, batcher,
-                     cancel, progress, total, qMax<qint64>(1, options.chunkSize),
-                     ceiling};
+    // Each parsing thread holds a few pieces and its heap's slack (about 2 MB) while the read
+    // goes on: a large file pays for many threads and large pieces, a smaller one gets fewer
+    // and smaller ones, so that what the read holds beside its records stays a small share.
+    // The text's size is guessed where the file's size does not tell it.
+    const qint64 text = total <= 0 ? qint64(256) << 20 : bytes.compressed() ? total * 3 : total;
+    int threads = options.threads;
+    if (threads <= 0) {
+        const int cores = qMax(1, QThread::idealThreadCount());
+        threads = qBound(qMin(2, cores), int(qMin<qint64>(text >> 26, 8)), qMin(8, cores));
+    }
+    qint64 chunkSize = options.chunkSize;
+    if (chunkSize <= 0)
+        chunkSize = qBound(qint64(256) << 10, text >> 10, qint64(1) << 20);
+    ReadContext read{path, result, bytes, batcher, cancel, progress, total, chunkSize, ceiling};
     if (threads == 1) {
         readOnOneThread(read);
         return result;

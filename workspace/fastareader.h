@@ -77,14 +77,13 @@ private:
 
 /// How FastaReader::readFile reads.
 struct FastaReadOptions {
-    /// Parsing threads; 0 takes one per core (at most 4), 1 parses on the calling thread.
-    /// More would not read faster (the window's thread storing the records sets the pace) but
-    /// would hold more pieces and heaps in memory while the read goes on.
+    /// Parsing threads; 0 takes one per 64 MB of text (at least 2, at most 8 and one per
+    /// core), 1 parses on the calling thread.
     int threads = 0;
-    /// Bytes read at a time; each piece of the file is parsed on its own. Small pieces keep
-    /// little of the file in memory beside its records; the records of a thread's pieces
-    /// still fill large packs (see BytePack).
-    qint64 chunkSize = 1 << 18;
+    /// Bytes read at a time; each piece of the file is parsed on its own. 0 takes a
+    /// thousandth of the text (256 KiB to 1 MiB): small pieces keep little of a smaller file
+    /// in memory beside its records, and a thread's records still fill large packs.
+    qint64 chunkSize = 0;
     /// Records per batch at most (a batch also ends about every 16 MB of residues).
     qsizetype batchRecords = 65536;
     /// Bytes the records of one read may hold before it stops (Status::MemoryCeiling); 0 takes
