@@ -1,5 +1,7 @@
 #include "workspace/namechunks.h"
 
+#include "workspace/packedbytes.h"
+
 #include <libdeflate.h>
 
 #include <QThreadPool>
@@ -92,6 +94,8 @@ thread_local Inflated t_inflated;
 
 // Closed chunks handed to a worker at a time: a few milliseconds of its work.
 constexpr qsizetype kPackingBytes = qsizetype(64) << 10;
+// Closed chunks waiting for their compressed form share slabs of this size.
+constexpr qsizetype kSlabBytes = qsizetype(256) << 10;
 
 // Compresses text; an empty array when that does not pay (or no compressor could be made).
 QByteArray compressed(const QByteArray &text)
@@ -131,7 +135,7 @@ struct NameChunks::Workers {
     std::atomic<bool> anyPacked{false};
 };
 
-NameChunks::NameChunks() : m_workers(std::make_shared<Workers>()) {}
+NameChunks::NameChunks() : m_slab(kSlabBytes), m_workers(std::make_shared<Workers>()) {}
 
 NameChunks::~NameChunks() = default;
 
@@ -191,9 +195,17 @@ void NameChunks::seal()
         freeChunk(index);
         return;
     }
-    // Copied out at its size: the open chunk's room is used again for the next one.
-    c.bytes = QByteArray(m_openText.constData(), m_openText.size());
-    m_bytes += c.bytes.capacity();
+    // Copied into a slab shared by the chunks closed after each other, until each comes back
+    // from a worker in an array of its own: an array for each would leave the window's heap
+    // strewn with holes once they are freed. The open chunk's room is used again.
+    if (m_openText.size() < kSlabBytes / 4) {
+        if (!m_slab.fits(m_openText.size()))
+            m_slab.reset();
+        c.bytes = m_slab.append(m_openText.constData(), m_openText.size());
+    } else {
+        c.bytes = QByteArray(m_openText.constData(), m_openText.size());
+    }
+    m_bytes += c.bytes.size();
     m_openText.resize(0);
     if (m_openText.capacity() > 4 * chunkBytes)
         m_openText = QByteArray(); // after a long name
@@ -225,12 +237,13 @@ void NameChunks::startPacking()
         for (Packing &p : *work) {
             QByteArray out = compressed(p.bytes);
             p.rawSize = out.isEmpty() ? 0 : quint32(p.bytes.size());
-            p.bytes = std::move(out); // empty: kept as it is
+            // Kept as it is where compressing does not pay, in an array of its own.
+            p.bytes =
+                out.isEmpty() ? QByteArray(p.bytes.constData(), p.bytes.size()) : std::move(out);
         }
         const std::lock_guard<std::mutex> lock(workers->lock);
         for (Packing &p : *work)
-            if (p.rawSize)
-                workers->packed.push_back(std::move(p));
+            workers->packed.push_back(std::move(p));
         workers->anyPacked = !workers->packed.empty();
         if (--workers->running == 0)
             workers->idle.notify_all();
@@ -252,7 +265,7 @@ void NameChunks::takePacked()
         if (p.chunk >= m_chunks.size() || m_chunks[p.chunk].serial != p.serial)
             continue;
         Chunk &c = m_chunks[p.chunk];
-        m_bytes += p.bytes.capacity() - c.bytes.capacity();
+        m_bytes += p.bytes.size() - c.bytes.size();
         c.bytes = std::move(p.bytes);
         c.rawSize = p.rawSize;
     }
@@ -270,7 +283,7 @@ void NameChunks::compress(bool wait)
 
 void NameChunks::freeChunk(quint32 index)
 {
-    m_bytes -= m_chunks[index].bytes.capacity();
+    m_bytes -= m_chunks[index].bytes.size();
     m_chunks[index] = Chunk{};
     if (index + 1 == m_chunks.size())
         m_chunks.pop_back();

@@ -1,6 +1,8 @@
 // The names of the store's records, a few dozen to a chunk, each full chunk compressed whole.
 #pragma once
 
+#include "workspace/packedbytes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
@@ -91,6 +93,7 @@ private:
     std::vector<Queued> m_sparse;
     quint32 m_open = none; // the chunk names are added to
     QByteArray m_openText; // its text
+    BytePack m_slab;       // closed chunks' texts until compressed (see seal)
     qint32 m_lastId = 0;   // of the open chunk's last name, for its identifiers' differences
     qint64 m_bytes = 0;
     std::vector<Packing> m_toPack; // closed chunks not yet handed to a worker
