@@ -91,6 +91,13 @@ QString Settings::batchCores() const
     return text(QStringLiteral("Batch/Cores"), QStringLiteral("auto"));
 }
 
+int Settings::batchChunksPerCore() const
+{
+    bool ok = false;
+    const int chunks = text(QStringLiteral("Batch/ChunksPerCore"), {}).trimmed().toInt(&ok);
+    return ok && chunks > 0 ? chunks : 1;
+}
+
 bool Settings::batchKeepResults() const
 {
     const QString value = text(QStringLiteral("Batch/KeepResults"), {}).trimmed().toLower();

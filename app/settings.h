@@ -49,6 +49,9 @@ public:
     /// Key Batch/Cores: how many cores a batch search may use at once, "auto" (every core) or
     /// a number; read by batchCores.
     QString batchCores() const;
+    /// Key Batch/ChunksPerCore: into how many chunks per core a batch's queries are cut (one
+    /// search each); 1 by default, and for anything that is not a positive number.
+    int batchChunksPerCore() const;
     /// Key Batch/KeepResults: whether each query of a batch gets its JSON result beside its
     /// report (which costs a second search of every chunk) and the batch its results window;
     /// true by default. "false", "no", "off" or "0" turn it off.

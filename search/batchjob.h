@@ -139,7 +139,9 @@ private:
     QList<qint64> m_costs;
     QList<State> m_state;
     int m_cores;
-    int m_chunksPerCore = 2;
+    // One chunk per core (balanced by cost) measured fastest: every chunk pays BLAST+'s
+    // start-up and database set-up once more.
+    int m_chunksPerCore = 1;
     bool m_keepResults = false;
     QString m_workParent;
     QString m_workDir;

@@ -249,6 +249,7 @@ void BatchSearchDialog::onSearchClicked()
             const QString cores = m_context.settings().batchCores();
             seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
                                   seqdock::batchCores(cores), m_context.paths().tempPath);
+            job.setChunksPerCore(m_context.settings().batchChunksPerCore());
             job.setKeepResults(keepResults);
             job.setMissingResults(withoutResult);
             runJob(job, skipped);

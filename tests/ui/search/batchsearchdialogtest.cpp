@@ -600,9 +600,12 @@ void BatchSearchDialogTest::resultsFollowReports_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<bool>("keep");
-    QTest::newRow("one core") << QByteArray("[Batch]\nCores=1\n") << true;
-    QTest::newRow("two cores") << QByteArray("[Batch]\nCores=2\n") << true;
-    QTest::newRow("results off") << QByteArray("[Batch]\nCores=2\nKeepResults=false\n") << false;
+    // More chunks than cores, so that a results chunk could take a free core too early.
+    QTest::newRow("one core") << QByteArray("[Batch]\nCores=1\nChunksPerCore=2\n") << true;
+    QTest::newRow("two cores") << QByteArray("[Batch]\nCores=2\nChunksPerCore=2\n") << true;
+    QTest::newRow("results off") << QByteArray(
+                                        "[Batch]\nCores=2\nChunksPerCore=2\nKeepResults=false\n")
+                                 << false;
 }
 
 void BatchSearchDialogTest::resultsFollowReports()
