@@ -585,6 +585,35 @@ Translation translateFastacmd(const QStringList &legacy)
     return t;
 }
 
+namespace
+{
+
+// A pairwise report keeps as many hits as it can show, which is what BLAST+ then searches for:
+// "-max_target_seqs N" for a search that must find the same hits without the report's counts
+// (-num_descriptions, -num_alignments), nothing when the report gives none.
+QStringList sameHitList(const QStringList &reportArguments)
+{
+    int descriptions = 500; // BLAST+'s defaults for a pairwise report
+    int alignments = 250;
+    bool given = false;
+    for (qsizetype i = 0; i + 1 < reportArguments.size(); ++i) {
+        const QString &arg = reportArguments.at(i);
+        if (arg == QLatin1String("-num_descriptions"))
+            descriptions = reportArguments.at(++i).toInt();
+        else if (arg == QLatin1String("-num_alignments"))
+            alignments = reportArguments.at(++i).toInt();
+        else
+            continue;
+        given = true;
+    }
+    if (!given)
+        return {};
+    return {QStringLiteral("-max_target_seqs"),
+            QString::number(qMax(1, qMax(descriptions, alignments)))};
+}
+
+} // namespace
+
 bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out)
 {
     if (page.reportPath.isEmpty() || page.report == ReportKind::Other)
@@ -595,32 +624,21 @@ bool jsonTwinSearch(const BlastPlusCommand &page, JsonTwin *out)
     s.program = page.program;
     s.reportPath = twin.jsonPath + QStringLiteral(".part");
     s.report = ReportKind::Other;
-    int descriptions = 500; // BLAST+'s defaults for a pairwise report
-    int alignments = 250;
-    bool hitCountGiven = false;
     const QStringList &in = page.arguments;
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QString &arg = in.at(i);
         const bool hasValue = i + 1 < in.size();
         if (arg == QLatin1String("-html") || arg == QLatin1String("-show_gis"))
             continue;
-        if ((arg == QLatin1String("-out") || arg == QLatin1String("-outfmt")) && hasValue) {
+        if ((arg == QLatin1String("-out") || arg == QLatin1String("-outfmt") ||
+             arg == QLatin1String("-num_descriptions") ||
+             arg == QLatin1String("-num_alignments")) &&
+            hasValue)
             ++i;
-        } else if (arg == QLatin1String("-num_descriptions") && hasValue) {
-            descriptions = in.at(++i).toInt();
-            hitCountGiven = true;
-        } else if (arg == QLatin1String("-num_alignments") && hasValue) {
-            alignments = in.at(++i).toInt();
-            hitCountGiven = true;
-        } else {
+        else
             s.arguments << arg;
-        }
     }
-    // A pairwise report keeps as many hits as it can show, which is what BLAST+ then searches
-    // for; the JSON search gets that list size so that it finds the same hits.
-    if (hitCountGiven)
-        s.arguments << QStringLiteral("-max_target_seqs")
-                    << QString::number(qMax(1, qMax(descriptions, alignments)));
+    s.arguments << sameHitList(in);
     s.arguments << QStringLiteral("-outfmt") << QStringLiteral("15") << QStringLiteral("-out")
                 << pathValue(s.reportPath);
     *out = twin;
@@ -646,9 +664,6 @@ bool archivedSearch(const BlastPlusCommand &page, const QString &archivePath, Ar
     a.json.report = ReportKind::Other;
     a.json.arguments << QStringLiteral("-archive") << input;
     QStringList formatting;
-    int descriptions = 500; // BLAST+'s defaults for a pairwise report
-    int alignments = 250;
-    bool hitCountGiven = false;
     const QStringList &in = page.arguments;
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QString &arg = in.at(i);
@@ -660,15 +675,7 @@ bool archivedSearch(const BlastPlusCommand &page, const QString &archivePath, Ar
         } else if ((arg == QLatin1String("-outfmt") || arg == QLatin1String("-num_descriptions") ||
                     arg == QLatin1String("-num_alignments")) &&
                    hasValue) {
-            formatting << arg << in.at(i + 1);
-            if (arg == QLatin1String("-num_descriptions")) {
-                descriptions = in.at(i + 1).toInt();
-                hitCountGiven = true;
-            } else if (arg == QLatin1String("-num_alignments")) {
-                alignments = in.at(i + 1).toInt();
-                hitCountGiven = true;
-            }
-            ++i;
+            formatting << arg << in.at(++i);
         } else {
             a.search.arguments << arg;
             // Deflines are parsed when the query is read and again when they are printed.
@@ -678,12 +685,7 @@ bool archivedSearch(const BlastPlusCommand &page, const QString &archivePath, Ar
             }
         }
     }
-    // A pairwise report keeps as many hits as it can show, which is what BLAST+ then searches
-    // for; the archive gets that list size so that it holds the same hits.
-    if (hitCountGiven)
-        a.search.arguments << QStringLiteral("-max_target_seqs")
-                           << QString::number(qMax(1, qMax(descriptions, alignments)));
-    a.search.arguments << QStringLiteral("-outfmt") << QStringLiteral("11")
+    a.search.arguments << sameHitList(in) << QStringLiteral("-outfmt") << QStringLiteral("11")
                        << QStringLiteral("-out") << pathValue(archivePath);
     a.page.arguments << formatting << QStringLiteral("-out") << pathValue(page.reportPath);
     a.json.arguments << QStringLiteral("-outfmt") << QStringLiteral("15") << QStringLiteral("-out")

@@ -350,6 +350,29 @@ bool isIdentifierParseFailure(const QString &errorText)
 namespace
 {
 
+// The ends of a search that did not give its page: the reason on stderr and in the report.
+int searchNotStarted(const QString &tool, const BlastPlusCommand &c, const QString &path,
+                     const ChildProcess &search, const QString &command)
+{
+    const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
+    printLine(tool, reason);
+    writeFailure(c.reportPath, tool, reason, QString(), command);
+    return 127;
+}
+
+int searchFailed(const QString &tool, const BlastPlusCommand &c, int status,
+                 const ChildProcess &search, const QString &command)
+{
+    const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
+                               .arg(c.program)
+                               .arg(status)
+                               .arg(reasonOf(search.standardError()));
+    printLine(tool, reason);
+    writeFailure(c.reportPath, tool, reason, QString::fromLocal8Bit(search.standardError()),
+                 command);
+    return 1;
+}
+
 // One search into BLAST+'s archive, formatted into the page and the JSON result at once by two
 // formatters started beside it (their start-up hidden behind the search), so the result comes
 // with the page. Returns the tool's exit status, or nothing when the page could not come from
@@ -387,22 +410,12 @@ std::optional<int> runArchived(const QString &tool, const BlastPlusCommand &c, c
     ChildProcess search;
     if (!search.start(path, a.search.arguments)) {
         abandon();
-        const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
-        printLine(tool, reason);
-        writeFailure(c.reportPath, tool, reason, QString(), command);
-        return 127;
+        return searchNotStarted(tool, c, path, search, command);
     }
     const int status = search.finish();
     if (status != 0) {
         abandon();
-        const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
-                                   .arg(c.program)
-                                   .arg(status)
-                                   .arg(reasonOf(search.standardError()));
-        printLine(tool, reason);
-        writeFailure(c.reportPath, tool, reason, QString::fromLocal8Bit(search.standardError()),
-                     command);
-        return 1;
+        return searchFailed(tool, c, status, search, command);
     }
     QFile archive(a.search.reportPath);
     const QByteArray archived =
@@ -488,26 +501,15 @@ int runSearch(const QString &tool, const Translation &translation)
     // On one processor the two searches would only share it, so the page comes first.
     const bool alongside = json && twinRunsAlongside();
     ChildProcess search;
-    if (!search.start(path, c.arguments)) {
-        const QString reason = QStringLiteral("cannot start %1: %2").arg(path, search.startError());
-        printLine(tool, reason);
-        writeFailure(c.reportPath, tool, reason, QString(), command);
-        return 127;
-    }
+    if (!search.start(path, c.arguments))
+        return searchNotStarted(tool, c, path, search, command);
     if (alongside)
         json->start(tool, path);
     const int status = search.finish();
     if (status != 0) {
         if (json)
             json->abandon();
-        const QString reason = QStringLiteral("%1 failed (exit status %2): %3")
-                                   .arg(c.program)
-                                   .arg(status)
-                                   .arg(reasonOf(search.standardError()));
-        printLine(tool, reason);
-        writeFailure(c.reportPath, tool, reason, QString::fromLocal8Bit(search.standardError()),
-                     command);
-        return 1;
+        return searchFailed(tool, c, status, search, command);
     }
     forward(search.standardError(), stderr);
     appendTrailer(command);
