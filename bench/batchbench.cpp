@@ -12,7 +12,7 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
-#include "search/batchjob.h"
+#include "batch/batchjob.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"

@@ -2,7 +2,7 @@
 // prepared queries of `batchbench setup DIR ...` as one job array, timed from submission to
 // the last report in place. Prints one key=value line for bench/cluster_bench.sh.
 //   clusterbench DIR [MAX_TASKS]   MAX_TASKS: tasks at once and node CPUs (default: cores)
-#include "search/slurmbatch.h"
+#include "batch/slurmbatch.h"
 #include "slurmtestcluster.h"
 
 #include <QCoreApplication>

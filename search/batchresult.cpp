@@ -1,7 +1,7 @@
 #include "search/batchresult.h"
 
-#include "search/batchjob.h"
 #include "search/blastresult.h"
+#include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
 
 #include <QDir>
@@ -64,6 +64,18 @@ bool plainName(const QString &name)
 }
 
 } // namespace
+
+bool batchReportIsComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The trailer that marks a finished report is at the end; a report can be large.
+    const qint64 tail = 64 * 1024;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    return tools::isCompleteReport(file.readAll());
+}
 
 int BatchResults::totalHits() const
 {

@@ -27,6 +27,10 @@ struct BatchResults {
     int totalHits() const;
 };
 
+/// True when the report file at @p path exists and is a finished report (see
+/// tools::isCompleteReport): what a batch run again may skip.
+bool batchReportIsComplete(const QString &path);
+
 /// The batch of the reports at @p pages, in that order, each read from the JSON result
 /// beside it. A query whose result is missing or damaged keeps its page and says why in
 /// its problem.

@@ -5,7 +5,7 @@
 #include "searchfixture.h"
 
 #include "databases/catalogue.h"
-#include "search/batchsearch.h"
+#include "batch/batchsearch.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
 #include "ui/databases/databasemanagerdialog.h"

@@ -3,6 +3,7 @@
 #include "ui/search/resultswindow.h"
 
 #include "app/filepaths.h"
+#include "search/batchresult.h"
 #include "search/queryfile.h"
 #include "tools/resultfiles.h"
 #include "ui/common/appcontext.h"
@@ -325,7 +326,7 @@ int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries,
 {
     QList<qsizetype> complete;
     for (qsizetype i = 0; i < queries.size(); ++i) {
-        if (!queries.at(i).report.isEmpty() && seqdock::batchReportIsComplete(queries.at(i).report))
+        if (!queries.at(i).report.isEmpty() && search::batchReportIsComplete(queries.at(i).report))
             complete.append(i);
     }
     if (complete.isEmpty())

@@ -3,8 +3,8 @@
 // settings of the moment the dialog opened; the batch job runs them on every core.
 #pragma once
 
-#include "search/batchjob.h"
-#include "search/slurmbatch.h"
+#include "batch/batchjob.h"
+#include "batch/slurmbatch.h"
 
 #include "ui/common/workbench.h"
 

@@ -3,7 +3,7 @@
 #include "../hardening/searchfixture.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
-#include "search/batchjob.h"
+#include "batch/batchjob.h"
 #include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"

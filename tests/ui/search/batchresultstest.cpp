@@ -2,7 +2,7 @@
 // the tutorial globins): its list of queries, choosing one, the buttons acting on the chosen
 // query, a query without a readable result, and the batch in the search history.
 #include "../hardening/searchfixture.h"
-#include "search/batchsearch.h"
+#include "batch/batchsearch.h"
 #include "search/blastresult.h"
 #include "search/resulthistory.h"
 #include "tools/resultfiles.h"

@@ -1,4 +1,4 @@
-#include "search/slurmcommands.h"
+#include "batch/slurmcommands.h"
 
 #include "tools/resultfiles.h"
 

@@ -2,8 +2,8 @@
 // reading what sbatch, squeue, scontrol and sacct print.
 #pragma once
 
-#include "search/batchsearch.h"
-#include "search/clustersettings.h"
+#include "batch/batchsearch.h"
+#include "batch/clustersettings.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // The batch job: chunks of queries run side by side, one single-threaded BLAST+ search each,
 // so every core works and each process's start-up is shared by the queries of its chunk.
-#include "search/batchjob.h"
+#include "batch/batchjob.h"
 
 #include "tools/resultfiles.h"
 
@@ -105,18 +105,6 @@ int batchCores(const QString &setting)
     if (!ok || asked < 1)
         return cores;
     return qMin(asked, cores);
-}
-
-bool batchReportIsComplete(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // The trailer that marks a finished report is at the end; a report can be large.
-    const qint64 tail = 64 * 1024;
-    if (file.size() > tail)
-        file.seek(file.size() - tail);
-    return tools::isCompleteReport(file.readAll());
 }
 
 BatchJob::BatchJob(const QString &appDir, const BatchSettings &settings, QList<BatchQuery> queries,

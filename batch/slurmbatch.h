@@ -2,9 +2,9 @@
 // bin/blastchunk, as this computer does, from a chunk list in a work folder the nodes see.
 #pragma once
 
-#include "search/batchjob.h"
-#include "search/batchsearch.h"
-#include "search/clustersettings.h"
+#include "batch/batchjob.h"
+#include "batch/batchsearch.h"
+#include "batch/clustersettings.h"
 
 #include <QElapsedTimer>
 #include <QList>

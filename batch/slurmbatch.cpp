@@ -1,6 +1,6 @@
-#include "search/slurmbatch.h"
+#include "batch/slurmbatch.h"
 
-#include "search/slurmcommands.h"
+#include "batch/slurmcommands.h"
 #include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
 

@@ -1,5 +1,5 @@
 // The batch search's path helpers, extension rule, folder texts, report names and command lines.
-#include "search/batchsearch.h"
+#include "batch/batchsearch.h"
 #include "app/filepaths.h"
 
 #include <QDir>

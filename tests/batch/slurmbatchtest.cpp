@@ -1,8 +1,8 @@
 // The cluster batch: its sbatch line, job script and readings of Slurm's output, and whole
 // batches on a real one-node Slurm cluster started for the test, against the same batch run on
 // this computer.
-#include "search/slurmbatch.h"
-#include "search/slurmcommands.h"
+#include "batch/slurmbatch.h"
+#include "batch/slurmcommands.h"
 #include "slurmtestcluster.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"

@@ -1,4 +1,4 @@
-#include "search/clustersettings.h"
+#include "batch/clustersettings.h"
 
 namespace seqdock
 {

@@ -3,7 +3,7 @@
 // of the time left, and a cancel that ends every running tool at once.
 #pragma once
 
-#include "search/batchsearch.h"
+#include "batch/batchsearch.h"
 #include "tools/chunkrun.h"
 
 #include <QElapsedTimer>
@@ -38,10 +38,6 @@ QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
 /// "auto", an empty or unreadable text: every core of this computer; a number: that many,
 /// at least 1 and at most the cores there are.
 int batchCores(const QString &setting);
-
-/// True when the report file at @p path exists and is a finished report (see
-/// tools::isCompleteReport): what a batch run again may skip.
-bool batchReportIsComplete(const QString &path);
 
 class BatchJob : public QObject
 {

@@ -1,5 +1,5 @@
 // The batch job's plan, its core setting and its progress text.
-#include "search/batchjob.h"
+#include "batch/batchjob.h"
 
 #include <QTest>
 #include <QThread>

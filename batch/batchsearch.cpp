@@ -1,4 +1,4 @@
-#include "search/batchsearch.h"
+#include "batch/batchsearch.h"
 
 #include "app/filepaths.h"
 #include "search/queryfile.h"
