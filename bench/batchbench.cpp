@@ -13,6 +13,7 @@
 #include "app/opener.h"
 #include "app/toolrunner.h"
 #include "batch/batchjob.h"
+#include "tests/support/readwait.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
@@ -197,7 +198,7 @@ int runDialog(const QString &dir, bool keep)
     if (w.startUp({}) != MainWindow::StartupResult::Ok)
         return fail(QStringLiteral("start-up refused"));
     w.show();
-    if (w.openSequenceFile(dir + QStringLiteral("/queries.fa")) != FastaReader::Status::Ok)
+    if (openAndWait(w, dir + QStringLiteral("/queries.fa")) != FastaReader::Status::Ok)
         return fail(QStringLiteral("cannot read queries.fa"));
     const int queries = w.listModel()->rowCount();
     w.list()->selectAll();

@@ -11,6 +11,7 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
+#include "tests/support/readwait.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
@@ -134,7 +135,7 @@ struct Window {
     Window(const QString &appDir, const QStringList &files)
         : paths(AppPaths::forAppDir(appDir)), w(paths, prompter, opener)
     {
-        w.startUp(files);
+        startUpAndWait(w, files);
         w.show();
         button = w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"));
         QObject::connect(&w.runner(), &ToolRunner::toolStarted, &w,

@@ -3,6 +3,7 @@
 // prints one line of key=value figures for bench/run.sh to compare with other tools.
 #include "app/opener.h"
 #include "search/queryfile.h"
+#include "tests/support/readwait.h"
 #include "ui/common/prompter.h"
 #include "ui/common/sequenceview.h"
 #include "ui/main/mainwindow.h"
@@ -364,7 +365,7 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
     t.start();
     sinceTick.start();
     tick.start();
-    w.openSequenceFile(path);
+    openAndWait(w, path);
     tick.stop();
     QCoreApplication::processEvents();
     SequenceListView *list = w.list();

@@ -5,6 +5,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
+#include "tests/support/readwait.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequenceeditor.h"
 #include "ui/main/sequencelistmodel.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     const long startKiB = residentKiB();
     std::printf("cycle %6d  rss %7ld KiB\n", 0, startKiB);
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        if (w.openSequenceFile(input) != FastaReader::Status::Ok ||
+        if (openAndWait(w, input) != FastaReader::Status::Ok ||
             w.listModel()->rowCount() != records) {
             std::fprintf(stderr, "cycle %d: the file was not read whole\n", cycle);
             return 1;

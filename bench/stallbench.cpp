@@ -5,6 +5,7 @@
 // machine, and the most processor time the main thread spent in any one gap); and from
 // outside, by a second process that pings the window's event loop over a
 // socket every millisecond and takes the longest wait for an answer.
+#include "tests/support/readwait.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
@@ -229,7 +230,7 @@ struct Probes {
 
     // Open: from the command until the read has ended and the list shows the last entry.
     probes.start();
-    w.openSequenceFile(path);
+    openAndWait(w, path);
     list->viewport()->repaint();
     probes.report("open", "records=" + QByteArray::number(model->rowCount()));
     settle(200);
@@ -301,7 +302,7 @@ struct Probes {
     });
     watch.start();
     probes.start();
-    const FastaReader::Status status = w.openSequenceFile(path);
+    const FastaReader::Status status = openAndWait(w, path);
     const double answerMs = sinceClick.isValid() ? sinceClick.nsecsElapsed() / 1e6 : -1;
     probes.report("cancel", "click_to_end_ms=" + QByteArray::number(answerMs, 'f', 1) +
                                 " cancelled=" +

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,6 +73,17 @@ void buildSampleDatabase(const AppPaths &paths)
                     QStringLiteral("T"), QStringLiteral("-o"), QStringLiteral("T")});
     if (!formatdb.waitForFinished(60000) || formatdb.exitCode() != 0)
         QTextStream(stderr) << "cannot build the sample database\n";
+}
+
+// The window's start-up with the sample read: the window reads it from the event loop, so this
+// program waits for the end of the reading.
+void startUpWithSample(MainWindow &main)
+{
+    QEventLoop loop;
+    QObject::connect(&main, &MainWindow::readingFinished, &loop, &QEventLoop::quit);
+    startUpWithSample(main);
+    if (main.isReading())
+        loop.exec();
 }
 
 bool save(QWidget *widget, const QString &folder, const QString &name)

@@ -1,8 +1,8 @@
+// FileLoader: the worker reads and queues batches of records; the owner's thread stores them
+// between its events and reports the end of the read by a signal.
 #include "workspace/fileloader.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace seqdock
@@ -11,14 +11,25 @@ namespace seqdock
 FileLoader::FileLoader(Workspace &workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
+    connect(&m_watcher, &QFutureWatcher<FastaReader::Result>::finished, this,
+            &FileLoader::workerEnded);
 }
 
 FileLoader::~FileLoader()
 {
+    // The worker refers to this object: it must be gone before the object is.
     m_cancel = true;
+    m_batchTaken.notify_all();
+    m_watcher.waitForFinished();
 }
 
-FastaReader::Result FileLoader::read(const QString &path)
+void FileLoader::cancel()
+{
+    m_cancel = true;
+    m_batchTaken.notify_all();
+}
+
+void FileLoader::start(const QString &path)
 {
     Q_ASSERT(!m_reading);
     m_reading = true;
@@ -40,35 +51,31 @@ FastaReader::Result FileLoader::read(const QString &path)
         QMetaObject::invokeMethod(
             this, [this, done, total] { Q_EMIT progressed(done, total); }, Qt::QueuedConnection);
     };
-    QFutureWatcher<FastaReader::Result> watcher;
-    QEventLoop loop;
-    // The read is over once the worker has ended and its batches are stored; those are
-    // stored a few milliseconds at a time by the event loop, between the window's events.
-    m_readLoop = &loop;
-    m_readWorking = true;
-    connect(&watcher, &QFutureWatcher<FastaReader::Result>::finished, &loop, [this, &loop] {
-        m_readWorking = false;
-        if (hasBatches())
-            storeBatches();
-        else
-            loop.quit();
-    });
     // Small batches: each is stored in a millisecond or two, between the window's events.
     FastaReader::Options options;
     options.batchRecords = 1024;
-    watcher.setFuture(QtConcurrent::run(
+    m_workerRunning = true;
+    m_watcher.setFuture(QtConcurrent::run(
         [=, this] { return FastaReader::readFile(path, enqueue, &m_cancel, progress, options); }));
-    if (!watcher.isFinished() || hasBatches()) {
-        m_readWorking = !watcher.isFinished();
-        loop.exec();
-    }
-    m_readLoop = nullptr;
-    m_readWorking = false;
-    // Whatever a nested wait left (a message box shown from a batch), stored now.
-    while (hasBatches())
+}
+
+void FileLoader::workerEnded()
+{
+    m_workerRunning = false;
+    if (hasBatches())
         storeBatches();
+    else
+        finishIfDone();
+}
+
+void FileLoader::finishIfDone()
+{
+    // A refusal's message box shown while storing runs the event loop: the worker's end can
+    // arrive inside it, and the store in progress then ends the read.
+    if (!m_reading || m_workerRunning || m_storing || hasBatches())
+        return;
     m_reading = false;
-    return watcher.result();
+    Q_EMIT finished(m_watcher.result());
 }
 
 bool FileLoader::hasBatches()
@@ -105,8 +112,8 @@ void FileLoader::storeBatches()
     m_storing = false;
     if (more)
         QMetaObject::invokeMethod(this, &FileLoader::storeBatches, Qt::QueuedConnection);
-    else if (m_readLoop && !m_readWorking)
-        m_readLoop->quit();
+    else
+        finishIfDone();
 }
 
 } // namespace seqdock

@@ -6,6 +6,7 @@
 #include "searchfixture.h"
 
 #include "databases/fetchedrecord.h"
+#include "readwait.h"
 #include "search/bl2seqparams.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/databases/hmmsearchdialog.h"
@@ -447,7 +448,7 @@ void FaultsTest::fileVanishesWhileRead()
     // Through the window: a file gone before it is read ends the read quietly.
     SearchFixture f;
     QVERIFY(f.start());
-    QCOMPARE(f.w.openSequenceFile(path), FastaReader::Status::NotFound);
+    QCOMPARE(openAndWait(f.w, path), FastaReader::Status::NotFound);
     QCOMPARE(f.w.workspace().store().count(), 1);
     QVERIFY(f.prompter.shown.isEmpty());
 }

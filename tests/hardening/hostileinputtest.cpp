@@ -4,8 +4,9 @@
 // tool, no file is written or renamed outside its folder, no markup reaches a page.
 #include "searchfixture.h"
 
-#include "databases/catalogue.h"
 #include "batch/batchsearch.h"
+#include "databases/catalogue.h"
+#include "readwait.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
 #include "ui/databases/databasemanagerdialog.h"
@@ -366,7 +367,7 @@ void HostileInputTest::pastedNamesStayOneLine()
     f.w.findChild<QAction *>(QStringLiteral("mnuSaveSeqs"))->trigger();
     QVERIFY(f.prompter.messages().isEmpty());
     const qsizetype count = f.w.workspace().store().count();
-    QCOMPARE(f.w.openSequenceFile(file), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, file), FastaReader::Status::Ok);
     QCOMPARE(f.w.workspace().store().count(), 2 * count);
     QCOMPARE(f.w.workspace().store().find(f.w.workspace().currentId())->name,
              QByteArray("first  >second third"));

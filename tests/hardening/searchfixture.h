@@ -3,6 +3,7 @@
 // window started on it, with one or more records in the list.
 #pragma once
 
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -84,7 +85,7 @@ struct SearchFixture {
     /// Starts the window with the given files read at start-up.
     bool start(const QStringList &files = {kHbb})
     {
-        if (!w.startUpOrRefuse(files))
+        if (!startUpOrRefuseAndWait(w, files))
             return false;
         w.show();
         return true;

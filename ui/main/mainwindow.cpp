@@ -18,7 +18,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +90,20 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
     m_loader = new FileLoader(m_workspace, this);
+    connect(m_loader, &FileLoader::finished, this, &MainWindow::onReadFinished);
+    connect(m_loader, &FileLoader::progressed, this, [this](qint64 done, qint64 total) {
+        m_readDone = done;
+        m_readTotal = total;
+        if (m_reading && m_readProgress->isVisible())
+            showReadProgress();
+    });
+    m_showReadBar = new QTimer(this);
+    m_showReadBar->setSingleShot(true);
+    connect(m_showReadBar, &QTimer::timeout, this, [this] {
+        m_readProgress->setVisible(true);
+        m_readCancel->setVisible(true);
+        showReadProgress();
+    });
     m_listModel = new SequenceListModel(m_workspace, this);
     m_sequenceList = new SequenceListView(central);
     m_sequenceList->setModel(m_listModel);
@@ -397,9 +410,9 @@ MainWindow::StartupResult MainWindow::startUp(const QStringList &files)
 {
     bool complete = false;
     const StartupResult steps = startUpSteps(&complete);
-    if (steps != StartupResult::Ok || !complete)
-        return steps;
-    return openStartupFiles(files);
+    if (steps == StartupResult::Ok && complete)
+        openStartupFiles(files, StartupRefusal::Quiet);
+    return steps;
 }
 
 MainWindow::StartupResult MainWindow::startUpSteps(bool *complete)
@@ -431,25 +444,36 @@ MainWindow::StartupResult MainWindow::startUpSteps(bool *complete)
     return StartupResult::Ok;
 }
 
-MainWindow::StartupResult MainWindow::openStartupFiles(const QStringList &files)
+void MainWindow::openStartupFiles(const QStringList &files, StartupRefusal refusal)
 {
-    for (const QString &file : files.mid(0, 10)) {
-        const FastaReader::Status status = openSequenceFile(file);
-        if (status == FastaReader::Status::PermissionDenied)
-            return StartupResult::AccessRefused;
-        if (status != FastaReader::Status::Ok)
-            break;
+    m_startupRefusal = refusal;
+    queueOpen({files.mid(0, 10), true});
+}
+
+void MainWindow::endStartupFiles(StartupResult result)
+{
+    if (result == StartupResult::AccessRefused && m_startupRefusal != StartupRefusal::Quiet) {
+        // The program's start shows it over its window; startUpOrRefuse has none to show yet.
+        QWidget *over = m_startupRefusal == StartupRefusal::MessageAndExit ? this : nullptr;
+        m_prompter.message(over, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        if (m_startupRefusal == StartupRefusal::MessageAndExit)
+            QApplication::exit(1);
     }
-    return StartupResult::Ok;
+    Q_EMIT startupFilesRead(result);
 }
 
 bool MainWindow::startUpOrRefuse(const QStringList &files)
 {
-    if (startUp(files) != StartupResult::AccessRefused)
-        return true;
-    m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
-                       Prompter::Icon::None);
-    return false;
+    bool complete = false;
+    if (startUpSteps(&complete) == StartupResult::AccessRefused) {
+        m_prompter.message(nullptr, QStringLiteral("Can't write data on this disk!"),
+                           Prompter::Icon::None);
+        return false;
+    }
+    if (complete)
+        openStartupFiles(files, StartupRefusal::Message);
+    return true;
 }
 
 bool MainWindow::startUpAndShow(const QStringList &files)
@@ -462,13 +486,8 @@ bool MainWindow::startUpAndShow(const QStringList &files)
     }
     show();
     if (complete && !files.isEmpty())
-        QTimer::singleShot(0, this, [this, files] {
-            if (openStartupFiles(files) != StartupResult::AccessRefused)
-                return;
-            m_prompter.message(this, QStringLiteral("Can't write data on this disk!"),
-                               Prompter::Icon::None);
-            QApplication::exit(1);
-        });
+        QTimer::singleShot(
+            0, this, [this, files] { openStartupFiles(files, StartupRefusal::MessageAndExit); });
     return true;
 }
 
@@ -642,22 +661,18 @@ void MainWindow::onOpenClicked()
 
 void MainWindow::openFiles(const QStringList &paths)
 {
-    if (m_reading) {
-        // The read in progress is further down this call's stack; this drop comes after it.
-        m_queuedOpens.enqueue(paths);
-        return;
-    }
-    // As the open command: a file that cannot be read ends the drop; what was read stays.
-    for (const QString &path : paths)
-        if (openSequenceFile(path) != FastaReader::Status::Ok)
-            break;
+    queueOpen({paths, false});
 }
 
-void MainWindow::runQueuedOpens()
+void MainWindow::queueOpen(OpenRequest request)
 {
-    // Still inside a read: the end of that read posts this again.
-    while (!m_reading && !m_queuedOpens.isEmpty())
-        openFiles(m_queuedOpens.dequeue());
+    if (request.files.isEmpty())
+        return;
+    // One read at a time: what is asked for during a read (a drop, the open command, a drop
+    // while a read's message is up) is read after it, in the order asked.
+    m_queuedOpens.enqueue(std::move(request));
+    if (!m_reading)
+        startNextRead();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -675,58 +690,63 @@ void MainWindow::dropEvent(QDropEvent *event)
     openFiles(files);
 }
 
-FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
+void MainWindow::openSequenceFile(const QString &fileName)
 {
-    // One read at a time. A read asked for during another (a drop, the open command) cannot
-    // wait for it here: that read only ends after this call returns. It is queued instead.
-    if (m_reading) {
-        m_queuedOpens.enqueue({fileName});
-        return FastaReader::Status::Ok;
+    queueOpen({{fileName}, false});
+}
+
+bool MainWindow::isReading() const
+{
+    return m_reading || !m_currentOpen.files.isEmpty() || !m_queuedOpens.isEmpty();
+}
+
+void MainWindow::startNextRead()
+{
+    if (m_currentOpen.files.isEmpty()) {
+        if (m_queuedOpens.isEmpty()) {
+            Q_EMIT readingFinished();
+            return;
+        }
+        m_currentOpen = m_queuedOpens.dequeue();
     }
     m_reading = true;
     m_refusedInRead = 0;
-    const qsizetype entriesBefore = m_workspace.entryCount();
-    // The file is read on a worker thread; records come back in batches and are stored and
-    // listed here, in file order, while the window keeps handling its events.
+    m_entriesBefore = m_workspace.entryCount();
+    m_readDone = 0;
+    m_readTotal = 0;
     // The bar and its Cancel button show once a read has taken a moment (a file read in a
     // blink shows nothing that flashes on and off), then follow the bytes read.
-    struct Read {
-        qint64 done = 0;
-        qint64 total = 0;
-    };
-    auto read = std::make_shared<Read>();
-    auto showProgress = [this, read] {
-        if (read->total > 0) {
-            m_readProgress->setRange(0, 1000);
-            m_readProgress->setValue(int(qMin<qint64>(1000, read->done * 1000 / read->total)));
-            m_readProgress->setFormat(
-                QStringLiteral("%1 of %2 MB").arg(read->done >> 20).arg(read->total >> 20));
-        } else {
-            // A pipe or a device: no size to measure against, only what came so far.
-            m_readProgress->setRange(0, 0);
-            m_readProgress->setFormat(QStringLiteral("%1 MB").arg(read->done >> 20));
-        }
-        m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(read->done));
-    };
-    const QMetaObject::Connection following =
-        connect(m_loader, &FileLoader::progressed, this,
-                [this, read, showProgress](qint64 done, qint64 total) {
-                    read->done = done;
-                    read->total = total;
-                    if (m_reading && m_readProgress->isVisible())
-                        showProgress();
-                });
-    QTimer showBar;
-    showBar.setSingleShot(true);
-    connect(&showBar, &QTimer::timeout, this, [this, showProgress] {
-        m_readProgress->setVisible(true);
-        m_readCancel->setVisible(true);
-        showProgress();
-    });
-    showBar.start(200);
-    const FastaReader::Result result = m_loader->read(fileName);
-    disconnect(following);
-    showBar.stop();
+    m_showReadBar->start(200);
+    // The file is read on a worker thread; records come back in batches and are stored and
+    // listed here, in file order, while the window keeps handling its events.
+    m_loader->start(m_currentOpen.files.front());
+}
+
+void MainWindow::showReadProgress()
+{
+    if (m_readTotal > 0) {
+        m_readProgress->setRange(0, 1000);
+        m_readProgress->setValue(int(qMin<qint64>(1000, m_readDone * 1000 / m_readTotal)));
+        m_readProgress->setFormat(
+            QStringLiteral("%1 of %2 MB").arg(m_readDone >> 20).arg(m_readTotal >> 20));
+    } else {
+        // A pipe or a device: no size to measure against, only what came so far.
+        m_readProgress->setRange(0, 0);
+        m_readProgress->setFormat(QStringLiteral("%1 MB").arg(m_readDone >> 20));
+    }
+    m_readProgress->setToolTip(QStringLiteral("%1 bytes read").arg(m_readDone));
+}
+
+void MainWindow::onReadFinished(const FastaReader::Result &result)
+{
+    const QString fileName = m_currentOpen.files.takeFirst();
+    const bool startup = m_currentOpen.startup;
+    // As the open command: a file that cannot be read ends its drop or its start-up files;
+    // what was read stays.
+    if (result.status != FastaReader::Status::Ok)
+        m_currentOpen.files.clear();
+    const bool requestEnded = m_currentOpen.files.isEmpty();
+    m_showReadBar->stop();
     listUnlisted();
     m_readProgress->setVisible(false);
     m_readCancel->setVisible(false);
@@ -737,7 +757,7 @@ FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
     else if (result.status == FastaReader::Status::Damaged)
         m_prompter.message(
             this,
-            damagedFileMessage(fileName, result.error, m_workspace.entryCount() - entriesBefore),
+            damagedFileMessage(fileName, result.error, m_workspace.entryCount() - m_entriesBefore),
             Prompter::Icon::Warning);
     else if (result.status == FastaReader::Status::MemoryCeiling)
         m_prompter.message(this,
@@ -745,10 +765,13 @@ FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
                                QStringLiteral(" The sequences read before it stopped stay in "
                                               "the list."),
                            Prompter::Icon::Warning);
+    if (startup && requestEnded)
+        endStartupFiles(result.status == FastaReader::Status::PermissionDenied
+                            ? StartupResult::AccessRefused
+                            : StartupResult::Ok);
     m_reading = false;
-    if (!m_queuedOpens.isEmpty())
-        QTimer::singleShot(0, this, &MainWindow::runQueuedOpens);
-    return result.status;
+    Q_EMIT fileRead(fileName, result.status);
+    startNextRead();
 }
 
 QString MainWindow::damagedFileMessage(const QString &path, const QString &reason, qsizetype read)
@@ -777,6 +800,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_loader->cancel();
     m_queuedOpens.clear();
+    if (!m_currentOpen.files.isEmpty())
+        m_currentOpen.files = {m_currentOpen.files.front()};
     if (!m_keepTemp)
         (void)removeTree(m_paths.appDir + QStringLiteral("/temp"));
     event->accept();

@@ -25,7 +25,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -56,13 +55,16 @@ public:
     ~MainWindow() override;
 
     enum class StartupResult { Ok, AccessRefused };
+    Q_ENUM(StartupResult)
     /// The start-up after the single-instance test: folders, catalogue, search bar defaults,
-    /// updateMenus, then the files given (each one path). AccessRefused means the caller shows
-    /// "Can't write data on this disk!" and ends the program; other failures end the start-up
-    /// quietly at their step.
+    /// updateMenus, then the reading of the files given (each one path) starts. AccessRefused
+    /// means the caller shows "Can't write data on this disk!" and ends the program; other
+    /// failures end the start-up quietly at their step. A file's refused access comes later,
+    /// by startupFilesRead(), once its reading has ended.
     StartupResult startUp(const QStringList &files);
     /// startUp, then for a refused access the message "Can't write data on this disk!".
-    /// Returns false when the program must end.
+    /// Returns false when the program must end; a file's refused access shows the message
+    /// when its reading ends, before startupFilesRead().
     bool startUpOrRefuse(const QStringList &files);
     /// The start-up as the program runs it: the steps of startUp; then the window shows and
     /// the files are read from the event loop, with the progress and Cancel of the open
@@ -71,10 +73,24 @@ public:
     /// (exit code 1). Returns false when the program must end before the window shows.
     bool startUpAndShow(const QStringList &files);
 
-    /// Reads one sequence file into the store and the list; the window stays responsive and
-    /// shows progress while it reads. Returns how the read ended.
-    FastaReader::Status openSequenceFile(const QString &fileName);
+    /// Starts reading one sequence file into the store and the list and returns at once; the
+    /// window stays responsive and shows progress while it reads, and fileRead() tells how the
+    /// read ended. Asked for during another read, it is read after it.
+    void openSequenceFile(const QString &fileName);
+    /// True while a read, the telling of its outcome or a read asked for meanwhile is under
+    /// way; readingFinished() follows once none is.
+    bool isReading() const;
 
+Q_SIGNALS:
+    /// A read has ended and its outcome has been told (messages shown).
+    void fileRead(const QString &fileName, seqdock::FastaReader::Status status);
+    /// The last read asked for has ended: nothing is being read or waits to be.
+    void readingFinished();
+    /// The files named at start-up have been read, up to the first that could not be;
+    /// AccessRefused when that one's access was refused (its message shown, if any).
+    void startupFilesRead(seqdock::MainWindow::StartupResult result);
+
+public:
     /// Shows the record of currentId (or "No Sequence.") and the counts in the status bar.
     void showCurrentSequence();
     /// Enables the commands that fit the number of selected entries.
@@ -120,7 +136,6 @@ public:
 
     /// Cancels a file read in progress; the records read so far stay.
     void cancelRead() { m_loader->cancel(); }
-    bool isReading() const { return m_reading; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -169,14 +184,27 @@ private:
     void listUnlisted();
     /// Steps 2 to 7 of the start-up; *complete tells whether the files are to be read.
     StartupResult startUpSteps(bool *complete);
-    /// Reads the first ten files in order; a file that cannot be read ends the reading.
-    StartupResult openStartupFiles(const QStringList &files);
+    /// Who tells a start-up file's refused access: nobody (startUp's caller), a message, or
+    /// a message and the end of the program.
+    enum class StartupRefusal { Quiet, Message, MessageAndExit };
+    /// Queues the first ten files in order; a file that cannot be read ends the reading.
+    void openStartupFiles(const QStringList &files, StartupRefusal refusal);
+    void endStartupFiles(StartupResult result);
+    /// Files asked to be read together: a file that cannot be read ends the rest.
+    struct OpenRequest {
+        QStringList files;
+        bool startup = false;
+    };
+    void queueOpen(OpenRequest request);
+    /// Starts the next file of the current request, or of the next request queued.
+    void startNextRead();
+    void onReadFinished(const FastaReader::Result &result);
+    void showReadProgress();
     /// After a read: how many records beyond the first were refused without a box.
     void reportSkippedRecords();
     /// The message for a compressed file found damaged after read records were listed.
     static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);
     void openFiles(const QStringList &paths);
-    void runQueuedOpens();
 
     std::unique_ptr<AppContext> m_ownContext; // only when made without a context
     AppContext &m_context;
@@ -187,7 +215,9 @@ private:
     CommonDialog &m_commonDialog;
     Workspace m_workspace;
     bool m_keepTemp = false;
-    QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
+    OpenRequest m_currentOpen;         // its first file is being read
+    QQueue<OpenRequest> m_queuedOpens; // asked for during a read, read after it
+    StartupRefusal m_startupRefusal = StartupRefusal::Quiet;
     int m_kindIndex = 0;
 
     // Search bar
@@ -226,8 +256,12 @@ private:
 
     // File reading: the loader reads and stores; the window shows it and tells the outcome.
     FileLoader *m_loader = nullptr;
-    bool m_reading = false;     // a read and the telling of its outcome are under way
-    qint64 m_refusedInRead = 0; // records refused during the read in progress
+    bool m_reading = false;        // a read and the telling of its outcome are under way
+    qint64 m_refusedInRead = 0;    // records refused during the read in progress
+    qsizetype m_entriesBefore = 0; // entries in the list when the read began
+    qint64 m_readDone = 0;         // bytes of the read so far, of
+    qint64 m_readTotal = 0;        // the file's size (0: not known)
+    QTimer *m_showReadBar = nullptr;
     // Records stored during a read are listed a few times a second: every change of the list
     // makes the view lay out all its entries again.
     QTimer *m_listTimer = nullptr;

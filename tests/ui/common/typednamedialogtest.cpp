@@ -1,6 +1,7 @@
 // The program's own file dialog offscreen, reached from "SaveSeqs" and "Open": a name is taken
 // exactly as it was typed, double quotes included.
 #include "filedialogready.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
 #include "ui/common/qtprompter.h"
@@ -116,6 +117,7 @@ void TypedNameDialogTest::typedNameIsOpenedAsTyped()
     QVERIFY(f.app.write(QStringLiteral("b.fa"), ">the wrong file\nMKV\n"));
     f.w.commonDialog().setFileName(f.app.path(QStringLiteral("b.fa")));
     QVERIFY(typeIn(f.w, "mnuFileOpen", typed));
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.w.listModel()->rowCount(), 1);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("from file"));
 }

@@ -3,6 +3,7 @@
 // once, retrieval fetches entries with bin/fastacmd, bin/hmmsearch.sh runs HMMER, and the
 // manager renames and deletes them.
 #include "childwidget.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -197,8 +198,7 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     // Searchable at once from the main window's search bar.
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globins45")});
     QCOMPARE(f.main.currentDatabase(), QStringLiteral("globins45"));
-    QCOMPARE(f.main.openSequenceFile(kTutorial + QStringLiteral("HBB_HUMAN")),
-             FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.main, kTutorial + QStringLiteral("HBB_HUMAN")), FastaReader::Status::Ok);
     QTest::mouseClick(child<QPushButton>(&f.main, "cmdDoBlast"), Qt::LeftButton);
     QCOMPARE(f.opener.opened.size(), 1);
     const QByteArray report = TestAppFolder::read(f.opener.opened.first().toLocalFile());

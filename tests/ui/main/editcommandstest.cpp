@@ -2,6 +2,7 @@
 // commands, the position readout in status panel 4, "Set Selection" and the About box.
 #include "app/filesizelimit.h"
 #include "lockedfolder.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -203,7 +204,7 @@ void EditCommandsTest::roundTrip()
     f.prompter.answers.enqueue(path);
     f.trigger("mnuSaveSeqs");
     Fixture g;
-    QCOMPARE(g.w.openSequenceFile(path), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(g.w, path), FastaReader::Status::Ok);
     Records read;
     for (int row = 0; row < g.w.listModel()->rowCount(); ++row) {
         const RecordView r = g.w.workspace().store().find(g.w.listModel()->idAt(row));
@@ -220,6 +221,7 @@ void EditCommandsTest::saveDialogChoicesAndNames()
     QVERIFY(f.app.write(QStringLiteral("in.fa"), ">b\nGG\n"));
     f.prompter.answers.enqueue(opened);
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
 
     // "Save" starts on "*.txt" and offers the name chosen last, here the file just opened;
     // the user picks "*.*" and a name without extension.

@@ -2,6 +2,7 @@
 // many entries and saving, the list, the store, the current record and the status bar end as
 // they do for a small file; a read from a pipe can be cancelled from the status bar.
 #include "gzipped.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -149,7 +150,7 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     Fixture f;
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("many.fa"), g.file));
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
     QList<int> all;
     for (int i = 0; i < n; ++i)
         all << i;
@@ -200,7 +201,7 @@ void LargeFilesTest::manyRecordsOpenDeleteSave()
     // Read back, the saved file gives the same records again.
     Fixture again;
     again.w.startUp({});
-    QCOMPARE(again.w.openSequenceFile(saved), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(again.w, saved), FastaReader::Status::Ok);
     verifyListed(again.w, g, kept);
     verifyCurrentRow(again.w, int(kept.size()) - 1);
 }
@@ -220,8 +221,7 @@ void LargeFilesTest::refusedRecordSeenInFileOrder()
         rowsAtMessage = f.w.listModel()->rowCount();
         currentAtMessage = f.w.workspace().currentId();
     };
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("one bad.fa"))),
-             FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("one bad.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Error! Please check your sequence!")});
     QCOMPARE(rowsAtMessage, refused);
@@ -251,7 +251,7 @@ void LargeFilesTest::oneLongRecord()
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("chrT.fa"), file));
     file = QByteArray();
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("chrT.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("chrT.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 1);
     verifyCurrentRow(f.w, 0);
     QCOMPARE(f.w.statusPanel(3)->text(), QStringLiteral("Sequence Length:20000000"));
@@ -315,7 +315,7 @@ void LargeFilesTest::cancelKeepsRecordsReadSoFar()
         go = true;
     });
     poll.start();
-    const FastaReader::Status status = f.w.openSequenceFile(fifo);
+    const FastaReader::Status status = openAndWait(f.w, fifo);
     poll.stop();
     go = true;
     writer.join();
@@ -382,7 +382,7 @@ void LargeFilesTest::dropDuringReadIsReadAfterIt()
         go = true;
     });
     poll.start();
-    const FastaReader::Status status = f.w.openSequenceFile(fifo);
+    const FastaReader::Status status = openAndWait(f.w, fifo);
     poll.stop();
     go = true;
     writer.join();
@@ -487,7 +487,7 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
     f.w.startUp({});
     QVERIFY(f.app.write(QStringLiteral("many.fa"), g.file));
     QVERIFY(f.app.write(QStringLiteral("more.fa"), more.file));
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("many.fa"))), FastaReader::Status::Ok);
     QList<int> kept;
     for (int i = 0; i < n; ++i)
         kept << i;
@@ -521,8 +521,7 @@ void LargeFilesTest::commandsWhileRecordsAreReleased()
         action(f.w, "mnuDelete")->trigger();
         kept.removeFirst();
     } else {
-        QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("more.fa"))),
-                 FastaReader::Status::Ok);
+        QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("more.fa"))), FastaReader::Status::Ok);
         current = int(kept.size()) + more.names.size() - 1;
     }
     QCOMPARE(f.w.listModel()->rowCount(), then == QLatin1String("read")

@@ -1,6 +1,7 @@
 // The main window offscreen: the list and its selection, updateMenus, the delete command,
 // reading files, drops and the start-up steps.
 #include "ui/main/mainwindow.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -368,6 +369,7 @@ void MainWindowTest::openFileAndDrops()
     QVERIFY(f.app.write(QStringLiteral("b c.fa"), ">b1\r\nWWW\r\n"));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("a.fa")));
     action(f.w, "mnuFileOpen")->trigger();
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.prompter.shown.back().kind, QStringLiteral("open"));
     QCOMPARE(f.prompter.shown.back().filter, QStringLiteral("*.*;;*.txt"));
     QCOMPARE(f.w.listModel()->rowCount(), 2);
@@ -384,6 +386,7 @@ void MainWindowTest::openFileAndDrops()
                   QUrl::fromLocalFile(f.app.path(QStringLiteral("missing.fa"))),
                   QUrl::fromLocalFile(f.app.path(QStringLiteral("a.fa")))});
     dropOn(f.w.sequenceView()->viewport(), &mime);
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.w.listModel()->rowCount(), 3);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("b1"));
     // Dragged text carries no files and does nothing.
@@ -400,6 +403,7 @@ void MainWindowTest::openFileAndDrops()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &drop);
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.w.listModel()->rowCount(), 5);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("a2"));
 }
@@ -434,7 +438,7 @@ void MainWindowTest::dropDuringReadWaitsItsTurn()
         dropped = true;
     });
     QTimer::singleShot(200, &f.w, [&] { release.set_value(); });
-    f.w.openSequenceFile(fifo);
+    openAndWait(f.w, fifo);
     writer.join();
     QVERIFY(dropped);
     QTRY_COMPARE(f.w.listModel()->rowCount(), 4);
@@ -445,7 +449,7 @@ void MainWindowTest::dropDuringReadWaitsItsTurn()
                                  QStringLiteral("b2")}));
     QCOMPARE(f.w.workspace().current()->name, QByteArray("b2"));
     QVERIFY(!f.w.isReading());
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("c.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("c.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 5);
 }
 
@@ -485,7 +489,7 @@ void MainWindowTest::startUpWithoutDataFolder()
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
     QVERIFY(app.write(QStringLiteral("x.fa"), ">x\nMKV\n"));
-    QCOMPARE(w.startUp({app.path(QStringLiteral("x.fa"))}), MainWindow::StartupResult::Ok);
+    QCOMPARE(startUpAndWait(w, {app.path(QStringLiteral("x.fa"))}), MainWindow::StartupResult::Ok);
     QVERIFY(QFileInfo(app.paths().tempPath).isDir());
     QVERIFY(!QFileInfo::exists(app.paths().dataPath)); // data/ is never created
     QCOMPARE(w.listModel()->rowCount(), 0);            // the later steps were skipped
@@ -496,9 +500,10 @@ void MainWindowTest::startUpStopsAtUnreadableFile()
     Fixture f;
     QVERIFY(f.app.write(QStringLiteral("1.fa"), ">one\nMKV\n"));
     QVERIFY(f.app.write(QStringLiteral("3.fa"), ">three\nMKV\n"));
-    QCOMPARE(f.w.startUp({f.app.path(QStringLiteral("1.fa")), f.app.path(QStringLiteral("2.fa")),
-                          f.app.path(QStringLiteral("3.fa"))}),
-             MainWindow::StartupResult::Ok);
+    QCOMPARE(
+        startUpAndWait(f.w, {f.app.path(QStringLiteral("1.fa")), f.app.path(QStringLiteral("2.fa")),
+                             f.app.path(QStringLiteral("3.fa"))}),
+        MainWindow::StartupResult::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 1);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("one"));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -513,7 +518,7 @@ void MainWindowTest::startUpOpensTheFirstTenFiles()
         QVERIFY(f.app.write(name, ">r" + QByteArray::number(i) + "\nMKV\n"));
         files.append(f.app.path(name));
     }
-    QCOMPARE(f.w.startUp(files), MainWindow::StartupResult::Ok);
+    QCOMPARE(startUpAndWait(f.w, files), MainWindow::StartupResult::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 10);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("r10"));
 }
@@ -803,7 +808,7 @@ void MainWindowTest::startUpAccessRefused()
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
     const bool goOn =
-        w.startUpOrRefuse(file.isEmpty() ? QStringList{} : QStringList{app.path(file)});
+        startUpOrRefuseAndWait(w, file.isEmpty() ? QStringList{} : QStringList{app.path(file)});
     QFile::setPermissions(lockedPath, before);
     QVERIFY(!goOn);
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Can't write data on this disk!")});
@@ -843,8 +848,7 @@ void MainWindowTest::refusedRecordsOfOneReadShowOneBox()
     }
     text += ">last\nLLL\n";
     QVERIFY(f.app.write(QStringLiteral("digits.fa"), text));
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("digits.fa"))),
-             FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("digits.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.prompter.messages(), messages);
     QStringList names;
     for (int r = 0; r < f.w.listModel()->rowCount(); ++r)
@@ -855,8 +859,7 @@ void MainWindowTest::refusedRecordsOfOneReadShowOneBox()
     // The next read starts counting afresh, and so does a sequence typed in the meantime.
     f.prompter.shown.clear();
     f.w.workspace().addSequence("12", "typed");
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("digits.fa"))),
-             FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("digits.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Error! Please check your sequence!")} + messages);
 }
@@ -887,6 +890,7 @@ void MainWindowTest::pipeWithoutWriterCancelledFromOpen()
     poll.start();
     f.prompter.answers.enqueue(fifo);
     f.w.findChild<QAction *>(QStringLiteral("mnuFileOpen"))->trigger();
+    QVERIFY(waitForReads(f.w));
     poll.stop();
     QVERIFY(clicked);
     QVERIFY(!f.w.isReading());
@@ -895,7 +899,7 @@ void MainWindowTest::pipeWithoutWriterCancelledFromOpen()
     QCOMPARE(f.prompter.messages(), QStringList{});
     // Reading goes on working.
     QVERIFY(f.app.write(QStringLiteral("a.fa"), ">a\nMKV\n"));
-    QCOMPARE(f.w.openSequenceFile(f.app.path(QStringLiteral("a.fa"))), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("a.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 1);
 }
 
@@ -926,7 +930,7 @@ void MainWindowTest::startUpShowsWindowBeforeReading()
     });
     poll.start();
     QTRY_VERIFY(clicked);
-    QVERIFY(!f.w.isReading());
+    QVERIFY(waitForReads(f.w));
     // A cancelled file ends the reading as a file that cannot be read does.
     QTest::qWait(50);
     QCOMPARE(f.w.listModel()->rowCount(), 0);

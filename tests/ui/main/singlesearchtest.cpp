@@ -1,5 +1,6 @@
 // "&Blast" and the search bar offscreen, with a stand-in bin/blastall that records the
 // arguments it gets and writes a report at its -o path.
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -506,7 +507,7 @@ void SingleSearchTest::realSearch()
     ScriptedPrompter prompter;
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
-    w.startUp({QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
+    startUpAndWait(w, {QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/HBB_HUMAN")});
     w.show();
     QCOMPARE(w.currentDatabase(), QStringLiteral("globins"));
     QLineEdit *e = w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"));

@@ -1,9 +1,10 @@
 // A real batch: the dialog runs bin/blastall over BLAST+ against a small globin database, for
 // selected sequences and for a folder of files, and leaves one real report per query.
 #include "../hardening/searchfixture.h"
+#include "batch/batchjob.h"
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
-#include "batch/batchjob.h"
 #include "search/blastresult.h"
 #include "search/queryfile.h"
 #include "testappfolder.h"
@@ -140,7 +141,7 @@ void BatchIntegrationTest::selectedSequences()
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(w, kGlobins), FastaReader::Status::Ok);
     w.workspace().addSequence("VHLTPEEKSAVTALWGKVNVDEVGGEALGRLL", "sp/unsafe");
     w.list()->clearSelection();
     const int unsafeRow = w.listModel()->rowCount() - 1;
@@ -208,7 +209,7 @@ void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.openSequenceFile(kHbb), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(w, kHbb), FastaReader::Status::Ok);
     w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYF", "second");
     w.list()->selectAll();
     const QString out = app.path(QStringLiteral("out"));
@@ -258,7 +259,7 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     RecordingOpener opener;
     MainWindow w(app.paths(), prompter, opener);
     w.startUp({});
-    QCOMPARE(w.openSequenceFile(kGlobins), FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(w, kGlobins), FastaReader::Status::Ok);
     // Beside the 45 globins: a query BLAST+ computes no statistics for, and one that shares
     // its report name with a globin, so the later one's report must stay.
     w.workspace().addSequence("WWWWWWWWWWPPPPPPPPPPWWWWWWWWWW", "low complexity");

@@ -1,5 +1,6 @@
 // The two-sequence comparison for real: sequences read from sample files, compared through the
 // dialog with our bin/bl2seq over BLAST+, and the alignment found in the report it wrote.
+#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         MainWindow w(app.paths(), prompter, opener);
         w.startUp({});
         for (const QString &file : files)
-            w.openSequenceFile(file);
+            openAndWait(w, file);
         const int rowA = rowNamed(*w.listModel(), queryName);
         const int rowB = rowNamed(*w.listModel(), subjectName);
         QVERIFY(rowA >= 0 && rowB > rowA);
@@ -156,7 +157,7 @@ private Q_SLOTS:
         RecordingOpener opener;
         MainWindow w(app.paths(), prompter, opener);
         w.startUp({});
-        w.openSequenceFile(kGlobins);
+        openAndWait(w, kGlobins);
         const int rowA = rowNamed(*w.listModel(), QStringLiteral("MYG_ESCGI"));
         const int rowB = rowNamed(*w.listModel(), QStringLiteral("MYG_HORSE"));
         QVERIFY(rowA >= 0 && rowB > rowA);

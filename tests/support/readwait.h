@@ -1,0 +1,85 @@
+// Waiting for a main window's reads in tests and benchmarks: the window reads a file without
+// waiting for it and tells the end of each read by signals; these run the event loop until
+// those signals come.
+#pragma once
+
+#include "ui/main/mainwindow.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <optional>
+
+namespace seqdock
+{
+
+/// Runs the event loop until @p window has nothing being read or waiting to be (its
+/// readingFinished()), or @p timeoutMs have passed. True when nothing is being read.
+inline bool waitForReads(MainWindow &window, int timeoutMs = 600000)
+{
+    if (!window.isReading())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&window, &MainWindow::readingFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    loop.exec();
+    return !window.isReading();
+}
+
+/// openSequenceFile, then the event loop until that file's read has ended and been told.
+/// How it ended; Cancelled when it had not ended within @p timeoutMs.
+inline FastaReader::Status openAndWait(MainWindow &window, const QString &path,
+                                       int timeoutMs = 600000)
+{
+    std::optional<FastaReader::Status> status;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&window, &MainWindow::fileRead, &loop,
+                     [&](const QString &file, FastaReader::Status ended) {
+                         if (file != path || status)
+                             return;
+                         status = ended;
+                         loop.quit();
+                     });
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    window.openSequenceFile(path);
+    if (!status) {
+        timeout.start(timeoutMs);
+        loop.exec();
+    }
+    return status.value_or(FastaReader::Status::Cancelled);
+}
+
+/// startUp, then the event loop until the files it reads have been read; AccessRefused also
+/// when a file's access was refused.
+inline MainWindow::StartupResult startUpAndWait(MainWindow &window, const QStringList &files)
+{
+    std::optional<MainWindow::StartupResult> read;
+    const QMetaObject::Connection watch =
+        QObject::connect(&window, &MainWindow::startupFilesRead, &window,
+                         [&read](MainWindow::StartupResult result) { read = result; });
+    const MainWindow::StartupResult steps = window.startUp(files);
+    waitForReads(window);
+    QObject::disconnect(watch);
+    return steps == MainWindow::StartupResult::Ok && read ? *read : steps;
+}
+
+/// startUpOrRefuse, then the event loop until the files it reads have been read; false also
+/// when a file's access was refused (its message shown).
+inline bool startUpOrRefuseAndWait(MainWindow &window, const QStringList &files)
+{
+    bool refused = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        &window, &MainWindow::startupFilesRead, &window, [&refused](MainWindow::StartupResult r) {
+            refused = r == MainWindow::StartupResult::AccessRefused;
+        });
+    const bool goOn = window.startUpOrRefuse(files);
+    waitForReads(window);
+    QObject::disconnect(watch);
+    return goOn && !refused;
+}
+
+} // namespace seqdock
