@@ -13,7 +13,7 @@
 #include "app/opener.h"
 #include "app/toolrunner.h"
 #include "batch/batchjob.h"
-#include "tests/support/readwait.h"
+#include "tests/support/signalwaits.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
@@ -251,6 +251,7 @@ int runDialog(const QString &dir, bool keep)
         prompter.clock = &clock;
         ticker.start(10);
         dlg->findChild<QPushButton *>(QStringLiteral("cmdBatchBlast"))->click();
+        waitForBatch(*dlg);
         ticker.stop();
         batchNs = clock.nsecsElapsed();
         prompter.clock = nullptr;

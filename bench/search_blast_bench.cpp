@@ -11,7 +11,7 @@
 #include "app/apppaths.h"
 #include "app/opener.h"
 #include "app/toolrunner.h"
-#include "tests/support/readwait.h"
+#include "tests/support/signalwaits.h"
 #include "ui/common/prompter.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"

@@ -3,7 +3,7 @@
 // prints one line of key=value figures for bench/run.sh to compare with other tools.
 #include "app/opener.h"
 #include "search/queryfile.h"
-#include "tests/support/readwait.h"
+#include "tests/support/signalwaits.h"
 #include "ui/common/prompter.h"
 #include "ui/common/sequenceview.h"
 #include "ui/main/mainwindow.h"

@@ -5,7 +5,7 @@
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
-#include "tests/support/readwait.h"
+#include "tests/support/signalwaits.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequenceeditor.h"
 #include "ui/main/sequencelistmodel.h"

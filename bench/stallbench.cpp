@@ -5,7 +5,7 @@
 // machine, and the most processor time the main thread spent in any one gap); and from
 // outside, by a second process that pings the window's event loop over a
 // socket every millisecond and takes the longest wait for an answer.
-#include "tests/support/readwait.h"
+#include "tests/support/signalwaits.h"
 #include "ui/common/unattended.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"

@@ -6,7 +6,7 @@
 #include "searchfixture.h"
 
 #include "databases/fetchedrecord.h"
-#include "readwait.h"
+#include "signalwaits.h"
 #include "search/bl2seqparams.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/databases/hmmsearchdialog.h"

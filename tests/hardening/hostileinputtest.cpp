@@ -6,9 +6,9 @@
 
 #include "batch/batchsearch.h"
 #include "databases/catalogue.h"
-#include "readwait.h"
 #include "search/bl2seqcommand.h"
 #include "search/queryfile.h"
+#include "signalwaits.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/databases/retrievaldialog.h"
 #include "ui/main/sequenceeditor.h"
@@ -404,6 +404,7 @@ void HostileInputTest::reportNamesInBatch()
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dialog));
 
     // Names that would leave the folder get no report; the others get theirs inside it.
     const QStringList expected{
@@ -454,6 +455,7 @@ void HostileInputTest::sourceFolderAndFileNames()
     dialog.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(destination);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dialog));
 
     // One report per query file, each inside the destination under the file's title.
     QStringList reports;
@@ -496,6 +498,7 @@ void HostileInputTest::destinationFolders()
     f.prompter.answers.enqueue(true); // create it
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dialog));
     const QStringList found = reportsUnder(parent.path()).keys();
     const QString report = text + QStringLiteral("/HBB_HUMAN Human beta hemoglobin..htm");
     QCOMPARE(found, QStringList{report});

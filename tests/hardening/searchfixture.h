@@ -3,7 +3,7 @@
 // window started on it, with one or more records in the list.
 #pragma once
 
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -234,41 +233,61 @@ void BatchSearchDialog::onSearchClicked()
         finished = true;
     }
 
-    int skipped = 0;
-    int missing = 0;
-    const QList<seqdock::BatchQuery> batch = queries; // with the ones a resume skips
-    const bool keepResults = m_context.settings().batchKeepResults();
-    if (finished) {
-        QList<seqdock::BatchQuery> withoutResult;
-        skipped = offerResume(queries, keepResults ? &withoutResult : nullptr);
-        if (m_runOnBox->currentIndex() == 1) {
-            missing = runOnCluster(queries, withoutResult, destination, skipped);
-            // Nothing was submitted: the message said why, and there is nothing to finish.
-            if (missing < 0)
-                finished = false;
-        } else {
-            const QString cores = m_context.settings().batchCores();
-            seqdock::BatchJob job(m_context.paths().appDir, m_settings, queries,
-                                  seqdock::batchCores(cores), m_context.paths().tempPath);
-            job.setChunksPerCore(m_context.settings().batchChunksPerCore());
-            job.setKeepResults(keepResults);
-            job.setMissingResults(withoutResult);
-            runJob(job, skipped);
-            missing = job.missing();
-        }
+    m_runQueries = queries; // with the ones a resume skips
+    m_runKeepsResults = m_context.settings().batchKeepResults();
+    if (!finished) {
+        endRun(false);
+        return;
     }
+    QList<seqdock::BatchQuery> withoutResult;
+    m_runSkipped = offerResume(queries, m_runKeepsResults ? &withoutResult : nullptr);
+    if (m_runOnBox->currentIndex() == 1)
+        startOnCluster(queries, withoutResult, destination);
+    else
+        startOnComputer(queries, withoutResult);
+}
 
+void BatchSearchDialog::endRun(bool finished)
+{
     m_running = false;
+    if (m_job)
+        m_job->deleteLater();
+    if (m_clusterJob)
+        m_clusterJob->deleteLater();
+    m_job = nullptr;
+    m_clusterJob = nullptr;
     // The results window opens once every result is in or has failed; a cancel, also one
     // while the results were being searched, opens none (the reports stay, and running the
     // batch again searches only the missing results).
-    if (finished && !m_stopRequested && keepResults)
-        showResults(batch);
+    if (finished && !m_stopRequested && m_runKeepsResults)
+        showResults(m_runQueries);
+    m_runQueries.clear();
     m_searchButton->setEnabled(true);
     m_cancelButton->setText(QStringLiteral("&Close"));
     setNote(afterRunNote());
+    Q_EMIT runFinished();
     if (m_stopRequested && m_closeRequested)
         QDialog::reject();
+}
+
+void BatchSearchDialog::onJobReportsFinished(int missing, int total)
+{
+    if (m_stopRequested)
+        return;
+    // The job's end may come while "Finished!" is up (a message box takes events): the run
+    // then ends once the box is closed, as the user saw it end.
+    m_tellingReports = true;
+    reportsDone(missing, total, m_runSkipped);
+    m_tellingReports = false;
+    if (m_jobEnded)
+        endRun(true);
+}
+
+void BatchSearchDialog::onJobFinished()
+{
+    m_jobEnded = true;
+    if (!m_tellingReports)
+        endRun(true);
 }
 
 void BatchSearchDialog::reportsDone(int missing, int total, int skipped)
@@ -351,65 +370,64 @@ int BatchSearchDialog::offerResume(QList<seqdock::BatchQuery> &queries,
     return int(complete.size());
 }
 
-void BatchSearchDialog::runJob(seqdock::BatchJob &job, int skipped)
+void BatchSearchDialog::startOnComputer(const QList<seqdock::BatchQuery> &queries,
+                                        const QList<seqdock::BatchQuery> &withoutResult)
 {
-    m_job = &job;
+    const QString cores = m_context.settings().batchCores();
+    auto *job = new seqdock::BatchJob(m_context.paths().appDir, m_settings, queries,
+                                      seqdock::batchCores(cores), m_context.paths().tempPath, this);
+    job->setChunksPerCore(m_context.settings().batchChunksPerCore());
+    job->setKeepResults(m_runKeepsResults);
+    job->setMissingResults(withoutResult);
+    m_job = job;
+    m_jobEnded = false;
     m_cancelButton->setText(QStringLiteral("&Cancel"));
     // Once the reports are done, the note follows the results, when there are any.
-    const auto resultsRun = [&job] {
-        return job.reportsAreDone() && job.resultsProgress().total > 0;
+    const auto resultsRun = [job] {
+        return job->reportsAreDone() && job->resultsProgress().total > 0;
     };
-    connect(&job, &seqdock::BatchJob::progressChanged, this, [this, &job, resultsRun] {
-        setNote(resultsRun() ? seqdock::BatchJob::resultsProgressText(job.resultsProgress())
-                             : seqdock::BatchJob::progressText(job.progress()));
+    connect(job, &seqdock::BatchJob::progressChanged, this, [this, job, resultsRun] {
+        setNote(resultsRun() ? seqdock::BatchJob::resultsProgressText(job->resultsProgress())
+                             : seqdock::BatchJob::progressText(job->progress()));
     });
-    QEventLoop loop;
-    connect(&job, &seqdock::BatchJob::reportsFinished, &loop, &QEventLoop::quit);
-    connect(&job, &seqdock::BatchJob::finished, &loop, &QEventLoop::quit);
-    job.start();
-    if (job.isRunning() && !job.reportsAreDone())
-        loop.exec();
-    if (job.reportsAreDone() && !m_stopRequested) {
-        if (job.isRunning() && resultsRun())
-            setNote(seqdock::BatchJob::resultsProgressText(job.resultsProgress()));
-        reportsDone(job.missing(), int(job.progress().total), skipped);
-        // The results go on meanwhile; "Cancel" or closing ends them.
-        if (job.isRunning())
-            loop.exec();
-    }
-    m_job = nullptr;
+    connect(job, &seqdock::BatchJob::reportsFinished, this, [this, job, resultsRun] {
+        if (job->isRunning() && resultsRun())
+            setNote(seqdock::BatchJob::resultsProgressText(job->resultsProgress()));
+        onJobReportsFinished(job->missing(), int(job->progress().total));
+    });
+    connect(job, &seqdock::BatchJob::finished, this, &BatchSearchDialog::onJobFinished);
+    job->start();
 }
 
-int BatchSearchDialog::runOnCluster(const QList<seqdock::BatchQuery> &queries,
-                                    const QList<seqdock::BatchQuery> &withoutResult,
-                                    const QString &destination, int skipped)
+void BatchSearchDialog::startOnCluster(const QList<seqdock::BatchQuery> &queries,
+                                       const QList<seqdock::BatchQuery> &withoutResult,
+                                       const QString &destination)
 {
-    seqdock::SlurmBatch job(m_context.paths().appDir,
-                            seqdock::ClusterSettings::read(m_context.settings()));
-    job.setKeepResults(m_context.settings().batchKeepResults());
-    job.setMissingResults(withoutResult);
+    auto *job = new seqdock::SlurmBatch(m_context.paths().appDir,
+                                        seqdock::ClusterSettings::read(m_context.settings()), this);
+    job->setKeepResults(m_runKeepsResults);
+    job->setMissingResults(withoutResult);
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
-    const QString refused = job.start(m_settings, queries, destination);
+    const QString refused = job->start(m_settings, queries, destination);
     if (!refused.isEmpty()) {
+        delete job;
         m_context.prompter().message(this, refused, Prompter::Icon::Critical);
-        return -1;
+        // Nothing was submitted: the message said why, and there is nothing to finish.
+        endRun(false);
+        return;
     }
-    m_clusterJob = &job;
+    m_clusterJob = job;
+    m_jobEnded = false;
     m_cancelButton->setText(QStringLiteral("&Cancel"));
-    connect(&job, &seqdock::SlurmBatch::progressChanged, this,
-            [this, &job] { setNote(job.progressText()); });
-    QEventLoop loop;
-    connect(&job, &seqdock::SlurmBatch::reportsFinished, &loop, &QEventLoop::quit);
-    connect(&job, &seqdock::SlurmBatch::finished, &loop, &QEventLoop::quit);
-    if (job.isRunning() && !job.reportsAreDone())
-        loop.exec();
-    if (job.reportsAreDone() && !m_stopRequested) {
-        reportsDone(job.failed(), job.total(), skipped);
-        if (job.isRunning())
-            loop.exec();
-    }
-    m_clusterJob = nullptr;
-    return job.failed();
+    connect(job, &seqdock::SlurmBatch::progressChanged, this,
+            [this, job] { setNote(job->progressText()); });
+    connect(job, &seqdock::SlurmBatch::reportsFinished, this,
+            [this, job] { onJobReportsFinished(job->failed(), job->total()); });
+    connect(job, &seqdock::SlurmBatch::finished, this, &BatchSearchDialog::onJobFinished);
+    if (job->reportsAreDone())
+        onJobReportsFinished(job->failed(), job->total());
+    if (!job->isRunning())
+        onJobFinished();
 }
 
 } // namespace seqdock

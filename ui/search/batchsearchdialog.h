@@ -40,6 +40,9 @@ public:
 Q_SIGNALS:
     /// The note under the controls changed (progress of a run).
     void noteChanged(const QString &text);
+    /// A run started by "&BatchBlast" has ended (finished, cancelled or refused) and the
+    /// dialog is ready for the next.
+    void runFinished();
 
 public Q_SLOTS:
     /// "Cancel" or closing during a run, also while the results follow the reports, ends
@@ -69,15 +72,20 @@ private:
     /// Returns how many were skipped. The skipped ones whose JSON result is missing go to
     /// @p withoutResult when it is given.
     int offerResume(QList<seqdock::BatchQuery> &queries, QList<seqdock::BatchQuery> *withoutResult);
-    /// Runs the job to its end while the dialog keeps taking events; says "Finished!" as
-    /// soon as its reports are done, while the results go on.
-    void runJob(seqdock::BatchJob &job, int skipped);
-    /// Submits the queries to the Slurm cluster and follows the arrays to their end; a
-    /// cluster that cannot take them is said in a message. Returns the queries without a
-    /// report, or -1 when nothing was submitted.
-    int runOnCluster(const QList<seqdock::BatchQuery> &queries,
-                     const QList<seqdock::BatchQuery> &withoutResult, const QString &destination,
-                     int skipped);
+    /// Starts the batch on this computer; its signals carry the run to its end.
+    void startOnComputer(const QList<seqdock::BatchQuery> &queries,
+                         const QList<seqdock::BatchQuery> &withoutResult);
+    /// Submits the queries to the Slurm cluster, whose arrays' signals carry the run to its
+    /// end; a cluster that cannot take them is said in a message and ends the run.
+    void startOnCluster(const QList<seqdock::BatchQuery> &queries,
+                        const QList<seqdock::BatchQuery> &withoutResult,
+                        const QString &destination);
+    /// Every report is in: "Finished!" unless the run was cancelled.
+    void onJobReportsFinished(int missing, int total);
+    void onJobFinished();
+    /// The run is over: the results window when it finished and keeps results, the closing
+    /// note, runFinished(), and the dialog's close when one was asked for meanwhile.
+    void endRun(bool finished);
     /// The message that the reports are done.
     void reportsDone(int missing, int total, int skipped);
     void onRunOnChosen(int index);
@@ -88,6 +96,11 @@ private:
     bool m_running = false;
     bool m_stopRequested = false;
     bool m_closeRequested = false;
+    bool m_jobEnded = false;       // the job's finished() came
+    bool m_tellingReports = false; // "Finished!" is up
+    bool m_runKeepsResults = false;
+    int m_runSkipped = 0;
+    QList<seqdock::BatchQuery> m_runQueries; // the run's, with the ones a resume skipped
     seqdock::BatchJob *m_job = nullptr;
     seqdock::SlurmBatch *m_clusterJob = nullptr;
 

@@ -1,7 +1,7 @@
 // The program's own file dialog offscreen, reached from "SaveSeqs" and "Open": a name is taken
 // exactly as it was typed, double quotes included.
 #include "filedialogready.h"
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "testappfolder.h"
 #include "ui/common/qtprompter.h"

@@ -3,7 +3,7 @@
 // once, retrieval fetches entries with bin/fastacmd, bin/hmmsearch.sh runs HMMER, and the
 // manager renames and deletes them.
 #include "childwidget.h"
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"

@@ -2,7 +2,7 @@
 // commands, the position readout in status panel 4, "Set Selection" and the About box.
 #include "app/filesizelimit.h"
 #include "lockedfolder.h"
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"

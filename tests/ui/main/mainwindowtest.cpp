@@ -1,7 +1,7 @@
 // The main window offscreen: the list and its selection, updateMenus, the delete command,
 // reading files, drops and the start-up steps.
 #include "ui/main/mainwindow.h"
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"

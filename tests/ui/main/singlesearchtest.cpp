@@ -1,6 +1,6 @@
 // "&Blast" and the search bar offscreen, with a stand-in bin/blastall that records the
 // arguments it gets and writes a report at its -o path.
-#include "readwait.h"
+#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"

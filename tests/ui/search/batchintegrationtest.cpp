@@ -2,11 +2,11 @@
 // selected sequences and for a folder of files, and leaves one real report per query.
 #include "../hardening/searchfixture.h"
 #include "batch/batchjob.h"
-#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "search/blastresult.h"
 #include "search/queryfile.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
@@ -155,6 +155,7 @@ void BatchIntegrationTest::selectedSequences()
     prompter.answers.enqueue(true); // create the destination
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(prompter.messages(),
              (QStringList{QStringLiteral("Destination folder doesn't exist,create it?"),
@@ -194,6 +195,7 @@ void BatchIntegrationTest::filesInFolder()
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
     QCOMPARE(files(out), (QStringList{QStringLiteral("gene 1.htm"), QStringLiteral("x.htm")}));
@@ -225,6 +227,7 @@ void BatchIntegrationTest::emptyDatabaseListRunsEveryQuery()
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     // Both ran against "data/db/" and failed: the tool's pages say why, and the count says so.
     QCOMPARE(notes.first(), QStringLiteral("Working..."));
@@ -309,6 +312,7 @@ void BatchIntegrationTest::concurrentReportsEqualOneAtATime()
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
     QCOMPARE(files(out).size(), 46);
     // The same text, hits and alignments; only the thread count each search used differs.

@@ -5,6 +5,7 @@
 #include "batch/batchsearch.h"
 #include "search/blastresult.h"
 #include "search/resulthistory.h"
+#include "signalwaits.h"
 #include "tools/resultfiles.h"
 #include "ui/search/batchsearchdialog.h"
 #include "ui/search/resultshistorydialog.h"
@@ -108,6 +109,7 @@ void BatchResultsTest::initTestCase()
         dlg->findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(m_out);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                           Qt::LeftButton);
+        QVERIFY(waitForBatch(*dlg));
         QCOMPARE(m_f->prompter.messages(), QStringList{QStringLiteral("Finished!")});
         // The results are read on a worker; the dialog is closed and gone before they are.
         QCOMPARE(resultWindows(m_f->w).size(), 0);

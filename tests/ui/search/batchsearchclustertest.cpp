@@ -2,6 +2,7 @@
 // missing, and a folder batch run through the dialog on a real one-node Slurm cluster.
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "slurmtestcluster.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"
@@ -110,6 +111,7 @@ void BatchSearchClusterTest::slurmMissingSaysSoAndSubmitsNothing()
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     qputenv("PATH", path);
 
     QCOMPARE(prompter.shown.size(), 1);
@@ -170,6 +172,7 @@ void BatchSearchClusterTest::folderBatchOnCluster()
     dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
                       Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(prompter.messages(),
              QStringList{QStringLiteral("Finished!\n\n1 of 4 queries wrote no report.")});

@@ -3,6 +3,7 @@
 #include "ui/search/batchsearchdialog.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "testworkbench.h"
 #include "tools/toolrun.h"
@@ -271,6 +272,7 @@ void BatchSearchDialogTest::destinationChecks()
     auto *box = child<QLineEdit>(dlg, "txtDestination");
     box->setText(destination);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(f.prompter.messages(), messages);
     QCOMPARE(QFileInfo(f.app.path(QStringLiteral("new out"))).isDir(), created);
@@ -294,9 +296,11 @@ void BatchSearchDialogTest::sourceMessages()
     child<QLineEdit>(dlg, "txtDestination")->setText(f.folder(QStringLiteral("out")));
     f.add("abc"); // listed but not selected
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     choose(child<QRadioButton>(dlg, "optInfolder"));
     child<QLineEdit>(dlg, "txtSource")->setText(f.app.path(QStringLiteral("missing")));
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(f.prompter.messages(),
              (QStringList{QStringLiteral("No seqence are selected!"),
@@ -328,6 +332,7 @@ void BatchSearchDialogTest::selectedSequences()
     });
     child<QLineEdit>(dlg, "txtDestination")->setText(out); // no "/" at the end
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     // The note shows the progress while the run goes on, then the closing note.
     QCOMPARE(f.notes.first(), QStringLiteral("Working..."));
@@ -378,6 +383,7 @@ void BatchSearchDialogTest::filesInFolder()
     child<QLineEdit>(dlg, "txtSource")->setText(QStringLiteral("  ") + src + QStringLiteral("/ "));
     child<QLineEdit>(dlg, "txtDestination")->setText(out + u'/');
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(f.notes.first(), QStringLiteral("Working..."));
     QCOMPARE(f.notes.last(), afterNote);
@@ -398,6 +404,7 @@ void BatchSearchDialogTest::filesInFolder()
     f.prompter.shown.clear();
     child<QLineEdit>(dlg, "txtSource")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Finished!")});
 }
 
@@ -413,6 +420,7 @@ void BatchSearchDialogTest::sameReportNameLaterRunReplaces()
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     // Both ran, in one chunk and in list order, so the later one's report stays.
     QCOMPARE(f.lines(QStringLiteral("queries.log")),
              (QStringList{QStringLiteral("[temp/1.ts][") + out + QStringLiteral("/abc.htm]"),
@@ -429,6 +437,7 @@ void BatchSearchDialogTest::sameReportNameLaterRunReplaces()
     choose(child<QRadioButton>(dlg, "optInfolder"));
     child<QLineEdit>(dlg, "txtSource")->setText(src);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
     const QStringList runs = f.lines(QStringLiteral("queries.log")).mid(2);
     QCOMPARE(runs.size(), 2);
     const QString last = runs.last().section(u']', 0, 0).mid(1); // the later query
@@ -448,6 +457,7 @@ void BatchSearchDialogTest::emptySourceBoxSearchesRoot()
     child<QLineEdit>(dlg, "txtSource")->setText(QStringLiteral("  "));
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QStringList expected;
     for (const QString &name : QDir(QStringLiteral("/")).entryList(QDir::Files))
@@ -500,6 +510,7 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
     poll.start(20);
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QCOMPARE(captionWhileRunning, QStringLiteral("&Cancel"));
     // The slow tool's own child was ended with it, at once.
@@ -569,6 +580,7 @@ void BatchSearchDialogTest::resumeSkipsCompleteReports()
     dlg.show();
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     QStringList searched;
     for (const QString &run : f.queries())
@@ -627,6 +639,7 @@ void BatchSearchDialogTest::resultsFollowReports()
     track(dlg, f.notes);
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdBatchBlast"), Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     // No results chunk starts before the last report chunk has started.
     const QStringList order = f.lines(QStringLiteral("order.log"));
@@ -699,6 +712,7 @@ void BatchSearchDialogTest::cancelWhileResultsRun()
     poll.start(20);
     child<QLineEdit>(dlg, "txtDestination")->setText(out);
     QTest::mouseClick(searchButton, Qt::LeftButton);
+    QVERIFY(waitForBatch(dlg));
 
     // The reports were told done before; the results' run could still be cancelled.
     QCOMPARE(messagesBeforeCancel, QStringList{QStringLiteral("Finished!")});

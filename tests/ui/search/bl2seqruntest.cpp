@@ -1,8 +1,8 @@
 // The two-sequence comparison for real: sequences read from sample files, compared through the
 // dialog with our bin/bl2seq over BLAST+, and the alignment found in the report it wrote.
-#include "readwait.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"

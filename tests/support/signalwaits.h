@@ -1,9 +1,10 @@
-// Waiting for a main window's reads in tests and benchmarks: the window reads a file without
-// waiting for it and tells the end of each read by signals; these run the event loop until
+// Waiting in tests and benchmarks for what a window does without waiting: the main window's
+// reads and the batch dialog's runs tell their end by signals; these run the event loop until
 // those signals come.
 #pragma once
 
 #include "ui/main/mainwindow.h"
+#include "ui/search/batchsearchdialog.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -80,6 +81,22 @@ inline bool startUpOrRefuseAndWait(MainWindow &window, const QStringList &files)
     waitForReads(window);
     QObject::disconnect(watch);
     return goOn && !refused;
+}
+
+/// Runs the event loop until the run of @p dialog has ended (its runFinished()), or
+/// @p timeoutMs have passed. True when no run is under way.
+inline bool waitForBatch(BatchSearchDialog &dialog, int timeoutMs = 600000)
+{
+    if (!dialog.isRunning())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&dialog, &BatchSearchDialog::runFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    loop.exec();
+    return !dialog.isRunning();
 }
 
 } // namespace seqdock
