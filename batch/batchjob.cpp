@@ -2,6 +2,7 @@
 // so every core works and each process's start-up is shared by the queries of its chunk.
 #include "batch/batchjob.h"
 
+#include "app/launcher.h"
 #include "tools/resultfiles.h"
 
 #include <QCoreApplication>
@@ -9,17 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <sched.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 namespace seqdock
 {
@@ -118,8 +111,18 @@ BatchJob::BatchJob(const QString &appDir, const BatchSettings &settings, QList<B
 
 BatchJob::~BatchJob()
 {
-    if (m_running)
-        cancel();
+    if (!m_running)
+        return;
+    // The handles end their programs as they go, synchronously; what those left half-written
+    // goes after them.
+    m_cancelled = true;
+    const QList<Running> running = std::exchange(m_runningChunks, {});
+    for (const Running &run : running)
+        delete run.launcher;
+    for (const Running &run : running)
+        removeUnfinished(run);
+    if (!m_workDir.isEmpty())
+        QDir(m_workDir).removeRecursively();
 }
 
 BatchJob::Progress BatchJob::progress() const
@@ -296,59 +299,33 @@ void BatchJob::queueResults(const QList<qsizetype> &queries)
     m_readyResults.append(c);
 }
 
-QProcess *BatchJob::startChunk(const QString &list, bool results)
+Launcher *BatchJob::makeChunk(const QString &list, bool results)
 {
     ToolCommand line = batchChunkCommand(m_settings, list);
     if (results)
         line.arguments.prepend(QStringLiteral("--results"));
-    auto *process = new QProcess(this);
-    process->setWorkingDirectory(m_appDir);
-    process->setProgram(m_appDir + QLatin1Char('/') + line.program);
-    process->setArguments(line.arguments);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    LaunchSpec spec = LaunchSpec::fromCommand(line, m_appDir);
     if (m_keepResults)
-        environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+        spec.environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
     else
-        environment.remove(QLatin1String(tools::kKeepResultsVariable));
-    process->setProcessEnvironment(environment);
-#ifdef Q_OS_UNIX
-    // Its own process group, so that a cancel ends BLAST+ with it; a results chunk only gets
-    // the processor time nothing else wants (its searches inherit that), nice 19 where the
-    // idle class is refused.
-    process->setChildProcessModifier([results] {
-        ::setpgid(0, 0);
-        if (results) {
-            const sched_param none{};
-            if (::sched_setscheduler(0, SCHED_IDLE, &none) != 0)
-                ::setpriority(PRIO_PROCESS, 0, 19);
-        }
-    });
-#endif
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        for (Running &run : m_runningChunks) {
-            if (run.process == process) {
-                readStatus(run);
-                break;
-            }
-        }
-    });
-    connect(process, &QProcess::finished, this, [this, process] { chunkEnded(process); });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            chunkEnded(process);
-    });
-    return process;
+        spec.unsetEnvironment.append(QLatin1String(tools::kKeepResultsVariable));
+    // A results chunk only gets the processor time nothing else wants (its searches inherit
+    // that), so the reports come as soon as without results.
+    spec.idle = results;
+    auto *launcher = new Launcher(std::move(spec), this);
+    connect(launcher, &Launcher::outputLine, this,
+            [this, launcher](const QString &text) { readStatus(launcher, text); });
+    connect(launcher, &Launcher::finished, this, [this, launcher] { chunkEnded(launcher); });
+    return launcher;
 }
 
 void BatchJob::startNext()
 {
     while (!m_cancelled && m_runningChunks.size() < m_cores && m_nextChunk < m_chunks.size()) {
         const qsizetype c = m_nextChunk++;
-        QProcess *process = startChunk(chunkListPath(m_workDir, "chunk", c), false);
-        m_runningChunks.append({process, c, false, {}});
-        process->start();
+        Launcher *launcher = makeChunk(chunkListPath(m_workDir, "chunk", c), false);
+        m_runningChunks.append({launcher, c, false});
+        launcher->start();
         m_peakRunning = qMax(m_peakRunning, runningOf(false));
         m_peakProcesses = qMax(m_peakProcesses, int(m_runningChunks.size()));
     }
@@ -359,38 +336,31 @@ void BatchJob::startNext()
         const qsizetype c = m_readyResults.takeFirst();
         if (!m_resultsClock.isValid())
             m_resultsClock.start();
-        QProcess *process = startChunk(chunkListPath(m_workDir, "results", c), true);
-        m_runningChunks.append({process, c, true, {}});
-        process->start();
+        Launcher *launcher = makeChunk(chunkListPath(m_workDir, "results", c), true);
+        m_runningChunks.append({launcher, c, true});
+        launcher->start();
         m_peakProcesses = qMax(m_peakProcesses, int(m_runningChunks.size()));
     }
 }
 
-void BatchJob::readStatus(Running &run)
+void BatchJob::readStatus(Launcher *launcher, const QString &text)
 {
-    run.pending += run.process->readAllStandardOutput();
-    // Settled first and told afterwards: a listener may cancel the job, ending this chunk.
+    const auto run = std::find_if(m_runningChunks.cbegin(), m_runningChunks.cend(),
+                                  [launcher](const Running &r) { return r.launcher == launcher; });
+    if (run == m_runningChunks.cend() || m_cancelled)
+        return;
+    // "done<TAB>index" or "failed<TAB>index" of a query of the chunk, in its list's order.
     const QList<qsizetype> &chunk =
-        run.results ? m_resultChunks.at(run.chunk) : m_chunks.at(run.chunk);
-    const bool results = run.results;
-    QList<QPair<qsizetype, bool>> settled;
-    for (qsizetype end = run.pending.indexOf('\n'); end >= 0; end = run.pending.indexOf('\n')) {
-        const QByteArray line = run.pending.left(end);
-        run.pending.remove(0, end + 1);
-        const QList<QByteArray> fields = line.split('\t');
-        bool ok = false;
-        const qsizetype at = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
-        if (ok && at >= 0 && at < chunk.size())
-            settled.append({chunk.at(at), fields.at(0) == "done"});
-    }
-    for (const auto &[query, done] : std::as_const(settled)) {
-        if (m_cancelled)
-            break;
-        if (results)
-            settleResult(query, done);
-        else
-            settle(query, done);
-    }
+        run->results ? m_resultChunks.at(run->chunk) : m_chunks.at(run->chunk);
+    const QStringList fields = text.split(u'\t');
+    bool ok = false;
+    const qsizetype at = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
+    if (!ok || at < 0 || at >= chunk.size())
+        return;
+    if (run->results)
+        settleResult(chunk.at(at), fields.at(0) == QLatin1String("done"));
+    else
+        settle(chunk.at(at), fields.at(0) == QLatin1String("done"));
 }
 
 void BatchJob::settle(qsizetype query, bool done)
@@ -414,27 +384,24 @@ void BatchJob::settleResult(qsizetype query, bool done)
     Q_EMIT progressChanged();
 }
 
-void BatchJob::chunkEnded(QProcess *process)
+void BatchJob::chunkEnded(Launcher *launcher)
 {
-    const auto find = [this, process] {
-        return std::find_if(m_runningChunks.begin(), m_runningChunks.end(),
-                            [process](const Running &r) { return r.process == process; });
-    };
-    auto it = find();
+    const auto it = std::find_if(m_runningChunks.begin(), m_runningChunks.end(),
+                                 [launcher](const Running &r) { return r.launcher == launcher; });
     if (it == m_runningChunks.end())
         return;
-    const qsizetype chunk = it->chunk;
-    const bool results = it->results;
-    readStatus(*it);
-    // What was told may have led to a cancel, which ends the job itself.
-    it = find();
-    if (it == m_runningChunks.end())
-        return;
+    const Running run = *it;
     m_runningChunks.erase(it);
-    process->deleteLater();
-    if (results) {
+    launcher->deleteLater();
+    if (m_cancelled) {
+        removeUnfinished(run);
+        if (m_runningChunks.isEmpty())
+            finish();
+        return;
+    }
+    if (run.results) {
         // Whatever the chunk did not report on has no result: it crashed or was ended.
-        for (qsizetype i : std::as_const(m_resultChunks.at(chunk))) {
+        for (qsizetype i : std::as_const(m_resultChunks.at(run.chunk))) {
             if (m_resultState.at(i) == State::Pending) {
                 QFile::remove(tools::partialReportPath(
                     tools::resultFilesFor(m_resultQueries.at(i).report).json));
@@ -443,7 +410,7 @@ void BatchJob::chunkEnded(QProcess *process)
         }
     } else {
         QList<qsizetype> reported;
-        for (qsizetype i : std::as_const(m_chunks.at(chunk))) {
+        for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
             if (m_state.at(i) == State::Pending) {
                 removePartial(m_queries.at(i).report);
                 settle(i, false);
@@ -468,45 +435,33 @@ void BatchJob::chunkEnded(QProcess *process)
         finish();
 }
 
-void BatchJob::endProcess(QProcess *process)
+void BatchJob::removeUnfinished(const Running &run)
 {
-    process->disconnect(this);
-#ifdef Q_OS_UNIX
-    const qint64 pid = process->processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-#endif
-    process->kill();
-    process->waitForFinished(1000);
+    // Nothing half-written stays; the reports and results that were whole before stay.
+    if (run.results) {
+        for (qsizetype i : std::as_const(m_resultChunks.at(run.chunk))) {
+            if (m_resultState.at(i) == State::Pending)
+                QFile::remove(tools::partialReportPath(
+                    tools::resultFilesFor(m_resultQueries.at(i).report).json));
+        }
+    } else {
+        for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
+            if (m_state.at(i) == State::Pending)
+                removePartial(m_queries.at(i).report);
+        }
+    }
 }
 
 void BatchJob::cancel()
 {
-    if (!m_running)
+    if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    const QList<Running> running = m_runningChunks;
-    m_runningChunks.clear();
-    for (const Running &run : running)
-        endProcess(run.process);
-    // Nothing half-written stays; the reports and results that were whole before stay.
-    for (const Running &run : running) {
-        if (run.results) {
-            for (qsizetype i : std::as_const(m_resultChunks.at(run.chunk))) {
-                if (m_resultState.at(i) == State::Pending)
-                    QFile::remove(tools::partialReportPath(
-                        tools::resultFilesFor(m_resultQueries.at(i).report).json));
-            }
-        } else {
-            for (qsizetype i : std::as_const(m_chunks.at(run.chunk))) {
-                if (m_state.at(i) == State::Pending)
-                    removePartial(m_queries.at(i).report);
-            }
-        }
-        // Not deleted here: the cancel may come from one of its own signals.
-        run.process->deleteLater();
-    }
-    finish();
+    // Each chunk's end removes what it left unfinished; the last one ends the job.
+    for (const Running &run : std::as_const(m_runningChunks))
+        run.launcher->cancel();
+    if (m_runningChunks.isEmpty())
+        finish();
 }
 
 void BatchJob::finish()

@@ -12,10 +12,10 @@
 #include <QString>
 #include <QTimer>
 
-class QProcess;
-
 namespace seqdock
 {
+
+class Launcher;
 
 /// One query of a batch: the query file as the tool is given it (relative to the
 /// application folder or absolute) and its report path; an empty report means the query
@@ -73,9 +73,10 @@ public:
     /// Starts the chunks; returns at once. reportsFinished() and finished() follow, also
     /// when nothing can run.
     void start();
-    /// Ends every running chunk with everything it started, removes what they had not
-    /// finished writing, and ends the job (finished() with wasCancelled() true). Reports and
-    /// results already complete stay.
+    /// Ends every running chunk with everything it started; once they have ended, removes what
+    /// they had not finished writing and ends the job (finished() with wasCancelled() true,
+    /// at once when no chunk runs). No chunk starts and no query settles after this call.
+    /// Reports and results already complete stay.
     void cancel();
 
     bool isRunning() const { return m_running; }
@@ -110,24 +111,26 @@ Q_SIGNALS:
 
 private:
     struct Running {
-        QProcess *process = nullptr;
+        Launcher *launcher = nullptr;
         qsizetype chunk = -1;
         bool results = false; ///< a results chunk (index into m_resultChunks)
-        QByteArray pending;   ///< standard output not yet cut into lines
     };
     enum class State { Pending, Done, Failed };
 
     void startNext();
-    QProcess *startChunk(const QString &list, bool results);
-    void readStatus(Running &run);
-    void chunkEnded(QProcess *process);
+    /// The launcher of one chunk, connected; not started.
+    Launcher *makeChunk(const QString &list, bool results);
+    /// One status line of a chunk's tool: a query of it done or failed.
+    void readStatus(Launcher *launcher, const QString &text);
+    void chunkEnded(Launcher *launcher);
+    /// Removes what the queries of @p run not yet settled had half-written.
+    void removeUnfinished(const Running &run);
     void settle(qsizetype query, bool done);
     void settleResult(qsizetype query, bool done);
     /// Writes the results chunk of @p queries (indices into m_resultQueries) and queues it.
     void queueResults(const QList<qsizetype> &queries);
     int runningOf(bool results) const;
     void finish();
-    void endProcess(QProcess *process);
 
     QString m_appDir;
     BatchSettings m_settings;

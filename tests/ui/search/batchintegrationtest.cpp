@@ -393,7 +393,7 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
     const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
     QCOMPARE(reportsFinished.count(), hanging == "reports" ? 0 : 1);
     job.cancel();
-    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     for (const QByteArray &pid : searches)
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
     // No result search ran while the reports' did not end.
