@@ -1,9 +1,11 @@
 #include "batch/slurmbatch.h"
 
+#include "app/launcher.h"
 #include "batch/slurmcommands.h"
 #include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,41 +22,6 @@ namespace seqdock
 
 namespace
 {
-
-struct Run {
-    bool started = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runSlurm(const QString &program, const QStringList &arguments, int timeoutMs,
-             const QString &workingDir = QString())
-{
-    Run run;
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return run;
-    QProcess process;
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(path, arguments);
-    if (!process.waitForStarted(5000))
-        return run;
-    run.started = true;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        run.err = program.toLocal8Bit() + " did not answer within " +
-                  QByteArray::number(timeoutMs / 1000) + " s";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err.append(process.readAllStandardError());
-    return run;
-}
 
 QString firstLine(const QByteArray &bytes)
 {
@@ -123,64 +90,135 @@ SlurmBatch::SlurmBatch(const QString &appDir, const ClusterSettings &settings, Q
 
 SlurmBatch::~SlurmBatch()
 {
-    if (m_running) {
-        if (m_squeue) {
-            m_squeue->disconnect(this);
-            m_squeue->kill();
-            m_squeue->waitForFinished(1000);
-        }
-        (void)runSlurm(QStringLiteral("scancel"), {m_jobId}, 10000);
+    if (m_running && !m_jobId.isEmpty()) {
+        // The array must not outlive the batch: scancel runs on after this object, owned by
+        // the application, without anyone waiting for it.
+        LaunchSpec spec;
+        spec.program = QStringLiteral("scancel");
+        spec.arguments = {m_jobId};
+        spec.timeoutMs = 10000;
+        auto *scancel = new Launcher(std::move(spec), QCoreApplication::instance());
+        connect(scancel, &Launcher::finished, scancel, &QObject::deleteLater);
+        scancel->start();
     }
     removeStaging();
 }
 
-QString SlurmBatch::unavailableReason()
+void SlurmBatch::runSlurm(const QString &program, const QStringList &arguments, int timeoutMs,
+                          std::function<void(const SlurmAnswer &)> done, const QString &workingDir)
+{
+    LaunchSpec spec;
+    spec.program = program;
+    spec.arguments = arguments;
+    spec.timeoutMs = timeoutMs;
+    spec.workingFolder = workingDir;
+    auto *launcher = new Launcher(std::move(spec), this);
+    auto out = std::make_shared<QByteArray>();
+    connect(launcher, &Launcher::outputLine, this, [out](const QString &line) {
+        out->append(line.toLocal8Bit());
+        out->append('\n');
+    });
+    connect(launcher, &Launcher::finished, this,
+            [launcher, out, program, timeoutMs, done = std::move(done)](const ToolResult &r) {
+                launcher->deleteLater();
+                SlurmAnswer answer;
+                answer.started = r.outcome != ToolOutcome::NotStarted;
+                answer.exitCode = r.outcome == ToolOutcome::Finished ? r.exitCode : -1;
+                answer.out = *out;
+                answer.err = r.errorOutput.toLocal8Bit();
+                if (r.outcome == ToolOutcome::TimedOut)
+                    answer.err = program.toLocal8Bit() + " did not answer within " +
+                                 QByteArray::number(timeoutMs / 1000) + " s";
+                done(answer);
+            });
+    launcher->start();
+}
+
+QString SlurmBatch::missingCommandsReason()
 {
     QStringList missing;
     for (const QString &name : slurmCommands())
         if (QStandardPaths::findExecutable(name).isEmpty())
             missing.append(name);
-    if (!missing.isEmpty())
-        return QStringLiteral("The Slurm command%1 %2 %3 not found on the search path (PATH). "
-                              "Install Slurm's client commands (Debian package slurm-client) "
-                              "or run the batch on this computer. Nothing was submitted.")
-            .arg(missing.size() > 1 ? QStringLiteral("s") : QString(),
-                 missing.join(QStringLiteral(", ")),
-                 missing.size() > 1 ? QStringLiteral("were") : QStringLiteral("was"));
-
-    const Run ping = runSlurm(QStringLiteral("scontrol"), {QStringLiteral("ping")}, 20000);
-    if (!ping.started || ping.exitCode != 0) {
-        const QString conf = qEnvironmentVariableIsSet("SLURM_CONF")
-                                 ? qEnvironmentVariable("SLURM_CONF")
-                                 : QStringLiteral("Slurm's default slurm.conf");
-        QString said = firstLine(ping.out);
-        if (said.isEmpty())
-            said = firstLine(ping.err);
-        return QStringLiteral("The Slurm controller (slurmctld) does not answer: %1 "
-                              "Check that it runs and that SLURM_CONF names the cluster's "
-                              "configuration (now: %2). Nothing was submitted.")
-            .arg(said.isEmpty() ? QStringLiteral("scontrol ping failed.") : said + u'.', conf);
-    }
-    return {};
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("The Slurm command%1 %2 %3 not found on the search path (PATH). "
+                          "Install Slurm's client commands (Debian package slurm-client) "
+                          "or run the batch on this computer. Nothing was submitted.")
+        .arg(missing.size() > 1 ? QStringLiteral("s") : QString(),
+             missing.join(QStringLiteral(", ")),
+             missing.size() > 1 ? QStringLiteral("were") : QStringLiteral("was"));
 }
 
-QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &queries,
-                          const QString &destination)
+QString SlurmBatch::pingReason(const SlurmAnswer &ping)
 {
-    Q_ASSERT(!m_running);
-    const QString unavailable = unavailableReason();
-    if (!unavailable.isEmpty())
-        return unavailable;
+    if (ping.started && ping.exitCode == 0)
+        return {};
+    const QString conf = qEnvironmentVariableIsSet("SLURM_CONF")
+                             ? qEnvironmentVariable("SLURM_CONF")
+                             : QStringLiteral("Slurm's default slurm.conf");
+    QString said = firstLine(ping.out);
+    if (said.isEmpty())
+        said = firstLine(ping.err);
+    return QStringLiteral("The Slurm controller (slurmctld) does not answer: %1 "
+                          "Check that it runs and that SLURM_CONF names the cluster's "
+                          "configuration (now: %2). Nothing was submitted.")
+        .arg(said.isEmpty() ? QStringLiteral("scontrol ping failed.") : said + u'.', conf);
+}
 
+void SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &queries,
+                       const QString &destination)
+{
+    Q_ASSERT(!isRunning());
+    m_starting = true;
+    m_cancelled = false;
+    m_jobId.clear();
+    const QString missing = missingCommandsReason();
+    if (!missing.isEmpty()) {
+        // Never from inside this call: the caller may still be connecting.
+        QTimer::singleShot(0, this, [this, missing] { refuse(missing); });
+        return;
+    }
+    runSlurm(QStringLiteral("scontrol"), {QStringLiteral("ping")}, 20000,
+             [this, search, queries, destination](const SlurmAnswer &ping) {
+                 const QString down = pingReason(ping);
+                 if (!down.isEmpty())
+                     refuse(down);
+                 else if (m_cancelled)
+                     endUnsubmitted();
+                 else
+                     prepare(search, queries, destination);
+             });
+}
+
+void SlurmBatch::refuse(const QString &message)
+{
+    removeStaging();
+    m_starting = false;
+    Q_EMIT refused(message);
+}
+
+void SlurmBatch::endUnsubmitted()
+{
+    // Cancelled before anything reached Slurm.
+    removeStaging();
+    m_starting = false;
+    m_clock.start();
+    Q_EMIT finished();
+}
+
+void SlurmBatch::prepare(const BatchSettings &search, const QList<BatchQuery> &queries,
+                         const QString &destination)
+{
     const QString base = m_settings.workFolder.isEmpty() ? destination : m_settings.workFolder;
     if (!QFileInfo(base).isDir())
-        return QStringLiteral("The work folder %1 does not exist. Nothing was submitted.")
-            .arg(base);
+        return refuse(
+            QStringLiteral("The work folder %1 does not exist. Nothing was submitted.").arg(base));
     QTemporaryDir staging(QDir(base).absoluteFilePath(QStringLiteral(".seqdock-batch-XXXXXX")));
     if (!staging.isValid())
-        return QStringLiteral("Cannot create a folder in the work folder %1: %2. Nothing was "
-                              "submitted.")
-            .arg(base, staging.errorString());
+        return refuse(QStringLiteral("Cannot create a folder in the work folder %1: %2. Nothing "
+                                     "was submitted.")
+                          .arg(base, staging.errorString()));
     staging.setAutoRemove(false);
     m_staging = staging.path();
     m_queries = queries;
@@ -197,17 +235,14 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
     m_chunkReasons.clear();
     m_done = 0;
     m_failed = 0;
-    m_cancelled = false;
     m_pollTrouble.clear();
     m_squeueClock.invalidate();
 
     QDir dir(m_staging);
     if ((!m_settings.workFolder.isEmpty() && !dir.mkpath(QStringLiteral("reports"))) ||
-        !dir.mkpath(QStringLiteral("logs"))) {
-        removeStaging();
-        return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
-            .arg(base);
-    }
+        !dir.mkpath(QStringLiteral("logs")))
+        return refuse(QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
+                          .arg(base));
 
     // Queries that cannot run fail now; the others are cut into chunks as on this computer
     // (about equal sizes, list order, one report name in one chunk), one chunk per task.
@@ -224,40 +259,50 @@ QString SlurmBatch::start(const BatchSettings &search, const QList<BatchQuery> &
         planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
     if (plan.isEmpty() && (!m_keepResults || m_extraResults.isEmpty())) {
         removeStaging();
+        m_starting = false;
         m_clock.start();
         m_reportsDone = true;
-        QTimer::singleShot(0, this, [this] {
-            Q_EMIT reportsFinished();
-            Q_EMIT finished();
-        });
-        return {};
+        Q_EMIT submitted();
+        Q_EMIT reportsFinished();
+        Q_EMIT finished();
+        return;
     }
     if (plan.isEmpty()) {
         // Only results to search: the reports are done already.
-        m_running = true;
-        m_clock.start();
-        m_timer.start();
+        beginRunning();
         QTimer::singleShot(0, this, [this] {
             if (m_running && !m_cancelled)
                 arrayEnded();
         });
-        return {};
+        return;
     }
 
     m_base = base;
-    const QString refused = submit(plan, false);
-    if (!refused.isEmpty()) {
-        removeStaging();
-        return refused;
-    }
+    const QString unwritable = writeArray(plan, false);
+    if (!unwritable.isEmpty())
+        return refuse(unwritable);
+    submitArray(false, [this](const QString &notTaken) {
+        if (!notTaken.isEmpty())
+            return refuse(notTaken);
+        beginRunning();
+        if (m_cancelled) {
+            m_cancelled = false; // the array is there now: cancel it as any other
+            cancel();
+        }
+        QTimer::singleShot(0, this, &SlurmBatch::poll);
+    });
+}
+
+void SlurmBatch::beginRunning()
+{
+    m_starting = false;
     m_running = true;
     m_clock.start();
     m_timer.start();
-    QTimer::singleShot(0, this, &SlurmBatch::poll);
-    return {};
+    Q_EMIT submitted();
 }
 
-QString SlurmBatch::submit(const QList<QList<qsizetype>> &plan, bool results)
+QString SlurmBatch::writeArray(const QList<QList<qsizetype>> &plan, bool results)
 {
     QDir dir(m_staging);
     const QString logs = results ? QStringLiteral("results-logs") : QStringLiteral("logs");
@@ -293,23 +338,38 @@ QString SlurmBatch::submit(const QList<QList<qsizetype>> &plan, bool results)
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(m_base);
 
-    const Run sbatch = runSlurm(QStringLiteral("sbatch"),
-                                sbatchArguments(m_settings, m_taskCount, script, dir.filePath(logs),
-                                                results ? QStringLiteral("seqdock-results")
-                                                        : QStringLiteral("seqdock-batch")),
-                                60000, m_staging);
-    const std::optional<QString> id =
-        sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out) : std::nullopt;
-    if (!id) {
-        QString said = firstLine(sbatch.err);
-        if (said.isEmpty())
-            said = firstLine(sbatch.out);
-        return QStringLiteral("sbatch did not take the batch: %1 Nothing was submitted.")
-            .arg(said.isEmpty() ? QStringLiteral("no job id.") : said);
-    }
-    m_jobId = *id;
-    m_squeueClock.invalidate();
     return {};
+}
+
+void SlurmBatch::submitArray(bool results, std::function<void(const QString &)> done)
+{
+    QDir dir(m_staging);
+    const QString logs = results ? QStringLiteral("results-logs") : QStringLiteral("logs");
+    const QString script =
+        dir.filePath(results ? QStringLiteral("results.sh") : QStringLiteral("array.sh"));
+    runSlurm(
+        QStringLiteral("sbatch"),
+        sbatchArguments(m_settings, m_taskCount, script, dir.filePath(logs),
+                        results ? QStringLiteral("seqdock-results")
+                                : QStringLiteral("seqdock-batch")),
+        60000,
+        [this, done = std::move(done)](const SlurmAnswer &sbatch) {
+            const std::optional<QString> id =
+                sbatch.exitCode == 0 ? parseSbatchJobId(sbatch.out) : std::nullopt;
+            if (!id) {
+                QString said = firstLine(sbatch.err);
+                if (said.isEmpty())
+                    said = firstLine(sbatch.out);
+                done(QStringLiteral("sbatch did not take the batch: %1 Nothing was "
+                                    "submitted.")
+                         .arg(said.isEmpty() ? QStringLiteral("no job id.") : said));
+                return;
+            }
+            m_jobId = *id;
+            m_squeueClock.invalidate();
+            done({});
+        },
+        m_staging);
 }
 
 bool SlurmBatch::startResults()
@@ -349,15 +409,32 @@ bool SlurmBatch::startResults()
             k = index.at(k);
     m_resultsPhase = true;
     m_resultsTotal = int(wanted.size());
-    const QString refused = submit(plan, true);
-    if (!refused.isEmpty()) {
+    const auto notSubmitted = [this](const QString &why) {
         // The reports stay; their results are missing, as a run again would find.
-        m_pollTrouble = refused;
+        m_pollTrouble = why;
         m_resultsFailed = m_resultsTotal;
+    };
+    const QString unwritable = writeArray(plan, true);
+    if (!unwritable.isEmpty()) {
+        notSubmitted(unwritable);
         return false;
     }
-    m_resultsClock.start();
-    QTimer::singleShot(0, this, &SlurmBatch::poll);
+    // Slurm is not asked about the array until sbatch has named it.
+    m_submitting = true;
+    submitArray(true, [this, notSubmitted](const QString &notTaken) {
+        m_submitting = false;
+        if (!notTaken.isEmpty()) {
+            notSubmitted(notTaken);
+            finish();
+            return;
+        }
+        m_resultsClock.start();
+        if (m_cancelled) {
+            m_cancelled = false;
+            cancel();
+        }
+        QTimer::singleShot(0, this, &SlurmBatch::poll);
+    });
     return true;
 }
 
@@ -409,13 +486,22 @@ BatchJob::Progress SlurmBatch::progress() const
 
 void SlurmBatch::cancel()
 {
+    if (m_starting) {
+        // Before the array is there: it is cancelled as soon as sbatch has named it, or never
+        // submitted when that is still to come.
+        m_cancelled = true;
+        return;
+    }
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    const Run scancel = runSlurm(QStringLiteral("scancel"), {m_jobId}, 10000);
-    if (scancel.exitCode != 0)
-        m_pollTrouble = QStringLiteral("scancel: ") + firstLine(scancel.err);
-    poll();
+    if (m_submitting)
+        return; // the results' array is cancelled once sbatch has named it
+    runSlurm(QStringLiteral("scancel"), {m_jobId}, 10000, [this](const SlurmAnswer &scancel) {
+        if (scancel.exitCode != 0)
+            m_pollTrouble = QStringLiteral("scancel: ") + firstLine(scancel.err);
+        poll();
+    });
 }
 
 QString SlurmBatch::taskReport(int query) const
@@ -510,7 +596,7 @@ void SlurmBatch::poll()
         if (!m_endedTasks.contains(task))
             readStatus(task);
     Q_EMIT progressChanged();
-    if (m_squeue)
+    if (m_asking || m_submitting)
         return;
     // squeue once a second spares the controller; at once when every query has its status,
     // as the tasks are then ending.
@@ -521,42 +607,30 @@ void SlurmBatch::poll()
     if (m_squeueClock.isValid() && m_squeueClock.elapsed() < 1000 && !allReported && !m_cancelled)
         return;
     m_squeueClock.start();
-    const QString path = QStandardPaths::findExecutable(QStringLiteral("squeue"));
-    auto *process = new QProcess(this);
-    m_squeue = process;
-    process->setStandardInputFile(QProcess::nullDevice());
-    connect(process, &QProcess::finished, this, &SlurmBatch::onSqueueFinished);
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            onSqueueFinished(-1, QProcess::CrashExit);
-        (void)process;
-    });
-    process->start(path, {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), m_jobId,
-                          QStringLiteral("-o"), QStringLiteral("%K|%T")});
+    m_asking = true;
+    runSlurm(QStringLiteral("squeue"),
+             {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), m_jobId,
+              QStringLiteral("-o"), QStringLiteral("%K|%T")},
+             0, [this](const SlurmAnswer &answer) { onSqueueFinished(answer); });
 }
 
-void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
+void SlurmBatch::onSqueueFinished(const SlurmAnswer &answer)
 {
-    QProcess *process = m_squeue;
-    if (!process)
-        return;
-    m_squeue = nullptr;
-    process->deleteLater();
+    m_asking = false;
     // An answer that comes after the batch has ended (cancelled between its arrays).
     if (!m_running)
         return;
-    const QByteArray out = process->readAllStandardOutput();
-    const QByteArray err = process->readAllStandardError();
     QMap<int, QString> active;
-    if (status == QProcess::NormalExit && exitCode == 0) {
-        active = parseSqueueTasks(out);
+    if (answer.exitCode == 0) {
+        active = parseSqueueTasks(answer.out);
         m_pollTrouble.clear();
-    } else if (err.contains("Invalid job id")) {
+    } else if (answer.err.contains("Invalid job id")) {
         // The controller has forgotten the array: every task has ended.
         m_pollTrouble.clear();
     } else {
-        m_pollTrouble = QStringLiteral("squeue: ") +
-                        (err.isEmpty() ? QStringLiteral("did not answer") : firstLine(err));
+        m_pollTrouble =
+            QStringLiteral("squeue: ") +
+            (answer.err.isEmpty() ? QStringLiteral("did not answer") : firstLine(answer.err));
         Q_EMIT progressChanged();
         return;
     }
@@ -572,8 +646,14 @@ void SlurmBatch::onSqueueFinished(int exitCode, QProcess::ExitStatus status)
     for (int task = 0; task < m_taskCount; ++task)
         if (!active.contains(task) && !m_endedTasks.contains(task))
             ended.append(task);
-    if (!ended.isEmpty())
-        endTasks(ended);
+    endTasks(ended);
+}
+
+void SlurmBatch::afterTasksEnded()
+{
+    m_asking = false;
+    if (!m_running)
+        return;
     if (m_endedTasks.size() == m_taskCount)
         arrayEnded();
     else
@@ -594,39 +674,50 @@ void SlurmBatch::endTasks(const QList<int> &tasks)
             }
     }
     if (short_.isEmpty())
-        return;
+        return afterTasksEnded();
 
     // Slurm's word on how those tasks ended: the controller while it remembers them, else the
-    // accounting database where there is one.
-    QMap<int, TaskEnd> ends = parseScontrolJobs(
-        runSlurm(QStringLiteral("scontrol"),
-                 {QStringLiteral("show"), QStringLiteral("job"), QStringLiteral("-o"), m_jobId},
-                 10000)
-            .out);
-    bool askAccounting = false;
-    for (int task : short_)
-        askAccounting = askAccounting || !ends.contains(task);
-    if (askAccounting) {
-        const QMap<int, TaskEnd> accounted = parseSacctJobs(
-            runSlurm(QStringLiteral("sacct"),
-                     {QStringLiteral("-n"), QStringLiteral("-P"), QStringLiteral("-X"),
-                      QStringLiteral("-j"), m_jobId, QStringLiteral("-o"),
-                      QStringLiteral("JobID,State,ExitCode,Reason")},
-                     10000)
-                .out);
-        for (auto it = accounted.begin(); it != accounted.end(); ++it)
-            if (!ends.contains(it.key()))
-                ends.insert(it.key(), it.value());
-    }
-    for (int task : short_) {
-        const QString slurm =
-            ends.contains(task) ? ends.value(task).text() : QStringLiteral("the task ended");
-        const QString said = lastLine(logPath(task, "err"));
-        for (int query : m_taskQueries[task]) {
-            const QString why = m_chunkReasons.value(query, said);
-            settle(query, why.isEmpty() ? slurm : slurm + QStringLiteral(": ") + why);
+    // accounting database where there is one. No squeue meanwhile: their queries are not
+    // settled yet.
+    m_asking = true;
+    runSlurm(QStringLiteral("scontrol"),
+             {QStringLiteral("show"), QStringLiteral("job"), QStringLiteral("-o"), m_jobId}, 10000,
+             [this, short_](const SlurmAnswer &shown) {
+                 const QMap<int, TaskEnd> ends = parseScontrolJobs(shown.out);
+                 bool askAccounting = false;
+                 for (int task : short_)
+                     askAccounting = askAccounting || !ends.contains(task);
+                 if (!askAccounting)
+                     return settleShortTasks(short_, ends);
+                 runSlurm(QStringLiteral("sacct"),
+                          {QStringLiteral("-n"), QStringLiteral("-P"), QStringLiteral("-X"),
+                           QStringLiteral("-j"), m_jobId, QStringLiteral("-o"),
+                           QStringLiteral("JobID,State,ExitCode,Reason")},
+                          10000, [this, short_, ends](const SlurmAnswer &accounting) {
+                              QMap<int, TaskEnd> all = ends;
+                              const QMap<int, TaskEnd> accounted = parseSacctJobs(accounting.out);
+                              for (auto it = accounted.begin(); it != accounted.end(); ++it)
+                                  if (!all.contains(it.key()))
+                                      all.insert(it.key(), it.value());
+                              settleShortTasks(short_, all);
+                          });
+             });
+}
+
+void SlurmBatch::settleShortTasks(const QList<int> &tasks, const QMap<int, TaskEnd> &ends)
+{
+    if (m_running) {
+        for (int task : tasks) {
+            const QString slurm =
+                ends.contains(task) ? ends.value(task).text() : QStringLiteral("the task ended");
+            const QString said = lastLine(logPath(task, "err"));
+            for (int query : m_taskQueries[task]) {
+                const QString why = m_chunkReasons.value(query, said);
+                settle(query, why.isEmpty() ? slurm : slurm + QStringLiteral(": ") + why);
+            }
         }
     }
+    afterTasksEnded();
 }
 
 void SlurmBatch::finish()

@@ -5,16 +5,17 @@
 #include "batch/batchjob.h"
 #include "batch/batchsearch.h"
 #include "batch/clustersettings.h"
+#include "batch/slurmcommands.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
-#include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 namespace seqdock
 {
@@ -29,19 +30,18 @@ public:
     /// A batch still running is cancelled and its work folder removed.
     ~SlurmBatch() override;
 
-    /// Why the cluster cannot take a batch now: the Slurm commands missing from PATH, or the
-    /// controller not answering `scontrol ping` (under SLURM_CONF when set); empty when it can.
-    [[nodiscard]] static QString unavailableReason();
-
-    /// Checks the cluster (unavailableReason), writes the chunk lists and the array's script
-    /// into a new folder inside the work folder (the destination when WorkFolder is empty) and
-    /// submits one array. With a WorkFolder set, the reports are written there and moved to
-    /// their places as their tasks end; without, the tasks write them in place. Returns
-    /// an empty text when the array was submitted, else a message saying what is missing or
-    /// what failed; nothing is then submitted and nothing left behind. Progress then comes by
-    /// progressChanged() and the end by finished(). Must not be called while running.
-    [[nodiscard]] QString start(const BatchSettings &search, const QList<BatchQuery> &queries,
-                                const QString &destination);
+    /// Checks the cluster (its commands on PATH, the controller answering `scontrol ping`
+    /// under SLURM_CONF when set), writes the chunk lists and the array's script into a new
+    /// folder inside the work folder (the destination when WorkFolder is empty) and submits
+    /// one array; returns at once, every Slurm command running without blocking this thread.
+    /// With a WorkFolder set, the reports are written there and moved to their places as
+    /// their tasks end; without, the tasks write them in place. submitted() follows when the
+    /// array was submitted, then progressChanged() and finished(); refused() with a message
+    /// saying what is missing or what failed when the cluster cannot take it (nothing is then
+    /// submitted, nothing left behind, and finished() does not follow). Must not be called
+    /// while running.
+    void start(const BatchSettings &search, const QList<BatchQuery> &queries,
+               const QString &destination);
 
     /// Whether each report gets its JSON result beside it (moved along with it from a
     /// WorkFolder); off by default. Takes effect at the next start(). The results are a
@@ -58,9 +58,12 @@ public:
     int resultsFailed() const { return m_resultsFailed; }
 
     /// Cancels the array with scancel; finished() follows once Slurm has ended its tasks.
+    /// Before the array is submitted: it is never submitted, or cancelled as soon as sbatch
+    /// has named it.
     void cancel();
 
-    bool isRunning() const { return m_running; }
+    /// True from start() until finished() or refused().
+    bool isRunning() const { return m_starting || m_running; }
     bool wasCancelled() const { return m_cancelled; }
     QString jobId() const { return m_jobId; }
     int total() const { return m_reportCount; }
@@ -88,22 +91,54 @@ public:
     QString pollTrouble() const { return m_pollTrouble; }
 
 Q_SIGNALS:
+    /// The array was submitted (or nothing needed submitting); jobId() names it.
+    void submitted();
+    /// The cluster cannot take the batch: message says why; nothing was submitted.
+    void refused(const QString &message);
     void progressChanged();
     /// Every task of the reports' array has ended (not after a cancel); results may follow.
     void reportsFinished();
     void finished();
 
 private:
+    /// What a Slurm command answered.
+    struct SlurmAnswer {
+        bool started = false;
+        int exitCode = -1; ///< -1 when it did not run to its end
+        QByteArray out;
+        QByteArray err;
+    };
+    /// Runs a Slurm command (found on PATH) through the launcher; @p done gets its answer.
+    /// @p timeoutMs 0: no limit.
+    void runSlurm(const QString &program, const QStringList &arguments, int timeoutMs,
+                  std::function<void(const SlurmAnswer &)> done,
+                  const QString &workingDir = QString());
+    /// The Slurm commands missing from PATH, as a message; empty when all are there.
+    static QString missingCommandsReason();
+    /// Why the controller does not answer after @p ping; empty when it does.
+    static QString pingReason(const SlurmAnswer &ping);
+    /// The start once the controller has answered: the staging folder, the plan, the array.
+    void prepare(const BatchSettings &search, const QList<BatchQuery> &queries,
+                 const QString &destination);
+    void refuse(const QString &message);
+    void endUnsubmitted();
+    void beginRunning();
     /// Submits the array of the JSON results; false when it cannot (the batch then ends).
     bool startResults();
-    /// Writes the chunk lists and script of one array and submits it; empty or the reason.
-    QString submit(const QList<QList<qsizetype>> &plan, bool results);
+    /// Writes the chunk lists and script of one array; empty or the reason.
+    QString writeArray(const QList<QList<qsizetype>> &plan, bool results);
+    /// Submits the array writeArray wrote; @p done gets empty or the reason it was not taken.
+    void submitArray(bool results, std::function<void(const QString &)> done);
     void arrayEnded();
     void poll();
-    void onSqueueFinished(int exitCode, QProcess::ExitStatus status);
+    void onSqueueFinished(const SlurmAnswer &answer);
     void readStatus(int task);
     void settle(int query, const QString &failure);
+    /// Marks @p tasks ended and settles their queries, asking Slurm how those short of a
+    /// report ended; afterTasksEnded() follows.
     void endTasks(const QList<int> &tasks);
+    void settleShortTasks(const QList<int> &tasks, const QMap<int, TaskEnd> &ends);
+    void afterTasksEnded();
     void finish();
     void removeStaging();
     QString taskReport(int query) const;
@@ -143,7 +178,9 @@ private:
     QElapsedTimer m_resultsClock;
     QString m_pollTrouble;
     QTimer m_timer;
-    QPointer<QProcess> m_squeue;
+    bool m_starting = false;   // between start() and submitted() or refused()
+    bool m_asking = false;     // squeue, or the questions after tasks ended, under way
+    bool m_submitting = false; // the results' sbatch under way
     QElapsedTimer m_clock;
     QElapsedTimer m_squeueClock; // since the last squeue
 };

@@ -3,6 +3,7 @@
 // the last report in place. Prints one key=value line for bench/cluster_bench.sh.
 //   clusterbench DIR [MAX_TASKS]   MAX_TASKS: tasks at once and node CPUs (default: cores)
 #include "batch/slurmbatch.h"
+#include "slurmsubmit.h"
 #include "slurmtestcluster.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ int main(int argc, char *argv[])
     QObject::connect(&batch, &SlurmBatch::reportsFinished, &batch,
                      [&] { reportsMs = clock.elapsed(); });
     clock.start();
-    const QString refused = batch.start(search, queries, reports);
+    const QString refused = submitAndWait(batch, search, queries, reports);
     if (!refused.isEmpty())
         return fail(refused);
     const qint64 submitted = clock.elapsed();

@@ -3,6 +3,7 @@
 // this computer.
 #include "batch/slurmbatch.h"
 #include "batch/slurmcommands.h"
+#include "slurmsubmit.h"
 #include "slurmtestcluster.h"
 #include "testappfolder.h"
 #include "tools/chunkrun.h"
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <signal.h>
 
 using namespace seqdock;
 
@@ -117,6 +120,7 @@ private Q_SLOTS:
 
     void clusterReportsEqualLocal();
     void failingTaskOthersFinish();
+    void commandsLeaveTheThreadFree();
     void cancelLeavesOnlyCompleteReports_data();
     void cancelLeavesOnlyCompleteReports();
     void workFolderReportsMovedToDestination();
@@ -384,8 +388,8 @@ void SlurmBatchTest::slurmMissing()
 
     const QString appDir = m_app ? m_app->paths().appDir : dir.path();
     SlurmBatch batch(appDir, ClusterSettings{});
-    const QString message = batch.start(
-        kSearch, {{query.fileName(), destination + QStringLiteral("/q.htm")}}, destination);
+    const QString message = submitAndWait(
+        batch, kSearch, {{query.fileName(), destination + QStringLiteral("/q.htm")}}, destination);
     for (const QString &word : named)
         QVERIFY2(message.contains(word), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("Nothing was submitted.")));
@@ -442,7 +446,7 @@ void SlurmBatchTest::clusterReportsEqualLocal()
                 ++reportsAtEnd;
         }
     });
-    const QString message = batch.start(kSearch, queries, cluster);
+    const QString message = submitAndWait(batch, kSearch, queries, cluster);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     QVERIFY(batch.isRunning());
     QVERIFY(!batch.jobId().isEmpty());
@@ -489,7 +493,7 @@ void SlurmBatchTest::failingTaskOthersFinish()
     settings.maxTasks = 4;
     SlurmBatch batch(m_app->paths().appDir, settings);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
-    const QString message = batch.start(kSearch, queries, out);
+    const QString message = submitAndWait(batch, kSearch, queries, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     QVERIFY(finished.wait(180000));
 
@@ -501,6 +505,50 @@ void SlurmBatchTest::failingTaskOthersFinish()
     QVERIFY2(reason.contains(QStringLiteral("no data")), qPrintable(reason));
     for (int i : {0, 2, 3})
         QVERIFY(tools::isCompleteReport(readAll(queries[i].report)));
+    QCOMPARE(leftovers(out), QStringList{});
+}
+
+// The Slurm commands run beside the caller's event loop: with the controller stopped,
+// `scontrol ping` cannot answer, yet the loop goes on delivering a timer, whose fifth tick
+// lets the controller go on; only then is the batch submitted. A ping that blocked the thread
+// would end refused before any tick.
+void SlurmBatchTest::commandsLeaveTheThreadFree()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 1, out);
+    SlurmBatch batch(m_app->paths().appDir, ClusterSettings{});
+    QSignalSpy submitted(&batch, &SlurmBatch::submitted);
+    QSignalSpy refused(&batch, &SlurmBatch::refused);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const auto controller = pid_t(m_cluster.controllerPid());
+    QVERIFY(controller > 0);
+    QCOMPARE(::kill(controller, SIGSTOP), 0);
+    // Whatever happens below, the controller runs again for the tests after this one.
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{controller};
+    int ticks = 0;
+    int ticksAtAnswer = -1;
+    QTimer tick;
+    tick.setInterval(20);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (++ticks == 5)
+            ::kill(controller, SIGCONT);
+    });
+    connect(&batch, &SlurmBatch::submitted, this, [&] { ticksAtAnswer = ticks; });
+    connect(&batch, &SlurmBatch::refused, this, [&] { ticksAtAnswer = ticks; });
+    tick.start();
+    batch.start(kSearch, queries, out);
+    QVERIFY(batch.isRunning());
+    QVERIFY(submitted.wait(60000) || !refused.isEmpty());
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.value(0).value(0).toString()));
+    QVERIFY2(ticksAtAnswer >= 5, qPrintable(QString::number(ticksAtAnswer)));
+    QVERIFY(finished.wait(180000));
+    QCOMPARE(batch.done(), 1);
     QCOMPARE(leftovers(out), QStringList{});
 }
 
@@ -527,7 +575,7 @@ void SlurmBatchTest::cancelLeavesOnlyCompleteReports()
     SlurmBatch batch(m_app->paths().appDir, settings);
     batch.setKeepResults(whileResultsRun);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
-    const QString message = batch.start(kSearch, queries, out);
+    const QString message = submitAndWait(batch, kSearch, queries, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     if (whileResultsRun) {
         connect(&batch, &SlurmBatch::progressChanged, this, [&batch] {
@@ -584,7 +632,7 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
     SlurmBatch batch(m_app->paths().appDir, settings);
     batch.setKeepResults(true);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
-    const QString message = batch.start(kSearch, queries, out);
+    const QString message = submitAndWait(batch, kSearch, queries, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     // The destination holds nothing of the batch's own while it runs.
     QCOMPARE(leftovers(out), QStringList{});
@@ -644,7 +692,7 @@ void SlurmBatchTest::missingResultsOnly()
     batch.setMissingResults(queries);
     QSignalSpy reportsFinished(&batch, &SlurmBatch::reportsFinished);
     QSignalSpy finished(&batch, &SlurmBatch::finished);
-    const QString message = batch.start(kSearch, {}, out);
+    const QString message = submitAndWait(batch, kSearch, {}, out);
     QVERIFY2(message.isEmpty(), qPrintable(message));
     QVERIFY(finished.wait(180000));
     QCOMPARE(reportsFinished.count(), 1);

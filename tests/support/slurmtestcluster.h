@@ -43,6 +43,8 @@ public:
     QString folder() const { return m_dir ? m_dir->path() : QString(); }
     QString confPath() const;
     QString partition() const { return QStringLiteral("seqdock"); }
+    /// The controller's (slurmctld's) process id while the cluster runs, else 0.
+    qint64 controllerPid() const { return m_running && m_slurmctld ? m_slurmctld->processId() : 0; }
     int cpus() const { return m_cpus; }
     /// Every process (other than this one) whose environment sets SLURM_CONF to confPath:
     /// the daemons, batch steps and the tasks they started.

@@ -408,26 +408,21 @@ void BatchSearchDialog::startOnCluster(const QList<seqdock::BatchQuery> &queries
     job->setKeepResults(m_runKeepsResults);
     job->setMissingResults(withoutResult);
     setNote(QStringLiteral("Submitting to the Slurm cluster..."));
-    const QString refused = job->start(m_settings, queries, destination);
-    if (!refused.isEmpty()) {
-        delete job;
-        m_context.prompter().message(this, refused, Prompter::Icon::Critical);
-        // Nothing was submitted: the message said why, and there is nothing to finish.
-        endRun(false);
-        return;
-    }
     m_clusterJob = job;
     m_jobEnded = false;
+    // Cancel reaches the batch while it is being submitted: it then submits nothing.
     m_cancelButton->setText(QStringLiteral("&Cancel"));
+    connect(job, &seqdock::SlurmBatch::refused, this, [this](const QString &message) {
+        m_context.prompter().message(this, message, Prompter::Icon::Critical);
+        // Nothing was submitted: the message said why, and there is nothing to finish.
+        endRun(false);
+    });
     connect(job, &seqdock::SlurmBatch::progressChanged, this,
             [this, job] { setNote(job->progressText()); });
     connect(job, &seqdock::SlurmBatch::reportsFinished, this,
             [this, job] { onJobReportsFinished(job->failed(), job->total()); });
     connect(job, &seqdock::SlurmBatch::finished, this, &BatchSearchDialog::onJobFinished);
-    if (job->reportsAreDone())
-        onJobReportsFinished(job->failed(), job->total());
-    if (!job->isRunning())
-        onJobFinished();
+    job->start(m_settings, queries, destination);
 }
 
 } // namespace seqdock
