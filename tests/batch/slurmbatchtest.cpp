@@ -121,6 +121,7 @@ private Q_SLOTS:
     void clusterReportsEqualLocal();
     void failingTaskOthersFinish();
     void commandsLeaveTheThreadFree();
+    void cancelBeforeSubmittingSubmitsNothing();
     void cancelLeavesOnlyCompleteReports_data();
     void cancelLeavesOnlyCompleteReports();
     void workFolderReportsMovedToDestination();
@@ -549,6 +550,34 @@ void SlurmBatchTest::commandsLeaveTheThreadFree()
     QVERIFY2(ticksAtAnswer >= 5, qPrintable(QString::number(ticksAtAnswer)));
     QVERIFY(finished.wait(180000));
     QCOMPARE(batch.done(), 1);
+    QCOMPARE(leftovers(out), QStringList{});
+}
+
+// A cancel while the controller is still being asked (the batch's start has returned, its
+// ping has not answered): nothing reaches Slurm, the batch ends cancelled, nothing stays.
+void SlurmBatchTest::cancelBeforeSubmittingSubmitsNothing()
+{
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    const QByteArray jobsBefore = queuedJobs();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 2, out);
+    QVERIFY(QDir().mkpath(out));
+    SlurmBatch batch(m_app->paths().appDir, ClusterSettings{});
+    QSignalSpy submitted(&batch, &SlurmBatch::submitted);
+    QSignalSpy refused(&batch, &SlurmBatch::refused);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    batch.start(kSearch, queries, out);
+    batch.cancel();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(batch.wasCancelled());
+    QVERIFY(!batch.isRunning());
+    QCOMPARE(submitted.count(), 0);
+    QCOMPARE(refused.count(), 0);
+    QVERIFY(batch.jobId().isEmpty());
+    QCOMPARE(queuedJobs(), jobsBefore);
+    QCOMPARE(visibleFiles(out), QStringList{});
     QCOMPARE(leftovers(out), QStringList{});
 }
 

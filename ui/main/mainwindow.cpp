@@ -90,20 +90,7 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
     m_loader = new FileLoader(m_workspace, this);
-    connect(m_loader, &FileLoader::finished, this, &MainWindow::onReadFinished);
-    connect(m_loader, &FileLoader::progressed, this, [this](qint64 done, qint64 total) {
-        m_readDone = done;
-        m_readTotal = total;
-        if (m_reading && m_readProgress->isVisible())
-            showReadProgress();
-    });
-    m_showReadBar = new QTimer(this);
-    m_showReadBar->setSingleShot(true);
-    connect(m_showReadBar, &QTimer::timeout, this, [this] {
-        m_readProgress->setVisible(true);
-        m_readCancel->setVisible(true);
-        showReadProgress();
-    });
+    connectReading();
     m_listModel = new SequenceListModel(m_workspace, this);
     m_sequenceList = new SequenceListView(central);
     m_sequenceList->setModel(m_listModel);
@@ -688,6 +675,24 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     openFiles(files);
+}
+
+void MainWindow::connectReading()
+{
+    connect(m_loader, &FileLoader::finished, this, &MainWindow::onReadFinished);
+    connect(m_loader, &FileLoader::progressed, this, [this](qint64 done, qint64 total) {
+        m_readDone = done;
+        m_readTotal = total;
+        if (m_reading && m_readProgress->isVisible())
+            showReadProgress();
+    });
+    m_showReadBar = new QTimer(this);
+    m_showReadBar->setSingleShot(true);
+    connect(m_showReadBar, &QTimer::timeout, this, [this] {
+        m_readProgress->setVisible(true);
+        m_readCancel->setVisible(true);
+        showReadProgress();
+    });
 }
 
 void MainWindow::openSequenceFile(const QString &fileName)

@@ -195,6 +195,8 @@ private:
         QStringList files;
         bool startup = false;
     };
+    /// The loader's signals to the window: the progress bar and the end of each read.
+    void connectReading();
     void queueOpen(OpenRequest request);
     /// Starts the next file of the current request, or of the next request queued.
     void startNextRead();

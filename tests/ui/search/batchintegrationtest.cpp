@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <memory>
 
 using namespace seqdock;
 
@@ -350,13 +351,18 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches_data()
     // Which searches never end: the reports' (cancelled before any result search may start)
     // or the results' (cancelled after every report is complete).
     QTest::addColumn<QByteArray>("hanging");
-    QTest::newRow("while the reports run") << QByteArray("reports");
-    QTest::newRow("while the results run") << QByteArray("results");
+    // Whether the job is destroyed instead (its window closed): the same must hold at once.
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("while the reports run") << QByteArray("reports") << false;
+    QTest::newRow("while the results run") << QByteArray("results") << false;
+    QTest::newRow("destroyed while the reports run") << QByteArray("reports") << true;
+    QTest::newRow("destroyed while the results run") << QByteArray("results") << true;
 }
 
 void BatchIntegrationTest::cancelEndsPageAndResultSearches()
 {
     QFETCH(QByteArray, hanging);
+    QFETCH(bool, destroyed);
     TestAppFolder app(true);
     buildDatabase(app);
     // BLAST+ itself, but the searches of one kind note their pid and wait.
@@ -382,18 +388,27 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
         queries.append({query, out + u'/' + QLatin1String(name) + QStringLiteral(".htm")});
     }
     // Two cores, three chunks: a result search could start while a report chunk still waits.
-    BatchJob job(app.paths().appDir, settings, queries, 2, app.path(QStringLiteral("temp")));
-    job.setChunksPerCore(2);
-    job.setKeepResults(true);
-    QSignalSpy reportsFinished(&job, &BatchJob::reportsFinished);
-    QSignalSpy finished(&job, &BatchJob::finished);
-    job.start();
+    auto job = std::make_unique<BatchJob>(app.paths().appDir, settings, queries, 2,
+                                          app.path(QStringLiteral("temp")));
+    job->setChunksPerCore(2);
+    job->setKeepResults(true);
+    QSignalSpy reportsFinished(job.get(), &BatchJob::reportsFinished);
+    QSignalSpy finished(job.get(), &BatchJob::finished);
+    job->start();
     const int waiting = 2;
     QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), waiting, 20000);
     const QList<QByteArray> searches = TestAppFolder::read(pids).trimmed().split('\n');
     QCOMPARE(reportsFinished.count(), hanging == "reports" ? 0 : 1);
-    job.cancel();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    if (destroyed) {
+        job.reset();
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(
+            QDir(app.path(QStringLiteral("temp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{}); // no chunk list stays
+    } else {
+        job->cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    }
     for (const QByteArray &pid : searches)
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 1000);
     // No result search ran while the reports' did not end.
