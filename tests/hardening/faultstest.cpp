@@ -6,8 +6,8 @@
 #include "searchfixture.h"
 
 #include "databases/fetchedrecord.h"
-#include "signalwaits.h"
 #include "search/bl2seqparams.h"
+#include "signalwaits.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/databases/hmmsearchdialog.h"
 #include "web/webformfiller.h"

@@ -3,9 +3,9 @@
 // window started on it, with one or more records in the list.
 #pragma once
 
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"

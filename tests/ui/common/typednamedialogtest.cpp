@@ -1,8 +1,8 @@
 // The program's own file dialog offscreen, reached from "SaveSeqs" and "Open": a name is taken
 // exactly as it was typed, double quotes included.
 #include "filedialogready.h"
-#include "signalwaits.h"
 #include "recordingopener.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/common/qtprompter.h"
 #include "ui/main/mainwindow.h"

@@ -3,9 +3,9 @@
 // once, retrieval fetches entries with bin/fastacmd, bin/hmmsearch.sh runs HMMER, and the
 // manager renames and deletes them.
 #include "childwidget.h"
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/databases/fetchedsequencedialog.h"

@@ -2,9 +2,9 @@
 // commands, the position readout in status panel 4, "Set Selection" and the About box.
 #include "app/filesizelimit.h"
 #include "lockedfolder.h"
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/common/sequenceview.h"
 #include "ui/main/aboutdialog.h"

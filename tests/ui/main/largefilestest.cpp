@@ -2,9 +2,9 @@
 // many entries and saving, the list, the store, the current record and the status bar end as
 // they do for a small file; a read from a pipe can be cancelled from the status bar.
 #include "gzipped.h"
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/common/sequenceview.h"
 #include "ui/main/mainwindow.h"

@@ -1,9 +1,9 @@
 // The main window offscreen: the list and its selection, updateMenus, the delete command,
 // reading files, drops and the start-up steps.
 #include "ui/main/mainwindow.h"
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/common/sequenceview.h"
 #include "ui/main/sequencelistmodel.h"

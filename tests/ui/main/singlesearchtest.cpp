@@ -1,8 +1,8 @@
 // "&Blast" and the search bar offscreen, with a stand-in bin/blastall that records the
 // arguments it gets and writes a report at its -o path.
-#include "signalwaits.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
