@@ -707,6 +707,9 @@ bool MainWindow::isReading() const
 
 void MainWindow::startNextRead()
 {
+    // A listener of fileRead() may have asked for a read, which started the next one already.
+    if (m_reading)
+        return;
     if (m_currentOpen.files.isEmpty()) {
         if (m_queuedOpens.isEmpty()) {
             Q_EMIT readingFinished();

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void sameNamesAreDistinct();
     void openFileAndDrops();
     void dropDuringReadWaitsItsTurn();
+    void readAskedForAtTheEndOfAReadWaitsItsTurn();
     void rightClickKeepsSelection();
     void startUpWithoutDataFolder();
     void startUpStopsAtUnreadableFile();
@@ -451,6 +452,32 @@ void MainWindowTest::dropDuringReadWaitsItsTurn()
     QVERIFY(!f.w.isReading());
     QCOMPARE(openAndWait(f.w, f.app.path(QStringLiteral("c.fa"))), FastaReader::Status::Ok);
     QCOMPARE(f.w.listModel()->rowCount(), 5);
+}
+
+// A read asked for as another ends (from its fileRead()) comes after the rest of that drop,
+// each file read once.
+void MainWindowTest::readAskedForAtTheEndOfAReadWaitsItsTurn()
+{
+    Fixture f;
+    f.w.startUp({});
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    for (const char *name : {"a", "b", "c"})
+        QVERIFY(f.app.write(QString::fromLatin1(name) + QStringLiteral(".fa"),
+                            ">" + QByteArray(name) + "\nMKV\n"));
+    connect(&f.w, &MainWindow::fileRead, this, [&f](const QString &file) {
+        if (file.endsWith(QStringLiteral("/a.fa")))
+            f.w.openSequenceFile(f.app.path(QStringLiteral("b.fa")));
+    });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(f.app.path(QStringLiteral("a.fa"))),
+                  QUrl::fromLocalFile(f.app.path(QStringLiteral("c.fa")))});
+    dropOn(f.w.list()->viewport(), &mime);
+    QVERIFY(waitForReads(f.w));
+    QStringList names;
+    for (int r = 0; r < f.w.listModel()->rowCount(); ++r)
+        names.append(f.w.listModel()->index(r).data().toString());
+    QCOMPARE(names, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}));
 }
 
 void MainWindowTest::rightClickKeepsSelection()
