@@ -18,10 +18,13 @@ SingleInstance::SingleInstance(const QString &appDir)
     if (base.isEmpty())
         base = QDir::tempPath() + QStringLiteral("/seqdock-") + QString::number(::getuid());
     QDir().mkpath(base);
+    // A user folder that the first start is yet to make has no canonical path: its plain
+    // path names the same lock a later start takes once the folder exists.
+    QString folder = QDir(appDir).canonicalPath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(QDir(appDir).absolutePath());
     const QByteArray key =
-        QCryptographicHash::hash(QDir(appDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     m_lock = std::make_unique<QLockFile>(base + QStringLiteral("/seqdock-") +
                                          QString::fromLatin1(key) + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
