@@ -78,6 +78,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void twoUsersOwnFolders();
+    void usersOwnInstallRunsInstead();
 
 private:
     struct User {
@@ -91,7 +92,7 @@ private:
         }
     };
     User makeUser(const QString &name, bool ownDataHome);
-    void start(QProcess &process, const User &user);
+    void start(QProcess &process, const User &user, const QStringList &arguments = {});
     void closeAndWait(QProcess &process);
 
     QTemporaryDir m_dir;
@@ -140,7 +141,7 @@ SystemInstallTest::User SystemInstallTest::makeUser(const QString &name, bool ow
     return user;
 }
 
-void SystemInstallTest::start(QProcess &process, const User &user)
+void SystemInstallTest::start(QProcess &process, const User &user, const QStringList &arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -153,7 +154,7 @@ void SystemInstallTest::start(QProcess &process, const User &user)
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Started as users start it: through the link on PATH.
-    process.start(m_prefix + QStringLiteral("/bin/seqdock"), {});
+    process.start(m_prefix + QStringLiteral("/bin/seqdock"), arguments);
     QVERIFY(process.waitForStarted());
 }
 
@@ -228,6 +229,28 @@ void SystemInstallTest::twoUsersOwnFolders()
     closeAndWait(bobRun);
     QVERIFY(QFileInfo(annFolder + QStringLiteral("/data/db/globins.phr")).isFile());
     QCOMPARE(snapshot(m_prefix), m_before);
+}
+
+// A user who installed Seqdock in their own folder (scripts/install-user.sh) gets that program
+// from the system's seqdock too, with the arguments unchanged; the system's start makes nothing.
+void SystemInstallTest::usersOwnInstallRunsInstead()
+{
+    const User cat = makeUser(QStringLiteral("cat"), true);
+    const QString own = cat.folder();
+    QVERIFY(QDir().mkpath(own + QStringLiteral("/bin")));
+    QVERIFY(writeFile(own + QStringLiteral("/seqdock"),
+                      "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$(dirname \"$0\")/ran\"\n"));
+    QVERIFY(QFile::setPermissions(own + QStringLiteral("/seqdock"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess run;
+    start(run, cat, {QStringLiteral("a b.fa"), QStringLiteral("--"), QStringLiteral("-x.fa")});
+    QVERIFY(run.waitForFinished(20000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(readAll(own + QStringLiteral("/ran")),
+             (own + QStringLiteral("/seqdock\na b.fa\n--\n-x.fa\n")).toUtf8());
+    QCOMPARE(
+        QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("bin"), QStringLiteral("ran"), QStringLiteral("seqdock")}));
 }
 
 QTEST_GUILESS_MAIN(SystemInstallTest)
