@@ -6,6 +6,7 @@
 #include "databases/dbcommands.h"
 #include "lockedfolder.h"
 #include "search/blastcommand.h"
+#include "stagedinstall.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -105,14 +106,9 @@ void SystemInstallTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_prefix = m_dir.filePath(QStringLiteral("usr"));
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(SEQDOCK_CMAKE),
-                  {QStringLiteral("--install"), QStringLiteral(SEQDOCK_BUILD_DIR),
-                   QStringLiteral("--component"), QStringLiteral("system"),
-                   QStringLiteral("--prefix"), m_prefix});
-    QVERIFY(install.waitForFinished(120000));
-    QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    const QString staged = stageSystemInstall(QStringLiteral(SEQDOCK_CMAKE),
+                                              QStringLiteral(SEQDOCK_BUILD_DIR), m_prefix);
+    QVERIFY2(staged.isEmpty(), qPrintable(staged));
     QVERIFY(QFileInfo(m_prefix + QStringLiteral("/bin/seqdock")).isSymLink());
     for (const char *folder : {"lib/seqdock", "lib/seqdock/bin", "share/seqdock",
                                "share/seqdock/template", "share/seqdock/help"}) {
