@@ -133,8 +133,10 @@ SeedResult seedUserFolder(const StartFolder &start)
     while (it.hasNext()) {
         const QFileInfo from(it.next());
         const QString to = data + u'/' + templateDir.relativeFilePath(from.filePath());
-        SeedResult step =
-            from.isDir() ? SeedResult{makeFolder(to), to} : copyNew(from.filePath(), to);
+        // Folders are made as their files need them: the walk's order is not promised.
+        SeedResult step = makeFolders(from.isDir() ? to : QFileInfo(to).absolutePath());
+        if (step.ok() && !from.isDir())
+            step = copyNew(from.filePath(), to);
         if (!step.ok())
             return step;
     }
