@@ -92,6 +92,14 @@ SeedResult linkTo(const QString &target, const QString &link)
 
 } // namespace
 
+QString userDataHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
 StartFolder locateStartFolder(const QString &exeDir, const QString &dataHome)
 {
     StartFolder start;

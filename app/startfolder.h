@@ -30,6 +30,10 @@ struct StartFolder {
     QString templateDir; // the installed data template; empty unless a system install
 };
 
+/// The user's data home: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share (a
+/// relative value is ignored, as the XDG base directory rules say).
+[[nodiscard]] QString userDataHome();
+
 /// Tells how the program at exeDir was installed. dataHome is the user's data home
 /// ($XDG_DATA_HOME, by default ~/.local/share); a system install keeps the user's folder in
 /// dataHome + "/seqdock". Reads the file system only.

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -66,9 +65,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Seqdock"));
     QApplication::setApplicationVersion(QStringLiteral(SEQDOCK_VERSION));
 
-    StartFolder start =
-        locateStartFolder(QCoreApplication::applicationDirPath(),
-                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    StartFolder start = locateStartFolder(QCoreApplication::applicationDirPath(), userDataHome());
     if (start.kind == StartFolder::Kind::UserInstall) {
         runUserInstall(start, original);
         start.kind = StartFolder::Kind::UserFolder;

@@ -35,6 +35,8 @@ class StartFolderTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void dataHome_data();
+    void dataHome();
     void locate_data();
     void locate();
     void firstStartFromReadOnlyTemplate();
@@ -66,6 +68,38 @@ void StartFolderTest::init()
 StartFolder StartFolderTest::systemStart(const QString &dataHome) const
 {
     return locateStartFolder(m_install, dataHome);
+}
+
+void StartFolderTest::dataHome_data()
+{
+    QTest::addColumn<QByteArray>("xdg");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("set") << QByteArray("/srv/data//home/") << QStringLiteral("/srv/data/home");
+    QTest::newRow("unset") << QByteArray() << QStringLiteral("/home/ann/.local/share");
+    QTest::newRow("empty") << QByteArray("") << QStringLiteral("/home/ann/.local/share");
+    QTest::newRow("relative is ignored")
+        << QByteArray("share") << QStringLiteral("/home/ann/.local/share");
+}
+
+void StartFolderTest::dataHome()
+{
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, expected);
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("HOME", "/home/ann");
+    if (xdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdg);
+    const QString home = userDataHome();
+    qputenv("HOME", oldHome);
+    if (hadXdg)
+        qputenv("XDG_DATA_HOME", oldXdg);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(home, expected);
 }
 
 void StartFolderTest::locate_data()
