@@ -27,6 +27,13 @@ work="$(mktemp -d)"
 chmod 755 "$work"
 users=()
 pids=()
+pids_of() { # pids_of USER: that user's processes (no procps needed)
+  local uid; uid="$(id -u "$1")" || return 0
+  for d in /proc/[0-9]*; do
+    [ "$(stat -c %u "$d" 2>/dev/null)" = "$uid" ] && echo "${d#/proc/}"
+  done
+  return 0
+}
 cleanup() {
   set +e
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -34,8 +41,12 @@ cleanup() {
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y -qq seqdock >/dev/null
   fi
   for user in "${users[@]}"; do
-    pkill -KILL -u "$user" 2>/dev/null
-    for _ in $(seq 50); do pgrep -u "$user" >/dev/null || break; sleep 0.1; done
+    for _ in $(seq 50); do
+      left="$(pids_of "$user")"
+      [ -n "$left" ] || break
+      kill -KILL $left 2>/dev/null
+      sleep 0.1
+    done
     rm -rf "/tmp/seqdock-$(id -u "$user")" "/tmp/runtime-$user"
     userdel "$user" 2>/dev/null
   done
