@@ -6,6 +6,7 @@
 #include "lockedfolder.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "stagedinstall.h"
 #include "ui/databases/databasemanagerdialog.h"
 #include "ui/main/mainwindow.h"
@@ -89,8 +90,7 @@ void UserFolderWindowTest::buildAndSearchInTheUsersFolder()
     QCOMPARE(readAll(paths.dataPath + QStringLiteral("pdb.des")), QByteArray("g\r\n"));
 
     QCOMPARE(main.currentDatabase(), QStringLiteral("g"));
-    QCOMPARE(main.openSequenceFile(kTutorial + QStringLiteral("HBB_HUMAN")),
-             FastaReader::Status::Ok);
+    QCOMPARE(openAndWait(main, kTutorial + QStringLiteral("HBB_HUMAN")), FastaReader::Status::Ok);
     QTest::mouseClick(child<QPushButton>(&main, "cmdDoBlast"), Qt::LeftButton);
     QCOMPARE(opener.opened.size(), 1);
     const QString report = opener.opened.first().toLocalFile();
