@@ -23,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <signal.h>
 
 using namespace seqdock;
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void runOnChoiceIsRemembered();
     void slurmMissingSaysSoAndSubmitsNothing();
     void folderBatchOnCluster();
+    void cancelWhileSubmittingSubmitsNothing();
 };
 
 void BatchSearchClusterTest::runOnChoiceIsRemembered()
@@ -207,6 +210,64 @@ void BatchSearchClusterTest::folderBatchOnCluster()
         const bool bad = queries->item(r, 0)->text() == QStringLiteral("bad");
         QCOMPARE(queries->item(r, 2)->text() == QStringLiteral("no result"), bad);
     }
+}
+
+// The dialog stays usable while the cluster is asked: with the controller stopped, the
+// check before submitting cannot answer, yet "&Cancel" is clicked and taken; once the
+// controller goes on, the run ends without a message, a job or a file.
+void BatchSearchClusterTest::cancelWhileSubmittingSubmitsNothing()
+{
+    const QStringList missing = seqdock::SlurmTestCluster::missingPrograms();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(
+            QStringLiteral("Slurm is not installed (packages slurm-wlm, munge): missing ") +
+            missing.join(QStringLiteral(", "))));
+    seqdock::SlurmTestCluster cluster;
+    const QString error = cluster.start(1);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    TestAppFolder app;
+    ScriptedPrompter prompter;
+    RecordingOpener opener;
+    MainWindow w(app.paths(), prompter, opener);
+    w.startUp({});
+    w.workspace().addSequence("MVLSPADKTNVKAAWGKVGAHAGEYGAEALERMF", "q1");
+    w.list()->selectionModel()->select(w.listModel()->index(0), QItemSelectionModel::Select);
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    BatchSearchDialog dlg(w.context(), w, kSearch, &w);
+    dlg.show();
+    choose(dlg, 1);
+    dlg.findChild<QLineEdit *>(QStringLiteral("txtDestination"))->setText(out);
+
+    const auto controller = pid_t(cluster.controllerPid());
+    QVERIFY(controller > 0);
+    QCOMPARE(::kill(controller, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{controller};
+    auto *cancel = dlg.findChild<QPushButton *>(QStringLiteral("cmdCancle"));
+    QString captionWhileAsking;
+    QTimer::singleShot(50, &dlg, [&] {
+        captionWhileAsking = cancel->text();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        ::kill(controller, SIGCONT);
+    });
+    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("cmdBatchBlast")),
+                      Qt::LeftButton);
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lblNote"))->text(),
+             QStringLiteral("Submitting to the Slurm cluster..."));
+    QVERIFY(waitForBatch(dlg));
+    QCOMPARE(captionWhileAsking, QStringLiteral("&Cancel"));
+    QCOMPARE(prompter.messages(), QStringList{});
+    QCOMPARE(files(out), QStringList{});
+    QCOMPARE(cancel->text(), QStringLiteral("&Close"));
+    QVERIFY(dlg.isVisible()); // Cancel ends the run, not the dialog
+    QProcess squeue;
+    squeue.start(QStringLiteral("squeue"),
+                 {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%i")});
+    QVERIFY(squeue.waitForFinished(10000));
+    QCOMPARE(squeue.readAllStandardOutput().trimmed(), QByteArray());
 }
 
 QTEST_MAIN(BatchSearchClusterTest)
