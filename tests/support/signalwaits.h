@@ -3,11 +3,10 @@
 // those signals come.
 #pragma once
 
+#include "eventwait.h"
 #include "ui/main/mainwindow.h"
 #include "ui/search/batchsearchdialog.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <optional>
 
 namespace seqdock
@@ -17,16 +16,8 @@ namespace seqdock
 /// readingFinished()), or @p timeoutMs have passed. True when nothing is being read.
 inline bool waitForReads(MainWindow &window, int timeoutMs = 600000)
 {
-    if (!window.isReading())
-        return true;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&window, &MainWindow::readingFinished, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(timeoutMs);
-    loop.exec();
-    return !window.isReading();
+    return runEventsUntil([&window] { return !window.isReading(); }, &window,
+                          &MainWindow::readingFinished, timeoutMs);
 }
 
 /// openSequenceFile, then the event loop until that file's read has ended and been told.
@@ -35,22 +26,15 @@ inline FastaReader::Status openAndWait(MainWindow &window, const QString &path,
                                        int timeoutMs = 600000)
 {
     std::optional<FastaReader::Status> status;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&window, &MainWindow::fileRead, &loop,
-                     [&](const QString &file, FastaReader::Status ended) {
-                         if (file != path || status)
-                             return;
-                         status = ended;
-                         loop.quit();
-                     });
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection watch = QObject::connect(
+        &window, &MainWindow::fileRead, &window, [&](const QString &file, FastaReader::Status s) {
+            if (file == path && !status)
+                status = s;
+        });
     window.openSequenceFile(path);
-    if (!status) {
-        timeout.start(timeoutMs);
-        loop.exec();
-    }
+    runEventsUntil([&status] { return status.has_value(); }, &window, &MainWindow::fileRead,
+                   timeoutMs);
+    QObject::disconnect(watch);
     return status.value_or(FastaReader::Status::Cancelled);
 }
 
@@ -87,16 +71,8 @@ inline bool startUpOrRefuseAndWait(MainWindow &window, const QStringList &files)
 /// @p timeoutMs have passed. True when no run is under way.
 inline bool waitForBatch(BatchSearchDialog &dialog, int timeoutMs = 600000)
 {
-    if (!dialog.isRunning())
-        return true;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&dialog, &BatchSearchDialog::runFinished, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(timeoutMs);
-    loop.exec();
-    return !dialog.isRunning();
+    return runEventsUntil([&dialog] { return !dialog.isRunning(); }, &dialog,
+                          &BatchSearchDialog::runFinished, timeoutMs);
 }
 
 } // namespace seqdock
