@@ -1,0 +1,78 @@
+// Stockholm (.sto, .sth): "# STOCKHOLM 1.0", "#=" mark-up lines, "name cells" lines (a name may
+// come back in later blocks) and "//" at the end.
+#include "align/formatcodecs.h"
+#include "align/linecursor.h"
+#include "align/namefitting.h"
+
+#include <QHash>
+
+namespace seqdock
+{
+
+AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
+{
+    LineCursor lines(text);
+    QByteArrayView line;
+    QVector<QByteArray> names;
+    QVector<QByteArray> rows;
+    QVector<qsizetype> starts;
+    QHash<QByteArray, qsizetype> index;
+    bool ended = false;
+    while (lines.next(line)) {
+        if ((lines.number() & 0xfff) == 0 && control.cancelled())
+            return AlignmentRead::cancel();
+        const QByteArrayView t = line.trimmed();
+        if (t.isEmpty() || t.startsWith('#'))
+            continue;
+        if (t == "//") {
+            ended = true;
+            break;
+        }
+        qsizetype split = 0;
+        while (split < t.size() && t[split] != ' ' && t[split] != '\t')
+            ++split;
+        const QByteArray name = t.first(split).toByteArray();
+        const QByteArrayView cells = t.sliced(split).trimmed();
+        if (cells.isEmpty())
+            return AlignmentRead::failure(lines.number(),
+                                          QStringLiteral("expected a name and its residues"));
+        auto it = index.constFind(name);
+        qsizetype at = 0;
+        if (it == index.constEnd()) {
+            at = names.size();
+            index.insert(name, at);
+            names.append(name);
+            rows.append(QByteArray());
+            starts.append(lines.number());
+        } else {
+            at = *it;
+        }
+        char bad = 0;
+        if (!appendCells(rows[at], cells, &bad))
+            return AlignmentRead::failure(lines.number(), badCharacter(bad));
+    }
+    if (!ended)
+        return AlignmentRead::failure(std::max<qsizetype>(1, lines.number()),
+                                      QStringLiteral("the alignment does not end with \"//\""));
+    return alignmentFromRows(std::move(names), rows, starts);
+}
+
+AlignmentText writeStockholm(const Alignment &alignment)
+{
+    // Rows are found by name, so names must differ and hold no space.
+    FittedNames fitted = fitNames(alignment.names(), NameRules::of(false, 0, false));
+    qsizetype width = 0;
+    for (const QByteArray &n : fitted.names)
+        width = std::max(width, n.size());
+    AlignmentText out;
+    out.changedNames = fitted.changes;
+    out.text = "# STOCKHOLM 1.0\n";
+    for (qsizetype r = 0; r < alignment.rowCount(); ++r) {
+        out.text.append(fitted.names.at(r).leftJustified(width + 2, ' '));
+        out.text.append(alignment.rowData(r), alignment.columnCount()).append('\n');
+    }
+    out.text.append("//\n");
+    return out;
+}
+
+} // namespace seqdock
