@@ -43,8 +43,7 @@ AlignerJob::~AlignerJob()
         m_process->waitForFinished(2000);
         delete m_process;
     }
-    QFile::remove(m_input);
-    QFile::remove(m_output);
+    removeScratch();
 }
 
 QString AlignerJob::refusal(const QVector<AlignerInput> &sequences, AlignerKind kind)
@@ -118,6 +117,8 @@ QString AlignerJob::start(const QVector<AlignerInput> &sequences, AlignerKind ki
     process->setProgram(QStandardPaths::findExecutable(command.program));
     process->setArguments(command.arguments);
     process->setWorkingDirectory(m_folder);
+    // Kalign reads standard input when it is not a terminal: it gets an empty one.
+    process->setStandardInputFile(QProcess::nullDevice());
     if (command.alignmentOnStdout) {
         process->setStandardOutputFile(m_output);
         process->setReadChannel(QProcess::StandardError);
@@ -246,6 +247,13 @@ void AlignerJob::onFinished(int exitCode, QProcess::ExitStatus status)
     finish(r);
 }
 
+void AlignerJob::removeScratch()
+{
+    for (const QString &path : {m_input, m_output})
+        if (!path.isEmpty())
+            QFile::remove(path);
+}
+
 void AlignerJob::finish(AlignerResult result)
 {
     result.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
@@ -255,8 +263,7 @@ void AlignerJob::finish(AlignerResult result)
     }
     m_process = nullptr;
     m_pid = 0;
-    QFile::remove(m_input);
-    QFile::remove(m_output);
+    removeScratch();
     Q_EMIT finished(result);
 }
 

@@ -70,6 +70,7 @@ private:
     void finish(AlignerResult result);
     void killGroup(int signal);
     AlignerResult readBack();
+    void removeScratch();
 
     QString m_folder;
     QString m_input, m_output;
