@@ -88,6 +88,7 @@ class AlignmentWindowTest : public QObject
 private Q_SLOTS:
     void opensAFileByContent();
     void damagedFileShowsItsLineAndNoWindow();
+    void cancelledReadClosesQuietly();
     void gridIsColouredByScheme();
     void readoutNamesTheCell();
     void selectRowsCopyAndAddToList();
@@ -129,6 +130,26 @@ void AlignmentWindowTest::damagedFileShowsItsLineAndNoWindow()
     QCOMPARE(d.prompter.messages().size(), 1);
     QVERIFY2(d.prompter.messages().first().contains(QStringLiteral("Line 3: ")),
              qPrintable(d.prompter.messages().first()));
+}
+
+void AlignmentWindowTest::cancelledReadClosesQuietly()
+{
+    Desk d;
+    // Large enough to be read on several threads, which look at Cancel before handing over.
+    QByteArray text;
+    const QByteArray row = QByteArray(1000, 'A') + '\n';
+    for (int i = 0; i < 20000; ++i)
+        text += ">r" + QByteArray::number(i) + '\n' + row;
+    const QString path = d.write(QStringLiteral("large.fasta"), text);
+    QPointer<AlignmentWindow> w = new AlignmentWindow(d.context);
+    w->show();
+    w->openFile(path);
+    QVERIFY(w->isLoading());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("alignmentProgress"))->isVisible());
+    QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("alignmentCancel")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
+    QVERIFY(d.prompter.shown.isEmpty());
 }
 
 void AlignmentWindowTest::gridIsColouredByScheme()
