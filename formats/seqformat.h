@@ -1,0 +1,45 @@
+// The sequence file formats Seqdock reads, and the record every reader of them hands on.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace seqdock
+{
+
+enum class SeqFormat {
+    Fasta, // FASTA or plain text: the fast reader's own rules
+    Fastq,
+    GenBank, // GenBank and GenPept
+    Embl,
+    SwissProt,
+    Pir,
+    Clustal,
+    Stockholm,
+    Phylip,
+    Nexus,
+    Msf,
+    Unknown,
+};
+
+/// The format's name as a user knows it ("GenBank", "Swiss-Prot" ...).
+QString seqFormatName(SeqFormat format);
+
+/// A record as a format reader hands it on: its name (ID, a space and the description), its
+/// residues as the file holds them (gaps of an alignment row removed) and, for FASTQ, its
+/// quality letters (one per residue).
+struct ParsedRecord {
+    QByteArray name;
+    QByteArray residues;
+    QByteArray quality;
+};
+
+/// The name a record is listed under: id, then a space and the description unless it is empty
+/// or already starts with id as its first word; runs of blanks become one space (as
+/// Biopython names a record when it writes FASTA).
+QByteArray recordName(QByteArrayView id, QByteArrayView description);
+
+/// text with runs of blanks (space, tab, CR, LF) made one space and none at either end.
+QByteArray collapseBlanks(QByteArrayView text);
+
+} // namespace seqdock
