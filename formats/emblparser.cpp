@@ -49,11 +49,9 @@ void EmblParser::line(QByteArrayView text)
         return;
     }
     if (text.startsWith("//")) {
-        QByteArray description = collapseBlanks(m_description);
-        if (!m_swiss && description.endsWith('.'))
-            description.chop(1);
+        // Unlike a GenBank definition, DE keeps its full stop (as Biopython reads it).
         emitOrSkip(
-            ParsedRecord{recordName(entryId(), description), std::exchange(m_residues, {}), {}});
+            ParsedRecord{recordName(entryId(), m_description), std::exchange(m_residues, {}), {}});
         m_inEntry = false;
         return;
     }

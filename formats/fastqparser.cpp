@@ -66,7 +66,7 @@ void FastqParser::line(QByteArrayView text)
 
 void FastqParser::endRecord()
 {
-    m_record.name = collapseBlanks(m_title);
+    m_record.name = m_title;
     emitOrSkip(std::move(m_record));
     m_record = {};
     m_state = State::Title;

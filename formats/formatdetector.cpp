@@ -30,7 +30,8 @@ QList<QByteArrayView> linesOf(QByteArrayView head, qsizetype most)
 
 bool isPirType(QByteArrayView line)
 {
-    static constexpr const char *types[] = {"P1", "F1", "DL", "DC", "RL", "RC", "N3", "N1", "XX"};
+    static constexpr const char *types[] = {"P1", "F1", "D1", "DL", "DC",
+                                            "RL", "RC", "N3", "N1", "XX"};
     if (line.size() < 4 || line[0] != '>' || line[3] != ';')
         return false;
     return std::any_of(std::begin(types), std::end(types),
@@ -74,6 +75,12 @@ SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, q
                 return SeqFormat::Fastq;
         return SeqFormat::Fasta;
     }
+    if (line.startsWith("C;")) {
+        // Comments before the first PIR entry.
+        for (qsizetype i = at + 1; i < lines.size(); ++i)
+            if (!trimmed(lines[i]).isEmpty() && !lines[i].startsWith("C;"))
+                return isPirType(lines[i]) ? SeqFormat::Pir : SeqFormat::Fasta;
+    }
     if (line.startsWith("LOCUS "))
         return SeqFormat::GenBank;
     if (line.startsWith("ID ")) {
@@ -89,11 +96,17 @@ SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, q
         return SeqFormat::Nexus;
     if (line.startsWith("!!AA_MULTIPLE_ALIGNMENT") || line.startsWith("!!NA_MULTIPLE_ALIGNMENT"))
         return SeqFormat::Msf;
-    // A GCG header without the "!!" line: "name  MSF: 120  Type: N ... Check: 3196 .."
-    if (line.contains(" MSF: ") && line.contains("Check:") && line.endsWith(".."))
-        return SeqFormat::Msf;
     if (isPhylipHeader(line))
         return SeqFormat::Phylip;
+    // A GCG header without the "!!" line has "name  MSF: 120  Type: N ... Check: 3196 .."
+    // among its first lines.
+    for (qsizetype i = at; i < qMin<qsizetype>(lines.size(), at + 30); ++i) {
+        const QByteArrayView l = trimmed(lines[i]);
+        if (l.contains(" MSF: ") && l.contains("Check:") && l.endsWith(".."))
+            return SeqFormat::Msf;
+        if (l.startsWith('>'))
+            break;
+    }
     // A GenBank release file opens with a header of its own before the first LOCUS line.
     if (line.contains("Genetic Sequence Data Bank") || line.endsWith(".SEQ") ||
         line.contains(".SEQ "))

@@ -28,7 +28,7 @@ void GenBankParser::line(QByteArrayView text)
         const QByteArray id = !m_version.isEmpty()     ? m_version
                               : !m_accession.isEmpty() ? m_accession
                                                        : m_locus;
-        QByteArray description = collapseBlanks(m_definition);
+        QByteArray description = toBytes(trimmed(m_definition));
         // As Biopython: the full stop that ends a definition is not part of it.
         if (description.endsWith('.'))
             description.chop(1);

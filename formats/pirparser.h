@@ -1,5 +1,5 @@
-// PIR/NBRF: ">P1;ID" (or another two-letter type), a title line, then the residues ended by
-// "*". A sequence without its "*" before the next entry or the end is damage.
+// PIR/NBRF: ">P1;ID" (or another two-letter type), a title line, then the residues up to the
+// next entry, ended by "*". A sequence without its "*" is damage.
 #pragma once
 
 #include "formats/recordparser.h"
@@ -18,8 +18,8 @@ protected:
     void end() override;
 
 private:
-    void unterminated();
-    enum class State { Between, Title, Sequence, Ended };
+    [[nodiscard]] bool endEntry();
+    enum class State { Between, Title, Sequence };
     State m_state = State::Between;
     qint64 m_entryLine = 0;
     QByteArray m_id, m_title, m_residues;

@@ -34,33 +34,20 @@ QString seqFormatName(SeqFormat format)
     return QStringLiteral("unknown");
 }
 
-static bool isBlank(char c)
+static QByteArrayView trimmedText(QByteArrayView text)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-QByteArray collapseBlanks(QByteArrayView text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    bool gap = false;
-    for (const char c : text) {
-        if (isBlank(c)) {
-            gap = !out.isEmpty();
-            continue;
-        }
-        if (gap)
-            out.append(' ');
-        gap = false;
-        out.append(c);
-    }
-    return out;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
 }
 
 QByteArray recordName(QByteArrayView id, QByteArrayView description)
 {
-    const QByteArray cleanId = collapseBlanks(id);
-    const QByteArray cleanDescription = collapseBlanks(description);
+    const QByteArray cleanId = trimmedText(id).toByteArray();
+    const QByteArray cleanDescription = trimmedText(description).toByteArray();
     if (cleanDescription.isEmpty())
         return cleanId;
     const qsizetype space = cleanDescription.indexOf(' ');

@@ -35,11 +35,8 @@ struct ParsedRecord {
 };
 
 /// The name a record is listed under: id, then a space and the description unless it is empty
-/// or already starts with id as its first word; runs of blanks become one space (as
+/// or already starts with id as its first word, each without blanks at either end (as
 /// Biopython names a record when it writes FASTA).
 QByteArray recordName(QByteArrayView id, QByteArrayView description);
-
-/// text with runs of blanks (space, tab, CR, LF) made one space and none at either end.
-QByteArray collapseBlanks(QByteArrayView text);
 
 } // namespace seqdock

@@ -101,7 +101,7 @@ void RecordParserTest::records_data()
         << QByteArray("ID   X56734; SV 1; linear; mRNA; STD; PLN; 8 BP.\nXX\nAC   X56734; "
                       "S46826;\nDE   Trifolium repens mRNA\nDE   for a glucosidase.\nSQ   Sequence "
                       "8 BP;\n     aaacaaac                                                8\n//\n")
-        << QByteArrayList{"X56734.1 Trifolium repens mRNA for a glucosidase=aaacaaac"} << 0;
+        << QByteArrayList{"X56734.1 Trifolium repens mRNA for a glucosidase.=aaacaaac"} << 0;
     QTest::newRow("embl con entry left out")
         << QByteArray("ID   C1; SV 2; linear; DNA; CON; ENV; 10 BP.\nAC   C1;\nDE   scaffold.\n"
                       "CO   join(A:1..10)\n//\n")
