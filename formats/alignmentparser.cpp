@@ -29,7 +29,7 @@ std::unique_ptr<RecordParser> createAlignmentParser(SeqFormat format, RecordPars
 
 QString AlignmentParser::withoutSequenceReason() const
 {
-    return QStringLiteral("their rows hold only gaps");
+    return QStringLiteral("rows of gaps only");
 }
 
 void AlignmentParser::appendRow(QByteArrayView name, QByteArrayView text)

@@ -5,8 +5,7 @@ namespace seqdock
 
 QString EmblParser::withoutSequenceReason() const
 {
-    return m_swiss ? QStringLiteral("their sequence is empty")
-                   : QStringLiteral("they are CON entries or their sequence is empty");
+    return m_swiss ? QStringLiteral("an empty SQ") : QStringLiteral("CON entries or an empty SQ");
 }
 
 void EmblParser::startEntry(QByteArrayView text)

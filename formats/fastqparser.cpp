@@ -5,7 +5,7 @@ namespace seqdock
 
 QString FastqParser::withoutSequenceReason() const
 {
-    return QStringLiteral("their sequence is empty");
+    return QStringLiteral("an empty sequence line");
 }
 
 void FastqParser::line(QByteArrayView text)

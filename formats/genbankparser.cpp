@@ -5,7 +5,7 @@ namespace seqdock
 
 QString GenBankParser::withoutSequenceReason() const
 {
-    return QStringLiteral("they are CONTIG entries or their ORIGIN is empty");
+    return QStringLiteral("CONTIG entries or an empty ORIGIN");
 }
 
 void GenBankParser::line(QByteArrayView text)

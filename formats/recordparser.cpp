@@ -41,7 +41,7 @@ RecordParser::~RecordParser() = default;
 
 QString RecordParser::withoutSequenceReason() const
 {
-    return QStringLiteral("they hold no sequence");
+    return QStringLiteral("no residues");
 }
 
 void RecordParser::feed(const char *data, qsizetype size)

@@ -40,8 +40,7 @@ public:
     const Damage &damage() const { return m_damage; }
     /// Records left out because they hold no sequence (a contig entry, an empty row).
     qint64 withoutSequence() const { return m_withoutSequence; }
-    /// Why such records hold none, as the end of a sentence ("contig entries or an empty
-    /// ORIGIN").
+    /// Why such records hold none, in a few words ("CONTIG entries or an empty ORIGIN").
     virtual QString withoutSequenceReason() const;
     /// Bytes of the record still being read (for the reader's memory ceiling).
     virtual qsizetype heldBytes() const { return m_partial.size(); }

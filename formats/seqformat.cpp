@@ -34,6 +34,29 @@ QString seqFormatName(SeqFormat format)
     return QStringLiteral("unknown");
 }
 
+QList<SequenceFileType> sequenceFileTypes()
+{
+    auto type = [](const char *caption, std::initializer_list<const char *> suffixes) {
+        SequenceFileType t{QString::fromLatin1(caption), {}};
+        for (const char *suffix : suffixes)
+            for (const char *packed : {"", ".gz", ".bz2", ".xz", ".zst"})
+                t.patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix) +
+                                  QString::fromLatin1(packed));
+        return t;
+    };
+    return {
+        SequenceFileType{QStringLiteral("All sequence files"), {QStringLiteral("*")}},
+        type("FASTA", {"fa", "fasta", "fas", "fna", "faa", "ffn", "seq", "txt"}),
+        type("FASTQ", {"fq", "fastq"}),
+        type("GenBank", {"gb", "gbk", "genbank", "gp", "gpt", "genpept"}),
+        type("EMBL", {"embl", "emb", "dat"}),
+        type("Swiss-Prot", {"sp", "swiss", "swissprot", "uniprot", "dat", "txt"}),
+        type("PIR", {"pir", "nbrf"}),
+        type("Alignments", {"aln", "clustal", "sto", "sth", "stockholm", "phy", "phylip", "nex",
+                            "nxs", "nexus", "msf"}),
+    };
+}
+
 static QByteArrayView trimmedText(QByteArrayView text)
 {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

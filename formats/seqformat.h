@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace seqdock
 {
@@ -24,6 +26,17 @@ enum class SeqFormat {
 
 /// The format's name as a user knows it ("GenBank", "Swiss-Prot" ...).
 QString seqFormatName(SeqFormat format);
+
+/// One choice of an open dialog's file types: its caption and its name patterns.
+struct SequenceFileType {
+    QString caption;
+    QStringList patterns;
+};
+
+/// The file types an open dialog offers: "All sequence files" (every file: the content tells
+/// the format) first, then "FASTA", "FASTQ", "GenBank", "EMBL", "Swiss-Prot", "PIR" and
+/// "Alignments", each with its usual suffixes, plain and compressed.
+QList<SequenceFileType> sequenceFileTypes();
 
 /// A record as a format reader hands it on: its name (ID, a space and the description), its
 /// residues as the file holds them (gaps of an alignment row removed) and, for FASTQ, its
