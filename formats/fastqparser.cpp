@@ -19,7 +19,6 @@ void FastqParser::line(QByteArrayView text)
             return;
         }
         m_title = toBytes(trimmed(text.sliced(1)));
-        m_titleLine = lineNumber();
         m_record = {};
         m_state = State::Sequence;
         return;
@@ -75,10 +74,8 @@ void FastqParser::endRecord()
 void FastqParser::end()
 {
     if (m_state == State::Sequence)
-        fail(QStringLiteral("the file ends inside the record \"%1\" begun on line %2, before "
-                            "its \"+\" line")
-                 .arg(QString::fromLatin1(m_title))
-                 .arg(m_titleLine));
+        fail(QStringLiteral("the file ends inside the record \"%1\", before its \"+\" line")
+                 .arg(QString::fromLatin1(m_title)));
     else if (m_state == State::Quality)
         fail(QStringLiteral("the quality of \"%1\" is shorter than its sequence (%2 letters "
                             "for %3 residues)")

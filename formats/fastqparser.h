@@ -25,7 +25,6 @@ private:
     State m_state = State::Title;
     ParsedRecord m_record;
     QByteArray m_title;
-    qint64 m_titleLine = 0;
 };
 
 } // namespace seqdock

@@ -4,6 +4,7 @@
 #include "formats/recordparser.h"
 #include "workspace/batcher.h"
 #include "workspace/cleansequence.h"
+#include "workspace/fastqpieces.h"
 #include "workspace/filebytes.h"
 #include "workspace/memorytuning.h"
 #include "workspace/piecequeue.h"
@@ -131,6 +132,60 @@ void readOtherFormat(ReadContext &read, SeqFormat format)
     if (read.result.withoutSequence > 0)
         read.result.withoutSequenceReason = parser->withoutSequenceReason();
     read.batcher.flush();
+}
+
+// FASTQ of four-line records over several threads: the text is cut at record starts into
+// pieces that threads read side by side (see FastqPieces).
+void readFastqOnThreads(ReadContext &read, int threads)
+{
+    FastqPieces pieces(read.batcher, threads);
+    const qint64 chunk = read.chunkSize;
+    const qint64 pieceSize = 4 * chunk;
+    QByteArray pending;
+    bool complete = false;
+    while (!pieces.damaged()) {
+        if (read.cancelled()) {
+            read.result.status = FastaReader::Status::Cancelled;
+            break;
+        }
+        const qsizetype old = pending.size();
+        pending.resize(old + chunk);
+        const qint64 n = read.read(pending.data() + old, chunk);
+        pending.resize(old + qMax<qint64>(0, n));
+        if (n < 0)
+            break;
+        if (n == 0) {
+            complete = true;
+            break;
+        }
+        read.result.bytesRead += n;
+        read.reportProgress();
+        if (read.overCeiling(pending.size()))
+            break;
+        if (pending.size() < pieceSize)
+            continue;
+        // A record longer than a piece leaves no start to cut at: the piece grows.
+        const qsizetype cut = FastqPieces::lastRecordStart(pending);
+        if (cut <= 0)
+            continue;
+        QByteArray rest = pending.sliced(cut);
+        pending.truncate(cut);
+        pieces.dispatch(std::exchange(pending, std::move(rest)));
+    }
+    if (!complete) // the record being read when the read stopped is dropped
+        pending.truncate(FastqPieces::lastRecordStart(pending));
+    if (!pending.isEmpty() && !pieces.damaged())
+        pieces.dispatch(std::move(pending));
+    const FastqPieces::Outcome outcome = pieces.finish();
+    if (outcome.damaged && read.result.status == FastaReader::Status::Ok) {
+        read.result.status = FastaReader::Status::Damaged;
+        read.result.error =
+            QStringLiteral("line %1: %2").arg(outcome.damage.line).arg(outcome.damage.what);
+    }
+    read.result.withoutSequence = outcome.withoutSequence;
+    if (outcome.withoutSequence > 0)
+        read.result.withoutSequenceReason = QStringLiteral("an empty sequence line");
+    releaseFreedMemory();
 }
 
 // Several threads: the file is cut at line starts after its first non-blank byte (so no
@@ -287,6 +342,11 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     if (chunkSize <= 0)
         chunkSize = qBound(qint64(256) << 10, text >> 10, qint64(1) << 20);
     ReadContext read{path, result, bytes, batcher, cancel, progress, total, chunkSize, ceiling};
+    if (detected.format == SeqFormat::Fastq && threads > 1 &&
+        FastqPieces::suits(bytes.textHead())) {
+        readFastqOnThreads(read, threads);
+        return result;
+    }
     if (detected.format != SeqFormat::Fasta) {
         readOtherFormat(read, detected.format);
         return result;

@@ -174,7 +174,7 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
             return added;
         }
         if (!in.quality.isEmpty())
-            m_qualities.insert(id, std::move(in.quality));
+            m_qualities.add(id, in.quality);
         if (!first)
             first = id;
         last = id;

@@ -3,9 +3,9 @@
 // Views listen to its signals.
 #pragma once
 
+#include "workspace/qualitystore.h"
 #include "workspace/sequencestore.h"
 
-#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -116,9 +116,9 @@ private:
     SequenceStore m_seqs;
     QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
-    QHash<qint32, QByteArray> m_qualities; // only records read with qualities have one
-    std::vector<qint32> m_toRelease;       // records of removed entries, not yet released
-    size_t m_released = 0;                 // of m_toRelease
+    QualityStore m_qualities;        // only records read with qualities have any
+    std::vector<qint32> m_toRelease; // records of removed entries, not yet released
+    size_t m_released = 0;           // of m_toRelease
     QTimer m_releaseTimer;
     QTimer m_compactTimer;
     qint64 m_untrimmed = 0; // bytes of blocks freed since memory was last given back

@@ -102,6 +102,47 @@ private Q_SLOTS:
         QVERIFY(got.records.empty());
     }
 
+    // A FASTQ file of four-line records is cut into pieces read side by side: the records,
+    // the damage and its line are those of reading it on one thread.
+    void fastqPiecesReadAsOneThread_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray reads;
+        for (int i = 0; i < 3000; ++i) {
+            // Quality lines that start with "@" and "+" as titles and "+" lines do.
+            const QByteArray q = i % 3 ? "@+II" : "+@#I";
+            reads += "@r" + QByteArray::number(i) + " x\nAC" + "GT" + "\n+\n" + q + "\n";
+        }
+        QTest::newRow("whole") << reads;
+        QTest::newRow("quality short near the end")
+            << reads + "@bad\nACGT\n+\nII\n@after\nA\n+\nI\n";
+        QByteArray middle = reads;
+        middle.insert(middle.indexOf("@r2000 "), "@cut\nACGT\n+\nIIIII\n");
+        QTest::newRow("quality long in the middle") << middle;
+        QTest::newRow("empty records counted") << reads + "@e\n+\n" + reads;
+        QTest::newRow("ends before its + line") << reads + "@last\nACGT\n";
+    }
+    void fastqPiecesReadAsOneThread()
+    {
+        QFETCH(QByteArray, text);
+        FastaReader::Options one;
+        one.threads = 1;
+        FastaReader::Options many;
+        many.threads = 3;
+        many.chunkSize = 64; // pieces of a few records
+        const Outcome a = readText(text, one);
+        const Outcome b = readText(text, many);
+        QCOMPARE(b.result.status, a.result.status);
+        QCOMPARE(b.result.error, a.result.error);
+        QCOMPARE(b.result.withoutSequence, a.result.withoutSequence);
+        QCOMPARE(b.records.size(), a.records.size());
+        for (size_t i = 0; i < a.records.size(); ++i) {
+            QCOMPARE(b.records[i].name, a.records[i].name);
+            QCOMPARE(b.records[i].sequence, a.records[i].sequence);
+            QCOMPARE(b.records[i].quality, a.records[i].quality);
+        }
+    }
+
     void withoutDetectionEveryFileIsFasta()
     {
         FastaReader::Options options;
