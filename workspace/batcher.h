@@ -25,12 +25,14 @@ public:
     }
     void add(IncomingSeq &&record)
     {
-        m_held += record.sequence.size() + record.name.size() + FastaReader::RecordOverhead;
+        m_held += record.sequence.size() + record.name.size() + record.quality.size() +
+                  FastaReader::RecordOverhead;
         // Short records are packed: the store takes each pack over as a block of its own,
         // so nothing is copied on the window's thread and no array is freed per record.
         // Those a parsing thread packed already are left as they are.
         packInto(record.sequence, m_residuePack, SequenceStore::adoptFrom);
         packInto(record.name, m_namePack, SequenceStore::adoptFrom);
+        packInto(record.quality, m_qualityPack, SequenceStore::adoptFrom);
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
@@ -62,6 +64,7 @@ private:
     // batch in it, and writing on past the slices handed out changes none of them.
     BytePack m_residuePack{kPieceResiduePack};
     BytePack m_namePack{kPieceNamePack};
+    BytePack m_qualityPack{kPieceResiduePack};
     qint64 m_bytes = 0;
     qint64 m_held = 0;
     QElapsedTimer m_age;

@@ -63,6 +63,7 @@ FastqPieces::Piece parse(const QByteArray &bytes)
     FastqPieces::Piece out;
     thread_local BytePack residuePack(kPieceResiduePack);
     thread_local BytePack namePack(kPieceNamePack);
+    thread_local BytePack qualityPack(kPieceResiduePack);
     auto parser = RecordParser::create(SeqFormat::Fastq, [&](ParsedRecord &&r) {
         IncomingSeq record{std::move(r.residues), std::move(r.name), {}};
         cleanInPlace(record.sequence);
@@ -71,6 +72,9 @@ FastqPieces::Piece parse(const QByteArray &bytes)
         // Packed here, on the parsing thread, as the FASTA pieces are.
         packInto(record.sequence, residuePack, SequenceStore::adoptFrom);
         packInto(record.name, namePack, SequenceStore::adoptFrom);
+        // The window's thread copies the letters and drops them: a slice of a pack is
+        // released there without taking the heap lock this thread allocates under.
+        packInto(record.quality, qualityPack, SequenceStore::adoptFrom);
         out.records.push_back(std::move(record));
     });
     parser->feed(bytes.constData(), bytes.size());
