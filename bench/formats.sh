@@ -35,6 +35,13 @@ timed() { # NAME COMMAND...: appends the wall time of the whole command to $tmp/
   end=$(now)
   echo "$end - $start" | bc >>"$tmp/$name"
 }
+peer() { # NAME COMMAND...: as timed, its output thrown away as the window's is
+  name=$1; shift
+  start=$(now)
+  "$@" >/dev/null 2>&1
+  end=$(now)
+  echo "$end - $start" | bc >>"$tmp/$name"
+}
 figure() { # NAME KEY: the window's figure KEY from its last output, appended to $tmp/NAME.KEY
   sed -n "s/^open seconds=.* $2=\([0-9.]*\).*/\1/p" "$tmp/$1.out" >>"$tmp/$1.$2"
 }
@@ -47,15 +54,15 @@ open_in_window() { # NAME FILE
 for f in "$dir"/*; do cat "$f" >/dev/null; done # warm the cache alike for every contender
 i=0
 while [ "$i" -lt "$runs" ]; do
-  timed seqret seqret -sequence "genbank::$dir/plasmids.gb" -osformat2 fasta -outseq /dev/null -auto
+  peer seqret seqret -sequence "genbank::$dir/plasmids.gb" -osformat2 fasta -outseq /dev/null -auto
   open_in_window gb "$dir/plasmids.gb"
-  timed seqtk seqtk seq -a "$dir/reads.fastq"
+  peer seqtk seqtk seq -a "$dir/reads.fastq"
   open_in_window fq "$dir/reads.fastq"
-  timed zstdcat sh -c "zstdcat '$dir/big.fastq.zst' | seqtk seq -a -"
+  peer zstdcat sh -c "zstdcat '$dir/big.fastq.zst' | seqtk seq -a -"
   open_in_window zst "$dir/big.fastq.zst"
-  timed xzcat sh -c "xzcat '$dir/big.fastq.xz' | seqtk seq -a -"
+  peer xzcat sh -c "xzcat '$dir/big.fastq.xz' | seqtk seq -a -"
   open_in_window xz "$dir/big.fastq.xz"
-  timed bzcat sh -c "bzcat '$dir/big.fastq.bz2' | seqtk seq -a -"
+  peer bzcat sh -c "bzcat '$dir/big.fastq.bz2' | seqtk seq -a -"
   open_in_window bz2 "$dir/big.fastq.bz2"
   i=$((i + 1))
 done
