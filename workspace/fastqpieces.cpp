@@ -12,8 +12,10 @@ namespace seqdock
 
 struct FastqPieces::Piece {
     std::vector<IncomingSeq> records;
+    QByteArray input; // the piece's bytes, for a read on one thread after a wrong cut
     qint64 lines = 0;
     bool damaged = false;
+    bool endedInRecord = false; // the text stopped inside a record: the cut after it was wrong
     RecordParser::Damage damage;
     qint64 withoutSequence = 0;
 };
@@ -55,16 +57,21 @@ qsizetype recordAt(QByteArrayView text, qsizetype at)
         return -1;
     if (e[1] - s[1] != e[3] - s[3] || !looksLikeResidues(text.sliced(s[1], e[1] - s[1])))
         return -1;
+    // The "+" line is bare or repeats the title, as the reader demands: a quality line that
+    // merely starts with "+" is neither.
+    const QByteArrayView plus = text.sliced(s[2] + 1, e[2] - s[2] - 1);
+    if (!plus.isEmpty() && plus != text.sliced(s[0] + 1, e[0] - s[0] - 1))
+        return -1;
     return s[4];
 }
 
-FastqPieces::Piece parse(const QByteArray &bytes)
+// A record as the store takes it: residues cleaned, qualities kept where they still match.
+IncomingSeq incoming(ParsedRecord &&r)
 {
-    FastqPieces::Piece out;
     thread_local BytePack residuePack(kPieceResiduePack);
     thread_local BytePack namePack(kPieceNamePack);
     thread_local BytePack qualityPack(kPieceResiduePack);
-    auto parser = RecordParser::create(SeqFormat::Fastq, [&](ParsedRecord &&r) {
+    {
         IncomingSeq record{std::move(r.residues), std::move(r.name), {}};
         cleanInPlace(record.sequence);
         if (!r.quality.isEmpty() && r.quality.size() == record.sequence.size())
@@ -75,14 +82,24 @@ FastqPieces::Piece parse(const QByteArray &bytes)
         // The window's thread copies the letters and drops them: a slice of a pack is
         // released there without taking the heap lock this thread allocates under.
         packInto(record.quality, qualityPack, SequenceStore::adoptFrom);
-        out.records.push_back(std::move(record));
-    });
+        return record;
+    }
+}
+
+FastqPieces::Piece parse(QByteArray &&bytes)
+{
+    FastqPieces::Piece out;
+    auto parser = RecordParser::create(
+        SeqFormat::Fastq, [&](ParsedRecord &&r) { out.records.push_back(incoming(std::move(r))); });
     parser->feed(bytes.constData(), bytes.size());
+    const bool damagedInside = parser->damaged();
     parser->finish();
+    out.endedInRecord = !damagedInside && parser->damaged();
     out.lines = std::count(bytes.begin(), bytes.end(), '\n');
     out.damaged = parser->damaged();
     out.damage = parser->damage();
     out.withoutSequence = parser->withoutSequence();
+    out.input = std::move(bytes);
     return out;
 }
 } // namespace
@@ -135,8 +152,14 @@ qsizetype FastqPieces::lastRecordStart(QByteArrayView text)
 
 void FastqPieces::dispatch(QByteArray &&bytes)
 {
+    if (m_serial) {
+        join(0); // the pieces still under way come first, in their order
+        m_serial->feed(bytes.constData(), bytes.size());
+        noteSerialDamage();
+        return;
+    }
     auto task = std::make_shared<std::packaged_task<Piece()>>(
-        [bytes = std::move(bytes)] { return parse(bytes); });
+        [bytes = std::move(bytes)]() mutable { return parse(std::move(bytes)); });
     m_running.push_back(task->get_future());
     m_pool.start([task] { (*task)(); });
     join(m_threads + 1);
@@ -151,6 +174,15 @@ void FastqPieces::join(size_t keep)
         m_running.pop_front();
         if (m_outcome.damaged)
             continue; // what follows the damage is not read
+        if (m_serial || (piece.endedInRecord && (!m_running.empty() || !m_last))) {
+            // A piece that stops inside a record was cut where no record begins (a wrapped
+            // record after four-line ones): from its start on, the text is read on one
+            // thread, as a reader of one thread reads it.
+            startSerial();
+            m_serial->feed(piece.input.constData(), piece.input.size());
+            noteSerialDamage();
+            continue;
+        }
         for (IncomingSeq &record : piece.records)
             m_batcher.add(std::move(record));
         m_outcome.withoutSequence += piece.withoutSequence;
@@ -163,9 +195,31 @@ void FastqPieces::join(size_t keep)
     m_batcher.flushIfOld();
 }
 
+void FastqPieces::startSerial()
+{
+    if (m_serial)
+        return;
+    m_serial = RecordParser::create(
+        SeqFormat::Fastq, [this](ParsedRecord &&r) { m_batcher.add(incoming(std::move(r))); });
+}
+
+void FastqPieces::noteSerialDamage()
+{
+    if (m_serial->damaged() && !m_outcome.damaged) {
+        m_outcome.damaged = true;
+        m_outcome.damage = {m_linesBefore + m_serial->damage().line, m_serial->damage().what};
+    }
+}
+
 FastqPieces::Outcome FastqPieces::finish()
 {
+    m_last = true;
     join(0);
+    if (m_serial) {
+        m_serial->finish();
+        noteSerialDamage();
+        m_outcome.withoutSequence += m_serial->withoutSequence();
+    }
     m_batcher.flush();
     return m_outcome;
 }

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <deque>
 #include <future>
+#include <memory>
 
 namespace seqdock
 {
@@ -48,13 +49,17 @@ public:
 
 private:
     void join(size_t keep);
+    void startSerial();
+    void noteSerialDamage();
 
     Batcher &m_batcher;
     QThreadPool m_pool;
     size_t m_threads;
     std::deque<std::future<Piece>> m_running;
-    qint64 m_linesBefore = 0;
+    qint64 m_linesBefore = 0; // lines of the pieces joined before the one-thread read began
     Outcome m_outcome;
+    std::unique_ptr<RecordParser> m_serial; // the one-thread read after a wrong cut
+    bool m_last = false;                    // every piece has been dispatched
 };
 
 } // namespace seqdock

@@ -121,6 +121,17 @@ private Q_SLOTS:
         QTest::newRow("quality long in the middle") << middle;
         QTest::newRow("empty records counted") << reads + "@e\n+\n" + reads;
         QTest::newRow("ends before its + line") << reads + "@last\nACGT\n";
+        // Wrapped records after a head of four-line ones, each followed by a four-line one:
+        // the quality lines "@IIII", "ACGT", "+", "ACGT" read as a record of their own, so a
+        // piece may be cut inside them; the read then goes on on one thread.
+        QByteArray wrapped = reads;
+        for (int i = 0; i < 2000; ++i)
+            wrapped += "@w" + QByteArray::number(i) +
+                       "\nACGTACG\nTACGTAC\n+\n@IIII\nACGT\n+\nACGT\n"
+                       "@f" +
+                       QByteArray::number(i) + "\nACGT\n+\nIIII\n";
+        QTest::newRow("wrapped after four-line records") << wrapped;
+        QTest::newRow("wrapped, then damaged") << wrapped + "@z\nAC\n+\nI\n";
     }
     void fastqPiecesReadAsOneThread()
     {
