@@ -210,6 +210,7 @@ private:
     void onReadFinished(const FastaReader::Result &result);
     void showReadProgress();
     /// After a read: how many records beyond the first were refused without a box.
+    void reportRecordsWithoutSequence(const QString &path, const FastaReader::Result &result);
     void reportSkippedRecords();
     /// The message for a compressed file found damaged after read records were listed.
     static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);
