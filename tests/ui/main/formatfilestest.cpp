@@ -4,6 +4,7 @@
 // while every listed record has qualities (its file read back by Biopython).
 #include "recordingopener.h"
 #include "scriptedprompter.h"
+#include "signalwaits.h"
 #include "testappfolder.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
@@ -72,6 +73,7 @@ void FormatFilesTest::openOffersTheFormatsAndListsGenBankAsBiopythonNamesIt()
     Fixture f;
     f.prompter.answers.enqueue(gb);
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
     const QStringList types = f.prompter.shown.first().filter.split(QStringLiteral(";;"));
     QStringList captions;
     for (const QString &t : types)
@@ -98,6 +100,7 @@ void FormatFilesTest::damageIsToldOnceWithItsLine()
     QVERIFY(f.app.write(QStringLiteral("reads.fq"), "@a\nACGT\n+\nIIII\n@b\nACGT\n+\nII\n"));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("reads.fq")));
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.names(), QByteArrayList{"a"});
     const QStringList messages = f.messages();
     QCOMPARE(messages.size(), 1);
@@ -115,6 +118,7 @@ void FormatFilesTest::recordsWithoutSequenceAreToldOnce()
     QVERIFY(f.app.write(QStringLiteral("con.gb"), text));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("con.gb")));
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
     QCOMPARE(f.names(), QByteArrayList{"A"});
     QCOMPARE(f.messages(),
              QStringList{QStringLiteral("3 records of \"%1\" were left out: they hold no sequence "
@@ -157,6 +161,7 @@ void FormatFilesTest::saveSeqsOffersFastqOnlyWhileEveryRecordHasQualities()
     QVERIFY(f.app.write(QStringLiteral("in.fq"), reads));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("in.fq")));
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
     const QString fastqChoice = QStringLiteral("FASTQ (*.fastq *.fq)");
     const QString out = f.app.path(QStringLiteral("out.fastq"));
     f.prompter.answers.enqueue(QStringList{out, fastqChoice});
@@ -175,6 +180,7 @@ void FormatFilesTest::saveSeqsOffersFastqOnlyWhileEveryRecordHasQualities()
     QVERIFY(f.app.write(QStringLiteral("more.fa"), ">p\nMKV\n"));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("more.fa")));
     f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("out.txt")));
     f.trigger("mnuSaveSeqs");
     QCOMPARE(f.prompter.shown.last().filter, QStringLiteral("*.txt;;*.*"));
