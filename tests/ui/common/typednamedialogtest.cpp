@@ -9,10 +9,12 @@
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,16 @@ bool TypedNameDialogTest::typeIn(MainWindow &w, const char *command, const QStri
             dialog->reject();
             return;
         }
+        // Typed once the dialog lists its folder, into a name box alone: the file offered
+        // first can leave the folder itself selected in the list when it is picked before the
+        // folder is read, and the dialog would then go into the folder instead of opening.
+        if (auto *model = dialog->findChild<QFileSystemModel *>()) {
+            const QString folder = dialog->directory().absolutePath();
+            QTest::qWaitFor([&] { return model->rowCount(model->index(folder)) > 0; }, 5000);
+        }
+        for (auto *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
