@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QDialogButtonBox>
-#include <QFileSystemModel>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTest>
 
