@@ -30,8 +30,7 @@ QString badCharacter(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x20 && u < 0x7f)
-        return QStringLiteral("the character \"%1\" cannot be in an alignment")
-            .arg(QLatin1Char(c));
+        return QStringLiteral("the character \"%1\" cannot be in an alignment").arg(QLatin1Char(c));
     return QStringLiteral("the byte 0x%1 cannot be in an alignment")
         .arg(u, 2, 16, QLatin1Char('0'));
 }
@@ -58,9 +57,9 @@ AlignmentRead readAlignedFasta(QByteArrayView text, const ReadControl &control)
     const char *p = text.data();
     const char *const end = p + text.size();
     qsizetype line = 0;
-    qsizetype rowStart = 0;     // cell bytes before the open row
-    qsizetype rowLine = 0;      // line of the open row's header
-    qsizetype columns = -1;     // known once the first row is complete
+    qsizetype rowStart = 0; // cell bytes before the open row
+    qsizetype rowLine = 0;  // line of the open row's header
+    qsizetype columns = -1; // known once the first row is complete
     qsizetype nextReport = qsizetype(4) << 20;
 
     auto closeRow = [&]() -> QString {

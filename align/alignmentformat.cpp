@@ -236,10 +236,11 @@ AlignmentRead alignmentFromRows(QVector<QByteArray> names, const QVector<QByteAr
     for (qsizetype i = 1; i < rows.size(); ++i)
         if (rows.at(i).size() != columns)
             return AlignmentRead::failure(
-                lines.value(i), QStringLiteral("the sequence \"%1\" has %2 columns, the first has %3")
-                                    .arg(QString::fromUtf8(names.at(i)))
-                                    .arg(rows.at(i).size())
-                                    .arg(columns));
+                lines.value(i),
+                QStringLiteral("the sequence \"%1\" has %2 columns, the first has %3")
+                    .arg(QString::fromUtf8(names.at(i)))
+                    .arg(rows.at(i).size())
+                    .arg(columns));
     AlignmentRead read;
     read.alignment = std::make_shared<Alignment>(Alignment::fromRows(std::move(names), rows));
     return read;

@@ -51,8 +51,7 @@ std::optional<AlignmentFormat> detectAlignmentFormat(QByteArrayView text);
 [[nodiscard]] AlignmentRead readAlignment(QByteArrayView text, const ReadControl &control = {});
 /// readAlignment over the bytes of a file (mapped, not copied); a file that cannot be opened
 /// fails with line 0 and the reason.
-[[nodiscard]] AlignmentRead readAlignmentFile(const QString &path,
-                                              const ReadControl &control = {});
+[[nodiscard]] AlignmentRead readAlignmentFile(const QString &path, const ReadControl &control = {});
 
 /// The text of alignment in format; names the format cannot hold are changed (spaces, length,
 /// repeats) and listed.

@@ -11,9 +11,7 @@ namespace seqdock
 class LineCursor
 {
 public:
-    explicit LineCursor(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size())
-    {
-    }
+    explicit LineCursor(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) {}
 
     /// Takes the next line into line; false at the end of the text.
     bool next(QByteArrayView &line)

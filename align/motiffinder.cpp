@@ -9,9 +9,8 @@ namespace seqdock
 namespace
 {
 /// Every hit in one row as (first column, last column), in order.
-QVector<std::pair<qsizetype, qsizetype>> rowHits(const Alignment &a, qsizetype row,
-                                                 const QByteArray &plain,
-                                                 const QRegularExpression *re)
+QVector<std::pair<qsizetype, qsizetype>>
+rowHits(const Alignment &a, qsizetype row, const QByteArray &plain, const QRegularExpression *re)
 {
     QByteArray residues;
     QVector<qsizetype> columns;
@@ -51,8 +50,8 @@ MotifHit findMotif(const Alignment &alignment, const QString &pattern, bool regu
     if (regularExpression) {
         re = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
         if (!re.isValid()) {
-            hit.error = QStringLiteral("The regular expression is not valid: %1")
-                            .arg(re.errorString());
+            hit.error =
+                QStringLiteral("The regular expression is not valid: %1").arg(re.errorString());
             return hit;
         }
     }
@@ -64,7 +63,8 @@ MotifHit findMotif(const Alignment &alignment, const QString &pattern, bool regu
     }
     // The start row is looked at twice: after the place first, before it last.
     for (qsizetype step = 0; step <= rows; ++step) {
-        const qsizetype row = forward ? (fromRow + step) % rows : ((fromRow - step) % rows + rows) % rows;
+        const qsizetype row =
+            forward ? (fromRow + step) % rows : ((fromRow - step) % rows + rows) % rows;
         const auto hits = rowHits(alignment, row, plain, rp);
         if (forward) {
             for (const auto &h : hits)

@@ -10,10 +10,10 @@ namespace seqdock
 {
 
 struct MotifHit {
-    qsizetype row = -1;       // -1: not found
+    qsizetype row = -1;        // -1: not found
     qsizetype firstColumn = 0; // the columns of the hit's first and last residue
     qsizetype lastColumn = 0;
-    QString error;            // a regular expression that is not valid
+    QString error; // a regular expression that is not valid
     bool found() const { return row >= 0; }
 };
 

@@ -133,14 +133,14 @@ AlignmentText writeMsf(const Alignment &alignment)
     AlignmentText out;
     out.changedNames = fitted.changes;
     out.text = nucleotide ? "!!NA_MULTIPLE_ALIGNMENT 1.0\n\n" : "!!AA_MULTIPLE_ALIGNMENT 1.0\n\n";
-    out.text += " seqdock.msf MSF: " + QByteArray::number(columns) + " Type: " +
-                (nucleotide ? "N" : "P") + ' ' +
+    out.text += " seqdock.msf MSF: " + QByteArray::number(columns) +
+                " Type: " + (nucleotide ? "N" : "P") + ' ' +
                 QDate::currentDate().toString(QStringLiteral("dd/MM/yy")).toLatin1() +
                 " Check: " + QByteArray::number(total % 10000) + " ..\n\n";
     for (qsizetype r = 0; r < rows.size(); ++r)
         out.text += " Name: " + fitted.names.at(r).leftJustified(width, ' ') +
-                    " Len: " + QByteArray::number(columns) + " Check: " +
-                    QByteArray::number(checks.at(r)) + " Weight: 1.00\n";
+                    " Len: " + QByteArray::number(columns) +
+                    " Check: " + QByteArray::number(checks.at(r)) + " Weight: 1.00\n";
     out.text += "\n//\n\n";
     for (qsizetype c = 0; c < columns; c += 50) {
         for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -158,9 +158,11 @@ AlignmentText writeNexus(const Alignment &alignment)
     static const QByteArray punctuation = "()[]{}/\\,;:=*'\"`+-<> \t";
     AlignmentText out;
     out.changedNames = fitted.changes;
-    out.text = "#NEXUS\nbegin data;\n\tdimensions ntax=" + QByteArray::number(alignment.rowCount()) +
-               " nchar=" + QByteArray::number(alignment.columnCount()) + ";\n\tformat datatype=" +
-               (alignment.isNucleotide() ? "dna" : "protein") + " missing=? gap=-;\nmatrix\n";
+    out.text =
+        "#NEXUS\nbegin data;\n\tdimensions ntax=" + QByteArray::number(alignment.rowCount()) +
+        " nchar=" + QByteArray::number(alignment.columnCount()) +
+        ";\n\tformat datatype=" + (alignment.isNucleotide() ? "dna" : "protein") +
+        " missing=? gap=-;\nmatrix\n";
     for (qsizetype r = 0; r < alignment.rowCount(); ++r) {
         QByteArray name = fitted.names.at(r);
         bool quote = false;

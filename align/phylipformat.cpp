@@ -36,7 +36,8 @@ AlignmentRead readPhylipAs(QByteArrayView text, const ReadControl &control, bool
         QByteArrayView cells = line;
         if (names.size() < rowCount) {
             if (strict) {
-                names.append(line.first(std::min<qsizetype>(10, line.size())).trimmed().toByteArray());
+                names.append(
+                    line.first(std::min<qsizetype>(10, line.size())).trimmed().toByteArray());
                 cells = line.sliced(std::min<qsizetype>(10, line.size()));
             } else {
                 const QByteArrayView t = line.trimmed();
@@ -85,8 +86,7 @@ AlignmentRead readPhylip(QByteArrayView text, const ReadControl &control)
 
 AlignmentText writePhylip(const Alignment &alignment, bool strict)
 {
-    const NameRules rules = strict ? NameRules::of(true, 10, false)
-                                   : NameRules::of(false, 0, true);
+    const NameRules rules = strict ? NameRules::of(true, 10, false) : NameRules::of(false, 0, true);
     FittedNames fitted = fitNames(alignment.names(), rules);
     qsizetype width = 10;
     if (!strict)

@@ -12,7 +12,8 @@ packages=(
   seqtk seqkit libbenchmark-dev
   clang libclang-rt-14-dev
   emboss slurm-wlm munge libdeflate-dev zlib1g-dev xvfb libxcb1-dev
-  fasttree iqtree quicktree python3-biopython
+  mafft clustalo muscle kalign python3-biopython qt6-svg-dev
+  fasttree iqtree quicktree
 )
 # Node.js runs the browser tests; a machine may have it from elsewhere than Debian.
 command -v npm >/dev/null || packages+=(nodejs npm)
