@@ -67,6 +67,23 @@ public:
     /// Gives back room reserved beyond the cells.
     void squeeze() { m_cells.squeeze(); }
 
+    // Reshaping in place, for the editor and its undo (alignmentreshape.cpp).
+    char *mutableRowData(qsizetype row) { return m_cells.data() + row * m_columns; }
+    /// Puts columns back at positions (ascending, as they stand afterwards), their cells
+    /// row after row in cells (rows x positions.size() bytes), or fill when cells is empty.
+    void insertColumns(const QVector<qsizetype> &positions, QByteArrayView cells, char fill = '-');
+    /// Removes the columns at positions (ascending) and returns their cells row after row.
+    QByteArray removeColumns(const QVector<qsizetype> &positions);
+    /// Puts rows back at positions (ascending, as they stand afterwards) with their names and
+    /// cells (positions.size() x columnCount() bytes).
+    void insertRows(const QVector<qsizetype> &positions, const QVector<QByteArray> &names,
+                    QByteArrayView cells);
+    /// Removes the rows at positions (ascending) and returns their cells row after row (their
+    /// names are still in names() until then).
+    QByteArray removeRows(const QVector<qsizetype> &positions);
+    /// Puts the rows in order: row i afterwards is row order[i] before.
+    void permuteRows(const QVector<qsizetype> &order);
+
 private:
     QVector<QByteArray> m_names;
     QByteArray m_cells;

@@ -1,0 +1,141 @@
+// Reshaping the cell block in place: columns and rows taken out or put back by moving cells
+// forwards or backwards inside the one block, so an edit on a large alignment needs no second
+// copy of it.
+#include "align/alignment.h"
+
+#include <cstring>
+
+namespace seqdock
+{
+
+void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayView cells, char fill)
+{
+    const qsizetype k = positions.size(), rows = rowCount(), oldW = m_columns, newW = oldW + k;
+    if (k == 0)
+        return;
+    Q_ASSERT(cells.isEmpty() || cells.size() == rows * k);
+    m_cells.resize(rows * newW);
+    char *base = m_cells.data();
+    // Last row first, right to left: every cell moves to a place at or after its own.
+    for (qsizetype r = rows - 1; r >= 0; --r) {
+        const char *src = base + r * oldW;
+        char *dst = base + r * newW;
+        qsizetype from = oldW, to = newW, p = k - 1;
+        while (to > 0) {
+            if (p >= 0 && positions[p] == to - 1) {
+                dst[--to] = cells.isEmpty() ? fill : cells[r * k + p];
+                --p;
+            } else {
+                dst[--to] = src[--from];
+            }
+        }
+    }
+    m_columns = newW;
+}
+
+QByteArray Alignment::removeColumns(const QVector<qsizetype> &positions)
+{
+    const qsizetype k = positions.size(), rows = rowCount(), oldW = m_columns, newW = oldW - k;
+    QByteArray removed;
+    if (k == 0)
+        return removed;
+    removed.resize(rows * k);
+    char *base = m_cells.data();
+    // First row first, left to right: every cell moves to a place at or before its own.
+    for (qsizetype r = 0; r < rows; ++r) {
+        const char *src = base + r * oldW;
+        char *dst = base + r * newW;
+        qsizetype to = 0, p = 0;
+        for (qsizetype c = 0; c < oldW; ++c) {
+            if (p < k && positions[p] == c)
+                removed[r * k + p++] = src[c];
+            else
+                dst[to++] = src[c];
+        }
+    }
+    m_columns = newW;
+    m_cells.truncate(rows * newW);
+    return removed;
+}
+
+void Alignment::insertRows(const QVector<qsizetype> &positions, const QVector<QByteArray> &names,
+                           QByteArrayView cells)
+{
+    const qsizetype k = positions.size(), oldRows = rowCount(), newRows = oldRows + k;
+    if (k == 0)
+        return;
+    Q_ASSERT(names.size() == k && cells.size() == k * m_columns);
+    m_cells.resize(newRows * m_columns);
+    char *base = m_cells.data();
+    QVector<QByteArray> allNames(newRows);
+    qsizetype from = oldRows, p = k - 1;
+    for (qsizetype to = newRows - 1; to >= 0; --to) {
+        if (p >= 0 && positions[p] == to) {
+            std::memcpy(base + to * m_columns, cells.data() + p * m_columns, size_t(m_columns));
+            allNames[to] = names[p--];
+        } else {
+            --from;
+            std::memmove(base + to * m_columns, base + from * m_columns, size_t(m_columns));
+            allNames[to] = std::move(m_names[from]);
+        }
+    }
+    m_names = std::move(allNames);
+}
+
+QByteArray Alignment::removeRows(const QVector<qsizetype> &positions)
+{
+    const qsizetype k = positions.size(), oldRows = rowCount();
+    QByteArray removed;
+    if (k == 0)
+        return removed;
+    removed.resize(k * m_columns);
+    char *base = m_cells.data();
+    QVector<QByteArray> kept;
+    kept.reserve(oldRows - k);
+    qsizetype p = 0;
+    for (qsizetype r = 0; r < oldRows; ++r) {
+        if (p < k && positions[p] == r) {
+            std::memcpy(removed.data() + p++ * m_columns, base + r * m_columns, size_t(m_columns));
+            continue;
+        }
+        std::memmove(base + kept.size() * m_columns, base + r * m_columns, size_t(m_columns));
+        kept.append(std::move(m_names[r]));
+    }
+    m_names = std::move(kept);
+    m_cells.truncate(m_names.size() * m_columns);
+    return removed;
+}
+
+void Alignment::permuteRows(const QVector<qsizetype> &order)
+{
+    const qsizetype rows = rowCount();
+    Q_ASSERT(order.size() == rows);
+    // Follow each cycle of the permutation with one row held aside.
+    QVector<bool> placed(rows, false);
+    QByteArray held(m_columns, '\0');
+    char *base = m_cells.data();
+    QVector<QByteArray> names(rows);
+    for (qsizetype r = 0; r < rows; ++r)
+        names[r] = m_names[order[r]];
+    for (qsizetype start = 0; start < rows; ++start) {
+        if (placed[start] || order[start] == start) {
+            placed[start] = true;
+            continue;
+        }
+        std::memcpy(held.data(), base + start * m_columns, size_t(m_columns));
+        qsizetype at = start;
+        while (true) {
+            placed[at] = true;
+            const qsizetype from = order[at];
+            if (from == start) {
+                std::memcpy(base + at * m_columns, held.constData(), size_t(m_columns));
+                break;
+            }
+            std::memcpy(base + at * m_columns, base + from * m_columns, size_t(m_columns));
+            at = from;
+        }
+    }
+    m_names = std::move(names);
+}
+
+} // namespace seqdock
