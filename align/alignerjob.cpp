@@ -6,10 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QStandardPaths>
-
-#include <csignal>
-#include <unistd.h>
 
 namespace seqdock
 {
@@ -30,21 +26,13 @@ bool looksNucleotide(QByteArrayView residues)
 AlignerJob::AlignerJob(const QString &scratchFolder, QObject *parent)
     : QObject(parent), m_folder(scratchFolder)
 {
-    m_killTimer.setSingleShot(true);
-    m_killTimer.setInterval(300);
-    connect(&m_killTimer, &QTimer::timeout, this, [this] { killGroup(SIGKILL); });
 }
 
 AlignerJob::~AlignerJob()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        killGroup(SIGKILL);
-        m_process->waitForFinished(2000);
-        delete m_process;
-    }
-    QFile::remove(m_input);
-    QFile::remove(m_output);
+    // The launcher ends the aligner's whole group as it goes.
+    delete m_launcher;
+    removeScratch();
 }
 
 QString AlignerJob::refusal(const QVector<AlignerInput> &sequences, AlignerKind kind)
@@ -68,7 +56,9 @@ QString AlignerJob::refusal(const QVector<AlignerInput> &sequences, AlignerKind 
             .arg(alignerName(kind))
             .arg(most)
             .arg(sequences.size());
-    if (QStandardPaths::findExecutable(alignerProgram(kind)).isEmpty())
+    LaunchSpec probe;
+    probe.program = alignerProgram(kind);
+    if (probe.resolvedProgram().isEmpty())
         return QStringLiteral("%1 is not installed. Install the Debian package %2 "
                               "(sudo apt install %2).")
             .arg(alignerName(kind), alignerPackage(kind));
@@ -77,14 +67,12 @@ QString AlignerJob::refusal(const QVector<AlignerInput> &sequences, AlignerKind 
 
 QString AlignerJob::start(const QVector<AlignerInput> &sequences, AlignerKind kind, int threads)
 {
-    Q_ASSERT(!m_process);
+    Q_ASSERT(!isRunning());
     const QString refused = refusal(sequences, kind);
     if (!refused.isEmpty())
         return refused;
     m_kind = kind;
-    m_cancelled = false;
     m_tail.clear();
-    m_pending.clear();
     m_clock.start();
     QDir().mkpath(m_folder);
     // Aligners cut and rewrite names: they see s1, s2 ... and the names come back from here.
@@ -112,79 +100,46 @@ QString AlignerJob::start(const QVector<AlignerInput> &sequences, AlignerKind ki
 
     const AlignerCommand command =
         alignerCommand(kind, m_input, m_output, threads, int(sequences.size()));
-    m_printable = command.program + QLatin1Char(' ') + command.arguments.join(QLatin1Char(' '));
-    auto *process = new QProcess(this);
-    m_process = process;
-    process->setProgram(QStandardPaths::findExecutable(command.program));
-    process->setArguments(command.arguments);
-    process->setWorkingDirectory(m_folder);
-    if (command.alignmentOnStdout) {
-        process->setStandardOutputFile(m_output);
-        process->setReadChannel(QProcess::StandardError);
-        connect(process, &QProcess::readyReadStandardError, this, &AlignerJob::onOutput);
-    } else {
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        connect(process, &QProcess::readyReadStandardOutput, this, &AlignerJob::onOutput);
-    }
-    // Its own process group, so that a cancel ends the helpers a script like mafft starts.
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-    connect(process, &QProcess::finished, this, &AlignerJob::onFinished);
-    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            AlignerResult r;
-            r.error = QStringLiteral("%1 could not be started: %2")
-                          .arg(alignerName(m_kind), m_process->errorString());
-            finish(r);
-        }
-    });
-    process->start();
-    m_pid = process->processId();
+    LaunchSpec spec;
+    spec.program = command.program;
+    spec.arguments = command.arguments;
+    spec.workingFolder = m_folder;
+    if (command.alignmentOnStdout)
+        spec.stdoutFile = m_output;
+    m_printable = spec.printable();
+    m_launcher = new Launcher(spec, this);
+    connect(m_launcher, &Launcher::outputLine, this, &AlignerJob::onLine);
+    connect(m_launcher, &Launcher::errorLine, this, &AlignerJob::onLine);
+    connect(m_launcher, &Launcher::finished, this, &AlignerJob::onFinished);
+    m_launcher->start();
     return {};
 }
 
 qint64 AlignerJob::processId() const
 {
-    return m_process ? m_pid : 0;
+    return m_launcher ? m_launcher->processId() : 0;
 }
 
-void AlignerJob::onOutput()
+void AlignerJob::onLine(const QString &line)
 {
-    if (!m_process)
-        return;
-    m_pending.append(m_process->readAll());
-    // Aligners redraw their progress with carriage returns; both end a line here.
-    qsizetype start = 0;
+    // Aligners redraw their progress with carriage returns: the last piece is the latest.
+    const QStringList pieces = line.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     QString latest;
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        if (m_pending[i] != '\n' && m_pending[i] != '\r')
-            continue;
-        const QString line = QString::fromUtf8(m_pending.mid(start, i - start)).trimmed();
-        start = i + 1;
-        if (line.isEmpty())
-            continue;
-        latest = line;
-        m_tail.append(line);
-        if (m_tail.size() > 20)
-            m_tail.removeFirst();
-    }
-    m_pending.remove(0, start);
-    if (!latest.isEmpty())
-        Q_EMIT progressLine(latest);
-}
-
-void AlignerJob::killGroup(int signal)
-{
-    if (m_pid > 0)
-        ::kill(pid_t(-m_pid), signal);
+    for (const QString &piece : pieces)
+        if (!piece.trimmed().isEmpty())
+            latest = piece.trimmed();
+    if (latest.isEmpty())
+        return;
+    m_tail.append(latest);
+    if (m_tail.size() > 20)
+        m_tail.removeFirst();
+    Q_EMIT progressLine(latest);
 }
 
 void AlignerJob::cancel()
 {
-    if (!m_process || m_cancelled)
-        return;
-    m_cancelled = true;
-    killGroup(SIGTERM);
-    m_killTimer.start();
+    if (m_launcher)
+        m_launcher->cancel();
 }
 
 AlignerResult AlignerJob::readBack()
@@ -223,40 +178,43 @@ AlignerResult AlignerJob::readBack()
     return r;
 }
 
-void AlignerJob::onFinished(int exitCode, QProcess::ExitStatus status)
+void AlignerJob::onFinished(const ToolResult &run)
 {
-    onOutput();
-    m_killTimer.stop();
     AlignerResult r;
-    if (m_cancelled) {
-        // Helpers of the aligner may still be running in its group.
-        killGroup(SIGKILL);
+    const QString last = m_tail.isEmpty() ? QString() : m_tail.last();
+    if (run.outcome == ToolOutcome::Cancelled) {
         r.cancelled = true;
-    } else if (status != QProcess::NormalExit || exitCode != 0) {
-        const QString last = m_tail.isEmpty() ? QString() : m_tail.last();
-        r.error = status != QProcess::NormalExit
-                      ? QStringLiteral("%1 ended abnormally. %2").arg(alignerName(m_kind), last)
-                      : QStringLiteral("%1 failed (exit code %2): %3")
-                            .arg(alignerName(m_kind))
-                            .arg(exitCode)
-                            .arg(last);
+    } else if (run.outcome != ToolOutcome::Finished) {
+        r.error = QStringLiteral("%1 could not be run: %2").arg(alignerName(m_kind), run.message);
+    } else if (run.crashed) {
+        r.error = QStringLiteral("%1 ended abnormally. %2").arg(alignerName(m_kind), last);
+    } else if (run.exitCode != 0) {
+        r.error = QStringLiteral("%1 failed (exit code %2): %3")
+                      .arg(alignerName(m_kind))
+                      .arg(run.exitCode)
+                      .arg(last);
     } else {
         r = readBack();
     }
     finish(r);
 }
 
+void AlignerJob::removeScratch()
+{
+    for (const QString &path : {m_input, m_output})
+        if (!path.isEmpty())
+            QFile::remove(path);
+}
+
 void AlignerJob::finish(AlignerResult result)
 {
     result.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->deleteLater();
+    if (m_launcher) {
+        m_launcher->disconnect(this);
+        m_launcher->deleteLater();
     }
-    m_process = nullptr;
-    m_pid = 0;
-    QFile::remove(m_input);
-    QFile::remove(m_output);
+    m_launcher = nullptr;
+    removeScratch();
     Q_EMIT finished(result);
 }
 

@@ -1,17 +1,16 @@
 // AlignerJob: aligns sequences with one of the aligners: refuses what cannot be aligned before
 // anything runs, writes a scratch FASTA under safe short names, runs the aligner (an argument
-// list, its own process group), passes on its progress lines, and reads the alignment back with
-// the sequences' own names in their own order.
+// list, through the launcher, in a process group of its own), passes on its progress lines, and
+// reads the alignment back with the sequences' own names in their own order.
 #pragma once
 
 #include "align/aligner.h"
 #include "align/alignment.h"
+#include "app/launcher.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
-#include <QTimer>
 
 namespace seqdock
 {
@@ -51,7 +50,7 @@ public:
                                 int threads);
     /// Ends the aligner and everything it started; finished then reports a cancel.
     void cancel();
-    bool isRunning() const { return m_process != nullptr; }
+    bool isRunning() const { return m_launcher != nullptr; }
     qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
     /// The command line of the run, for display.
     QString printableLine() const { return m_printable; }
@@ -65,24 +64,20 @@ Q_SIGNALS:
     void finished(const seqdock::AlignerResult &result);
 
 private:
-    void onOutput();
-    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onLine(const QString &line);
+    void onFinished(const ToolResult &run);
     void finish(AlignerResult result);
-    void killGroup(int signal);
     AlignerResult readBack();
+    void removeScratch();
 
     QString m_folder;
     QString m_input, m_output;
     QVector<QByteArray> m_names;
     AlignerKind m_kind = AlignerKind::MafftAuto;
-    QPointer<QProcess> m_process;
-    qint64 m_pid = 0;
+    QPointer<Launcher> m_launcher;
     QElapsedTimer m_clock;
-    QByteArray m_pending; // output not yet split into lines
-    QStringList m_tail;   // the last lines, for the error of a failed run
-    bool m_cancelled = false;
+    QStringList m_tail; // the last lines, for the error of a failed run
     QString m_printable;
-    QTimer m_killTimer;
 };
 
 /// True when at least 90% of the residues are A, C, G, T, U or N.

@@ -105,7 +105,8 @@ AlignmentRead readClustal(QByteArrayView text, const ReadControl &control)
 
 AlignmentText writeClustal(const Alignment &alignment)
 {
-    FittedNames fitted = fitNames(alignment.names(), NameRules::of(false, 0, true));
+    // Many readers find Clustal's rows by name (EMBOSS among them): names must differ.
+    FittedNames fitted = fitNames(alignment.names(), NameRules::of(false, 0, false));
     qsizetype width = 0;
     for (const QByteArray &n : fitted.names)
         width = std::max(width, n.size());

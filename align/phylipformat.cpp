@@ -98,7 +98,12 @@ AlignmentText writePhylip(const Alignment &alignment, bool strict)
                QByteArray::number(alignment.columnCount()) + '\n';
     for (qsizetype r = 0; r < alignment.rowCount(); ++r) {
         out.text.append(fitted.names.at(r).leftJustified(width, ' '));
+        const qsizetype at = out.text.size();
         out.text.append(alignment.rowData(r), alignment.columnCount()).append('\n');
+        // PHYLIP readers take "." for "as the first row": every gap is written as "-".
+        for (qsizetype i = at; i < out.text.size(); ++i)
+            if (Alignment::isGap(out.text[i]))
+                out.text[i] = '-';
     }
     return out;
 }

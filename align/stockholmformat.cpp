@@ -48,8 +48,14 @@ AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
             at = *it;
         }
         char bad = 0;
-        if (!appendCells(rows[at], cells, &bad))
+        QByteArray &row = rows[at];
+        const qsizetype from = row.size();
+        if (!appendCells(row, cells, &bad))
             return AlignmentRead::failure(lines.number(), badCharacter(bad));
+        // "." marks a gap in an insert column; as a cell it is a gap like any other.
+        for (qsizetype i = from; i < row.size(); ++i)
+            if (row[i] == '.')
+                row[i] = '-';
     }
     if (!ended)
         return AlignmentRead::failure(std::max<qsizetype>(1, lines.number()),
