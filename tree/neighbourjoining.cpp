@@ -42,6 +42,9 @@ public:
                 m_r[a] += d(a, b);
                 m_r[b] += d(a, b);
             }
+        // Later distances are averages of these less a share of one: never larger in size.
+        for (float v : m_d)
+            m_dmax = std::max(m_dmax, double(std::abs(v)));
     }
 
     int active() const { return m_active; }
@@ -55,11 +58,16 @@ private:
     float d(int a, int b) const { return a > b ? m_d[idx(a, b)] : m_d[idx(b, a)]; }
     static size_t idx(int a, int b) { return size_t(a) * size_t(a - 1) / 2 + size_t(b); }
     Join bestInRow(int a) const;
+    // The least k * d - r over row a in floats, vectorised: a first look that is exact to
+    // within rounding.
+    float roughRowMin(int a, float k) const;
 
     std::vector<float> m_d;
     int m_active;
     QVector<int> m_slot; // the cluster in each slot
     std::vector<double> m_r;
+    mutable std::vector<float> m_rf;
+    double m_dmax = 0; // m_r in floats for the first look
     QVector<Cluster> m_clusters;
 };
 
@@ -81,31 +89,54 @@ Join Joiner::bestInRow(int a) const
     return j;
 }
 
+float Joiner::roughRowMin(int a, float k) const
+{
+    const float *row = m_d.data() + idx(a, 0);
+    const float *r = m_rf.data();
+    float least = std::numeric_limits<float>::infinity();
+#pragma omp simd reduction(min : least)
+    for (int b = 0; b < a; ++b)
+        least = std::min(least, k * row[b] - r[b]);
+    return least;
+}
+
 Join Joiner::best() const
 {
-    // Small matrices are not worth the threads' start.
-    const int tasks = m_active < 300 ? 1 : QThreadPool::globalInstance()->maxThreadCount() * 4;
-    QVector<Join> found(tasks);
+    // First every row's least value in floats, vectorised and spread over the cores; then
+    // the rows within rounding of the least of all are searched exactly in doubles, so the
+    // pair chosen is the one a full search in doubles chooses.
+    m_rf.resize(size_t(m_active));
+    double rmax = 0;
+    for (int a = 0; a < m_active; ++a) {
+        m_rf[size_t(a)] = float(m_r[size_t(a)]);
+        rmax = std::max(rmax, std::abs(m_r[size_t(a)]));
+    }
+    const float k = float(m_active - 2);
+    std::vector<float> rough(static_cast<size_t>(m_active), 0.f);
+    const int tasks = m_active < 300 ? 1 : QThreadPool::globalInstance()->maxThreadCount();
     QVector<int> starts(tasks);
     std::iota(starts.begin(), starts.end(), 0);
     auto scan = [&](int t) {
-        // Interleaved rows give each task a fair share of the triangle.
-        Join best;
-        for (int a = m_active - 1 - t; a >= 1; a -= tasks) {
-            const Join j = bestInRow(a);
-            if (j.q < best.q || (j.q == best.q && (j.a < best.a)))
-                best = j;
-        }
-        found[t] = best;
+        for (int a = m_active - 1 - t; a >= 1; a -= tasks)
+            rough[size_t(a)] = roughRowMin(a, k) - m_rf[size_t(a)];
     };
     if (tasks == 1)
         scan(0);
     else
         QtConcurrent::blockingMap(starts, scan);
+    float least = std::numeric_limits<float>::infinity();
+    for (int a = 1; a < m_active; ++a)
+        least = std::min(least, rough[size_t(a)]);
+    // Each float step rounds by at most a unit in the 24th bit of the largest magnitude in
+    // it; a few such steps stay far inside this slack.
+    const double slack = 1e-5 * (double(k) * m_dmax + 2 * rmax + 1);
     Join best;
-    for (const Join &j : found)
-        if (j.a >= 0 && (j.q < best.q || (j.q == best.q && j.a < best.a)))
-            best = j;
+    for (int a = 1; a < m_active; ++a)
+        if (rough[size_t(a)] <= least + slack) {
+            const Join j = bestInRow(a);
+            if (j.q < best.q || (j.q == best.q && j.a < best.a))
+                best = j;
+        }
     return best;
 }
 
