@@ -280,7 +280,7 @@ void draw(int leaves)
     for (int i = 0; i < 50; ++i) {
         w.grid()->centreOn(qsizetype(i) * leaves / 50, 0);
         t.start();
-        pane->repaint();
+        (void)pane->grab(); // the pane painted whole into a picture
         longest = std::max(longest, t.nsecsElapsed());
     }
     t.start();
@@ -288,7 +288,7 @@ void draw(int leaves)
     const double undone = seconds(t);
     std::printf("tree pane, %d leaves:\n", leaves);
     std::printf("  show tree (rows ordered)       %8.1f ms\n", shown * 1000);
-    std::printf("  longest pane paint (50 scrolls)%8.1f ms\n", longest / 1e6);
+    std::printf("  longest pane paint (50 places) %8.1f ms\n", longest / 1e6);
     std::printf("  undo the ordering              %8.1f ms\n", undone * 1000);
     std::fflush(stdout);
 }

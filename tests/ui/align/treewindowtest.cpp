@@ -9,6 +9,7 @@
 #include "tree/robinsonfoulds.h"
 #include "ui/align/alignmentgrid.h"
 #include "ui/align/alignmentwindow.h"
+#include "ui/align/alignsequencesdialog.h"
 #include "ui/align/buildtreedialog.h"
 #include "ui/align/treepane.h"
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void editThroughMenuAndUndo_data();
     void editThroughMenuAndUndo();
     void keysEditAndUndo();
+    void realignSelectionKeepsTheRest();
     void neighbourJoiningTreeBesideRows();
     void fastTreeThroughDialog();
     void clickOnNodeSelectsClade();
@@ -198,6 +200,33 @@ void TreeWindowTest::keysEditAndUndo()
     QCOMPARE(f.rows().first(), QStringLiteral("d:A-C-GT-"));
     QTest::keyClick(f.w->grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.rows().first(), QStringLiteral("d:A--C-GT"));
+}
+
+void TreeWindowTest::realignSelectionKeepsTheRest()
+{
+    // Two rows whose block [2, 9] is badly aligned, a third row outside the selection.
+    Fixture f(make(L({"x:MKV-LAAGIVGW--", "y:MKVLA---AGIVGW", "z:MK-VLAAGIVG-WW"})));
+    f.w->selection().setBlock(0, 2, 1, 11);
+    f.trigger("actionRealignSelection");
+    auto *dialog = f.w->findChild<AlignSequencesDialog *>();
+    QVERIFY(dialog);
+    dialog->alignerBox()->setCurrentIndex(dialog->alignerBox()->findData(int(AlignerKind::Kalign)));
+    QSignalSpy done(&dialog->job(), &AlignerJob::finished);
+    QTest::mouseClick(dialog->alignButton(), Qt::LeftButton);
+    QVERIFY(done.wait(60000));
+    QTRY_VERIFY(f.w->editor()->canUndo());
+    const Alignment &a = *f.w->alignment();
+    // The block holds the same residues, now aligned; the columns around it and row z stay.
+    QCOMPARE(a.ungapped(0), QByteArray("MKVLAAGIVGW"));
+    QCOMPARE(a.ungapped(1), QByteArray("MKVLAAGIVGW"));
+    QCOMPARE(a.rowView(0).first(2), QByteArrayView("MK"));
+    QCOMPARE(a.ungapped(2), QByteArray("MKVLAAGIVGWW"));
+    // The residues the two rows share in the block now stand in the same columns.
+    QCOMPARE(a.rowView(0).sliced(2, 7), a.rowView(1).sliced(2, 7));
+    QCOMPARE(a.rowView(2), QByteArrayView("MK-VLAAGIVG-WW"));
+    QVERIFY(f.desk.prompter.messages().isEmpty());
+    f.trigger("actionUndo");
+    QCOMPARE(f.rows(), L({"x:MKV-LAAGIVGW--", "y:MKVLA---AGIVGW", "z:MK-VLAAGIVG-WW"}));
 }
 
 void TreeWindowTest::neighbourJoiningTreeBesideRows()
