@@ -111,13 +111,20 @@ void tools()
         {"IQ-TREE -B 1000, 40 nucleotides x 1,000", 40, 1000, true, boot, QStringLiteral("iqtree2"),
          iq + QStringList{QStringLiteral("-B"), QStringLiteral("1000")}},
     };
-    std::printf("%-42s %10s %10s %8s %10s\n", "tree building", "alone s", "job s", "ratio",
-                "limit s");
+    std::printf("%-42s %10s %10s %8s %10s\n", "tree building (medians of 3)", "alone s", "job s",
+                "ratio", "limit s");
     for (const Case &c : cases) {
         const auto a =
             std::make_shared<const Alignment>(evolvedAlignment(c.rows, c.columns, 7, c.nucleotide));
-        const double alone = aloneSeconds(*a, c.program, c.arguments);
-        const double job = jobSeconds(a, c.request);
+        // Medians of three runs, the two taking turns, so both see the same machine.
+        QVector<double> alones, jobs;
+        for (int run = 0; run < 3; ++run) {
+            alones.append(aloneSeconds(*a, c.program, c.arguments));
+            jobs.append(jobSeconds(a, c.request));
+        }
+        std::sort(alones.begin(), alones.end());
+        std::sort(jobs.begin(), jobs.end());
+        const double alone = alones[1], job = jobs[1];
         std::printf("%-42s %10.2f %10.2f %8.3f %10.2f\n", c.what, alone, job, job / alone,
                     1.1 * alone + 0.3);
         std::fflush(stdout);
