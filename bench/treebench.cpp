@@ -93,15 +93,15 @@ void tools()
     iqtree.method = boot.method = TreeMethod::IqTree;
     boot.bootstrap = 1000;
     const QVector<Case> cases{
-        {"FastTree, 1,000 proteins x 400",
-         1000,
+        {"FastTree, 500 proteins x 400",
+         500,
          400,
          false,
          fast,
          QStringLiteral("fasttree"),
          {QStringLiteral("%in")}},
-        {"FastTree, 2,000 nucleotides x 1,000",
-         2000,
+        {"FastTree, 1,000 nucleotides x 1,000",
+         1000,
          1000,
          true,
          fast,
