@@ -225,7 +225,7 @@ void AlignmentWindow::buildMenus()
         [this] { sortRows(RowOrder::Name); });
     add(view, "actionSortByIdentity", QStringLiteral("Sort by Identity to the First Row"), {},
         [this] { sortRows(RowOrder::IdentityToFirst); });
-    add(view, "actionSortByLength", QStringLiteral("Sort by Length without Gaps"), {},
+    add(view, "actionSortByLength", QStringLiteral("Sort by Length without gaps"), {},
         [this] { sortRows(RowOrder::UngappedLength); });
     m_orderByTree = add(view, "actionOrderByTree", QStringLiteral("Order by Tree"), {},
                         [this] { orderByTree(); });
