@@ -16,19 +16,20 @@ void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayVie
     Q_ASSERT(cells.isEmpty() || cells.size() == rows * k);
     m_cells.resize(rows * newW);
     char *base = m_cells.data();
-    // Last row first, right to left: every cell moves to a place at or after its own.
+    // Last row first, right to left: every cell moves to a place at or after its own. The
+    // runs of cells between new columns move whole.
     for (qsizetype r = rows - 1; r >= 0; --r) {
         const char *src = base + r * oldW;
         char *dst = base + r * newW;
-        qsizetype from = oldW, to = newW, p = k - 1;
-        while (to > 0) {
-            if (p >= 0 && positions[p] == to - 1) {
-                dst[--to] = cells.isEmpty() ? fill : cells[r * k + p];
-                --p;
-            } else {
-                dst[--to] = src[--from];
-            }
+        qsizetype from = oldW, to = newW;
+        for (qsizetype p = k - 1; p >= 0; --p) {
+            const qsizetype run = to - 1 - positions[p];
+            from -= run;
+            to -= run;
+            std::memmove(dst + to, src + from, size_t(run));
+            dst[--to] = cells.isEmpty() ? fill : cells[r * k + p];
         }
+        std::memmove(dst, src, size_t(from));
     }
     m_columns = newW;
 }
@@ -41,17 +42,20 @@ QByteArray Alignment::removeColumns(const QVector<qsizetype> &positions)
         return removed;
     removed.resize(rows * k);
     char *base = m_cells.data();
-    // First row first, left to right: every cell moves to a place at or before its own.
+    // First row first, left to right: every cell moves to a place at or before its own, the
+    // runs between removed columns whole.
     for (qsizetype r = 0; r < rows; ++r) {
         const char *src = base + r * oldW;
         char *dst = base + r * newW;
-        qsizetype to = 0, p = 0;
-        for (qsizetype c = 0; c < oldW; ++c) {
-            if (p < k && positions[p] == c)
-                removed[r * k + p++] = src[c];
-            else
-                dst[to++] = src[c];
+        qsizetype from = 0, to = 0;
+        for (qsizetype p = 0; p < k; ++p) {
+            const qsizetype run = positions[p] - from;
+            std::memmove(dst + to, src + from, size_t(run));
+            to += run;
+            removed[r * k + p] = src[positions[p]];
+            from = positions[p] + 1;
         }
+        std::memmove(dst + to, src + from, size_t(oldW - from));
     }
     m_columns = newW;
     m_cells.truncate(rows * newW);

@@ -184,6 +184,7 @@ void undo()
     QRandomGenerator rng(1);
     qint64 longest = 0;
     QVector<qint64> times;
+    qint64 worst[10] = {};
     QElapsedTimer t;
     for (int i = 0; i < 1000; ++i) {
         const qsizetype r = rng.bounded(int(a->rowCount() - 20));
@@ -223,6 +224,7 @@ void undo()
         }
         times.append(t.nsecsElapsed() / 1000);
         longest = std::max(longest, times.last());
+        worst[i % 10] = std::max(worst[i % 10], times.last());
     }
     std::sort(times.begin(), times.end());
     std::printf("undo history, 1,000 edits on 100,000 x 1,000 (%lld cells):\n",
@@ -230,6 +232,11 @@ void undo()
     std::printf("  history holds                  %8.2f MB\n", editor.historyBytes() / 1048576.0);
     std::printf("  edit time median / longest     %8.3f / %.3f ms\n", times[500] / 1000.0,
                 longest / 1000.0);
+    std::printf("  longest by kind (ms): gaps in %.1f, gaps out %.1f, block %.1f, close up %.1f,\n"
+                "    rename %.3f, realigned block %.1f, rows or columns out %.1f\n",
+                std::max({worst[0], worst[1], worst[2]}) / 1000.0,
+                std::max(worst[3], worst[4]) / 1000.0, worst[5] / 1000.0, worst[6] / 1000.0,
+                worst[7] / 1000.0, worst[8] / 1000.0, worst[9] / 1000.0);
     t.start();
     while (editor.canUndo())
         editor.undo();
