@@ -3,8 +3,13 @@
 // a line; every cell goes straight into the alignment's one block.
 #include "align/formatcodecs.h"
 
+#include <QThread>
+
 #include <array>
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace seqdock
 {
@@ -49,7 +54,9 @@ bool appendCells(QByteArray &row, QByteArrayView text, char *bad)
     return true;
 }
 
-AlignmentRead readAlignedFasta(QByteArrayView text, const ReadControl &control)
+namespace
+{
+AlignmentRead readSerially(QByteArrayView text, const ReadControl &control)
 {
     auto a = std::make_shared<Alignment>();
     // Cells are at most the text's bytes: one reservation, never a copy of the block.
@@ -133,6 +140,155 @@ AlignmentRead readAlignedFasta(QByteArrayView text, const ReadControl &control)
     read.alignment = std::move(a);
     read.format = AlignmentFormat::Fasta;
     return read;
+}
+
+/// The first record's cells: the column count of the whole alignment.
+qsizetype firstRowLength(const char *p, const char *end)
+{
+    const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+    qsizetype n = 0;
+    p = nl ? nl + 1 : end;
+    while (p < end && *p != '>') {
+        nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *e = nl ? nl : end;
+        for (const char *q = p; q < e; ++q)
+            n += kCells[static_cast<unsigned char>(*q)] == Cell;
+        p = nl ? nl + 1 : end;
+    }
+    return n;
+}
+
+/// The next header line start at or after p (a ">" first on its line), or end.
+const char *nextHeader(const char *begin, const char *p, const char *end)
+{
+    while (p < end) {
+        const char *gt = static_cast<const char *>(std::memchr(p, '>', size_t(end - p)));
+        if (!gt)
+            return end;
+        if (gt == begin || gt[-1] == '\n')
+            return gt;
+        p = gt + 1;
+    }
+    return end;
+}
+
+/// One piece of the text, parsed straight into its rows of the block: false on anything the
+/// serial reader would report (it then reads again to say where).
+bool parsePiece(const char *p, const char *end, char *cells, qsizetype columns,
+                QVector<QByteArray> &names, const ReadControl &control, bool reports,
+                const char *textStart, qsizetype textSize)
+{
+    const char *nextCheck = p + (qsizetype(4) << 20);
+    while (p < end) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *ne = nl ? nl : end;
+        while (ne > p + 1 && (ne[-1] == '\r' || ne[-1] == ' ' || ne[-1] == '\t'))
+            --ne;
+        names.append(QByteArray(p + 1, ne - p - 1));
+        p = nl ? nl + 1 : end;
+        char *out = cells + (names.size() - 1) * columns;
+        qsizetype filled = 0;
+        while (p < end && *p != '>') {
+            nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            const char *e = nl ? nl : end;
+            if (filled + (e - p) <= columns) {
+                for (const char *q = p; q < e; ++q) {
+                    const unsigned char kind = kCells[static_cast<unsigned char>(*q)];
+                    out[filled] = *q;
+                    filled += kind == Cell;
+                    if (kind == Bad) [[unlikely]]
+                        return false;
+                }
+            } else {
+                // A line that fits only if it holds spaces: every cell checked for room.
+                for (const char *q = p; q < e; ++q) {
+                    const unsigned char kind = kCells[static_cast<unsigned char>(*q)];
+                    if (kind == Bad || (kind == Cell && filled == columns))
+                        return false;
+                    if (kind == Cell)
+                        out[filled++] = *q;
+                }
+            }
+            p = nl ? nl + 1 : end;
+        }
+        if (filled != columns)
+            return false;
+        if (p >= nextCheck) {
+            nextCheck = p + (qsizetype(4) << 20);
+            if (control.cancelled())
+                return false;
+            if (reports && control.progress)
+                control.progress(int((p - textStart) * 100 / textSize));
+        }
+    }
+    return true;
+}
+
+/// The reader on several threads for a large text that starts with a header; no value when it
+/// must be read serially (small, damaged, or cancelled: the serial reader then says so).
+std::optional<AlignmentRead> readInParallel(QByteArrayView text, const ReadControl &control)
+{
+    const char *begin = text.data(), *end = begin + text.size();
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    if (text.size() < (qsizetype(16) << 20) || threads < 2 || *begin != '>')
+        return std::nullopt;
+    std::vector<const char *> starts(threads + 1, end);
+    starts[0] = begin;
+    for (int i = 1; i < threads; ++i)
+        starts[i] =
+            nextHeader(begin, std::max(starts[i - 1], begin + text.size() * i / threads), end);
+    std::vector<qsizetype> rows(threads, 0);
+    auto inParallel = [&](auto &&work) {
+        std::vector<std::thread> pool;
+        for (int i = 1; i < threads; ++i)
+            pool.emplace_back(work, i);
+        work(0);
+        for (std::thread &t : pool)
+            t.join();
+    };
+    inParallel([&](int i) {
+        for (const char *p = starts[i]; (p = nextHeader(begin, p, starts[i + 1])) < starts[i + 1];
+             ++p)
+            ++rows[i];
+    });
+    qsizetype total = 0;
+    std::vector<qsizetype> firstRow(threads, 0);
+    for (int i = 0; i < threads; ++i) {
+        firstRow[i] = total;
+        total += rows[i];
+    }
+    const qsizetype columns = firstRowLength(begin, end);
+    auto a = std::make_shared<Alignment>();
+    char *cells = a->allocateCells(total, columns);
+    std::vector<QVector<QByteArray>> names(threads);
+    std::vector<char> ok(threads, 0);
+    inParallel([&](int i) {
+        names[i].reserve(rows[i]);
+        ok[i] = parsePiece(starts[i], starts[i + 1], cells + firstRow[i] * columns, columns,
+                           names[i], control, i == 0, begin, text.size());
+    });
+    if (control.cancelled())
+        return AlignmentRead::cancel();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end())
+        return std::nullopt;
+    QVector<QByteArray> all;
+    all.reserve(total);
+    for (QVector<QByteArray> &n : names)
+        for (QByteArray &name : n)
+            all.append(std::move(name));
+    a->setNames(std::move(all));
+    AlignmentRead read;
+    read.alignment = std::move(a);
+    read.format = AlignmentFormat::Fasta;
+    return read;
+}
+} // namespace
+
+AlignmentRead readAlignedFasta(QByteArrayView text, const ReadControl &control)
+{
+    if (std::optional<AlignmentRead> read = readInParallel(text, control))
+        return *read;
+    return readSerially(text, control);
 }
 
 } // namespace seqdock

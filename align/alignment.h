@@ -60,6 +60,15 @@ public:
         return m_cells.data() + at;
     }
     void trimCells(qsizetype size) { m_cells.truncate(size); }
+    /// Makes the block rows x columns cells at once (left unset) for readers that fill rows in
+    /// place, perhaps on several threads; the names follow by setNames.
+    char *allocateCells(qsizetype rows, qsizetype columns)
+    {
+        m_columns = columns;
+        m_cells = QByteArray(rows * columns, Qt::Uninitialized);
+        return m_cells.data();
+    }
+    void setNames(QVector<QByteArray> names) { m_names = std::move(names); }
     /// Bytes of cells appended so far.
     qsizetype cellBytes() const { return m_cells.size(); }
     /// Fixes the column count once the first row is complete.

@@ -112,6 +112,9 @@ private Q_SLOTS:
     void formatBySuffix_data();
     void formatBySuffix();
     void realStockholmAndMsf();
+    void largeFastaAsBiopythonReads();
+    void largeDamagedFastaSaysWhere_data();
+    void largeDamagedFastaSaysWhere();
     void cancelledRead();
 
 private:
@@ -347,6 +350,74 @@ void AlignmentFormatTest::realStockholmAndMsf()
             QCOMPARE(got.at(i).cells, peer.rows.at(i).cells);
         }
     }
+}
+
+namespace
+{
+/// A text large enough to be read on several threads: CR LF on some rows, spaces in some
+/// lines, lines of several widths, "." and "-" gaps, a ">" inside a name.
+QByteArray largeFasta(int rows, int columns, int shortRow = -1)
+{
+    QByteArray out;
+    const char *amino = "ACDEFGHIKLMNPQRSTVWY-.";
+    for (int r = 0; r < rows; ++r) {
+        const QByteArray eol = r % 7 == 0 ? "\r\n" : "\n";
+        out += ">row " + QByteArray::number(r) + (r % 5 == 0 ? " a>b" : "") + eol;
+        QByteArray cells(r == shortRow ? columns - 1 : columns, 'A');
+        for (int c = 0; c < cells.size(); ++c)
+            cells[c] = amino[(r * 31 + c * 7) % 22];
+        const int width = 50 + r % 30;
+        for (int c = 0; c < cells.size(); c += width) {
+            QByteArray line = cells.mid(c, width);
+            if (r % 11 == 0)
+                line.insert(line.size() / 2, ' ');
+            out += line + eol;
+        }
+    }
+    return out;
+}
+} // namespace
+
+void AlignmentFormatTest::largeFastaAsBiopythonReads()
+{
+    const QByteArray text = largeFasta(24000, 800);
+    QVERIFY(text.size() > (16 << 20));
+    const QString path = m_dir.filePath(QStringLiteral("large.fasta"));
+    QVERIFY(write(path, text).isEmpty());
+    const AlignmentRead ours = readAlignmentFile(path);
+    QVERIFY2(ours.ok(), qPrintable(ours.error));
+    const peers::PeerRead peer = peers::biopythonRead(path, QStringLiteral("fasta"));
+    QVERIFY2(peer.ok(), qPrintable(peer.error));
+    QCOMPARE(ours.alignment->rowCount(), peer.rows.size());
+    for (qsizetype i = 0; i < peer.rows.size(); ++i) {
+        QCOMPARE(ours.alignment->name(i), peer.rows.at(i).name);
+        // Biopython keeps a space inside a sequence line; no alignment cell is a space.
+        QCOMPARE(ours.alignment->rowView(i).toByteArray(),
+                 QByteArray(peer.rows.at(i).cells).replace(' ', ""));
+    }
+}
+
+void AlignmentFormatTest::largeDamagedFastaSaysWhere_data()
+{
+    QTest::addColumn<int>("shortRow");
+    QTest::newRow("first row") << 0;
+    QTest::newRow("middle") << 12345;
+    QTest::newRow("last row") << 23999;
+}
+
+void AlignmentFormatTest::largeDamagedFastaSaysWhere()
+{
+    QFETCH(int, shortRow);
+    const QByteArray text = largeFasta(24000, 800, shortRow);
+    const AlignmentRead read = readAlignment(text);
+    QVERIFY(!read.ok());
+    // The line of the short row's header (of the second row's when the first is short).
+    const QByteArray header = "\n>row " + QByteArray::number(shortRow == 0 ? 1 : shortRow);
+    qsizetype at = text.indexOf(header);
+    while (at >= 0 && QChar::isDigit(text.at(at + header.size())))
+        at = text.indexOf(header, at + 1);
+    QVERIFY(at > 0);
+    QCOMPARE(read.line, text.left(at + 1).count('\n') + 1);
 }
 
 void AlignmentFormatTest::cancelledRead()

@@ -3,6 +3,7 @@
 #include "ui/align/alignmentselection.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace seqdock::ui
@@ -91,6 +92,30 @@ void AlignmentPainter::drawLetter(QPainter &p, int x, int y, char c, bool vector
     p.drawImage(x, y, g);
 }
 
+void AlignmentPainter::drawRowsText(QPainter &p, QPoint origin, qsizetype row0, qsizetype row1,
+                                    qsizetype col0, qsizetype col1)
+{
+    // One run of text a row, its letters spaced to the cells: far fewer calls than a letter
+    // a cell, and the same in a picture as on screen.
+    const int w = cellWidth(), h = m_cellHeight;
+    QFont font = m_font;
+    const QFontMetrics metrics(font);
+    const int advance = metrics.horizontalAdvance(QLatin1Char('W'));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, w - advance);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int x = origin.x() + (w - advance) / 2;
+    const int baseline = (h + metrics.ascent() - metrics.descent()) / 2;
+    QString text(int(col1 - col0), QLatin1Char(' '));
+    for (qsizetype r = row0; r < row1; ++r) {
+        const char *cells = m_alignment->rowData(r) + col0;
+        QChar *out = text.data();
+        for (qsizetype c = 0; c < col1 - col0; ++c)
+            out[c] = QLatin1Char(cells[c]);
+        p.drawText(QPoint(x, origin.y() + int(r - row0) * h + baseline), text);
+    }
+}
+
 void AlignmentPainter::paintCells(QPainter &p, QPoint origin, qsizetype row0, qsizetype row1,
                                   qsizetype col0, qsizetype col1,
                                   const AlignmentSelection *selection, bool vectorText)
@@ -103,20 +128,36 @@ void AlignmentPainter::paintCells(QPainter &p, QPoint origin, qsizetype row0, qs
     if (m_cells.width() < nc || m_cells.height() < nr)
         m_cells = QImage(std::max(nc, m_cells.width()), std::max(nr, m_cells.height()),
                          QImage::Format_RGB32);
+    // A table a column from byte to colour, so that a cell costs one look-up.
+    m_lookup.resize(qsizetype(nc) * 256);
+    for (int c = 0; c < nc; ++c) {
+        quint32 *t = m_lookup.data() + qsizetype(c) * 256;
+        const quint32 none = showsLetters() ? 0xffffffffu : 0xffb8b8b8u;
+        std::fill(t, t + 256, 0xffffffffu);
+        for (int l = 0; l < ColumnProfile::kLetters; ++l) {
+            const char upper = l == 26 ? '*' : char('A' + l);
+            const quint32 colour = 0xff000000u | cellColour(col0 + c, upper);
+            t[static_cast<unsigned char>(upper)] = colour;
+            if (l < 26)
+                t[static_cast<unsigned char>(upper + 32)] = colour;
+        }
+        for (char other : {'?', 'X'})
+            if (t[static_cast<unsigned char>(other)] == 0xffffffffu)
+                t[static_cast<unsigned char>(other)] = none;
+    }
     for (int r = 0; r < nr; ++r) {
         auto *line = reinterpret_cast<quint32 *>(m_cells.scanLine(r));
-        const char *cells = m_alignment->rowData(row0 + r) + col0;
-        for (int c = 0; c < nc; ++c)
-            line[c] = 0xff000000u | cellColour(col0 + c, cells[c]);
+        const auto *cells =
+            reinterpret_cast<const unsigned char *>(m_alignment->rowData(row0 + r) + col0);
+        const quint32 *t = m_lookup.constData();
+        for (int c = 0; c < nc; ++c, t += 256)
+            line[c] = t[cells[c]];
     }
     p.drawImage(QRect(origin.x(), origin.y(), nc * w, nr * h), m_cells, QRect(0, 0, nc, nr));
-    if (showsLetters()) {
-        for (int r = 0; r < nr; ++r) {
-            const char *cells = m_alignment->rowData(row0 + r) + col0;
-            for (int c = 0; c < nc; ++c)
-                drawLetter(p, origin.x() + c * w, origin.y() + r * h, cells[c], vectorText);
-        }
-    }
+    // Letters are text in pictures and on screen alike.
+    Q_UNUSED(vectorText);
+    if (showsLetters())
+        drawRowsText(p, origin, row0, row1, col0, col1);
     if (selection && !selection->isEmpty()) {
         const QColor shade(40, 90, 220, 90);
         if (selection->hasBlock()) {

@@ -49,8 +49,8 @@ public:
     /// when letters are too small to show, white for a gap.
     quint32 cellColour(qsizetype column, char residue);
 
-    /// Cells of rows [row0, row1) and columns [col0, col1), the first at origin. Letters are
-    /// drawn as text when vectorText (pictures in SVG), else from a glyph cache.
+    /// Cells of rows [row0, row1) and columns [col0, col1), the first at origin; their letters
+    /// as a run of text a row (vectorText is kept for the footer's letters).
     void paintCells(QPainter &p, QPoint origin, qsizetype row0, qsizetype row1, qsizetype col0,
                     qsizetype col1, const AlignmentSelection *selection, bool vectorText = false);
     /// The column numbers over columns [col0, col1), the first column's left edge at x.
@@ -61,6 +61,8 @@ public:
 
 private:
     void drawLetter(QPainter &p, int x, int y, char c, bool vectorText);
+    void drawRowsText(QPainter &p, QPoint origin, qsizetype row0, qsizetype row1, qsizetype col0,
+                      qsizetype col1);
 
     AlignmentPtr m_alignment;
     std::shared_ptr<const ColumnProfile> m_profile;
@@ -72,7 +74,8 @@ private:
     QVector<quint32> m_colours; // columns x letters, filled a column at a time
     QVector<bool> m_coloured;
     std::array<QImage, 128> m_glyphs;
-    QImage m_cells; // one pixel a cell, reused between paints
+    QImage m_cells;            // one pixel a cell, reused between paints
+    QVector<quint32> m_lookup; // byte -> colour for each column in view
 };
 
 } // namespace seqdock::ui

@@ -1,12 +1,12 @@
 // From the list to an alignment window: the Align menu between DataBase and SMS, its items
 // enabled by the selection, the list's pop-up item, the "Align Sequences" dialog with a real
 // aligner, its refusals and Cancel, Add to List back into the main list, Open Alignment...
+#include "ui/align/alignsequencesdialog.h"
 #include "align/alignmentformat.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
 #include "ui/align/alignmentwindow.h"
-#include "ui/align/alignsequencesdialog.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
@@ -127,8 +127,10 @@ void AlignSequencesDialogTest::alignMenuAndItems()
     QCOMPARE(popup.last()->objectName(), QStringLiteral("mnuAlignSelected1"));
     QCOMPARE(popup.at(popup.size() - 2)->objectName(), QStringLiteral("mnuBlast2seq1"));
     addGlobins(f.w, 3);
-    for (const auto &[rows, enabled] : {std::pair{QList<int>{}, false}, {QList<int>{0}, false},
-                                        {QList<int>{0, 1}, true}, {QList<int>{0, 1, 2}, true}}) {
+    for (const auto &[rows, enabled] : {std::pair{QList<int>{}, false},
+                                        {QList<int>{0}, false},
+                                        {QList<int>{0, 1}, true},
+                                        {QList<int>{0, 1, 2}, true}}) {
         select(f.w, rows);
         QCOMPARE(alignSelected->isEnabled(), enabled);
         QCOMPARE(action(f.w, "mnuAlignSelected1")->isEnabled(), enabled);

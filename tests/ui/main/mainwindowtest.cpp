@@ -633,7 +633,8 @@ void MainWindowTest::menuBarOrder()
         titles.append(a->text());
     QCOMPARE(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"),
                                   QStringLiteral("Blast"), QStringLiteral("DataBase"),
-                                  QStringLiteral("SMS"), QStringLiteral("Help")}));
+                                  QStringLiteral("Align"), QStringLiteral("SMS"),
+                                  QStringLiteral("Help")}));
     // "SMS" acts at once; the pop-up is not on the menu bar.
     QVERIFY(!action(f.w, "mnuSMS")->menu());
     QMenu *blast = f.w.findChild<QMenu *>(QStringLiteral("mnuBlast"));
