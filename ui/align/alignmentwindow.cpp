@@ -62,6 +62,7 @@ AlignmentWindow::AlignmentWindow(AppContext &context, QWidget *parent)
     m_splitter->setChildrenCollapsible(false);
     m_grid = new AlignmentGrid(m_painter, m_selection);
     m_names = new AlignmentNames(m_painter, m_selection, *m_grid);
+    m_grid->viewport()->installEventFilter(this);
     m_treePane = new TreePane(m_painter, m_selection, *m_grid);
     m_treePane->setVisible(false);
     connect(m_treePane, &TreePane::rootHereRequested, this, &AlignmentWindow::rootHere);

@@ -131,6 +131,9 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// Shift and a drag on the grid slide a row (or the picked rows) right, putting gaps in,
+    /// or left, taking gaps out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -167,7 +170,9 @@ private:
     QFutureWatcher<std::shared_ptr<const ColumnProfile>> m_profileWatcher;
     std::shared_ptr<std::atomic_bool> m_profileCancel;
     AlignmentEditor *m_editor = nullptr;
-    qsizetype m_shownRows = 0; // rows when the selection was last sized
+    qsizetype m_shownRows = 0;      // rows when the selection was last sized
+    QVector<qsizetype> m_slideRows; // the rows a Shift drag slides
+    qsizetype m_slideColumn = -1;   // where the drag's residue stands now
     TreePane *m_treePane = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

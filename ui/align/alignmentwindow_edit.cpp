@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace seqdock::ui
 {
@@ -110,6 +111,48 @@ EditBlock AlignmentWindow::selectedBlock() const
     b.left = block.isNull() ? 0 : block.left();
     b.width = block.isNull() ? a->columnCount() : block.width();
     return b;
+}
+
+bool AlignmentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_grid->viewport() || !m_editor)
+        return QMainWindow::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto [row, column] = m_grid->cellAt(mouse->position().toPoint());
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ShiftModifier) ||
+            row < 0)
+            return false;
+        // The picked rows slide together when the drag starts on one of them.
+        m_slideRows.clear();
+        if (m_selection.isRowSelected(row) || m_selection.block().contains(int(column), int(row)))
+            for (qsizetype r : m_selection.rows())
+                m_slideRows.append(r);
+        else
+            m_slideRows = {row};
+        std::sort(m_slideRows.begin(), m_slideRows.end());
+        m_slideColumn = column;
+        return true;
+    }
+    if (m_slideColumn < 0)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        m_slideColumn = -1;
+        return true;
+    }
+    if (column < 0)
+        return true;
+    stopProfile();
+    while (column > m_slideColumn && m_editor->insertGaps(m_slideRows, m_slideColumn, 1))
+        ++m_slideColumn;
+    while (column < m_slideColumn && m_slideColumn > 0 &&
+           m_editor->deleteGaps(m_slideRows, m_slideColumn - 1, 1))
+        --m_slideColumn;
+    return true;
 }
 
 void AlignmentWindow::undo()

@@ -8,6 +8,7 @@
 #include "tree/newick.h"
 #include "tree/robinsonfoulds.h"
 #include "ui/align/alignmentgrid.h"
+#include "ui/align/alignmentpainter.h"
 #include "ui/align/alignmentwindow.h"
 #include "ui/align/alignsequencesdialog.h"
 #include "ui/align/buildtreedialog.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void editThroughMenuAndUndo();
     void keysEditAndUndo();
     void realignSelectionKeepsTheRest();
+    void shiftDragSlidesRows();
     void neighbourJoiningTreeBesideRows();
     void fastTreeThroughDialog();
     void clickOnNodeSelectsClade();
@@ -200,6 +202,32 @@ void TreeWindowTest::keysEditAndUndo()
     QCOMPARE(f.rows().first(), QStringLiteral("d:A-C-GT-"));
     QTest::keyClick(f.w->grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.rows().first(), QStringLiteral("d:A--C-GT"));
+}
+
+void TreeWindowTest::shiftDragSlidesRows()
+{
+    Fixture f;
+    QWidget *viewport = f.w->grid()->viewport();
+    const AlignmentPainter &p = f.w->painter();
+    auto cell = [&p](int row, int column) {
+        return QPoint(column * p.cellWidth() + p.cellWidth() / 2,
+                      p.rulerHeight() + row * p.cellHeight() + p.cellHeight() / 2);
+    };
+    // Row b's "GTC" dragged two columns right: two gaps go in before it (its end grows the
+    // alignment by one), then one back left.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, cell(1, 3));
+    QTest::mouseMove(viewport, cell(1, 5));
+    QCOMPARE(f.rows(), L({"d:AC-GT---", "b:A----GTC", "c:ACCG-T--", "a:-C-GTTA-"}));
+    QTest::mouseMove(viewport, cell(1, 4));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(1, 4));
+    QCOMPARE(f.rows().at(1), QStringLiteral("b:A---GTC-"));
+    // A drag without Shift still picks a block, and every step went into the history.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell(0, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(0, 0));
+    QVERIFY(f.w->selection().hasBlock());
+    while (f.w->editor()->canUndo())
+        f.trigger("actionUndo");
+    QCOMPARE(f.rows(), start);
 }
 
 void TreeWindowTest::realignSelectionKeepsTheRest()
