@@ -107,9 +107,41 @@ double edgeLength(const QVector<TreeNode> &nodes, int a, int b)
 }
 } // namespace
 
+PhyloTree PhyloTree::subtree(int top) const
+{
+    PhyloTree out;
+    QVector<int> copyOf(m_nodes.size(), -1);
+    for (int n : preorder()) {
+        const bool inside = n == top || (n != 0 && copyOf[m_nodes[n].parent] >= 0);
+        if (!inside)
+            continue;
+        copyOf[n] = out.addNode(n == top ? -1 : copyOf[m_nodes[n].parent]);
+        TreeNode &c = out.m_nodes[copyOf[n]];
+        const QVector<int> kids = c.children;
+        c = m_nodes[n];
+        c.children = kids;
+        c.parent = n == top ? -1 : copyOf[m_nodes[n].parent];
+        if (n == top) {
+            c.length = 0;
+            c.hasLength = false;
+        }
+    }
+    return out;
+}
+
 PhyloTree PhyloTree::rootedAbove(int node, double fraction) const
 {
     Q_ASSERT(node > 0 && node < nodeCount());
+    // A root with a single child, and a chain of such below it, hangs on nothing: the tree
+    // proper starts at the first node below with another number of children.
+    QVector<bool> hanging(m_nodes.size(), false);
+    int top = 0;
+    while (m_nodes[top].children.size() == 1) {
+        hanging[top] = true;
+        top = m_nodes[top].children.first();
+    }
+    if (hanging[node] || node == top)
+        return subtree(top);
     const int above = m_nodes[node].parent;
     const double length = m_nodes[node].length;
     PhyloTree out;
@@ -128,10 +160,10 @@ PhyloTree PhyloTree::rootedAbove(int node, double fraction) const
         const TreeNode &src = m_nodes[s.to];
         QVector<int> next;
         for (int nb : neighbours(m_nodes, s.to))
-            if (nb != s.from && !(s.from == -1 && (nb == node || nb == above)))
+            if (nb != s.from && !hanging[nb] && !(s.from == -1 && (nb == node || nb == above)))
                 next.append(nb);
-        // An old root left with one neighbour joins its two branches into one.
-        if (s.to == 0 && next.size() == 1 && src.parent < 0) {
+        // The old root left with one neighbour joins its two branches into one.
+        if (s.to == top && next.size() == 1) {
             const int only = next.first();
             stack.append(
                 {s.to, only, s.outParent, s.length + edgeLength(m_nodes, s.to, only), s.hasLength});
@@ -165,14 +197,17 @@ PhyloTree PhyloTree::midpointRooted() const
         return *this;
     // Distances from one node to every other over the unrooted tree.
     auto farthest = [this](int from, QVector<int> &via) {
-        QVector<double> dist(m_nodes.size(), -1);
+        // Lengths may be negative (as some programs write): "seen" is kept apart.
+        QVector<double> dist(m_nodes.size(), 0);
+        QVector<bool> seen(m_nodes.size(), false);
         via.fill(-1, m_nodes.size());
-        dist[from] = 0;
+        seen[from] = true;
         QVector<int> stack{from};
         while (!stack.isEmpty()) {
             const int n = stack.takeLast();
             for (int nb : neighbours(m_nodes, n))
-                if (dist[nb] < 0) {
+                if (!seen[nb]) {
+                    seen[nb] = true;
                     dist[nb] = dist[n] + edgeLength(m_nodes, n, nb);
                     via[nb] = n;
                     stack.append(nb);

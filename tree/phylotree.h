@@ -50,7 +50,9 @@ public:
 
     /// The same tree rooted on the branch above node, the new root halfway along it (at
     /// fraction of the branch from node upwards when given). The old root disappears when it
-    /// is left with one child. node must not be the root.
+    /// is left with one child, as does a root that had one child (and a chain of such below
+    /// it); a branch on such a chain roots the tree at the chain's end. node must not be the
+    /// root.
     [[nodiscard]] PhyloTree rootedAbove(int node, double fraction = 0.5) const;
     /// The same tree rooted halfway along its longest leaf-to-leaf path. A tree of fewer than
     /// two leaves is returned unchanged.
@@ -59,6 +61,9 @@ public:
     void reverseChildren(int node);
 
 private:
+    // A copy of the clade below top, top its root.
+    PhyloTree subtree(int top) const;
+
     QVector<TreeNode> m_nodes;
 };
 

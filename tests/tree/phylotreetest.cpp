@@ -76,6 +76,8 @@ private Q_SLOTS:
     void midpointAsBioPhylo_data();
     void midpointAsBioPhylo();
     void rootingKeepsDistances();
+    void rootingsOfOddTrees_data();
+    void rootingsOfOddTrees();
 };
 
 void PhyloTreeTest::midpointAsBioPhylo_data()
@@ -169,6 +171,34 @@ void PhyloTreeTest::rootingKeepsDistances()
         for (double s : before)
             QVERIFY2(after.contains(s), qPrintable(QString::number(n)));
     }
+}
+
+void PhyloTreeTest::rootingsOfOddTrees_data()
+{
+    QTest::addColumn<QString>("newick");
+    QTest::newRow("root with one child") << QStringLiteral("((A:0.1,B:0.2,C:1)59:0.3);");
+    QTest::newRow("chain of single children") << QStringLiteral("((((A:1,B:2)7:1,C:3)));");
+    QTest::newRow("negative lengths") << QStringLiteral("((A:-1,B:2):0.5,(C:1,D:-3):0.2,E:4);");
+    QTest::newRow("single child inside") << QStringLiteral("(((A:1):1,B:1):1,C:1,D:2);");
+}
+
+void PhyloTreeTest::rootingsOfOddTrees()
+{
+    // Every rooting keeps the leaves, named, and nothing else becomes a leaf.
+    QFETCH(QString, newick);
+    const NewickRead read = readNewick(newick);
+    QVERIFY(read.ok());
+    const PhyloTree &t = *read.tree;
+    QStringList names = t.leafNames();
+    names.sort();
+    auto check = [&names](const PhyloTree &r) {
+        QStringList got = r.leafNames();
+        got.sort();
+        return got == names;
+    };
+    for (int n = 1; n < t.nodeCount(); ++n)
+        QVERIFY2(check(t.rootedAbove(n)), qPrintable(QString::number(n)));
+    QVERIFY(check(t.midpointRooted()));
 }
 
 QTEST_GUILESS_MAIN(PhyloTreeTest)
