@@ -3,6 +3,7 @@
 // copy of it.
 #include "align/alignment.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace seqdock
@@ -14,6 +15,10 @@ void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayVie
     if (k == 0)
         return;
     Q_ASSERT(cells.isEmpty() || cells.size() == rows * k);
+    // Room for a few more columns than asked: gaps typed one at a time then move the cells
+    // in place instead of copying the whole block to new memory each time.
+    if (m_cells.capacity() < rows * newW)
+        m_cells.reserve(rows * (newW + std::max<qsizetype>(k, newW / 16)));
     m_cells.resize(rows * newW);
     char *base = m_cells.data();
     // Last row first, right to left: every cell moves to a place at or after its own. The
