@@ -226,6 +226,18 @@ std::optional<AlignmentFormat> formatForFileName(const QString &fileName)
     return std::nullopt;
 }
 
+QByteArray &NamedRows::row(const QByteArray &name, qsizetype line)
+{
+    auto it = index.constFind(name);
+    if (it != index.constEnd())
+        return rows[*it];
+    index.insert(name, names.size());
+    names.append(name);
+    starts.append(line);
+    rows.append(QByteArray());
+    return rows.last();
+}
+
 AlignmentRead alignmentFromRows(QVector<QByteArray> names, const QVector<QByteArray> &rows,
                                 const QVector<qsizetype> &lines)
 {

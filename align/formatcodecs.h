@@ -3,6 +3,8 @@
 
 #include "align/alignmentformat.h"
 
+#include <QHash>
+
 namespace seqdock
 {
 
@@ -28,6 +30,18 @@ AlignmentText writeMsf(const Alignment &alignment);
 /// have the length of the first. lines holds the line each row started on, for the message.
 AlignmentRead alignmentFromRows(QVector<QByteArray> names, const QVector<QByteArray> &rows,
                                 const QVector<qsizetype> &lines);
+
+/// Rows gathered by name in the order their names first come, for the formats whose blocks
+/// name every row again (Stockholm, interleaved NEXUS).
+struct NamedRows {
+    QVector<QByteArray> names;
+    QVector<QByteArray> rows;
+    QVector<qsizetype> starts; // the line each row's name first came on
+    QHash<QByteArray, qsizetype> index;
+
+    /// The row named name; a new one (first seen on line) is added.
+    QByteArray &row(const QByteArray &name, qsizetype line);
+};
 
 /// Appends the cells of text to row, leaving out spaces and tabs; false (with the offending
 /// character in *bad) for a character no alignment cell can be.

@@ -73,10 +73,7 @@ AlignmentRead readNexus(QByteArrayView text, const ReadControl &control)
     int depth = 0;
     QByteArray commands; // the text before the matrix, for its dimensions
     bool inMatrix = false, ended = false;
-    QVector<QByteArray> names;
-    QVector<QByteArray> rows;
-    QVector<qsizetype> starts;
-    QHash<QByteArray, qsizetype> index;
+    NamedRows gathered;
     while (lines.next(raw)) {
         if ((lines.number() & 0xfff) == 0 && control.cancelled())
             return AlignmentRead::cancel();
@@ -106,19 +103,8 @@ AlignmentRead readNexus(QByteArrayView text, const ReadControl &control)
         const qsizetype used = takeName(t, &name);
         if (used < 0)
             return AlignmentRead::failure(lines.number(), QStringLiteral("a quote is not closed"));
-        auto it = index.constFind(name);
-        qsizetype at = 0;
-        if (it == index.constEnd()) {
-            at = names.size();
-            index.insert(name, at);
-            names.append(name);
-            rows.append(QByteArray());
-            starts.append(lines.number());
-        } else {
-            at = *it;
-        }
         char bad = 0;
-        if (!appendCells(rows[at], t.sliced(used), &bad))
+        if (!appendCells(gathered.row(name, lines.number()), t.sliced(used), &bad))
             return AlignmentRead::failure(lines.number(), badCharacter(bad));
         if (last) {
             ended = true;
@@ -133,22 +119,22 @@ AlignmentRead readNexus(QByteArrayView text, const ReadControl &control)
                                       QStringLiteral("the MATRIX does not end with \";\""));
     const qsizetype ntax = dimension(commands, "ntax");
     const qsizetype nchar = dimension(commands, "nchar");
-    if (ntax >= 0 && ntax != names.size())
+    if (ntax >= 0 && ntax != gathered.names.size())
         return AlignmentRead::failure(lines.number(),
                                       QStringLiteral("the dimensions say %1 rows, the MATRIX "
                                                      "has %2")
                                           .arg(ntax)
-                                          .arg(names.size()));
+                                          .arg(gathered.names.size()));
     if (nchar >= 0)
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows.at(i).size() != nchar)
+        for (qsizetype i = 0; i < gathered.rows.size(); ++i)
+            if (gathered.rows.at(i).size() != nchar)
                 return AlignmentRead::failure(
-                    starts.at(i), QStringLiteral("the sequence \"%1\" has %2 columns, the "
-                                                 "dimensions say %3")
-                                      .arg(QString::fromUtf8(names.at(i)))
-                                      .arg(rows.at(i).size())
-                                      .arg(nchar));
-    return alignmentFromRows(std::move(names), rows, starts);
+                    gathered.starts.at(i), QStringLiteral("the sequence \"%1\" has %2 columns, the "
+                                                          "dimensions say %3")
+                                               .arg(QString::fromUtf8(gathered.names.at(i)))
+                                               .arg(gathered.rows.at(i).size())
+                                               .arg(nchar));
+    return alignmentFromRows(std::move(gathered.names), gathered.rows, gathered.starts);
 }
 
 AlignmentText writeNexus(const Alignment &alignment)

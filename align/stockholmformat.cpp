@@ -13,10 +13,7 @@ AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
 {
     LineCursor lines(text);
     QByteArrayView line;
-    QVector<QByteArray> names;
-    QVector<QByteArray> rows;
-    QVector<qsizetype> starts;
-    QHash<QByteArray, qsizetype> index;
+    NamedRows gathered;
     bool ended = false;
     while (lines.next(line)) {
         if ((lines.number() & 0xfff) == 0 && control.cancelled())
@@ -36,19 +33,8 @@ AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
         if (cells.isEmpty())
             return AlignmentRead::failure(lines.number(),
                                           QStringLiteral("expected a name and its residues"));
-        auto it = index.constFind(name);
-        qsizetype at = 0;
-        if (it == index.constEnd()) {
-            at = names.size();
-            index.insert(name, at);
-            names.append(name);
-            rows.append(QByteArray());
-            starts.append(lines.number());
-        } else {
-            at = *it;
-        }
         char bad = 0;
-        QByteArray &row = rows[at];
+        QByteArray &row = gathered.row(name, lines.number());
         const qsizetype from = row.size();
         if (!appendCells(row, cells, &bad))
             return AlignmentRead::failure(lines.number(), badCharacter(bad));
@@ -60,7 +46,7 @@ AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
     if (!ended)
         return AlignmentRead::failure(std::max<qsizetype>(1, lines.number()),
                                       QStringLiteral("the alignment does not end with \"//\""));
-    return alignmentFromRows(std::move(names), rows, starts);
+    return alignmentFromRows(std::move(gathered.names), gathered.rows, gathered.starts);
 }
 
 AlignmentText writeStockholm(const Alignment &alignment)

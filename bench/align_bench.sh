@@ -25,6 +25,11 @@ for set in globins40 globins630 pkinase1000; do
   done
 done
 
+echo "== Cancel: from the click to the aligner and its helpers gone"
+awk '/^>/{n++} n<=200' "$globins" > "$dir/globins200.fa"
+"$bench" cancel "$dir/globins200.fa" mafft-linsi "$runs" 2>/dev/null
+"$bench" cancel "$dir/globins630.fa" muscle "$runs" 2>/dev/null
+
 echo "== Opening a 100,000 x 1,000 aligned FASTA"
 [ -f "$dir/big.fa" ] || "$bench" generate "$dir/big.fa" 100000 1000
 for i in $(seq "$runs"); do

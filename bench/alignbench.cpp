@@ -21,8 +21,10 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
@@ -250,6 +252,33 @@ int align(AppContext &context, const QString &path, AlignerKind kind, int thread
     }
     return 0;
 }
+/// From Cancel to the job's end and to the last process of the aligner's group gone.
+int cancelLatency(const QString &path, AlignerKind kind, int runs)
+{
+    const QVector<AlignerInput> in = readFasta(path);
+    QTemporaryDir dir;
+    for (int run = 0; run < runs; ++run) {
+        AlignerJob job(dir.filePath(QStringLiteral("scratch")));
+        bool done = false;
+        QObject::connect(&job, &AlignerJob::finished, &job, [&] { done = true; });
+        if (!job.start(in, kind, 2).isEmpty())
+            return 1;
+        pump(1500); // well into its work, helpers started
+        const qint64 group = job.processId();
+        QElapsedTimer clock;
+        clock.start();
+        job.cancel();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double endedMs = clock.nsecsElapsed() / 1e6;
+        while (::kill(pid_t(-group), 0) == 0)
+            QThread::usleep(200);
+        std::printf("%s, %lld sequences: Cancel to ended %.0f ms, to its group gone %.0f ms\n",
+                    qPrintable(alignerName(kind)), static_cast<long long>(in.size()), endedMs,
+                    clock.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -268,6 +297,11 @@ int main(int argc, char **argv)
     QDir().mkpath(paths.tempPath);
     if (args.size() >= 3 && args[1] == QLatin1String("open"))
         return open(context, args[2]);
+    if (args.size() >= 4 && args[1] == QLatin1String("cancel")) {
+        const AlignerKind kind =
+            args[3] == QLatin1String("muscle") ? AlignerKind::Muscle : AlignerKind::MafftLinsi;
+        return cancelLatency(args[2], kind, args.value(4, QStringLiteral("3")).toInt());
+    }
     if (args.size() >= 6 && args[1] == QLatin1String("align")) {
         for (AlignerKind k : alignerKinds())
             if (alignerProgram(k) == args[3] ||
@@ -278,6 +312,7 @@ int main(int argc, char **argv)
             }
     }
     std::fprintf(stderr, "usage: alignbench generate FILE ROWS COLUMNS | open FILE | align FASTA "
-                         "mafft|clustalo|muscle|kalign THREADS RUNS\n");
+                         "mafft|clustalo|muscle|kalign THREADS RUNS | cancel FASTA "
+                         "mafft-linsi|muscle [RUNS]\n");
     return 2;
 }

@@ -179,7 +179,6 @@ void AlignerJobTest::crashedAlignerShowsNothing()
     QSignalSpy progress(&job, &AlignerJob::progressLine);
     QCOMPARE(job.start(firstRecords(kGlobins, 250), AlignerKind::Muscle, 1), QString());
     QVERIFY(progress.wait(60000));
-    const QString last = progress.last().first().toString();
     ::kill(pid_t(job.processId()), SIGSEGV);
     QVERIFY(finished.wait(10000));
     const auto result = finished.first().first().value<AlignerResult>();
@@ -187,7 +186,9 @@ void AlignerJobTest::crashedAlignerShowsNothing()
     QVERIFY(!result.cancelled);
     QVERIFY2(result.error.startsWith(QStringLiteral("MUSCLE ended abnormally.")),
              qPrintable(result.error));
-    QVERIFY2(!last.isEmpty() && result.error.contains(last.left(10)), qPrintable(result.error));
+    // The last line it wrote is the one shown.
+    const QString last = progress.last().first().toString();
+    QVERIFY2(!last.isEmpty() && result.error.endsWith(last), qPrintable(result.error));
 }
 
 void AlignerJobTest::refusals_data()

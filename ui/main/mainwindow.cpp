@@ -554,7 +554,7 @@ void MainWindow::updateMenus()
 {
     QAction *all[] = {m_twoSequenceAction,  m_listTwoSequenceAction, m_copyAction,
                       m_listCopyAction,     m_deleteAction,          m_listDeleteAction,
-                      m_saveSequenceAction, m_saveSequencesAction, m_alignSelectedAction,
+                      m_saveSequenceAction, m_saveSequencesAction,   m_alignSelectedAction,
                       m_listAlignAction};
     for (QAction *a : all)
         a->setEnabled(false);

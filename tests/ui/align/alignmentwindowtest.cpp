@@ -72,6 +72,18 @@ std::shared_ptr<Alignment> proteins()
                             {"MK-VL-AGWQ", "MKKVLLAG-Q", "MQ-VLAAGWQ"}));
 }
 
+/// Shows alignment in w (which the test owns) and waits for its consensus rows and for the
+/// window on screen.
+bool showAndWait(AlignmentWindow &w, AlignmentPtr alignment,
+                 const QString &title = QStringLiteral("p"))
+{
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QSignalSpy profile(&w, &AlignmentWindow::profileReady);
+    w.setAlignment(std::move(alignment), title);
+    w.show();
+    return profile.wait(10000) && QTest::qWaitForWindowExposed(&w);
+}
+
 QPoint cellCentre(AlignmentWindow &w, qsizetype row, qsizetype column)
 {
     auto &p = w.painter();
@@ -88,6 +100,7 @@ class AlignmentWindowTest : public QObject
 private Q_SLOTS:
     void opensAFileByContent();
     void damagedFileShowsItsLineAndNoWindow();
+    void cancelledReadClosesQuietly();
     void gridIsColouredByScheme();
     void readoutNamesTheCell();
     void selectRowsCopyAndAddToList();
@@ -131,15 +144,31 @@ void AlignmentWindowTest::damagedFileShowsItsLineAndNoWindow()
              qPrintable(d.prompter.messages().first()));
 }
 
+void AlignmentWindowTest::cancelledReadClosesQuietly()
+{
+    Desk d;
+    // Large enough to be read on several threads, which look at Cancel before handing over.
+    QByteArray text;
+    const QByteArray row = QByteArray(1000, 'A') + '\n';
+    for (int i = 0; i < 20000; ++i)
+        text += ">r" + QByteArray::number(i) + '\n' + row;
+    const QString path = d.write(QStringLiteral("large.fasta"), text);
+    QPointer<AlignmentWindow> w = new AlignmentWindow(d.context);
+    w->show();
+    w->openFile(path);
+    QVERIFY(w->isLoading());
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("alignmentProgress"))->isVisible());
+    QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("alignmentCancel")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
+    QVERIFY(d.prompter.shown.isEmpty());
+}
+
 void AlignmentWindowTest::gridIsColouredByScheme()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    QSignalSpy profile(&w, &AlignmentWindow::profileReady);
-    w.setAlignment(proteins(), QStringLiteral("sp|P1| first protein"));
-    w.show();
-    QVERIFY(profile.wait(10000));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("sp|P1| first protein")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Alignment - sp|P1| first protein"));
     QCOMPARE(w.painter().scheme(), ColourScheme::ClustalX);
     w.setScheme(ColourScheme::Zappo);
@@ -160,10 +189,7 @@ void AlignmentWindowTest::readoutNamesTheCell()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     QTest::mouseMove(w.grid()->viewport(), cellCentre(w, 0, 4));
     QTRY_COMPARE(w.readout()->text(), QStringLiteral("sp|P1| first protein  Column 5  Residue 4"));
     QTest::mouseMove(w.grid()->viewport(), cellCentre(w, 0, 2));
@@ -175,10 +201,7 @@ void AlignmentWindowTest::selectRowsCopyAndAddToList()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     auto nameAt = [&](qsizetype row) {
         return QPoint(10, w.grid()->viewport()->y() + w.painter().rulerHeight() +
                               int(row) * w.painter().cellHeight() + 3);
@@ -205,10 +228,7 @@ void AlignmentWindowTest::blockCopy()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     QWidget *vp = w.grid()->viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, cellCentre(w, 1, 1));
     QMouseEvent move(QEvent::MouseMove, cellCentre(w, 2, 3), vp->mapToGlobal(cellCentre(w, 2, 3)),
@@ -224,9 +244,7 @@ void AlignmentWindowTest::findAndGoToColumn()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     w.findChild<QAction *>(QStringLiteral("actionFind"))->trigger();
     auto *text = w.findChild<QLineEdit *>(QStringLiteral("findText"));
     QVERIFY(text->isVisible());
@@ -322,12 +340,8 @@ void AlignmentWindowTest::pictures()
     QFETCH(bool, whole);
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    QSignalSpy profile(&w, &AlignmentWindow::profileReady);
-    w.setAlignment(proteins(), QStringLiteral("p"));
     w.resize(300, 300);
-    w.show();
-    QVERIFY(profile.wait(10000));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     const QString path = d.dir.filePath(name);
     d.prompter.answers.enqueue(QStringList{path, QStringLiteral("PNG image (*.png)")});
     d.prompter.answers.enqueue(whole);
@@ -357,11 +371,7 @@ void AlignmentWindowTest::zoomToOnePixel()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    QSignalSpy profile(&w, &AlignmentWindow::profileReady);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
-    QVERIFY(profile.wait(10000));
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     for (int i = 0; i < 20; ++i)
         w.findChild<QAction *>(QStringLiteral("actionZoomOut"))->trigger();
     QCOMPARE(w.painter().cellWidth(), 1);
@@ -404,9 +414,7 @@ void AlignmentWindowTest::everyControlHasAnAccessibleName()
 {
     Desk d;
     AlignmentWindow w(d.context);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setAlignment(proteins(), QStringLiteral("p"));
-    w.show();
+    QVERIFY(showAndWait(w, proteins(), QStringLiteral("p")));
     const QList<QWidget *> all = w.findChildren<QWidget *>();
     for (QWidget *c : all) {
         const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c) ||

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void dialogDefaults();
     void refusedMixedKinds();
     void cancelKeepsTheDialog();
+    void aSearchToolMayRunMeanwhile();
     void addToListComesBack();
     void openAlignmentFromTheMenu();
 };
@@ -225,6 +226,31 @@ void AlignSequencesDialogTest::cancelKeepsTheDialog()
     QVERIFY(alignmentWindow(f.w) == nullptr);
     QTest::mouseClick(d->cancelButton(), Qt::LeftButton); // now it closes
     QTRY_VERIFY(f.w.findChild<AlignSequencesDialog *>() == nullptr);
+}
+
+void AlignSequencesDialogTest::aSearchToolMayRunMeanwhile()
+{
+    Fixture f;
+    f.w.startUp({});
+    addGlobins(f.w, 250);
+    QList<int> all;
+    for (int i = 0; i < 250; ++i)
+        all.append(i);
+    select(f.w, all);
+    AlignSequencesDialog *d = openDialog(f.w);
+    d->alignerBox()->setCurrentText(QStringLiteral("MUSCLE"));
+    d->threadsBox()->setValue(1);
+    QTest::mouseClick(d->alignButton(), Qt::LeftButton);
+    QVERIFY(d->job().isRunning());
+    // The searches' one-slot runner ends the tool it holds when another starts: the aligner
+    // is not in that slot.
+    const ToolRunner::Outcome outcome =
+        f.w.runner().runAndWait(ToolCommand{QStringLiteral("/bin/sleep"), {QStringLiteral("0.2")}});
+    QCOMPARE(outcome, ToolRunner::Outcome::Finished);
+    QVERIFY(d->job().isRunning());
+    QSignalSpy finished(&d->job(), &AlignerJob::finished);
+    QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    QVERIFY(finished.wait(10000));
 }
 
 void AlignSequencesDialogTest::addToListComesBack()
