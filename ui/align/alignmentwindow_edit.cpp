@@ -89,8 +89,7 @@ void AlignmentWindow::alignmentEdited()
     m_grid->viewport()->update();
     m_names->update();
     m_overview->refresh();
-    if (m_treePane->hasTree())
-        m_treePane->setTree(m_treePane->tree());
+    m_treePane->relayout();
     m_undo->setEnabled(m_editor->canUndo());
     m_redo->setEnabled(m_editor->canRedo());
     m_undo->setToolTip(m_editor->undoText());

@@ -37,10 +37,16 @@ TreePane::TreePane(AlignmentPainter &painter, AlignmentSelection &selection, Ali
 
 void TreePane::setTree(const PhyloTree &tree)
 {
-    const bool same = m_tree && m_tree->nodeCount() == tree.nodeCount();
     m_tree = tree;
-    if (!same)
-        m_collapsed.clear();
+    m_collapsed.clear();
+    layoutTree();
+    update();
+}
+
+void TreePane::relayout()
+{
+    if (!m_tree)
+        return;
     layoutTree();
     update();
 }

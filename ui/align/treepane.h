@@ -24,9 +24,11 @@ public:
     TreePane(AlignmentPainter &painter, AlignmentSelection &selection, AlignmentGrid &grid,
              QWidget *parent = nullptr);
 
-    /// Shows tree; each leaf goes on the row of the same name (leaves without a row are not
-    /// drawn). Call again when the rows move.
+    /// Shows tree, every clade open; each leaf goes on the row of the same name (leaves
+    /// without a row are not drawn).
     void setTree(const PhyloTree &tree);
+    /// Puts the leaves on their rows again after the rows moved; folded clades stay folded.
+    void relayout();
     void clearTree();
     bool hasTree() const { return m_tree.has_value(); }
     const PhyloTree &tree() const { return *m_tree; }

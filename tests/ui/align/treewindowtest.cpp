@@ -354,9 +354,16 @@ void TreeWindowTest::collapseAndExpand()
     // A click on the folded node still selects every row of its clade.
     QTest::mouseClick(pane, Qt::LeftButton, {}, pane->nodePoint(node).toPoint());
     QCOMPARE(qsizetype(f.w->selection().rows().size()), pane->tree().cladeLeaves(node).size());
+    // A fold stays through an edit that moves the rows, and goes with a new rooting.
+    f.trigger("actionSortByName");
+    QVERIFY(pane->isCollapsed(node));
+    f.trigger("actionUndo");
     pane->toggleCollapsed(node);
     QVERIFY(!pane->isCollapsed(node));
     QCOMPARE(pane->grab().toImage(), open);
+    pane->toggleCollapsed(node);
+    f.trigger("actionMidpointRoot");
+    QVERIFY(!pane->isCollapsed(node));
 }
 
 void TreeWindowTest::saveTreeAndPictures()
