@@ -37,6 +37,8 @@ public:
     void set(qsizetype a, qsizetype b, float d) { m_cells[a > b ? index(a, b) : index(b, a)] = d; }
     /// The lower triangle, row after row: (1,0), (2,0), (2,1), (3,0) ...
     const std::vector<float> &triangle() const { return m_cells; }
+    /// Hands the triangle over, leaving the matrix without distances (its names stay).
+    std::vector<float> takeTriangle() { return std::move(m_cells); }
 
     /// The distances between every two rows of alignment, spread over the cores. Columns where
     /// either row has a gap do not count; two rows that share no residue are 1 apart. Stops

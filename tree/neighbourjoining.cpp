@@ -28,8 +28,8 @@ struct Cluster {
 class Joiner
 {
 public:
-    explicit Joiner(const DistanceMatrix &m)
-        : m_d(m.triangle()), m_active(int(m.size())), m_slot(m.size()), m_r(m.size(), 0.0)
+    Joiner(std::vector<float> triangle, int size)
+        : m_d(std::move(triangle)), m_active(size), m_slot(size), m_r(size_t(size), 0.0)
     {
         for (int i = 0; i < m_active; ++i) {
             m_slot[i] = i;
@@ -217,12 +217,13 @@ PhyloTree buildTree(const QVector<Cluster> &clusters, int top, const QStringList
 }
 } // namespace
 
-PhyloTree neighbourJoining(const DistanceMatrix &matrix, const std::atomic_bool *cancel,
+PhyloTree neighbourJoining(DistanceMatrix matrix, const std::atomic_bool *cancel,
                            const std::function<void(int)> &progress)
 {
     if (matrix.size() == 0)
         return {};
-    Joiner joiner(matrix);
+    const int size = int(matrix.size());
+    Joiner joiner(matrix.takeTriangle(), size);
     const double total = double(matrix.size()) * matrix.size() * matrix.size();
     int lastPercent = -1;
     while (joiner.active() > 3) {

@@ -144,10 +144,10 @@ void TreeJob::startJoining(std::shared_ptr<const Alignment> alignment, const Tre
     };
     const auto distances = report(tr("Distances")), joins = report(tr("Joining"));
     m_watcher.setFuture(QtConcurrent::run([alignment, kind, cancel, distances, joins] {
-        const DistanceMatrix m = DistanceMatrix::compute(*alignment, kind, cancel.get(), distances);
+        DistanceMatrix m = DistanceMatrix::compute(*alignment, kind, cancel.get(), distances);
         if (cancel->load())
             return PhyloTree();
-        return neighbourJoining(m, cancel.get(), joins);
+        return neighbourJoining(std::move(m), cancel.get(), joins);
     }));
 }
 
