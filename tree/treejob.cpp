@@ -106,8 +106,9 @@ QString TreeJob::startTool(const Alignment &alignment, const TreeRequest &reques
             .arg(treeMethodLabel(request.method), why);
     }
     input.close();
-    const TreeCommand command =
-        treeCommand(request, QStringLiteral("in.fa"), alignment.isNucleotide());
+    TreeRequest run = request;
+    run.threads = iqTreeThreads(alignment.columnCount(), request.threads);
+    const TreeCommand command = treeCommand(run, QStringLiteral("in.fa"), alignment.isNucleotide());
     LaunchSpec spec;
     spec.program = command.program;
     spec.arguments = command.arguments;

@@ -2,6 +2,8 @@
 // gives the same tree, as it does when run alone with the same line.
 #include "tree/treemethod.h"
 
+#include <algorithm>
+
 namespace seqdock
 {
 
@@ -47,6 +49,11 @@ QString treePackage(TreeMethod method)
         break;
     }
     return {};
+}
+
+int iqTreeThreads(qsizetype columns, int most)
+{
+    return int(std::clamp<qsizetype>(columns / 500, 1, std::max(1, most)));
 }
 
 TreeCommand treeCommand(const TreeRequest &request, const QString &input, bool nucleotide)

@@ -18,7 +18,7 @@ struct TreeRequest {
     TreeMethod method = TreeMethod::FastTree;
     DistanceKind distance = DistanceKind::PercentIdentity; // neighbour joining only
     int bootstrap = 0; // IQ-TREE's ultrafast bootstrap replicates; 0 for none, else >= 1000
-    int threads = 1;   // IQ-TREE only
+    int threads = 1;   // the most IQ-TREE may use (see iqTreeThreads)
 };
 
 /// Every method, in the order the dialog offers them (the default first).
@@ -32,6 +32,11 @@ QString treePackage(TreeMethod method);
 constexpr int kNeighbourJoiningMostRows = 10000;
 /// The fewest ultrafast bootstrap replicates IQ-TREE accepts.
 constexpr int kUltrafastBootstrapFewest = 1000;
+
+/// The threads IQ-TREE gets for an alignment of columns: one a 500 columns, at most most.
+/// On short alignments its threads only wait on each other (ten rows of 240 columns take
+/// 40 times longer on 15 threads than on one).
+int iqTreeThreads(qsizetype columns, int most);
 
 /// How one tree tool run is started: in the scratch folder, on the aligned FASTA input.
 struct TreeCommand {
