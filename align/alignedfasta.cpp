@@ -229,7 +229,8 @@ bool parsePiece(const char *p, const char *end, char *cells, qsizetype columns,
 std::optional<AlignmentRead> readInParallel(QByteArrayView text, const ReadControl &control)
 {
     const char *begin = text.data(), *end = begin + text.size();
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    // A core is left to the window while it waits.
+    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 8);
     if (text.size() < (qsizetype(16) << 20) || threads < 2 || *begin != '>')
         return std::nullopt;
     std::vector<const char *> starts(threads + 1, end);

@@ -8,12 +8,14 @@ namespace seqdock
 
 AlignmentLoader::AlignmentLoader(QObject *parent) : QObject(parent)
 {
-    connect(&m_watcher, &QFutureWatcher<AlignmentRead>::progressValueChanged, this,
+    connect(&m_watcher, &QFutureWatcher<void>::progressValueChanged, this,
             &AlignmentLoader::progress);
-    connect(&m_watcher, &QFutureWatcher<AlignmentRead>::finished, this, [this] {
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, [this] {
         m_running = false;
-        const QFuture<AlignmentRead> f = m_watcher.future();
-        Q_EMIT finished(f.resultCount() > 0 ? f.result() : AlignmentRead::cancel());
+        // Taken out of the slot: the alignment is the receiver's alone.
+        AlignmentRead read = m_result ? std::move(*m_result) : AlignmentRead::cancel();
+        m_result.reset();
+        Q_EMIT finished(read);
     });
 }
 
@@ -31,12 +33,14 @@ void AlignmentLoader::start(const QString &path)
     m_running = true;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     auto cancel = m_cancel;
-    m_watcher.setFuture(QtConcurrent::run([path, cancel](QPromise<AlignmentRead> &promise) {
+    auto result = std::make_shared<AlignmentRead>();
+    m_result = result;
+    m_watcher.setFuture(QtConcurrent::run([path, cancel, result](QPromise<void> &promise) {
         promise.setProgressRange(0, 100);
         ReadControl control;
         control.cancel = cancel.get();
         control.progress = [&promise](int percent) { promise.setProgressValue(percent); };
-        promise.addResult(readAlignmentFile(path, control));
+        *result = readAlignmentFile(path, control);
     }));
 }
 

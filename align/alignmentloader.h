@@ -33,7 +33,8 @@ Q_SIGNALS:
     void finished(const seqdock::AlignmentRead &read);
 
 private:
-    QFutureWatcher<AlignmentRead> m_watcher;
+    QFutureWatcher<void> m_watcher;
+    std::shared_ptr<AlignmentRead> m_result; // filled by the worker, taken at its end
     std::shared_ptr<std::atomic_bool> m_cancel;
     bool m_running = false;
 };

@@ -24,7 +24,7 @@ ColumnProfile ColumnProfile::compute(const Alignment &alignment, int threads,
     const qsizetype columns = alignment.columnCount();
     const qsizetype rows = alignment.rowCount();
     if (threads <= 0)
-        threads = std::max(1, QThread::idealThreadCount());
+        threads = std::max(1, QThread::idealThreadCount() - 1); // one core for the window
     // A thread a band of rows, each with counts of its own, added up at the end.
     threads = int(std::clamp<qsizetype>(rows / 256, 1, threads));
     std::vector<std::vector<quint32>> counts(threads);

@@ -180,7 +180,12 @@ int open(AppContext &context, const QString &path)
     std::printf("longest gap of the window thread: loading %s, paging %s, paging at one pixel "
                 "a residue %s\n",
                 qPrintable(loadStall), qPrintable(pageStall), qPrintable(zoomedStall));
-    delete w;
+    TickProbe closing;
+    closing.start();
+    w->close();
+    pump(300);
+    std::printf("longest gap of the window thread while the window closes: %s\n",
+                qPrintable(closing.stop()));
     return 0;
 }
 

@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSvgGenerator>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -121,6 +122,11 @@ AlignmentWindow::~AlignmentWindow()
         m_profileCancel->store(true);
     m_profileWatcher.disconnect(this);
     m_profileWatcher.waitForFinished();
+    // Giving back a large alignment's memory (a name at a time) is left to a worker.
+    AlignmentPtr alignment = m_painter.alignment();
+    m_painter.setAlignment(nullptr);
+    if (alignment)
+        QThreadPool::globalInstance()->start([a = std::move(alignment)]() mutable { a.reset(); });
 }
 
 void AlignmentWindow::buildFindBar(QWidget *bar)
