@@ -1,6 +1,7 @@
 // Reshaping the cell block in place: columns and rows taken out or put back by moving cells
 // forwards or backwards inside the one block, so an edit on a large alignment needs no second
-// copy of it.
+// copy of it. Columns added or taken off at a row's end use its spare cells, so only the rows
+// themselves move when that room runs out.
 #include "align/alignment.h"
 
 #include <algorithm>
@@ -15,26 +16,33 @@ void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayVie
     if (k == 0)
         return;
     Q_ASSERT(cells.isEmpty() || cells.size() == rows * k);
-    // Room for a few more columns than asked: gaps typed one at a time then move the cells
-    // in place instead of copying the whole block to new memory each time.
-    if (m_cells.capacity() < rows * newW)
-        m_cells.reserve(rows * (newW + std::max<qsizetype>(k, newW / 16)));
-    m_cells.resize(rows * newW);
+    const qsizetype oldStride = m_stride;
+    if (newW > m_stride) {
+        // Each row gets room for a sixteenth more columns than asked: gaps typed one after
+        // another then fill the spare cells of every row without moving the rows again. The
+        // block grows by realloc, which on a large block remaps its pages without copying.
+        const qsizetype stride = newW + std::max<qsizetype>(k, newW / 16);
+        m_cells.reserve(rows * stride);
+        m_cells.resize(rows * stride);
+        m_stride = stride;
+    }
     char *base = m_cells.data();
     // Last row first, right to left: every cell moves to a place at or after its own. The
     // runs of cells between new columns move whole.
     for (qsizetype r = rows - 1; r >= 0; --r) {
-        const char *src = base + r * oldW;
-        char *dst = base + r * newW;
+        const char *src = base + r * oldStride;
+        char *dst = base + r * m_stride;
         qsizetype from = oldW, to = newW;
         for (qsizetype p = k - 1; p >= 0; --p) {
             const qsizetype run = to - 1 - positions[p];
             from -= run;
             to -= run;
-            std::memmove(dst + to, src + from, size_t(run));
+            if (run > 0 && dst + to != src + from)
+                std::memmove(dst + to, src + from, size_t(run));
             dst[--to] = cells.isEmpty() ? fill : cells[r * k + p];
         }
-        std::memmove(dst, src, size_t(from));
+        if (dst != src)
+            std::memmove(dst, src, size_t(from));
     }
     m_columns = newW;
 }
@@ -46,24 +54,31 @@ QByteArray Alignment::removeColumns(const QVector<qsizetype> &positions)
     if (k == 0)
         return removed;
     removed.resize(rows * k);
+    // The rows keep their places while the spare room stays small, so taking a column off
+    // the end and putting it back (as an insert and its undo do) moves no other cells.
+    const qsizetype oldStride = m_stride;
+    if (m_stride - newW > std::max<qsizetype>(16, newW / 8))
+        m_stride = newW + newW / 16;
     char *base = m_cells.data();
     // First row first, left to right: every cell moves to a place at or before its own, the
     // runs between removed columns whole.
     for (qsizetype r = 0; r < rows; ++r) {
-        const char *src = base + r * oldW;
-        char *dst = base + r * newW;
+        const char *src = base + r * oldStride;
+        char *dst = base + r * m_stride;
         qsizetype from = 0, to = 0;
         for (qsizetype p = 0; p < k; ++p) {
             const qsizetype run = positions[p] - from;
-            std::memmove(dst + to, src + from, size_t(run));
+            if (run > 0 && dst + to != src + from)
+                std::memmove(dst + to, src + from, size_t(run));
             to += run;
             removed[r * k + p] = src[positions[p]];
             from = positions[p] + 1;
         }
-        std::memmove(dst + to, src + from, size_t(oldW - from));
+        if (dst + to != src + from)
+            std::memmove(dst + to, src + from, size_t(oldW - from));
     }
     m_columns = newW;
-    m_cells.truncate(rows * newW);
+    m_cells.truncate(rows * m_stride);
     return removed;
 }
 
@@ -74,17 +89,17 @@ void Alignment::insertRows(const QVector<qsizetype> &positions, const QVector<QB
     if (k == 0)
         return;
     Q_ASSERT(names.size() == k && cells.size() == k * m_columns);
-    m_cells.resize(newRows * m_columns);
+    m_cells.resize(newRows * m_stride);
     char *base = m_cells.data();
     QVector<QByteArray> allNames(newRows);
     qsizetype from = oldRows, p = k - 1;
     for (qsizetype to = newRows - 1; to >= 0; --to) {
         if (p >= 0 && positions[p] == to) {
-            std::memcpy(base + to * m_columns, cells.data() + p * m_columns, size_t(m_columns));
+            std::memcpy(base + to * m_stride, cells.data() + p * m_columns, size_t(m_columns));
             allNames[to] = names[p--];
         } else {
             --from;
-            std::memmove(base + to * m_columns, base + from * m_columns, size_t(m_columns));
+            std::memmove(base + to * m_stride, base + from * m_stride, size_t(m_columns));
             allNames[to] = std::move(m_names[from]);
         }
     }
@@ -104,14 +119,14 @@ QByteArray Alignment::removeRows(const QVector<qsizetype> &positions)
     qsizetype p = 0;
     for (qsizetype r = 0; r < oldRows; ++r) {
         if (p < k && positions[p] == r) {
-            std::memcpy(removed.data() + p++ * m_columns, base + r * m_columns, size_t(m_columns));
+            std::memcpy(removed.data() + p++ * m_columns, base + r * m_stride, size_t(m_columns));
             continue;
         }
-        std::memmove(base + kept.size() * m_columns, base + r * m_columns, size_t(m_columns));
+        std::memmove(base + kept.size() * m_stride, base + r * m_stride, size_t(m_columns));
         kept.append(std::move(m_names[r]));
     }
     m_names = std::move(kept);
-    m_cells.truncate(m_names.size() * m_columns);
+    m_cells.truncate(m_names.size() * m_stride);
     return removed;
 }
 
@@ -131,16 +146,16 @@ void Alignment::permuteRows(const QVector<qsizetype> &order)
             placed[start] = true;
             continue;
         }
-        std::memcpy(held.data(), base + start * m_columns, size_t(m_columns));
+        std::memcpy(held.data(), base + start * m_stride, size_t(m_columns));
         qsizetype at = start;
         while (true) {
             placed[at] = true;
             const qsizetype from = order[at];
             if (from == start) {
-                std::memcpy(base + at * m_columns, held.constData(), size_t(m_columns));
+                std::memcpy(base + at * m_stride, held.constData(), size_t(m_columns));
                 break;
             }
-            std::memcpy(base + at * m_columns, base + from * m_columns, size_t(m_columns));
+            std::memcpy(base + at * m_stride, base + from * m_stride, size_t(m_columns));
             at = from;
         }
     }

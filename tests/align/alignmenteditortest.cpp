@@ -5,7 +5,10 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 
 using namespace seqdock;
 
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void savedStateFollowsHistory();
     void longRunUndoesToStart();
     void largeEditsKeepTheirCells();
+    void reshapeMatchesPlainRows();
 };
 
 void AlignmentEditorTest::editUndoRedo_data()
@@ -324,6 +328,106 @@ void AlignmentEditorTest::largeEditsKeepTheirCells()
     while (editor.canUndo())
         editor.undo();
     QCOMPARE(rowsOf(editor.alignment()), first);
+}
+
+void AlignmentEditorTest::reshapeMatchesPlainRows()
+{
+    // The block's reshaping against rows kept one string each, after every step: columns
+    // added until each row's spare room runs out and taken away until it is given back, with
+    // rows removed, put back and reordered in between.
+    QRandomGenerator rng(5);
+    QVector<QByteArray> names, plain;
+    for (int r = 0; r < 12; ++r) {
+        names.append("r" + QByteArray::number(r));
+        QByteArray row(20, '-');
+        for (char &c : row)
+            c = "ACGT-"[rng.bounded(5)];
+        plain.append(row);
+    }
+    Alignment a = Alignment::fromRows(names, plain);
+    auto rowsNow = [&a] {
+        QVector<QByteArray> out;
+        for (qsizetype r = 0; r < a.rowCount(); ++r)
+            out.append(a.name(r) + ':' + a.rowView(r).toByteArray());
+        return out;
+    };
+    auto expected = [&names, &plain] {
+        QVector<QByteArray> out;
+        for (qsizetype r = 0; r < plain.size(); ++r)
+            out.append(names[r] + ':' + plain[r]);
+        return out;
+    };
+    auto columns = [&rng](qsizetype width, qsizetype most) {
+        QVector<qsizetype> out;
+        for (qsizetype c = 0; c < width && out.size() < most; ++c)
+            if (rng.bounded(width) < most)
+                out.append(c);
+        return out;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype width = plain.first().size(), rows = plain.size();
+        // Mostly growing in the first half, mostly shrinking in the second.
+        const int kind = rng.bounded(10) < (step < 200 ? 6 : 2) ? 0 : 1 + rng.bounded(4);
+        if (kind == 0) {
+            // New columns, at the end more often than not, as a widening gap insert makes them.
+            QVector<qsizetype> at =
+                rng.bounded(2) ? QVector<qsizetype>{width} : columns(width + 2, 3);
+            if (at.isEmpty())
+                at = {0};
+            QByteArray cells;
+            for (qsizetype r = 0; r < rows; ++r)
+                for (qsizetype p = 0; p < at.size(); ++p)
+                    cells.append("acgt"[rng.bounded(4)]);
+            a.insertColumns(at, rng.bounded(2) ? QByteArrayView(cells) : QByteArrayView());
+            const bool filled = a.cell(0, at.first()) != '-';
+            for (qsizetype r = 0; r < rows; ++r)
+                for (qsizetype p = 0; p < at.size(); ++p)
+                    plain[r].insert(at[p], filled ? cells[r * at.size() + p] : '-');
+        } else if (kind == 1 && width > 8) {
+            const QVector<qsizetype> at =
+                rng.bounded(2) ? QVector<qsizetype>{width - 1} : columns(width, width / 3);
+            if (at.isEmpty() || at.size() >= width)
+                continue;
+            const QByteArray removed = a.removeColumns(at);
+            for (qsizetype r = 0; r < rows; ++r)
+                for (qsizetype p = at.size() - 1; p >= 0; --p) {
+                    QCOMPARE(removed[r * at.size() + p], plain[r][at[p]]);
+                    plain[r].remove(at[p], 1);
+                }
+        } else if (kind == 2 && rows > 3) {
+            // Rows out and straight back, as a delete and its undo.
+            const QVector<qsizetype> at = columns(rows, 2);
+            if (at.isEmpty() || at.size() >= rows)
+                continue;
+            QVector<QByteArray> gone;
+            for (qsizetype r : at)
+                gone.append(a.name(r));
+            const QByteArray cells = a.removeRows(at);
+            QVector<QByteArray> kept;
+            for (qsizetype r = 0; r < rows; ++r)
+                if (!at.contains(r))
+                    kept.append(plain[r]);
+            QCOMPARE(a.rowCount(), kept.size());
+            for (qsizetype r = 0; r < a.rowCount(); ++r)
+                QCOMPARE(a.rowView(r).toByteArray(), kept[r]);
+            a.insertRows(at, gone, cells);
+        } else if (kind == 3) {
+            QVector<qsizetype> order(rows);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), std::mt19937(step));
+            a.permuteRows(order);
+            const QVector<QByteArray> oldNames = names, oldPlain = plain;
+            for (qsizetype r = 0; r < rows; ++r) {
+                names[r] = oldNames[order[r]];
+                plain[r] = oldPlain[order[r]];
+            }
+        } else {
+            continue;
+        }
+        QCOMPARE(a.columnCount(), plain.first().size());
+        QCOMPARE(rowsNow(), expected());
+        QVERIFY(a.rowStride() >= a.columnCount());
+    }
 }
 
 QTEST_GUILESS_MAIN(AlignmentEditorTest)
