@@ -193,10 +193,10 @@ void AlignmentWindow::buildMenus()
         [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    add(edit, "actionCopy", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-        [this] { copySelection(); });
-    add(edit, "actionAddToList", QStringLiteral("Add to List"), {},
-        [this] { addSelectionToList(); });
+    m_needSelection.append(add(edit, "actionCopy", QStringLiteral("Copy"),
+                               QKeySequence(Qt::CTRL | Qt::Key_C), [this] { copySelection(); }));
+    m_needSelection.append(add(edit, "actionAddToList", QStringLiteral("Add to List"), {},
+                               [this] { addSelectionToList(); }));
     buildEditMenu(edit);
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
@@ -238,6 +238,8 @@ void AlignmentWindow::buildMenus()
                         [this] { orderByTree(); });
     m_treeActions.append(m_orderByTree);
     buildTreeMenu();
+    connect(&m_selection, &AlignmentSelection::changed, this, &AlignmentWindow::updateEditActions);
+    updateEditActions();
 }
 
 void AlignmentWindow::updateTitle(const QString &title)

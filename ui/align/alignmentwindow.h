@@ -143,6 +143,8 @@ private:
     void stopProfile();
     // Everything that shows the alignment catches up with an edit.
     void alignmentEdited();
+    // The Edit items that need a selection follow it.
+    void updateEditActions();
     // The selected rows (ascending) and the block's columns (all without a block).
     EditBlock selectedBlock() const;
     void buildFindBar(QWidget *bar);
@@ -177,7 +179,11 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_orderByTree = nullptr;
-    QList<QAction *> m_treeActions; // need a tree
+    QList<QAction *> m_needSelection; // need some selected rows or a block
+    QList<QAction *> m_needBlock;     // need a block of cells
+    QAction *m_renameRow = nullptr;   // needs one row
+    QAction *m_realign = nullptr;     // needs two rows or more
+    QList<QAction *> m_treeActions;   // need a tree
     QString m_fileName;
     qsizetype m_findRow = -1, m_findColumn = -1;
 };

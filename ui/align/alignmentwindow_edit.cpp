@@ -37,30 +37,44 @@ void AlignmentWindow::buildEditMenu(QMenu *edit)
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
     edit->addSeparator();
-    add("actionInsertGap", QStringLiteral("Insert Gap"), QKeySequence(Qt::Key_Space),
-        [this] { insertGap(); });
-    add("actionDeleteGap", QStringLiteral("Delete Gap"), QKeySequence(Qt::Key_Backspace),
-        [this] { deleteGap(); });
-    add("actionMoveBlockLeft", QStringLiteral("Move Block Left"),
-        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { moveBlock(-1); });
-    add("actionMoveBlockRight", QStringLiteral("Move Block Right"),
-        QKeySequence(Qt::ALT | Qt::Key_Right), [this] { moveBlock(1); });
+    m_needSelection << add("actionInsertGap", QStringLiteral("Insert Gap"),
+                           QKeySequence(Qt::Key_Space), [this] { insertGap(); })
+                    << add("actionDeleteGap", QStringLiteral("Delete Gap"),
+                           QKeySequence(Qt::Key_Backspace), [this] { deleteGap(); });
+    m_needBlock << add("actionMoveBlockLeft", QStringLiteral("Move Block Left"),
+                       QKeySequence(Qt::ALT | Qt::Key_Left), [this] { moveBlock(-1); })
+                << add("actionMoveBlockRight", QStringLiteral("Move Block Right"),
+                       QKeySequence(Qt::ALT | Qt::Key_Right), [this] { moveBlock(1); });
     edit->addSeparator();
-    add("actionDeleteRows", QStringLiteral("Delete Rows"), QKeySequence(Qt::Key_Delete),
-        [this] { deleteSelectedRows(); });
-    add("actionDeleteColumns", QStringLiteral("Delete Columns"),
-        QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] { deleteSelectedColumns(); });
+    m_needSelection << add("actionDeleteRows", QStringLiteral("Delete Rows"),
+                           QKeySequence(Qt::Key_Delete), [this] { deleteSelectedRows(); });
+    m_needBlock << add("actionDeleteColumns", QStringLiteral("Delete Columns"),
+                       QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+                       [this] { deleteSelectedColumns(); });
     add("actionRemoveGappyColumns", QStringLiteral("Remove Gappy Columns..."), {},
         [this] { removeGappyColumns(); });
-    add("actionTrimToSelection", QStringLiteral("Trim to Selection"), {},
-        [this] { trimToSelection(); });
-    add("actionRemoveGapsInSelection", QStringLiteral("Remove Gaps in Selection"), {},
-        [this] { removeGapsInSelection(); });
-    add("actionRenameRow", QStringLiteral("Rename Row..."), QKeySequence(Qt::Key_F2),
-        [this] { renameRow(); });
+    m_needSelection << add("actionTrimToSelection", QStringLiteral("Trim to Selection"), {},
+                           [this] { trimToSelection(); })
+                    << add("actionRemoveGapsInSelection",
+                           QStringLiteral("Remove Gaps in Selection"), {},
+                           [this] { removeGapsInSelection(); });
+    m_renameRow = add("actionRenameRow", QStringLiteral("Rename Row..."), QKeySequence(Qt::Key_F2),
+                      [this] { renameRow(); });
     edit->addSeparator();
-    add("actionRealignSelection", QStringLiteral("Realign Selection"), {},
-        [this] { realignSelection(); });
+    m_realign = add("actionRealignSelection", QStringLiteral("Realign Selection"), {},
+                    [this] { realignSelection(); });
+}
+
+void AlignmentWindow::updateEditActions()
+{
+    const bool editable = m_editor != nullptr;
+    const qsizetype rows = m_selection.selectedRowCount();
+    for (QAction *a : std::as_const(m_needSelection))
+        a->setEnabled(editable && !m_selection.isEmpty());
+    for (QAction *a : std::as_const(m_needBlock))
+        a->setEnabled(editable && m_selection.hasBlock());
+    m_renameRow->setEnabled(editable && rows == 1);
+    m_realign->setEnabled(editable && rows >= 2);
 }
 
 void AlignmentWindow::stopProfile()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void editThroughMenuAndUndo_data();
     void editThroughMenuAndUndo();
     void keysEditAndUndo();
+    void editItemsFollowSelection_data();
+    void editItemsFollowSelection();
     void realignSelectionKeepsTheRest();
     void shiftDragSlidesRows();
     void neighbourJoiningTreeBesideRows();
@@ -202,6 +204,66 @@ void TreeWindowTest::keysEditAndUndo()
     QCOMPARE(f.rows().first(), QStringLiteral("d:A-C-GT-"));
     QTest::keyClick(f.w->grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.rows().first(), QStringLiteral("d:A--C-GT"));
+}
+
+void TreeWindowTest::editItemsFollowSelection_data()
+{
+    QTest::addColumn<Select>("select");
+    QTest::addColumn<QStringList>("enabled");
+    auto block = [](int r1, int c1, int r2, int c2) {
+        return Select([=](AlignmentSelection &s) { s.setBlock(r1, c1, r2, c2); });
+    };
+    auto rows = [](QList<int> picked) {
+        return Select([=](AlignmentSelection &s) {
+            for (int r : picked)
+                s.clickRow(r, r != picked.first(), false);
+        });
+    };
+    const QStringList any =
+        L({"actionCopy", "actionAddToList", "actionInsertGap", "actionDeleteGap",
+           "actionDeleteRows", "actionTrimToSelection", "actionRemoveGapsInSelection"});
+    const QStringList blockOnly =
+        L({"actionMoveBlockLeft", "actionMoveBlockRight", "actionDeleteColumns"});
+    QTest::newRow("nothing") << rows({}) << QStringList();
+    QTest::newRow("one row") << rows({2}) << any + L({"actionRenameRow"});
+    QTest::newRow("two rows") << rows({0, 3}) << any + L({"actionRealignSelection"});
+    QTest::newRow("block on one row")
+        << block(1, 2, 1, 4) << any + blockOnly + L({"actionRenameRow"});
+    QTest::newRow("block on three rows")
+        << block(0, 0, 2, 3) << any + blockOnly + L({"actionRealignSelection"});
+    // A picked row let go again leaves nothing selected.
+    QTest::newRow("row picked and let go") << Select([](AlignmentSelection &s) {
+        s.clickRow(1, false, false);
+        s.clickRow(1, true, false);
+    }) << QStringList();
+}
+
+void TreeWindowTest::editItemsFollowSelection()
+{
+    QFETCH(Select, select);
+    QFETCH(QStringList, enabled);
+    Fixture f;
+    select(f.w->selection());
+    const QStringList following =
+        L({"actionCopy", "actionAddToList", "actionInsertGap", "actionDeleteGap",
+           "actionMoveBlockLeft", "actionMoveBlockRight", "actionDeleteRows", "actionDeleteColumns",
+           "actionTrimToSelection", "actionRemoveGapsInSelection", "actionRenameRow",
+           "actionRealignSelection"});
+    for (const QString &name : following) {
+        QAction *a = f.w->findChild<QAction *>(name);
+        QVERIFY2(a, qPrintable(name));
+        QVERIFY2(a->isEnabled() == enabled.contains(name), qPrintable(name));
+    }
+    // Items that need no selection stay on.
+    QVERIFY(f.w->findChild<QAction *>(QStringLiteral("actionRemoveGappyColumns"))->isEnabled());
+    QVERIFY(f.w->findChild<QAction *>(QStringLiteral("actionSortByName"))->isEnabled());
+    // An edit that clears the selection turns them off again; Undo leaves them off.
+    if (!enabled.isEmpty()) {
+        f.trigger("actionTrimToSelection");
+        QVERIFY(!f.w->findChild<QAction *>(QStringLiteral("actionCopy"))->isEnabled());
+        f.trigger("actionUndo");
+        QVERIFY(!f.w->findChild<QAction *>(QStringLiteral("actionInsertGap"))->isEnabled());
+    }
 }
 
 void TreeWindowTest::shiftDragSlidesRows()
