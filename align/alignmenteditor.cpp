@@ -69,16 +69,20 @@ void AlignmentEditor::push(std::unique_ptr<AlignmentEdit> edit, const QString &t
 
 std::unique_ptr<AlignmentEdit> AlignmentEditor::patchTo(const QVector<qsizetype> &rows,
                                                         qsizetype left, qsizetype width,
-                                                        const QByteArray &after) const
+                                                        const QByteArray &after,
+                                                        const QByteArray *before) const
 {
     const Alignment &a = *m_alignment;
+    auto now = [&](qsizetype i) {
+        return before ? before->constData() + i * width : a.rowData(rows[i]) + left;
+    };
     // The first and last column where any row changes.
     qsizetype first = width, last = -1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const char *now = a.rowData(rows[i]) + left;
+        const char *cells = now(i);
         const char *then = after.constData() + i * width;
         for (qsizetype c = 0; c < width; ++c)
-            if (now[c] != then[c]) {
+            if (cells[c] != then[c]) {
                 first = std::min(first, c);
                 last = std::max(last, c);
             }
@@ -86,14 +90,27 @@ std::unique_ptr<AlignmentEdit> AlignmentEditor::patchTo(const QVector<qsizetype>
     if (last < 0)
         return nullptr;
     const qsizetype w = last - first + 1;
-    QByteArray before, changed;
-    before.reserve(rows.size() * w);
+    QByteArray kept, changed;
+    kept.reserve(rows.size() * w);
     changed.reserve(rows.size() * w);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        before.append(a.rowData(rows[i]) + left + first, w);
+        kept.append(now(i) + first, w);
         changed.append(after.constData() + i * width + first, w);
     }
-    return AlignmentEdit::patch(rows, left + first, w, std::move(before), std::move(changed));
+    return AlignmentEdit::patch(rows, left + first, w, std::move(kept), std::move(changed));
+}
+
+QByteArray AlignmentEditor::widenedCells(const QVector<qsizetype> &rows, qsizetype left,
+                                         qsizetype width, qsizetype count) const
+{
+    const Alignment &a = *m_alignment;
+    QByteArray out;
+    out.reserve(rows.size() * width);
+    for (qsizetype r : rows) {
+        out.append(a.rowData(r) + left, width - count);
+        out.append(QByteArray(count, '-'));
+    }
+    return out;
 }
 
 bool AlignmentEditor::insertGaps(const QVector<qsizetype> &rows, qsizetype column, qsizetype count)
@@ -108,21 +125,20 @@ bool AlignmentEditor::insertGaps(const QVector<qsizetype> &rows, qsizetype colum
             grow = grow || !Alignment::isGap(p[c]);
         grow = grow || a.columnCount() - column < count;
     }
-    std::vector<std::unique_ptr<AlignmentEdit>> steps;
-    if (grow) {
-        steps.push_back(AlignmentEdit::insertGapColumns(a.columnCount(), count));
-        steps.back()->apply(*m_alignment);
-    }
-    const qsizetype width = a.columnCount() - column;
+    // A widening patch is made against the cells as they will be, so the large block is
+    // reshaped once, by push, not also to build the patch.
+    const qsizetype width = a.columnCount() + (grow ? count : 0) - column;
     QByteArray after;
     after.reserve(rows.size() * width);
     for (qsizetype r : rows) {
         after.append(QByteArray(count, '-'));
         after.append(a.rowData(r) + column, width - count);
     }
-    auto patch = patchTo(rows, column, width, after);
+    const QByteArray widened = grow ? widenedCells(rows, column, width, count) : QByteArray();
+    auto patch = patchTo(rows, column, width, after, grow ? &widened : nullptr);
+    std::vector<std::unique_ptr<AlignmentEdit>> steps;
     if (grow)
-        steps.back()->revert(*m_alignment); // push applies every step again
+        steps.push_back(AlignmentEdit::insertGapColumns(a.columnCount(), count));
     if (patch)
         steps.push_back(std::move(patch));
     if (steps.empty())
@@ -359,19 +375,17 @@ bool AlignmentEditor::replaceBlock(const EditBlock &block, const QVector<QByteAr
     for (const QByteArray &r : rows)
         if (r.size() != newWidth)
             return false;
-    std::vector<std::unique_ptr<AlignmentEdit>> steps;
-    const qsizetype width = std::max(newWidth, block.width);
-    if (newWidth > block.width) {
-        steps.push_back(
-            AlignmentEdit::insertGapColumns(block.left + block.width, newWidth - block.width));
-        steps.back()->apply(*m_alignment);
-    }
+    const qsizetype width = std::max(newWidth, block.width), count = width - block.width;
     QByteArray after;
     for (const QByteArray &r : rows)
         after += r + QByteArray(width - newWidth, '-');
-    auto patch = patchTo(block.rows, block.left, width, after);
-    if (!steps.empty())
-        steps.back()->revert(*m_alignment);
+    // As for gaps: the patch is made against the widened cells without widening twice.
+    const QByteArray widened =
+        count > 0 ? widenedCells(block.rows, block.left, width, count) : QByteArray();
+    auto patch = patchTo(block.rows, block.left, width, after, count > 0 ? &widened : nullptr);
+    std::vector<std::unique_ptr<AlignmentEdit>> steps;
+    if (count > 0)
+        steps.push_back(AlignmentEdit::insertGapColumns(block.left + block.width, count));
     if (patch)
         steps.push_back(std::move(patch));
     if (steps.empty())

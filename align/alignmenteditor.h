@@ -101,9 +101,15 @@ private:
     };
     void push(std::unique_ptr<AlignmentEdit> edit, const QString &text);
     // A patch of rows over [left, left+width) from their cells now to after, narrowed to
-    // the columns that change; null when nothing does.
+    // the columns that change; null when nothing does. With before, the cells now are those
+    // (row after row), for an edit that first widens the alignment.
     std::unique_ptr<AlignmentEdit> patchTo(const QVector<qsizetype> &rows, qsizetype left,
-                                           qsizetype width, const QByteArray &after) const;
+                                           qsizetype width, const QByteArray &after,
+                                           const QByteArray *before = nullptr) const;
+    // The cells of rows over [left, left + width) once count gap columns are added at the
+    // end, row after row: the alignment itself is left as it is.
+    QByteArray widenedCells(const QVector<qsizetype> &rows, qsizetype left, qsizetype width,
+                            qsizetype count) const;
     bool reorder(const QVector<qsizetype> &order, const QString &text);
 
     std::shared_ptr<Alignment> m_alignment;

@@ -4,11 +4,72 @@
 // themselves move when that room runs out.
 #include "align/alignment.h"
 
+#include <QThread>
 #include <algorithm>
+#include <barrier>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace seqdock
 {
+
+namespace
+{
+// Threads for moving this many bytes: one for a small block; for a large one a few, so the
+// window waits less, leaving a core to the rest of the desktop.
+int threadsFor(qsizetype bytes)
+{
+    return bytes < (qsizetype(8) << 20) ? 1 : std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+}
+
+// work(part, parts) on parts threads, the caller's one of them.
+template <class Work> void onThreads(int parts, const Work &work)
+{
+    std::vector<std::thread> pool;
+    for (int i = 1; i < parts; ++i)
+        pool.emplace_back([&work, i, parts] { work(i, parts); });
+    work(0, parts);
+    for (std::thread &t : pool)
+        t.join();
+}
+
+// move(r) for every row whose cells stand on their own, each touching its row alone.
+template <class Move> void eachRow(qsizetype rows, qsizetype stride, const Move &move)
+{
+    onThreads(threadsFor(rows * stride), [&](int part, int parts) {
+        for (qsizetype r = rows * part / parts; r < rows * (part + 1) / parts; ++r)
+            move(r);
+    });
+}
+
+// move(r) takes row r from r * from to r * to (to > from) in place. Rows go last first; on a
+// large block in bands whose new places lie past the old places of every row below them, so
+// the rows of one band move at once on several threads and nothing is overwritten unread.
+// The bands shrink towards the first row, where the last few go one by one.
+template <class Move> void eachRowUp(qsizetype rows, qsizetype from, qsizetype to, const Move &move)
+{
+    const int parts = threadsFor(rows * to);
+    std::vector<qsizetype> bounds{rows};
+    while (parts > 1) {
+        const qsizetype b = bounds.back(), below = (b * from + to - 1) / to;
+        if (b - below < 256 * parts)
+            break;
+        bounds.push_back(below);
+    }
+    std::barrier sync(parts);
+    onThreads(parts, [&](int part, int n) {
+        for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const qsizetype lo = bounds[i + 1], size = bounds[i] - lo;
+            for (qsizetype r = lo + size * (part + 1) / n - 1; r >= lo + size * part / n; --r)
+                move(r);
+            sync.arrive_and_wait();
+        }
+    });
+    for (qsizetype r = bounds.back() - 1; r >= 0; --r)
+        move(r);
+}
+} // namespace
 
 void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayView cells, char fill)
 {
@@ -27,9 +88,9 @@ void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayVie
         m_stride = stride;
     }
     char *base = m_cells.data();
-    // Last row first, right to left: every cell moves to a place at or after its own. The
-    // runs of cells between new columns move whole.
-    for (qsizetype r = rows - 1; r >= 0; --r) {
+    // Right to left within a row: every cell moves to a place at or after its own. The runs of
+    // cells between new columns move whole.
+    auto moveRow = [&](qsizetype r) {
         const char *src = base + r * oldStride;
         char *dst = base + r * m_stride;
         qsizetype from = oldW, to = newW;
@@ -43,7 +104,11 @@ void Alignment::insertColumns(const QVector<qsizetype> &positions, QByteArrayVie
         }
         if (dst != src)
             std::memmove(dst, src, size_t(from));
-    }
+    };
+    if (m_stride == oldStride)
+        eachRow(rows, m_stride, moveRow);
+    else
+        eachRowUp(rows, oldStride, m_stride, moveRow);
     m_columns = newW;
 }
 
@@ -59,10 +124,10 @@ QByteArray Alignment::removeColumns(const QVector<qsizetype> &positions)
     const qsizetype oldStride = m_stride;
     if (m_stride - newW > std::max<qsizetype>(16, newW / 8))
         m_stride = newW + newW / 16;
-    char *base = m_cells.data();
-    // First row first, left to right: every cell moves to a place at or before its own, the
-    // runs between removed columns whole.
-    for (qsizetype r = 0; r < rows; ++r) {
+    char *base = m_cells.data(), *out = removed.data();
+    // Left to right within a row: every cell moves to a place at or before its own, the runs
+    // between removed columns whole.
+    auto moveRow = [&](qsizetype r) {
         const char *src = base + r * oldStride;
         char *dst = base + r * m_stride;
         qsizetype from = 0, to = 0;
@@ -71,11 +136,18 @@ QByteArray Alignment::removeColumns(const QVector<qsizetype> &positions)
             if (run > 0 && dst + to != src + from)
                 std::memmove(dst + to, src + from, size_t(run));
             to += run;
-            removed[r * k + p] = src[positions[p]];
+            out[r * k + p] = src[positions[p]];
             from = positions[p] + 1;
         }
         if (dst + to != src + from)
             std::memmove(dst + to, src + from, size_t(oldW - from));
+    };
+    if (m_stride == oldStride) {
+        eachRow(rows, m_stride, moveRow);
+    } else {
+        // Rows closer together: first row first, each to a place at or before its own.
+        for (qsizetype r = 0; r < rows; ++r)
+            moveRow(r);
     }
     m_columns = newW;
     m_cells.truncate(rows * m_stride);

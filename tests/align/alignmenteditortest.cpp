@@ -66,6 +66,7 @@ private Q_SLOTS:
     void longRunUndoesToStart();
     void largeEditsKeepTheirCells();
     void reshapeMatchesPlainRows();
+    void largeBlockReshapesOnThreads();
 };
 
 void AlignmentEditorTest::editUndoRedo_data()
@@ -428,6 +429,58 @@ void AlignmentEditorTest::reshapeMatchesPlainRows()
         QCOMPARE(rowsNow(), expected());
         QVERIFY(a.rowStride() >= a.columnCount());
     }
+}
+
+void AlignmentEditorTest::largeBlockReshapesOnThreads()
+{
+    // A block large enough to be moved in bands on several threads: every row different, so a row
+    // moved to another's place or a cell left behind shows.
+    const qsizetype rowCount = 40000, width = 600;
+    QVector<QByteArray> names, plain;
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        names.append("r" + QByteArray::number(r));
+        QByteArray row(width, '-');
+        for (qsizetype c = 0; c < width; ++c)
+            row[c] = "ACGTWYKM"[(r * 7 + c * 3 + (r * c) % 5) % 8];
+        plain.append(row);
+    }
+    Alignment a = Alignment::fromRows(names, plain);
+    auto same = [&] {
+        for (qsizetype r = 0; r < rowCount; ++r)
+            if (a.rowView(r) != QByteArrayView(plain[r]))
+                return false;
+        return a.columnCount() == plain.first().size();
+    };
+    auto insert = [&](const QVector<qsizetype> &at) {
+        a.insertColumns(at, {});
+        for (QByteArray &row : plain)
+            for (qsizetype p : at)
+                row.insert(p, '-');
+    };
+    auto remove = [&](const QVector<qsizetype> &at) {
+        (void)a.removeColumns(at);
+        for (QByteArray &row : plain)
+            for (qsizetype p = at.size() - 1; p >= 0; --p)
+                row.remove(at[p], 1);
+    };
+    insert({width}); // the rows spread apart for spare room
+    QVERIFY(same());
+    QVERIFY(a.rowStride() > a.columnCount());
+    insert({3, 500}); // within the spare room, every row on its own
+    QVERIFY(same());
+    remove({0, 2, 599});
+    QVERIFY(same());
+    // Spare room used up again, then more taken off than is kept spare.
+    const qsizetype stride = a.rowStride();
+    while (a.rowStride() == stride)
+        insert({a.columnCount() / 2});
+    QVERIFY(same());
+    QVector<qsizetype> half;
+    for (qsizetype c = 0; c < a.columnCount(); c += 2)
+        half.append(c);
+    remove(half);
+    QVERIFY(same());
+    QVERIFY(a.rowStride() < stride);
 }
 
 QTEST_GUILESS_MAIN(AlignmentEditorTest)
