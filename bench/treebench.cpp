@@ -237,10 +237,25 @@ void undo()
                 std::max({worst[0], worst[1], worst[2]}) / 1000.0,
                 std::max(worst[3], worst[4]) / 1000.0, worst[5] / 1000.0, worst[6] / 1000.0,
                 worst[7] / 1000.0, worst[8] / 1000.0, worst[9] / 1000.0);
-    t.start();
-    while (editor.canUndo())
+    // Undo and Redo are edits too: the longest single step of each.
+    QElapsedTimer all;
+    all.start();
+    qint64 longestUndo = 0, longestRedo = 0;
+    while (editor.canUndo()) {
+        t.start();
         editor.undo();
-    std::printf("  undo all 1,000                 %8.2f s\n", seconds(t));
+        longestUndo = std::max(longestUndo, t.nsecsElapsed() / 1000);
+    }
+    std::printf("  undo all 1,000                 %8.2f s\n", seconds(all));
+    while (editor.canRedo()) {
+        t.start();
+        editor.redo();
+        longestRedo = std::max(longestRedo, t.nsecsElapsed() / 1000);
+    }
+    std::printf("  longest undo / redo step       %8.3f / %.3f ms\n", longestUndo / 1000.0,
+                longestRedo / 1000.0);
+    std::printf("  cells block                    %8.2f MB for %.2f MB of cells\n",
+                a->heldBytes() / 1048576.0, a->rowCount() * a->columnCount() / 1048576.0);
     std::fflush(stdout);
 }
 
