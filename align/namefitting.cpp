@@ -16,11 +16,15 @@ FittedNames fitNames(const QVector<QByteArray> &names, const NameRules &rules)
         QByteArray name = names.at(i);
         if (name.trimmed().isEmpty())
             name = "seq" + QByteArray::number(i + 1);
-        if (!rules.spaces || !rules.forbidden.isEmpty()) {
-            for (char &c : name)
-                if ((!rules.spaces && (c == ' ' || c == '\t')) || rules.forbidden.contains(c))
-                    c = '_';
+        // Control characters (a tab among them) end or split a name in every reader that
+        // looks for its end: they always become "_", spaces when the format has no room.
+        for (char &c : name) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f || (!rules.spaces && c == ' ') || rules.forbidden.contains(c))
+                c = '_';
         }
+        if (!name.isEmpty() && rules.leading.contains(name.front()))
+            name[0] = '_';
         if (rules.maxLength > 0 && name.size() > rules.maxLength)
             name.truncate(rules.maxLength);
         if (!rules.repeats) {

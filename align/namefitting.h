@@ -11,10 +11,11 @@ namespace seqdock
 
 /// What a format allows in a row name.
 struct NameRules {
-    bool spaces = true;   // false: every space or tab becomes "_"
+    bool spaces = true;   // false: every space becomes "_" (control characters always do)
     int maxLength = 0;    // 0: any length; else names are cut to it
     bool repeats = true;  // false: a repeated name gets "_2", "_3" ... (within maxLength)
     QByteArray forbidden; // characters that become "_"
+    QByteArray leading;   // characters a name may not start with: the first becomes "_"
 
     static NameRules of(bool spaces, int maxLength, bool repeats)
     {

@@ -52,7 +52,10 @@ AlignmentRead readStockholm(QByteArrayView text, const ReadControl &control)
 AlignmentText writeStockholm(const Alignment &alignment)
 {
     // Rows are found by name, so names must differ and hold no space.
-    FittedNames fitted = fitNames(alignment.names(), NameRules::of(false, 0, false));
+    // A line that starts with "#" is mark-up and one that starts with "//" ends the file.
+    NameRules rules = NameRules::of(false, 0, false);
+    rules.leading = "#/";
+    FittedNames fitted = fitNames(alignment.names(), rules);
     qsizetype width = 0;
     for (const QByteArray &n : fitted.names)
         width = std::max(width, n.size());

@@ -83,6 +83,7 @@ void addCases()
     QTest::newRow("dot and dash gaps") << rows({{"dots", "MK..AAG"}, {"dashes", "MKV--AG"}});
     QTest::newRow("empty column") << rows({{"one", "MK-VL"}, {"two", "MK-VA"}, {"three", "MQ-VL"}});
     QTest::newRow("single row") << rows({{"only", "MKVLAAGW"}});
+    QTest::newRow("names like mark-up") << rows({{"#first", "MKV-L"}, {"//second", "MKVQL"}});
     QTest::newRow("nucleotide") << rows({{"n1", "ACGT-ACGTA"}, {"n2", "ACGTTAC-TA"}});
 }
 
