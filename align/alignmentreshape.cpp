@@ -163,18 +163,21 @@ void Alignment::insertRows(const QVector<qsizetype> &positions, const QVector<QB
     Q_ASSERT(names.size() == k && cells.size() == k * m_columns);
     m_cells.resize(newRows * m_stride);
     char *base = m_cells.data();
+    // Last run first: the rows between two new ones are next to each other before and after,
+    // so each run moves up whole, in one move.
+    for (qsizetype p = k - 1; p >= 0; --p) {
+        const qsizetype end = p + 1 < k ? positions[p + 1] : newRows;
+        const qsizetype run = end - positions[p] - 1;
+        if (run > 0)
+            std::memmove(base + (positions[p] + 1) * m_stride, base + (positions[p] - p) * m_stride,
+                         size_t(run * m_stride));
+        std::memcpy(base + positions[p] * m_stride, cells.data() + p * m_columns,
+                    size_t(m_columns));
+    }
     QVector<QByteArray> allNames(newRows);
     qsizetype from = oldRows, p = k - 1;
-    for (qsizetype to = newRows - 1; to >= 0; --to) {
-        if (p >= 0 && positions[p] == to) {
-            std::memcpy(base + to * m_stride, cells.data() + p * m_columns, size_t(m_columns));
-            allNames[to] = names[p--];
-        } else {
-            --from;
-            std::memmove(base + to * m_stride, base + from * m_stride, size_t(m_columns));
-            allNames[to] = std::move(m_names[from]);
-        }
-    }
+    for (qsizetype to = newRows - 1; to >= 0; --to)
+        allNames[to] = p >= 0 && positions[p] == to ? names[p--] : std::move(m_names[--from]);
     m_names = std::move(allNames);
 }
 
@@ -186,16 +189,25 @@ QByteArray Alignment::removeRows(const QVector<qsizetype> &positions)
         return removed;
     removed.resize(k * m_columns);
     char *base = m_cells.data();
+    // First run first: each removed row is kept aside before the run after it moves down
+    // whole over it.
+    qsizetype to = positions[0];
+    for (qsizetype p = 0; p < k; ++p) {
+        std::memcpy(removed.data() + p * m_columns, base + positions[p] * m_stride,
+                    size_t(m_columns));
+        const qsizetype start = positions[p] + 1, end = p + 1 < k ? positions[p + 1] : oldRows;
+        if (end > start)
+            std::memmove(base + to * m_stride, base + start * m_stride,
+                         size_t((end - start) * m_stride));
+        to += end - start;
+    }
     QVector<QByteArray> kept;
     kept.reserve(oldRows - k);
-    qsizetype p = 0;
-    for (qsizetype r = 0; r < oldRows; ++r) {
-        if (p < k && positions[p] == r) {
-            std::memcpy(removed.data() + p++ * m_columns, base + r * m_stride, size_t(m_columns));
-            continue;
-        }
-        std::memmove(base + kept.size() * m_stride, base + r * m_stride, size_t(m_columns));
-        kept.append(std::move(m_names[r]));
+    for (qsizetype r = 0, p = 0; r < oldRows; ++r) {
+        if (p < k && positions[p] == r)
+            ++p;
+        else
+            kept.append(std::move(m_names[r]));
     }
     m_names = std::move(kept);
     m_cells.truncate(m_names.size() * m_stride);
