@@ -178,13 +178,13 @@ void undo()
         names.append("seq" + QByteArray::number(r));
         rows.append(base.rowView(r % 2000).toByteArray());
     }
-    auto a = std::make_shared<Alignment>(Alignment::fromRows(names, rows));
+    auto a = std::make_shared<Alignment>(Alignment::fromRows(std::move(names), rows));
     rows.clear();
     AlignmentEditor editor(a);
     QRandomGenerator rng(1);
     qint64 longest = 0;
     QVector<qint64> times;
-    qint64 worst[10] = {};
+    qint64 worst[10] = {}, worstColumns = 0;
     QElapsedTimer t;
     for (int i = 0; i < 1000; ++i) {
         const qsizetype r = rng.bounded(int(a->rowCount() - 20));
@@ -224,7 +224,8 @@ void undo()
         }
         times.append(t.nsecsElapsed() / 1000);
         longest = std::max(longest, times.last());
-        worst[i % 10] = std::max(worst[i % 10], times.last());
+        qint64 &kind = i % 100 == 9 ? worstColumns : worst[i % 10];
+        kind = std::max(kind, times.last());
     }
     std::sort(times.begin(), times.end());
     std::printf("undo history, 1,000 edits on 100,000 x 1,000 (%lld cells):\n",
@@ -233,10 +234,10 @@ void undo()
     std::printf("  edit time median / longest     %8.3f / %.3f ms\n", times[500] / 1000.0,
                 longest / 1000.0);
     std::printf("  longest by kind (ms): gaps in %.1f, gaps out %.1f, block %.1f, close up %.1f,\n"
-                "    rename %.3f, realigned block %.1f, rows or columns out %.1f\n",
+                "    rename %.3f, realigned block %.1f, rows out %.1f, columns out %.1f\n",
                 std::max({worst[0], worst[1], worst[2]}) / 1000.0,
                 std::max(worst[3], worst[4]) / 1000.0, worst[5] / 1000.0, worst[6] / 1000.0,
-                worst[7] / 1000.0, worst[8] / 1000.0, worst[9] / 1000.0);
+                worst[7] / 1000.0, worst[8] / 1000.0, worst[9] / 1000.0, worstColumns / 1000.0);
     // Undo and Redo are edits too: the longest single step of each.
     QElapsedTimer all;
     all.start();
