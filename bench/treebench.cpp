@@ -3,7 +3,7 @@
 // quicktree on the same distances; the undo history's memory after many edits on a large
 // alignment and the longest edit; the tree pane drawing a tree of many leaves.
 //
-//   treebench [all|tools|nj|undo|draw] [rows]
+//   treebench [all|tools|nj|undo|draw|window] [rows]
 #include "../tests/tree/evolvedalignment.h"
 #include "align/alignmenteditor.h"
 #include "app/opener.h"
@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
@@ -169,7 +170,7 @@ void joining(int rows)
     std::fflush(stdout);
 }
 
-void undo()
+Alignment largeAlignment()
 {
     // 100,000 rows x 1,000 columns, a family with gaps.
     const Alignment base = evolvedAlignment(2000, 1000, 5);
@@ -178,8 +179,12 @@ void undo()
         names.append("seq" + QByteArray::number(r));
         rows.append(base.rowView(r % 2000).toByteArray());
     }
-    auto a = std::make_shared<Alignment>(Alignment::fromRows(std::move(names), rows));
-    rows.clear();
+    return Alignment::fromRows(std::move(names), rows);
+}
+
+void undo()
+{
+    auto a = std::make_shared<Alignment>(largeAlignment());
     AlignmentEditor editor(a);
     QRandomGenerator rng(1);
     qint64 longest = 0;
@@ -322,6 +327,68 @@ void draw(int leaves)
     std::printf("  undo the ordering              %8.1f ms\n", undone * 1000);
     std::fflush(stdout);
 }
+void windowEdits()
+{
+    // The edits as the window makes them from a selection (the profile worker stopped, the
+    // grid, names, overview and profile catching up), a key every 33 ms as a held key
+    // repeats with a pause now and then, the window's thread timed through each one.
+    QTemporaryDir dir;
+    NoPrompts prompter;
+    NoOpener opener;
+    AppContext context(AppPaths::forAppDir(dir.path()), prompter, opener);
+    auto a = std::make_shared<Alignment>(largeAlignment());
+    ui::AlignmentWindow w(context);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(1200, 900);
+    w.setAlignment(a, QStringLiteral("bench"));
+    w.show();
+    auto idle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    idle(500);
+    QRandomGenerator rng(3);
+    QVector<qint64> times;
+    qint64 worst[5] = {};
+    QElapsedTimer t;
+    for (int i = 0; i < 200; ++i) {
+        const qsizetype r = rng.bounded(int(a->rowCount() - 10));
+        const qsizetype c = 1 + rng.bounded(int(a->columnCount() - 40));
+        w.selection().setBlock(r, c, r + rng.bounded(8), c + 10);
+        t.start();
+        switch (i % 5) {
+        case 0:
+        case 1:
+            w.insertGap();
+            break;
+        case 2:
+            w.deleteGap();
+            break;
+        case 3:
+            w.undo();
+            break;
+        default:
+            if (i % 20 == 4)
+                w.deleteSelectedRows();
+            else
+                w.moveBlock(1);
+        }
+        times.append(t.nsecsElapsed() / 1000);
+        worst[i % 5] = std::max(worst[i % 5], times.last());
+        // Now and then a pause, long enough for the profile to start again, so the next key
+        // must stop it.
+        idle(i % 20 == 19 ? 400 : 33);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("window edits, 200 on 100,000 x 1,000, a key every 33 ms, a pause every 20:\n");
+    std::printf("  edit median / longest          %8.3f / %.3f ms\n",
+                times[times.size() / 2] / 1000.0, times.last() / 1000.0);
+    std::printf("  longest (ms): gap in %.1f, gap out %.1f, undo %.1f, block or rows %.1f\n",
+                std::max(worst[0], worst[1]) / 1000.0, worst[2] / 1000.0, worst[3] / 1000.0,
+                worst[4] / 1000.0);
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -338,5 +405,7 @@ int main(int argc, char **argv)
         undo();
     if (what == QLatin1String("all") || what == QLatin1String("draw"))
         draw(rows);
+    if (what == QLatin1String("all") || what == QLatin1String("window"))
+        windowEdits();
     return 0;
 }

@@ -23,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSplitter;
+class QTimer;
 class QToolButton;
 
 namespace seqdock
@@ -179,6 +180,7 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_orderByTree = nullptr;
+    QTimer *m_profileSoon = nullptr;  // the profile again once the edits pause
     QList<QAction *> m_needSelection; // need some selected rows or a block
     QList<QAction *> m_needBlock;     // need a block of cells
     QAction *m_renameRow = nullptr;   // needs one row

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace seqdock::ui
 {
@@ -79,6 +80,8 @@ void AlignmentWindow::updateEditActions()
 
 void AlignmentWindow::stopProfile()
 {
+    if (m_profileSoon)
+        m_profileSoon->stop();
     if (m_profileCancel)
         m_profileCancel->store(true);
     m_profileWatcher.waitForFinished();
@@ -108,7 +111,15 @@ void AlignmentWindow::alignmentEdited()
     m_redo->setEnabled(m_editor->canRedo());
     m_undo->setToolTip(m_editor->undoText());
     m_redo->setToolTip(m_editor->redoText());
-    computeProfile();
+    // The profile is counted again once the edits pause: its threads, on every core but one,
+    // would otherwise compete with the window for the processor at each key of a burst.
+    if (!m_profileSoon) {
+        m_profileSoon = new QTimer(this);
+        m_profileSoon->setSingleShot(true);
+        m_profileSoon->setInterval(200);
+        connect(m_profileSoon, &QTimer::timeout, this, &AlignmentWindow::computeProfile);
+    }
+    m_profileSoon->start();
 }
 
 EditBlock AlignmentWindow::selectedBlock() const

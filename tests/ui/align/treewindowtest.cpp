@@ -109,6 +109,7 @@ private Q_SLOTS:
     void keysEditAndUndo();
     void editItemsFollowSelection_data();
     void editItemsFollowSelection();
+    void profileFollowsEdits();
     void realignSelectionKeepsTheRest();
     void shiftDragSlidesRows();
     void neighbourJoiningTreeBesideRows();
@@ -264,6 +265,25 @@ void TreeWindowTest::editItemsFollowSelection()
         f.trigger("actionUndo");
         QVERIFY(!f.w->findChild<QAction *>(QStringLiteral("actionInsertGap"))->isEnabled());
     }
+}
+
+void TreeWindowTest::profileFollowsEdits()
+{
+    // The consensus is counted again after a burst of edits, for the alignment they left.
+    Fixture f(make(L({"a:AC-GT", "b:AC-GT", "c:AC-GA"})));
+    QSignalSpy profile(f.w, &AlignmentWindow::profileReady);
+    QVERIFY(f.w->hasProfile() || profile.wait(10000));
+    f.w->selection().setBlock(0, 1, 2, 1);
+    f.trigger("actionInsertGap");
+    f.trigger("actionInsertGap");
+    f.trigger("actionDeleteColumns"); // the block followed to column 3: its C goes
+    QCOMPARE(f.rows(), L({"a:A---GT", "b:A---GT", "c:A---GA"}));
+    profile.clear();
+    QVERIFY(profile.wait(10000));
+    QCOMPARE(f.w->painter().profile()->consensusRow(), QByteArray("A---GT"));
+    f.trigger("actionUndo");
+    QVERIFY(profile.wait(10000));
+    QCOMPARE(f.w->painter().profile()->consensusRow(), QByteArray("A--C-GT"));
 }
 
 void TreeWindowTest::shiftDragSlidesRows()
