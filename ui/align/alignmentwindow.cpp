@@ -236,7 +236,8 @@ void AlignmentWindow::setAlignment(AlignmentPtr alignment, const QString &title)
 {
     m_painter.setAlignment(alignment);
     m_selection.setRowCount(alignment ? alignment->rowCount() : 0);
-    const bool nucleotide = alignment && alignment->isNucleotide();
+    const std::optional<bool> known = std::exchange(m_readNucleotide, std::nullopt);
+    const bool nucleotide = alignment && (known ? *known : alignment->isNucleotide());
     setScheme(defaultColourScheme(nucleotide));
     updateTitle(title);
     m_size->setText(alignment ? QStringLiteral("%1 sequences, %2 columns")
@@ -302,6 +303,7 @@ void AlignmentWindow::onRead(const AlignmentRead &read)
         close();
         return;
     }
+    m_readNucleotide = read.nucleotide;
     setAlignment(read.alignment, QFileInfo(m_fileName).fileName());
 }
 
@@ -457,7 +459,7 @@ QString AlignmentWindow::writeTo(const QString &path, AlignmentFormat format)
 void AlignmentWindow::saveAs()
 {
     const AlignmentPtr &a = m_painter.alignment();
-    if (!a)
+    if (!a || m_saving)
         return;
     QString choice;
     QString path = m_context.prompter().saveFileNameWithChoice(

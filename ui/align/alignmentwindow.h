@@ -149,6 +149,10 @@ private:
     QAction *m_saveAction = nullptr;
     QFutureWatcher<MotifHit> m_findWatcher;
     std::shared_ptr<std::atomic_bool> m_findCancel;
+    std::optional<bool> m_readNucleotide; // the kind the reader found, for setAlignment
+    // Set from the start of a job to the window's handling of its end (a worker that is done
+    // has not yet been handled).
+    bool m_saving = false, m_finding = false;
     int m_findQueued = 0; // +1 / -1: one more Next / Previous asked while a Find runs
     QString m_fileName;
     qsizetype m_findRow = -1, m_findColumn = -1;

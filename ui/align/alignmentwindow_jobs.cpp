@@ -25,7 +25,7 @@ void AlignmentWindow::connectJobs()
 
 bool AlignmentWindow::isBusyWithAlignment() const
 {
-    return m_saveWatcher.isRunning() || m_findWatcher.isRunning();
+    return m_saving || m_finding;
 }
 
 void AlignmentWindow::finishAlignmentWork()
@@ -51,6 +51,7 @@ void AlignmentWindow::startSave(const QString &path, AlignmentFormat format)
     // The worker keeps its own reference: the alignment it writes stays whole even if the
     // window closes or shows another one meanwhile.
     const AlignmentPtr a = m_painter.alignment();
+    m_saving = true;
     m_saveAction->setEnabled(false);
     m_saveWatcher.setFuture(QtConcurrent::run([a, path, format] {
         SaveOutcome outcome;
@@ -77,6 +78,7 @@ void AlignmentWindow::onSaved(SaveOutcome outcome)
                                "cut:\n%1\nSave anyway?")
                     .arg(changed.join(QLatin1Char('\n'))),
                 Prompter::Icon::Warning)) {
+            m_saving = false;
             m_saveAction->setEnabled(true);
             Q_EMIT saveFinished(false);
             return;
@@ -89,6 +91,7 @@ void AlignmentWindow::onSaved(SaveOutcome outcome)
         }));
         return;
     }
+    m_saving = false;
     m_saveAction->setEnabled(true);
     if (!outcome.error.isEmpty()) {
         m_context.prompter().message(this, outcome.error, Prompter::Icon::Warning);
@@ -109,11 +112,12 @@ void AlignmentWindow::onSaved(SaveOutcome outcome)
 void AlignmentWindow::startFind(bool forward)
 {
     // Next or Previous pressed again while a Find runs goes on from the hit it brings.
-    if (m_findWatcher.isRunning()) {
+    if (m_finding) {
         m_findQueued += forward ? 1 : -1;
         return;
     }
     const AlignmentPtr a = m_painter.alignment();
+    m_finding = true;
     m_findCancel = std::make_shared<std::atomic_bool>(false);
     m_findWatcher.setFuture(QtConcurrent::run(
         [a, cancel = m_findCancel, pattern = m_findEdit->text(), regex = m_findRegex->isChecked(),
@@ -123,6 +127,7 @@ void AlignmentWindow::startFind(bool forward)
 
 void AlignmentWindow::onFound()
 {
+    m_finding = false;
     const int queued = std::exchange(m_findQueued, 0);
     // A Find stopped by another alignment or by the window closing shows nothing.
     if (m_findCancel && m_findCancel->load())
