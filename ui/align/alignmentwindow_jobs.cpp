@@ -99,6 +99,9 @@ void AlignmentWindow::onSaved(SaveOutcome outcome)
         return;
     }
     m_fileName = outcome.path;
+    // Edits wait for a running save (stopProfile), so what was written is what is shown.
+    if (m_editor)
+        m_editor->markSaved();
     if (outcome.format != AlignmentFormat::PhylipStrict && !changed.isEmpty())
         m_context.prompter().message(
             this,

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void savedFileIsTheWritersText_data();
     void savedFileIsTheWritersText();
     void saveEndsWholeWhenTheWindowCloses();
+    void anEditWaitsForARunningSave();
     void pictures_data();
     void pictures();
     void zoomToOnePixel();
@@ -441,6 +442,24 @@ void AlignmentWindowTest::saveEndsWholeWhenTheWindowCloses()
     QTRY_VERIFY(!w);
     QThreadPool::globalInstance()->waitForDone();
     QCOMPARE(fileBytes(path), writeAlignment(*a, AlignmentFormat::Clustal).text);
+}
+
+void AlignmentWindowTest::anEditWaitsForARunningSave()
+{
+    Desk d;
+    AlignmentWindow w(d.context);
+    QVERIFY(showAndWait(w, largeProteins(20000, 500)));
+    const QByteArray before = writeAlignment(*largeProteins(20000, 500), AlignmentFormat::Msf).text;
+    const QString path = d.dir.filePath(QStringLiteral("edited.msf"));
+    d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::Msf)});
+    QSignalSpy ended(&w, &AlignmentWindow::saveFinished);
+    w.saveAs();
+    // The edit changes the alignment in place: it must not start while the save reads it.
+    w.selection().clickRow(0, false, false);
+    w.deleteSelectedRows();
+    QCOMPARE(w.alignment()->rowCount(), 19999);
+    QVERIFY(ended.wait(10000) || !ended.isEmpty());
+    QCOMPARE(fileBytes(path), before);
 }
 
 void AlignmentWindowTest::pictures_data()
