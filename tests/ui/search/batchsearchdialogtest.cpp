@@ -497,7 +497,9 @@ void BatchSearchDialogTest::cancelEndsEveryTool()
     // and the slow one's tool runs, cancel.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
+        // The pid file is there once its number is: the shell makes it before it writes it.
+        if (TestAppFolder::read(pidFile).trimmed().isEmpty() ||
+            !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
             !QFileInfo::exists(out + QStringLiteral("/c.json")))
             return;
         poll.stop();
@@ -697,7 +699,9 @@ void BatchSearchDialogTest::cancelWhileResultsRun()
     // Once the reports are done and the others' results are in, cancel the slow result.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-        if (!QFileInfo::exists(pidFile) || !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
+        // The pid file is there once its number is: the shell makes it before it writes it.
+        if (TestAppFolder::read(pidFile).trimmed().isEmpty() ||
+            !QFileInfo::exists(out + QStringLiteral("/a.json")) ||
             !QFileInfo::exists(out + QStringLiteral("/c.json")))
             return;
         poll.stop();
