@@ -77,9 +77,8 @@ void ResultsHistoryDialog::onOpen()
                                                     "remove it from the history with Remove."));
         return;
     }
-    ResultsWindow::showFiles(m_context, m_workspace, m_history.resultPath(e), m_history.pagePath(e),
-                             e.database, parentWidget() ? parentWidget()->window() : nullptr,
-                             false);
+    ResultsWindow::open(m_context, m_workspace, m_history.resultOf(e),
+                        parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void ResultsHistoryDialog::onRemove()

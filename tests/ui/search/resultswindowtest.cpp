@@ -183,8 +183,8 @@ void ResultsWindowTest::addToListTakesSelectedInTableOrder()
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
                       Qt::LeftButton);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 3);
     QCOMPARE(m_f->prompter.messages(), QStringList());
-    QCOMPARE(m_f->w.listModel()->rowCount(), before + 3);
     QStringList added;
     for (qsizetype r = before; r < before + 3; ++r)
         added << m_f->w.listModel()->index(int(r)).data().toString().section(QLatin1Char(' '), 0,
@@ -207,6 +207,7 @@ void ResultsWindowTest::failedFetchChangesNothing()
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
                       Qt::LeftButton);
+    QTRY_COMPARE(m_f->prompter.messages().size(), 1);
     for (const QString &name : moved)
         QVERIFY(QFile::rename(aside.filePath(name), m_f->app.paths().dbPath + name));
     QCOMPARE(m_f->w.listModel()->rowCount(), before);
@@ -246,6 +247,7 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
         QStringList{whole, QStringLiteral("Whole sequences (*.fa *.fasta)")});
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
                       Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(whole));
     const QList<QByteArray> wholeLines = TestAppFolder::read(whole).split('\n');
     QVERIFY2(wholeLines.first().startsWith(">" + id.toUtf8()), wholeLines.first().constData());
     const QByteArray sequence =
@@ -257,6 +259,7 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
         QStringList{region, QStringLiteral("Aligned region (*.fa *.fasta)")});
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
                       Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(region));
     const QList<QByteArray> lines = TestAppFolder::read(region).split('\n');
     const QRegularExpression title(
         QStringLiteral("^>%1:(\\d+)-(\\d+)$").arg(QRegularExpression::escape(id)));
@@ -359,7 +362,7 @@ void ResultsWindowTest::hmmSearchShowsTargets()
     selectRows(w, {0});
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
-    QCOMPARE(m_f->w.listModel()->rowCount(), before + 1);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 1);
 }
 
 QTEST_MAIN(ResultsWindowTest)
