@@ -1,14 +1,19 @@
-// Fetching entries by identifier: a list file for blastdbcmd -entry_batch (through
-// bin/fastacmd -i), one run on its own launcher, and the records it wrote matched to what was
-// asked.
+// Fetching entries by identifier: a list file for blastdbcmd -entry_batch, one run on its own
+// launcher, and the records it wrote matched to what was asked. blastdbcmd is run itself, not
+// through bin/fastacmd, which keeps nothing when one entry is not there: blastdbcmd writes the
+// others, so the ones missing can be named.
 #include "databases/recordfetchjob.h"
+
+#include "tools/blastplustranslation.h"
 
 #include <QProcess>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -77,9 +82,13 @@ FetchedRecords matchFetchedRecords(const QByteArray &fasta, const QList<RecordRe
     QList<FetchedRecord> records;
     for (const RecordRequest &request : requests) {
         const bool ranged = request.from > 0 || request.to > 0;
-        if (next < found.size() && sameEntry(headerId(found.at(next).name, ranged), request.id))
-            records << found.at(next++);
-        else
+        if (next < found.size() && sameEntry(headerId(found.at(next).name, ranged), request.id)) {
+            FetchedRecord record = found.at(next++);
+            // A database's own identifiers ("sp|...") keep the ">" the local prefix took.
+            if (record.name.startsWith('>'))
+                record.name.remove(0, 1);
+            records << record;
+        } else
             result.missing << request.id;
     }
     if (result.missing.isEmpty())
@@ -126,6 +135,7 @@ bool RecordFetchJob::start(const QString &database, const QList<RecordRequest> &
         return true;
     }
     // Names of their own in temp/, so fetches of several windows never share a file.
+    QDir().mkpath(m_paths.absolute(QStringLiteral("temp")));
     QTemporaryFile ids(m_paths.absolute(QStringLiteral("temp/fetch-XXXXXX.ids")));
     ids.setAutoRemove(false);
     if (!ids.open() || ids.write(list) != list.size() || !ids.flush()) {
@@ -138,14 +148,22 @@ bool RecordFetchJob::start(const QString &database, const QList<RecordRequest> &
     }
     m_idsFile = ids.fileName();
     m_outFile = m_idsFile.left(m_idsFile.size() - 4) + QStringLiteral(".fa");
-    const ToolCommand command{QStringLiteral("bin/fastacmd"),
-                              {QStringLiteral("-d"), database, QStringLiteral("-i"), m_idsFile,
-                               QStringLiteral("-l"), QStringLiteral("60"), QStringLiteral("-o"),
-                               m_outFile}};
+    // Given relative to the application folder, where the tool runs. -long_seqids keeps
+    // the identifiers whole (">lcl|P1"), as the records' names have always read.
+    const QString temp = QStringLiteral("temp/");
+    const QStringList arguments{QStringLiteral("-db"),
+                                tools::blastDatabaseArgument(database),
+                                QStringLiteral("-entry_batch"),
+                                temp + QFileInfo(m_idsFile).fileName(),
+                                QStringLiteral("-line_length"),
+                                QStringLiteral("60"),
+                                QStringLiteral("-long_seqids"),
+                                QStringLiteral("-out"),
+                                temp + QFileInfo(m_outFile).fileName()};
     m_launcher = new QProcess(this);
     m_launcher->setWorkingDirectory(m_paths.appDir);
-    m_launcher->setProgram(m_paths.absolute(command.program));
-    m_launcher->setArguments(command.arguments);
+    m_launcher->setProgram(QStandardPaths::findExecutable(QStringLiteral("blastdbcmd")));
+    m_launcher->setArguments(arguments);
     m_launcher->setStandardOutputFile(QProcess::nullDevice());
     connect(m_launcher, &QProcess::finished, this, [this] {
         ToolResult tool;

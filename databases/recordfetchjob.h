@@ -1,6 +1,6 @@
 // RecordFetchJob: entries of a local database fetched by identifier, whole or a range of
-// each, with bin/fastacmd (blastdbcmd -entry_batch). It runs beside any search: it does not
-// take the search tools' slot.
+// each, with blastdbcmd -entry_batch. It runs beside any search: it does not take the search
+// tools' slot.
 #pragma once
 
 #include "app/apppaths.h"
@@ -29,10 +29,10 @@ struct FetchedRecords {
     QList<FetchedRecord> records;
     /// The identifiers the database did not give, in the requests' order.
     QStringList missing;
-    /// Why the fetch failed, for a user (naming the first of the missing identifiers); empty
-    /// when every record was fetched.
+    /// Why the fetch failed, for a user (naming the first ten identifiers missing); empty when
+    /// every record was fetched.
     QString error;
-    ToolResult tool; ///< how fastacmd's run ended
+    ToolResult tool; ///< how blastdbcmd's run ended
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -70,8 +70,8 @@ private:
 };
 
 /// Matches blastdbcmd's output @p fasta (records in the order asked, entries it could not
-/// find left out) to @p requests: one record a request when all are there, else the
-/// identifiers missing. Only @p records and @p missing of the result are filled.
+/// find left out) to @p requests: one record a request when all are there (names without
+/// ">" or "lcl|"), else the identifiers missing. Only records and missing are filled.
 FetchedRecords matchFetchedRecords(const QByteArray &fasta, const QList<RecordRequest> &requests);
 
 } // namespace seqdock

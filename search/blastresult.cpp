@@ -244,12 +244,7 @@ QString tableHeader()
 
 QString tableText(const QueryResult &query, const QList<const Hit *> &hits)
 {
-    QString text = tableHeader() + QLatin1Char('\n');
-    for (const Hit *hit : hits) {
-        for (const Hsp &hsp : hit->hsps)
-            text += savedLine(blastColumns(), HitCell{query, *hit, hsp, 0});
-    }
-    return text;
+    return blastTableText(query, hits);
 }
 
 Region flankedRegion(const Hsp &hsp, qint64 length, qint64 flank)

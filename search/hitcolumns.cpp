@@ -110,11 +110,22 @@ const QList<HmmColumn> &hmmColumns()
     return columns;
 }
 
-QString hmmTableText(const QList<const HmmTarget *> &targets)
+QString blastTableText(const QueryResult &query, const QList<const Hit *> &hits,
+                       const QList<BlastColumn> &columns)
 {
-    QString text = savedHeader(hmmColumns()) + QLatin1Char('\n');
+    QString text = savedHeader(columns) + QLatin1Char('\n');
+    for (const Hit *hit : hits) {
+        for (const Hsp &hsp : hit->hsps)
+            text += savedLine(columns, HitCell{query, *hit, hsp, 0});
+    }
+    return text;
+}
+
+QString hmmTableText(const QList<const HmmTarget *> &targets, const QList<HmmColumn> &columns)
+{
+    QString text = savedHeader(columns) + QLatin1Char('\n');
     for (const HmmTarget *target : targets)
-        text += savedLine(hmmColumns(), *target);
+        text += savedLine(columns, *target);
     return text;
 }
 

@@ -78,8 +78,14 @@ template <typename Row> QString savedLine(const QList<Column<Row>> &all, const R
     return fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
 
-/// The saved table of the profile search's @p targets (in that order): the header line,
-/// then a line a target.
-QString hmmTableText(const QList<const HmmTarget *> &targets);
+/// The saved table of @p hits of @p query (in that order) over @p columns: the header line,
+/// then a line a segment pair.
+QString blastTableText(const QueryResult &query, const QList<const Hit *> &hits,
+                       const QList<BlastColumn> &columns = blastColumns());
+
+/// The saved table of the profile search's @p targets (in that order) over @p columns: the
+/// header line, then a line a target.
+QString hmmTableText(const QList<const HmmTarget *> &targets,
+                     const QList<HmmColumn> &columns = hmmColumns());
 
 } // namespace seqdock::search

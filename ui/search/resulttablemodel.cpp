@@ -48,9 +48,10 @@ QList<OverviewSegment> weakestFirst(QList<OverviewSegment> segments)
 
 } // namespace
 
-BlastHitModel::BlastHitModel(search::QueryResult query, QObject *parent)
-    : ResultTableModel(parent), m_query(std::move(query)),
-      m_columns(search::shownColumns(search::blastColumns()))
+BlastHitModel::BlastHitModel(search::QueryResult query, QList<search::BlastColumn> columns,
+                             QObject *parent)
+    : ResultTableModel(parent), m_query(std::move(query)), m_all(std::move(columns)),
+      m_columns(search::shownColumns(m_all))
 {
 }
 
@@ -136,12 +137,13 @@ QString BlastHitModel::savedTable(const QList<int> &rows) const
     QList<const search::Hit *> hits;
     for (const int row : rows)
         hits << &m_query.hits.at(row);
-    return search::tableText(m_query, hits);
+    return search::blastTableText(m_query, hits, m_all);
 }
 
-HmmTargetModel::HmmTargetModel(search::HmmResult result, QObject *parent)
-    : ResultTableModel(parent), m_result(std::move(result)),
-      m_columns(search::shownColumns(search::hmmColumns()))
+HmmTargetModel::HmmTargetModel(search::HmmResult result, QList<search::HmmColumn> columns,
+                               QObject *parent)
+    : ResultTableModel(parent), m_result(std::move(result)), m_all(std::move(columns)),
+      m_columns(search::shownColumns(m_all))
 {
 }
 
@@ -221,7 +223,7 @@ QString HmmTargetModel::savedTable(const QList<int> &rows) const
     QList<const search::HmmTarget *> targets;
     for (const int row : rows)
         targets << &m_result.targets.at(row);
-    return search::hmmTableText(targets);
+    return search::hmmTableText(targets, m_all);
 }
 
 QString HmmTargetModel::detailText(int row) const

@@ -60,7 +60,11 @@ class BlastHitModel : public ResultTableModel
 {
     Q_OBJECT
 public:
-    explicit BlastHitModel(search::QueryResult query, QObject *parent = nullptr);
+    /// The hits of @p query over @p columns: the window shows those with a header, the
+    /// saved table writes those with a saved name.
+    explicit BlastHitModel(search::QueryResult query,
+                           QList<search::BlastColumn> columns = search::blastColumns(),
+                           QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -82,7 +86,8 @@ public:
 
 private:
     search::QueryResult m_query;
-    QList<search::BlastColumn> m_columns;
+    QList<search::BlastColumn> m_all;
+    QList<search::BlastColumn> m_columns; ///< the shown ones
 };
 
 /// Targets of a profile HMM search.
@@ -90,7 +95,10 @@ class HmmTargetModel : public ResultTableModel
 {
     Q_OBJECT
 public:
-    explicit HmmTargetModel(search::HmmResult result, QObject *parent = nullptr);
+    /// The targets of @p result over @p columns, as BlastHitModel's.
+    explicit HmmTargetModel(search::HmmResult result,
+                            QList<search::HmmColumn> columns = search::hmmColumns(),
+                            QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -110,7 +118,8 @@ public:
 
 private:
     search::HmmResult m_result;
-    QList<search::HmmColumn> m_columns;
+    QList<search::HmmColumn> m_all;
+    QList<search::HmmColumn> m_columns; ///< the shown ones
 };
 
 /// Sorting by each column's number and filtering by text (identifier or description) and
