@@ -4,6 +4,7 @@
 // others, so the ones missing can be named.
 #include "databases/recordfetchjob.h"
 
+#include "app/launcher.h"
 #include "tools/blastplustranslation.h"
 
 #include <QProcess>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -160,22 +160,14 @@ bool RecordFetchJob::start(const QString &database, const QList<RecordRequest> &
                                 QStringLiteral("-long_seqids"),
                                 QStringLiteral("-out"),
                                 temp + QFileInfo(m_outFile).fileName()};
-    m_launcher = new QProcess(this);
-    m_launcher->setWorkingDirectory(m_paths.appDir);
-    m_launcher->setProgram(QStandardPaths::findExecutable(QStringLiteral("blastdbcmd")));
-    m_launcher->setArguments(arguments);
-    m_launcher->setStandardOutputFile(QProcess::nullDevice());
-    connect(m_launcher, &QProcess::finished, this, [this] {
-        ToolResult tool;
-        tool.outcome = ToolRunner::Outcome::Finished;
-        tool.exitCode = m_launcher->exitCode();
-        onToolFinished(tool);
-    });
-    connect(m_launcher, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        onToolFinished(ToolResult{});
-    });
+    LaunchSpec spec;
+    spec.program = QStringLiteral("blastdbcmd");
+    spec.arguments = arguments;
+    spec.workingFolder = m_paths.appDir;
+    spec.stdoutFile = QProcess::nullDevice();
+    // A launcher of its own: a search running in the search tools' slot goes on.
+    m_launcher = new Launcher(spec, this);
+    connect(m_launcher, &Launcher::finished, this, &RecordFetchJob::onToolFinished);
     m_launcher->start();
     return true;
 }
@@ -188,7 +180,7 @@ bool RecordFetchJob::isRunning() const
 void RecordFetchJob::cancel()
 {
     if (m_launcher)
-        m_launcher->kill();
+        m_launcher->cancel();
 }
 
 void RecordFetchJob::onToolFinished(const ToolResult &tool)
@@ -207,7 +199,13 @@ void RecordFetchJob::onToolFinished(const ToolResult &tool)
             result.error = missingMessage(m_database, result.missing);
     } else {
         // Cancelled, or the tool could not start: nothing is taken.
-        result.error = QStringLiteral("The hits could not be fetched.");
+        result.error =
+            tool.programMissing
+                ? QStringLiteral("The hits cannot be fetched: blastdbcmd was not found. Install "
+                                 "BLAST+ (Debian package ncbi-blast+).")
+            : tool.message.isEmpty()
+                ? QStringLiteral("The hits could not be fetched.")
+                : QStringLiteral("The hits could not be fetched: %1").arg(tool.message);
     }
     result.tool = tool;
     finishWith(result);

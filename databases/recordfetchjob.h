@@ -10,11 +10,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
 #include <QStringList>
 
 namespace seqdock
 {
+
+class Launcher;
 
 /// One entry to fetch: its identifier, and the part of it to take.
 struct RecordRequest {
@@ -66,7 +67,7 @@ private:
     QList<RecordRequest> m_requests;
     QString m_idsFile; ///< absolute paths of this fetch's scratch files in temp/
     QString m_outFile;
-    QPointer<QProcess> m_launcher;
+    QPointer<Launcher> m_launcher;
 };
 
 /// Matches blastdbcmd's output @p fasta (records in the order asked, entries it could not

@@ -3,6 +3,8 @@
 // blastdbcmd wrote to what was asked.
 #include "databases/recordfetchjob.h"
 
+#include "app/toolrunner.h"
+
 #include "testappfolder.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace seqdock;
 
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void missingAreNamed();
     void match_data();
     void match();
+    void runsBesideASearch();
 
 private:
     FetchedRecords run(const QList<RecordRequest> &requests);
@@ -204,6 +208,30 @@ void RecordFetchJobTest::match()
     for (const FetchedRecord &r : got.records)
         gotNames << QString::fromUtf8(r.name);
     QCOMPARE(gotNames, names);
+}
+
+void RecordFetchJobTest::runsBesideASearch()
+{
+    // A tool holding the search tools' slot (a stand-in for a search that takes a while) is
+    // not ended by a fetch started while it runs.
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    QVERIFY(!sleep.isEmpty());
+    ToolRunner runner(m_app->paths().appDir);
+    RecordFetchJob job(m_app->paths());
+    FetchedRecords got;
+    bool searchRanAtFetchEnd = false;
+    connect(&job, &RecordFetchJob::finished, this, [&](const FetchedRecords &result) {
+        got = result;
+        searchRanAtFetchEnd = runner.isRunning();
+    });
+    QTimer::singleShot(0, &job, [&job] {
+        QVERIFY(job.start(QStringLiteral("data/db/tiny"), requestsOf({QStringLiteral("P3")})));
+    });
+    const ToolRunner::Outcome search = runner.runAndWait({sleep, {QStringLiteral("3")}});
+    QCOMPARE(search, ToolRunner::Outcome::Finished);
+    QVERIFY2(got.ok(), qPrintable(got.error));
+    QCOMPARE(got.records.size(), 1);
+    QVERIFY(searchRanAtFetchEnd);
 }
 
 QTEST_GUILESS_MAIN(RecordFetchJobTest)
