@@ -30,7 +30,9 @@ QList<BlastColumn> makeBlastColumns()
          [](C c) -> QVariant { return c.row + 1; },
          [](C c) -> QVariant { return c.row; },
          true},
-        {QStringLiteral("ID"), QStringLiteral("sseqid"), tabular<1>},
+        // The window sorts by it: its own value, not all twelve tabular fields' (the same).
+        {QStringLiteral("ID"), QStringLiteral("sseqid"),
+         [](C c) -> QVariant { return subjectName(c.hit); }},
         {{}, QStringLiteral("pident"), tabular<2>},
         {{}, QStringLiteral("length"), tabular<3>},
         {{}, QStringLiteral("mismatch"), tabular<4>},

@@ -312,19 +312,19 @@ void ResultsWindow::onFilterChanged()
     m_filter->setMaxEvalue(ok ? max : -1);
 }
 
-bool ResultsWindow::fetch(const QList<int> &rows,
+void ResultsWindow::fetch(const QList<int> &rows,
                           std::function<void(const QList<FetchedRecord> &)> use)
 {
     Prompter &prompter = m_context.prompter();
     if (rows.isEmpty()) {
         prompter.message(this, QStringLiteral("Please select one or more hits first."));
-        return false;
+        return;
     }
     const QString database = m_result->database;
     if (database.isEmpty()) {
         prompter.message(this, QStringLiteral("The hits of this search are not in a database, so "
                                               "they cannot be fetched."));
-        return false;
+        return;
     }
     QList<RecordRequest> requests;
     for (const int row : rows) {
@@ -336,7 +336,7 @@ bool ResultsWindow::fetch(const QList<int> &rows,
                                                   "(DataBase menu), which indexes identifiers, "
                                                   "and search again.")
                                        .arg(QFileInfo(database).fileName()));
-            return false;
+            return;
         }
         requests.append({id});
     }
@@ -352,11 +352,8 @@ bool ResultsWindow::fetch(const QList<int> &rows,
                 }
                 use(result.records);
             });
-    if (!job->start(database, requests)) {
+    if (!job->start(database, requests))
         delete job;
-        return false;
-    }
-    return true;
 }
 
 void ResultsWindow::onAddToList()

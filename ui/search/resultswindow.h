@@ -88,8 +88,8 @@ private:
     QString selectedTable() const;
     /// Starts fetching the hits of @p rows whole from the database, in that order, beside
     /// any search that runs; @p use gets them once every one is there. Says in a message why
-    /// when any of them cannot be fetched, and false when the fetch does not start.
-    bool fetch(const QList<int> &rows, std::function<void(const QList<FetchedRecord> &)> use);
+    /// when any of them cannot be fetched.
+    void fetch(const QList<int> &rows, std::function<void(const QList<FetchedRecord> &)> use);
 
     AppContext &m_context;
     Workspace &m_workspace;
