@@ -59,9 +59,11 @@ private Q_SLOTS:
     void match_data();
     void match();
     void runsBesideASearch();
+    void databaseByFullPathWithBlanks();
 
 private:
-    FetchedRecords run(const QList<RecordRequest> &requests);
+    FetchedRecords run(const QList<RecordRequest> &requests,
+                       const QString &database = QStringLiteral("data/db/tiny"));
     std::unique_ptr<TestAppFolder> m_app;
 };
 
@@ -80,11 +82,12 @@ void RecordFetchJobTest::initTestCase()
     QCOMPARE(make.exitCode(), 0);
 }
 
-FetchedRecords RecordFetchJobTest::run(const QList<RecordRequest> &requests)
+FetchedRecords RecordFetchJobTest::run(const QList<RecordRequest> &requests,
+                                       const QString &database)
 {
     RecordFetchJob job(m_app->paths());
     QSignalSpy finished(&job, &RecordFetchJob::finished);
-    if (!job.start(QStringLiteral("data/db/tiny"), requests))
+    if (!job.start(database, requests))
         return {};
     if (!finished.wait(60000))
         return {};
@@ -232,6 +235,16 @@ void RecordFetchJobTest::runsBesideASearch()
     QVERIFY2(got.ok(), qPrintable(got.error));
     QCOMPARE(got.records.size(), 1);
     QVERIFY(searchRanAtFetchEnd);
+}
+
+void RecordFetchJobTest::databaseByFullPathWithBlanks()
+{
+    // The test's folder is named with a blank, which BLAST+ would read as two databases.
+    const QString full = m_app->path(QStringLiteral("data/db/tiny"));
+    QVERIFY(full.contains(QLatin1Char(' ')));
+    const FetchedRecords got = run(requestsOf({QStringLiteral("P3")}), full);
+    QVERIFY2(got.ok(), qPrintable(got.error));
+    QCOMPARE(residuesOnly(got.records.value(0).residues), QByteArray("ACDEFGHIKL"));
 }
 
 QTEST_GUILESS_MAIN(RecordFetchJobTest)
