@@ -80,6 +80,7 @@ private Q_SLOTS:
     void pageTurnedOff();
     void historyReopensSearches();
     void hmmSearchShowsTargets();
+    void historyReopensHmmSearchAsTargets();
 
 private:
     void search();
@@ -359,6 +360,31 @@ void ResultsWindowTest::hmmSearchShowsTargets()
     QCOMPARE(t->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Domains"));
     QVERIFY(t->model()->rowCount() > 10);
     // Targets are fetched from the database the profile searched.
+    selectRows(w, {0});
+    const qsizetype before = m_f->w.listModel()->rowCount();
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 1);
+}
+
+void ResultsWindowTest::historyReopensHmmSearchAsTargets()
+{
+    // The profile search just kept is reopened from the history as targets again, fetched
+    // from the database it searched.
+    if (!resultsOf(m_f->w) ||
+        resultsOf(m_f->w)->windowTitle() != QStringLiteral("Results - globins4"))
+        QSKIP("needs the profile search of hmmSearchShowsTargets");
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    QTRY_VERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("hmmsearch"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    ResultsWindow *w = resultsOf(m_f->w);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Results - globins4"));
+    QCOMPARE(table(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Target"));
     selectRows(w, {0});
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
