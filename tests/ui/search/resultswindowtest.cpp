@@ -3,6 +3,7 @@
 #include "ui/search/resultswindow.h"
 #include "../hardening/searchfixture.h"
 #include "search/blastresult.h"
+#include "search/resulthistory.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultshistorydialog.h"
 
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void historyReopensSearches();
     void hmmSearchShowsTargets();
     void historyReopensHmmSearchAsTargets();
+    void historyOpensPageOfUnreadableResult_data();
+    void historyOpensPageOfUnreadableResult();
 
 private:
     void search();
@@ -389,6 +392,48 @@ void ResultsWindowTest::historyReopensHmmSearchAsTargets()
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
     QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 1);
+}
+
+void ResultsWindowTest::historyOpensPageOfUnreadableResult_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("damaged") << false;
+    QTest::newRow("missing") << true;
+}
+
+void ResultsWindowTest::historyOpensPageOfUnreadableResult()
+{
+    QFETCH(bool, missing);
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    int row = 0;
+    while (row < list->topLevelItemCount() &&
+           list->topLevelItem(row)->text(1) != QStringLiteral("blastp"))
+        ++row;
+    QVERIFY(row < list->topLevelItemCount());
+    const seqdock::search::ResultHistory history(m_f->w.context().paths().dataPath);
+    QString notice;
+    const QList<seqdock::search::HistoryEntry> entries = history.load(&notice);
+    const QString result = history.resultPath(entries.at(row));
+    const QString page = history.pagePath(entries.at(row));
+    if (missing) {
+        QFile::remove(result);
+    } else {
+        QFile file(result);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("{\"BlastOutput2\": [") > 0);
+    }
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    m_f->prompter.shown.clear();
+    const qsizetype pages = m_f->opener.opened.size();
+    list->setCurrentItem(list->topLevelItem(row));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    QVERIFY(!resultsOf(m_f->w));
+    QCOMPARE(m_f->prompter.messages().size(), 1);
+    QVERIFY(m_f->prompter.messages().first().contains(QStringLiteral("cannot be shown")));
+    QCOMPARE(m_f->opener.opened.size(), pages + 1);
+    QCOMPARE(m_f->opener.opened.last().toLocalFile(), page);
 }
 
 QTEST_MAIN(ResultsWindowTest)
