@@ -146,6 +146,7 @@ QWidget *ResultsWindow::buildQueryList()
 {
     m_queries = new QTableWidget(this);
     m_queries->setObjectName(QStringLiteral("lstQueries"));
+    m_queries->setAccessibleName(QStringLiteral("Queries"));
     m_queries->setColumnCount(4);
     m_queries->setHorizontalHeaderLabels({QStringLiteral("Query"), QStringLiteral("Hits"),
                                           QStringLiteral("Best hit"),
@@ -178,13 +179,17 @@ QWidget *ResultsWindow::buildQueryList()
 QLayout *ResultsWindow::buildFilters()
 {
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Filter:"), this));
+    auto *filterLabel = new QLabel(QStringLiteral("Filter:"), this);
+    filters->addWidget(filterLabel);
     m_filterText = new QLineEdit(this);
+    filterLabel->setBuddy(m_filterText);
     m_filterText->setObjectName(QStringLiteral("txtFilter"));
     m_filterText->setPlaceholderText(QStringLiteral("ID or description"));
     filters->addWidget(m_filterText, 1);
-    filters->addWidget(new QLabel(QStringLiteral("Max E-value:"), this));
+    auto *evalueLabel = new QLabel(QStringLiteral("Max E-value:"), this);
+    filters->addWidget(evalueLabel);
     m_maxEvalue = new QLineEdit(this);
+    evalueLabel->setBuddy(m_maxEvalue);
     m_maxEvalue->setObjectName(QStringLiteral("txtMaxEvalue"));
     m_maxEvalue->setMaximumWidth(100);
     filters->addWidget(m_maxEvalue);
@@ -199,6 +204,7 @@ QWidget *ResultsWindow::buildPanes()
     m_filter = new ResultFilterModel(this);
     m_table = new QTableView(splitter);
     m_table->setObjectName(QStringLiteral("grdHits"));
+    m_table->setAccessibleName(QStringLiteral("Hits"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -214,7 +220,9 @@ QWidget *ResultsWindow::buildPanes()
 
     auto *scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);
+    scroll->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview = new HitOverview(scroll);
+    m_overview->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview->setRows(m_filter);
     scroll->setWidget(m_overview);
     connect(m_overview, &HitOverview::rowClicked, this, [this](int row) {
@@ -224,6 +232,7 @@ QWidget *ResultsWindow::buildPanes()
 
     m_alignment = new QPlainTextEdit(splitter);
     m_alignment->setObjectName(QStringLiteral("txtAlignment"));
+    m_alignment->setAccessibleName(QStringLiteral("Alignment"));
     m_alignment->setReadOnly(true);
     m_alignment->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_alignment->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -245,10 +254,12 @@ QLayout *ResultsWindow::buildButtons()
     };
     button("cmdAddToList", QStringLiteral("Add to list"), &ResultsWindow::onAddToList);
     button("cmdSaveFasta", QStringLiteral("Save FASTA..."), &ResultsWindow::onSaveFasta);
-    buttons->addWidget(new QLabel(QStringLiteral("Flanking residues:"), this));
+    auto *flankLabel = new QLabel(QStringLiteral("Flanking residues:"), this);
+    buttons->addWidget(flankLabel);
     m_flank = new QSpinBox(this);
     m_flank->setObjectName(QStringLiteral("spnFlank"));
     m_flank->setRange(0, 1000000);
+    flankLabel->setBuddy(m_flank);
     buttons->addWidget(m_flank);
     button("cmdSaveTable", QStringLiteral("Save table..."), &ResultsWindow::onSaveTable);
     button("cmdCopy", QStringLiteral("Copy"), &ResultsWindow::onCopy);

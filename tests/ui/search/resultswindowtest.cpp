@@ -2,6 +2,7 @@
 // bin/hmmsearch.sh over BLAST+ and HMMER on the tutorial globins).
 #include "ui/search/resultswindow.h"
 #include "../hardening/searchfixture.h"
+#include "accessiblenames.h"
 #include "search/blastresult.h"
 #include "search/resulthistory.h"
 #include "ui/search/hitoverview.h"
@@ -69,6 +70,7 @@ class ResultsWindowTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void searchOpensWindowBesidePage();
+    void everyControlHasAName();
     void columnsSortAsNumbers_data();
     void columnsSortAsNumbers();
     void filterAndMaxEvalue();
@@ -434,6 +436,13 @@ void ResultsWindowTest::historyOpensPageOfUnreadableResult()
     QVERIFY(m_f->prompter.messages().first().contains(QStringLiteral("cannot be shown")));
     QCOMPARE(m_f->opener.opened.size(), pages + 1);
     QCOMPARE(m_f->opener.opened.last().toLocalFile(), page);
+}
+
+void ResultsWindowTest::everyControlHasAName()
+{
+    QVERIFY(m_window);
+    const QStringList unnamed = seqdock::unnamedControls(m_window);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ResultsWindowTest)
