@@ -8,6 +8,7 @@
 #include "ui/common/prompter.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultformats.h"
+#include "ui/search/resultstabs.h"
 #include "ui/search/resulttablemodel.h"
 
 #include "workspace/workspace.h"
@@ -116,14 +117,12 @@ QByteArray fastaText(const QList<FetchedRecord> &records,
 
 ResultsWindow::ResultsWindow(AppContext &context, Workspace &workspace,
                              std::unique_ptr<ShownResult> result, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_workspace(workspace),
-      m_result(std::move(result))
+    : QWidget(parent), m_context(context), m_workspace(workspace), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("frmResults"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     showQuery(0);
-    resize(900, 700);
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -446,8 +445,8 @@ ResultsWindow *ResultsWindow::open(AppContext &context, Workspace &workspace,
         context.prompter().message(parent, error);
         return nullptr;
     }
-    auto *window = new ResultsWindow(context, workspace, std::move(shown), parent);
-    window->show();
+    auto *window = new ResultsWindow(context, workspace, std::move(shown));
+    ResultsTabs::add(context, window, parent);
     return window;
 }
 
@@ -479,8 +478,8 @@ bool ResultsWindow::showFinished(AppContext &context, Workspace &workspace,
                     context.prompter().message(owner, kept.error, Prompter::Icon::Warning);
                 else if (!kept.notice.isEmpty())
                     context.prompter().message(owner, kept.notice, Prompter::Icon::Warning);
-                auto *window = new ResultsWindow(context, workspace, std::move(*shown), owner);
-                window->show();
+                ResultsTabs::add(context, new ResultsWindow(context, workspace, std::move(*shown)),
+                                 owner);
             });
     watcher->setFuture(
         search::keepSearch(context.paths().dataPath, (*shown)->historyEntry(), result));
@@ -516,9 +515,10 @@ void ResultsWindow::showBatch(AppContext &context, Workspace &workspace, const Q
                 for (const QString &said : {kept.report.error, kept.report.notice})
                     if (!said.isEmpty())
                         context.prompter().message(owner, said, Prompter::Icon::Warning);
-                auto *window =
-                    new ResultsWindow(context, workspace, shownBatch(std::move(kept.batch)), owner);
-                window->show();
+                ResultsTabs::add(
+                    context,
+                    new ResultsWindow(context, workspace, shownBatch(std::move(kept.batch))),
+                    owner);
             });
     watcher->setFuture(search::keepBatch(context.paths().dataPath, reports));
 }
