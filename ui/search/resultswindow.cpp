@@ -8,6 +8,7 @@
 #include "ui/common/prompter.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultformats.h"
+#include "ui/search/resultstabs.h"
 #include "ui/search/resulttablemodel.h"
 
 #include "workspace/workspace.h"
@@ -116,14 +117,12 @@ QByteArray fastaText(const QList<FetchedRecord> &records,
 
 ResultsWindow::ResultsWindow(AppContext &context, Workspace &workspace,
                              std::unique_ptr<ShownResult> result, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_workspace(workspace),
-      m_result(std::move(result))
+    : QWidget(parent), m_context(context), m_workspace(workspace), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("frmResults"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     showQuery(0);
-    resize(900, 700);
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -146,6 +145,7 @@ QWidget *ResultsWindow::buildQueryList()
 {
     m_queries = new QTableWidget(this);
     m_queries->setObjectName(QStringLiteral("lstQueries"));
+    m_queries->setAccessibleName(QStringLiteral("Queries"));
     m_queries->setColumnCount(4);
     m_queries->setHorizontalHeaderLabels({QStringLiteral("Query"), QStringLiteral("Hits"),
                                           QStringLiteral("Best hit"),
@@ -178,13 +178,17 @@ QWidget *ResultsWindow::buildQueryList()
 QLayout *ResultsWindow::buildFilters()
 {
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Filter:"), this));
+    auto *filterLabel = new QLabel(QStringLiteral("Filter:"), this);
+    filters->addWidget(filterLabel);
     m_filterText = new QLineEdit(this);
+    filterLabel->setBuddy(m_filterText);
     m_filterText->setObjectName(QStringLiteral("txtFilter"));
     m_filterText->setPlaceholderText(QStringLiteral("ID or description"));
     filters->addWidget(m_filterText, 1);
-    filters->addWidget(new QLabel(QStringLiteral("Max E-value:"), this));
+    auto *evalueLabel = new QLabel(QStringLiteral("Max E-value:"), this);
+    filters->addWidget(evalueLabel);
     m_maxEvalue = new QLineEdit(this);
+    evalueLabel->setBuddy(m_maxEvalue);
     m_maxEvalue->setObjectName(QStringLiteral("txtMaxEvalue"));
     m_maxEvalue->setMaximumWidth(100);
     filters->addWidget(m_maxEvalue);
@@ -199,6 +203,7 @@ QWidget *ResultsWindow::buildPanes()
     m_filter = new ResultFilterModel(this);
     m_table = new QTableView(splitter);
     m_table->setObjectName(QStringLiteral("grdHits"));
+    m_table->setAccessibleName(QStringLiteral("Hits"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -214,7 +219,9 @@ QWidget *ResultsWindow::buildPanes()
 
     auto *scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);
+    scroll->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview = new HitOverview(scroll);
+    m_overview->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview->setRows(m_filter);
     scroll->setWidget(m_overview);
     connect(m_overview, &HitOverview::rowClicked, this, [this](int row) {
@@ -224,6 +231,7 @@ QWidget *ResultsWindow::buildPanes()
 
     m_alignment = new QPlainTextEdit(splitter);
     m_alignment->setObjectName(QStringLiteral("txtAlignment"));
+    m_alignment->setAccessibleName(QStringLiteral("Alignment"));
     m_alignment->setReadOnly(true);
     m_alignment->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_alignment->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -245,10 +253,12 @@ QLayout *ResultsWindow::buildButtons()
     };
     button("cmdAddToList", QStringLiteral("Add to list"), &ResultsWindow::onAddToList);
     button("cmdSaveFasta", QStringLiteral("Save FASTA..."), &ResultsWindow::onSaveFasta);
-    buttons->addWidget(new QLabel(QStringLiteral("Flanking residues:"), this));
+    auto *flankLabel = new QLabel(QStringLiteral("Flanking residues:"), this);
+    buttons->addWidget(flankLabel);
     m_flank = new QSpinBox(this);
     m_flank->setObjectName(QStringLiteral("spnFlank"));
     m_flank->setRange(0, 1000000);
+    flankLabel->setBuddy(m_flank);
     buttons->addWidget(m_flank);
     button("cmdSaveTable", QStringLiteral("Save table..."), &ResultsWindow::onSaveTable);
     button("cmdCopy", QStringLiteral("Copy"), &ResultsWindow::onCopy);
@@ -435,8 +445,8 @@ ResultsWindow *ResultsWindow::open(AppContext &context, Workspace &workspace,
         context.prompter().message(parent, error);
         return nullptr;
     }
-    auto *window = new ResultsWindow(context, workspace, std::move(shown), parent);
-    window->show();
+    auto *window = new ResultsWindow(context, workspace, std::move(shown));
+    ResultsTabs::add(context, window, parent);
     return window;
 }
 
@@ -468,8 +478,8 @@ bool ResultsWindow::showFinished(AppContext &context, Workspace &workspace,
                     context.prompter().message(owner, kept.error, Prompter::Icon::Warning);
                 else if (!kept.notice.isEmpty())
                     context.prompter().message(owner, kept.notice, Prompter::Icon::Warning);
-                auto *window = new ResultsWindow(context, workspace, std::move(*shown), owner);
-                window->show();
+                ResultsTabs::add(context, new ResultsWindow(context, workspace, std::move(*shown)),
+                                 owner);
             });
     watcher->setFuture(
         search::keepSearch(context.paths().dataPath, (*shown)->historyEntry(), result));
@@ -505,9 +515,10 @@ void ResultsWindow::showBatch(AppContext &context, Workspace &workspace, const Q
                 for (const QString &said : {kept.report.error, kept.report.notice})
                     if (!said.isEmpty())
                         context.prompter().message(owner, said, Prompter::Icon::Warning);
-                auto *window =
-                    new ResultsWindow(context, workspace, shownBatch(std::move(kept.batch)), owner);
-                window->show();
+                ResultsTabs::add(
+                    context,
+                    new ResultsWindow(context, workspace, shownBatch(std::move(kept.batch))),
+                    owner);
             });
     watcher->setFuture(search::keepBatch(context.paths().dataPath, reports));
 }

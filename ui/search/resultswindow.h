@@ -66,6 +66,8 @@ public:
     static void showBatch(AppContext &context, Workspace &workspace, const QStringList &reports,
                           QWidget *parent);
 
+    /// The name of the query shown, which titles its tab.
+    QString queryName() const { return m_name; }
     /// The query shown, 0 for the first.
     void showQuery(int index);
     /// Source rows of the selected table rows, in the table's order.
