@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +24,15 @@ Q_DECLARE_METATYPE(Prompter::Icon)
 
 namespace
 {
+
+// Returns once the build a click on "&Build" started has ended (at once when none started).
+void waitForBuild(DatabaseManagerDialog &dialog)
+{
+    if (!dialog.isBuilding())
+        return;
+    QSignalSpy ended(&dialog, &DatabaseManagerDialog::buildEnded);
+    QVERIFY(ended.wait(30000));
+}
 
 // A stand-in formatdb: records its arguments and makes the marker file of the kind asked for.
 // Marker files in the application folder change it: "fail" ends it with a reason, "nothing"
@@ -282,6 +292,7 @@ void DatabaseManagerDialogTest::buildRefusals()
     DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(typed);
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{message});
     QCOMPARE(QDir(f.app.paths().dbPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -295,6 +306,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     child<QLineEdit>(dialog, "txtMFAFile")->setText(QStringLiteral("  src/x.fa "));
     f.prompter.answers = answers({false});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("数据库已存在,覆盖吗?")});
     QVERIFY(!QFile::exists(f.db(QStringLiteral("x"))));
 
@@ -302,6 +314,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     f.prompter.shown.clear();
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("数据库已存在,覆盖吗?")});
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
     QVERIFY(dialog.isEnabled());
@@ -311,6 +324,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     f.prompter.answers = answers({true});
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.db(QStringLiteral("x")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The source file is the")));
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
@@ -386,6 +400,7 @@ void DatabaseManagerDialogTest::mainWindowBuildRuns()
                 line = printable;
             });
     QTest::mouseClick(child<QPushButton>(dialog, "cmdNewDB"), Qt::LeftButton);
+    waitForBuild(dialog);
 
     QVERIFY(disabledWhileRunning);
     QCOMPARE(line, protein ? QStringLiteral("bin/formatdb -i data/db/myprot -p T -o T")
@@ -427,6 +442,7 @@ void DatabaseManagerDialogTest::failedBuildKeepsEarlierDatabase()
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(
         f.prompter.messages().at(1).startsWith(QStringLiteral("The database x was not built.")));
@@ -447,6 +463,7 @@ void DatabaseManagerDialogTest::copyFailureRunsNoTool()
     DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 1);
     QVERIFY2(f.prompter.messages().first().startsWith(QStringLiteral("The copy ")),
              qPrintable(f.prompter.messages().first()));
