@@ -31,7 +31,7 @@ void MainWindow::onBlastClicked()
     QDir::setCurrent(m_paths.appDir);
 
     // Started, not waited for: a second "&Blast" is handled only after this one's tool holds
-    // the slot, so it always ends this one, whose page then never shows.
+    // the slot, so it always ends this one; nothing of this one shows after that.
     auto *job = new SingleSearchJob(m_paths, m_runner, this);
     // The page is shown as soon as the tool says it is complete; the result comes at the end.
     connect(job, &ToolJob::pageReady, this, [this](const QString &page) {
