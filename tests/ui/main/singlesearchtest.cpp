@@ -399,6 +399,9 @@ void SingleSearchTest::queuedSecondClickEndsFirst()
 void SingleSearchTest::windowWorksDuringSearch()
 {
     Fixture f;
+    // A menu shortcut reaches an active window only.
+    QApplication::setActiveWindow(&f.w);
+    QVERIFY(QTest::qWaitForWindowActive(&f.w));
     QVERIFY(f.app.write(QStringLiteral("slow"), {}));
     struct PaintCounter : QObject {
         int paints = 0;
