@@ -224,25 +224,30 @@ void LauncherTest::notStarted_data()
     QTest::addColumn<QString>("stdinFile");     // relative to the folder; empty: none
     QTest::addColumn<QString>("workingFolder"); // relative to the folder; empty: the folder
     QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("stdoutFile"); // relative to the folder; empty: streamed
 
     const QByteArray none;
     const QByteArray script("#!/bin/sh\nexit 0\n");
     QTest::newRow("missing path") << QStringLiteral("bin/blastall") << none << false << QString()
-                                  << QString() << true;
+                                  << QString() << true << QString();
     QTest::newRow("not on the PATH") << QStringLiteral("no-such-tool-anywhere") << none << false
-                                     << QString() << QString() << true;
+                                     << QString() << QString() << true << QString();
     QTest::newRow("a folder") << QStringLiteral("bin") << none << false << QString() << QString()
-                              << true;
-    QTest::newRow("not executable")
-        << QStringLiteral("bin/tool") << script << false << QString() << QString() << false;
+                              << true << QString();
+    QTest::newRow("not executable") << QStringLiteral("bin/tool") << script << false << QString()
+                                    << QString() << false << QString();
     QTest::newRow("bad interpreter")
         << QStringLiteral("bin/tool") << QByteArray("#!/no/such/shell\n") << true << QString()
-        << QString() << false;
+        << QString() << false << QString();
     QTest::newRow("unreadable standard input")
         << QStringLiteral("bin/tool") << script << true << QStringLiteral("no-such-input")
-        << QString() << false;
-    QTest::newRow("missing working folder") << QStringLiteral("bin/tool") << script << true
-                                            << QString() << QStringLiteral("gone") << false;
+        << QString() << false << QString();
+    QTest::newRow("missing working folder")
+        << QStringLiteral("bin/tool") << script << true << QString() << QStringLiteral("gone")
+        << false << QString();
+    QTest::newRow("standard output into a missing folder")
+        << QStringLiteral("bin/tool") << script << true << QString() << QString() << false
+        << QStringLiteral("no/such/folder/out.txt");
 }
 
 // Reported once by finished, from the event loop, with a message naming what is wrong.
@@ -254,6 +259,7 @@ void LauncherTest::notStarted()
     QFETCH(QString, stdinFile);
     QFETCH(QString, workingFolder);
     QFETCH(bool, missing);
+    QFETCH(QString, stdoutFile);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
     if (!fileBytes.isNull())
@@ -264,6 +270,8 @@ void LauncherTest::notStarted()
     spec.workingFolder = dir.filePath(workingFolder.isEmpty() ? QString() : workingFolder);
     if (!stdinFile.isEmpty())
         spec.stdinFile = dir.filePath(stdinFile);
+    if (!stdoutFile.isEmpty())
+        spec.stdoutFile = dir.filePath(stdoutFile);
 
     Launcher launcher(spec);
     QSignalSpy finished(&launcher, &Launcher::finished);
