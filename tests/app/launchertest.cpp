@@ -108,6 +108,7 @@ private Q_SLOTS:
     void endingEndsGroup_data();
     void endingEndsGroup();
     void noLinesAfterCancel();
+    void cancelAtOnce();
     void waitWithLimit();
     void programFound_data();
     void programFound();
@@ -384,6 +385,24 @@ void LauncherTest::noLinesAfterCancel()
     QVERIFY(cancelled);
     QCOMPARE(afterCancel, 0);
     QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+}
+
+// A cancel straight after the start, before the program may even run, still ends it and is
+// told once.
+void LauncherTest::cancelAtOnce()
+{
+    for (int i = 0; i < 20; ++i) {
+        Launcher launcher(sh(QStringLiteral("exec sleep 30")));
+        QSignalSpy finished(&launcher, &Launcher::finished);
+        launcher.start();
+        const qint64 pid = launcher.processId();
+        launcher.cancel();
+        QVERIFY(finished.wait(5000));
+        QTest::qWait(20);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+        QTRY_VERIFY(processGone(pid));
+    }
 }
 
 // A wait with a limit comes back with the program still running; it can be ended after.
