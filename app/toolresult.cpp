@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace seqdock
 {
 
@@ -31,40 +33,50 @@ StaleOutput clearStaleOutput(const QString &path)
 
 ToolJob::ToolJob(ToolRunner &runner, QObject *parent) : QObject(parent), m_runner(runner) {}
 
-ToolResult ToolJob::runTool(const ToolCommand &command, const QString &output)
+void ToolJob::startTool(const ToolCommand &command, const QString &output, Then then)
 {
-    return run(command, output, false);
+    start(command, output, false, std::move(then));
 }
 
-ToolResult ToolJob::runSearchTool(const ToolCommand &command, const QString &output)
+void ToolJob::startSearchTool(const ToolCommand &command, const QString &output, Then then)
 {
-    return run(command, output, true);
+    start(command, output, true, std::move(then));
 }
 
-ToolResult ToolJob::run(const ToolCommand &command, const QString &output, bool announcesPage)
+void ToolJob::later(std::function<void()> done)
+{
+    QMetaObject::invokeMethod(this, std::move(done), Qt::QueuedConnection);
+}
+
+void ToolJob::start(const ToolCommand &command, const QString &output, bool announcesPage,
+                    Then then)
 {
     Q_EMIT toolStarting(command.printable());
-    ToolResult result;
-    result.output = output;
+    // Shared by the line and end callbacks of this one run.
+    const auto early = std::make_shared<bool>(false);
     ToolRunner::OutputLine onLine;
     if (announcesPage) {
         const QString pageLine = QString::fromLatin1(seqdock::tools::kPageCompleteLine).trimmed();
-        onLine = [this, &result, output, pageLine](const QString &line) {
+        onLine = [this, early, output, pageLine](const QString &line) {
             // An empty or missing page is not shown early; the end of the run decides then.
-            if (line != pageLine || result.pageReadyEarly || !outputFilePresent(output))
+            if (line != pageLine || *early || !outputFilePresent(output))
                 return;
-            result.pageReadyEarly = true;
+            *early = true;
             Q_EMIT pageReady(output);
         };
     }
-    result.outcome = m_runner.runAndWait(command, onLine);
-    if (result.ranToEnd()) {
-        result.exitCode = m_runner.lastExitCode();
-        result.errorOutput = m_runner.lastError();
-    }
-    result.outputPresent = outputFilePresent(output);
-    Q_EMIT toolEnded(result);
-    return result;
+    m_runner.start(
+        command, this,
+        [this, early, output, then = std::move(then)](const ToolResult &ended) {
+            ToolResult result = ended;
+            result.output = output;
+            result.pageReadyEarly = *early;
+            result.outputPresent = outputFilePresent(output);
+            Q_EMIT toolEnded(result);
+            if (then)
+                then(result);
+        },
+        onLine);
 }
 
 } // namespace seqdock

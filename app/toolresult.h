@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace seqdock
 {
 
@@ -48,8 +50,8 @@ struct StaleOutput {
 /// then not run the tool. Nothing there is cleared already.
 [[nodiscard]] StaleOutput clearStaleOutput(const QString &path);
 
-/// A use case that runs an outside tool: the one place its run is turned into a ToolResult.
-/// The run itself waits as ToolRunner::runAndWait does (windows stay responsive).
+/// A use case that runs an outside tool in the runner's slot: the one place its run is turned
+/// into a ToolResult. Jobs start and report their end by signal; nothing here waits.
 class ToolJob : public QObject
 {
     Q_OBJECT
@@ -60,23 +62,29 @@ Q_SIGNALS:
     /// The tool is about to start.
     void toolStarting(const QString &printableLine);
     /// The tool's run ended (in any way); result says how.
-    void toolEnded(const ToolResult &result);
+    void toolEnded(const seqdock::ToolResult &result);
     /// A search tool said its page (the output, absolute path) is complete while the rest of
     /// its run goes on; emitted at most once a run, only for a run that holds the runner's
     /// slot and an output that is present, and only by runs that ask for it.
     void pageReady(const QString &output);
 
 protected:
-    /// Runs command and fills a result; output is the absolute path of the file it writes
-    /// (empty for none), checked with outputFilePresent once the run ended.
-    [[nodiscard]] ToolResult runTool(const ToolCommand &command, const QString &output);
-    /// runTool for a search tool that announces its complete page (kPageCompleteLine):
+    /// Called once with the end of a run.
+    using Then = std::function<void(const ToolResult &result)>;
+    /// Starts command in the runner's slot and returns at once; output is the absolute path
+    /// of the file it writes (empty for none), checked with outputFilePresent once the run
+    /// ended. toolEnded and then follow from the event loop (not after this job is gone).
+    void startTool(const ToolCommand &command, const QString &output, Then then);
+    /// startTool for a search tool that announces its complete page (kPageCompleteLine):
     /// pageReady is emitted then, and the result's pageReadyEarly says so.
-    [[nodiscard]] ToolResult runSearchTool(const ToolCommand &command, const QString &output);
+    void startSearchTool(const ToolCommand &command, const QString &output, Then then);
+    /// Runs done from the event loop: for a job that ends before any tool ran, so that its
+    /// end reaches its listeners the same way as after a run.
+    void later(std::function<void()> done);
     ToolRunner &runner() { return m_runner; }
 
 private:
-    ToolResult run(const ToolCommand &command, const QString &output, bool announcesPage);
+    void start(const ToolCommand &command, const QString &output, bool announcesPage, Then then);
 
     ToolRunner &m_runner;
 };

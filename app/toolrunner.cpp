@@ -1,57 +1,112 @@
-// The tool runner: one slot, a start from an argument list, and a wait in a local event loop.
+// The tool runner: one slot for the searches, each run a launcher, and the blocking wait that
+// only tests and command-line programs use.
 #include "app/toolrunner.h"
 
+#include "app/launcher.h"
 #include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#include <unistd.h>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace seqdock
 {
-
-#endif
-
-namespace
-{
-
-// Ends a tool together with whatever it started (a shell script's children): each tool runs
-// in a process group of its own.
-void endTool(QProcess *process)
-{
-#ifdef Q_OS_UNIX
-    const qint64 pid = process->processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-#endif
-    process->kill();
-    process->waitForFinished(5000);
-}
-
-} // namespace
 
 ToolRunner::ToolRunner(const QString &appDir, QObject *parent) : QObject(parent), m_appDir(appDir)
 {
 }
 
-ToolRunner::~ToolRunner()
-{
-    if (isRunning())
-        endTool(m_slot);
-}
+// The launchers are children: each ends its program, and what that started, as it goes.
+ToolRunner::~ToolRunner() = default;
 
 bool ToolRunner::isRunning() const
 {
-    return m_slot && m_slot->state() != QProcess::NotRunning;
+    return m_slot && m_slot->isRunning();
 }
 
-QString ToolRunner::resolve(const QString &program) const
+void ToolRunner::start(const ToolCommand &command, QObject *context, Ended ended, OutputLine onLine)
 {
-    return QFileInfo(program).isAbsolute() ? program : m_appDir + u'/' + program;
+    Q_ASSERT(context);
+    LaunchSpec spec = LaunchSpec::fromCommand(command, m_appDir);
+    spec.environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable),
+                            QStringLiteral("1"));
+    if (!onLine)
+        spec.stdoutFile = QProcess::nullDevice();
+    const Call call{++m_nextId, context, std::move(ended)};
+
+    // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
+    const QString program = spec.resolvedProgram();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        ToolResult result;
+        result.programMissing = program.isEmpty();
+        result.message = program.isEmpty()
+                             ? QStringLiteral("%1 was not found.").arg(command.program)
+                             : QStringLiteral("%1 is not executable.").arg(program);
+        QMetaObject::invokeMethod(
+            this, [this, call, result] { tell(call, result); }, Qt::QueuedConnection);
+        return;
+    }
+
+    // One slot: a new tool ends the one before it; that one's caller hears once the slot is
+    // empty again. Nothing of it reaches anybody any more, and it goes once it has ended.
+    if (m_slot && m_slot->isRunning()) {
+        Launcher *old = m_slot;
+        old->disconnect();
+        connect(old, &Launcher::finished, old, &QObject::deleteLater);
+        old->cancel();
+        m_superseded.append(std::exchange(m_current, {}));
+    }
+    QDir::setCurrent(m_appDir);
+
+    auto *launcher = new Launcher(spec, this);
+    const quint64 id = call.id;
+    if (onLine) {
+        connect(launcher, &Launcher::outputLine, context, [this, id, onLine](const QString &line) {
+            if (m_current.id == id)
+                onLine(line);
+        });
+    }
+    connect(launcher, &Launcher::finished, this, [this, id, launcher](const ToolResult &result) {
+        launcher->deleteLater();
+        slotEnded(id, result);
+    });
+    m_slot = launcher;
+    m_current = call;
+    launcher->start();
+    Q_EMIT toolStarted(command.printable());
+}
+
+void ToolRunner::slotEnded(quint64 id, const ToolResult &result)
+{
+    if (id != m_current.id)
+        return;
+    if (result.outcome != ToolOutcome::NotStarted) {
+        m_lastExitCode = result.exitCode;
+        m_lastError = result.errorOutput;
+    }
+    const Call current = std::exchange(m_current, {});
+    const QList<Call> waiting = std::exchange(m_superseded, {});
+    m_slot = nullptr;
+    tell(current, result);
+    if (result.outcome != ToolOutcome::NotStarted)
+        Q_EMIT toolFinished();
+    // The latest first, as nested waits unwind.
+    ToolResult superseded;
+    superseded.outcome = ToolOutcome::Superseded;
+    for (auto it = waiting.crbegin(); it != waiting.crend(); ++it) {
+        tell(*it, superseded);
+        Q_EMIT toolFinished();
+    }
+}
+
+void ToolRunner::tell(const Call &call, const ToolResult &result)
+{
+    if (call.context && call.ended)
+        call.ended(result);
 }
 
 ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
@@ -61,79 +116,27 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command)
 
 ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command, const OutputLine &onLine)
 {
-    const QString program = resolve(command.program);
-    // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
-        return Outcome::NotStarted;
-
-    // One slot: a new tool ends the one before it, and that one's caller learns it was ended.
-    if (isRunning()) {
-        ++m_generation;
-        endTool(m_slot);
-    }
-    QDir::setCurrent(m_appDir);
-
-    auto *process = new QProcess(this);
-    process->setWorkingDirectory(m_appDir);
-    process->setProgram(program);
-    process->setArguments(command.arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable), QStringLiteral("1"));
-    process->setProcessEnvironment(environment);
-    if (onLine)
-        process->setReadChannel(QProcess::StandardOutput);
-    else
-        process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
-    process->start();
-    if (!process->waitForStarted(-1) || process->processId() == 0) {
-        process->deleteLater();
-        return Outcome::NotStarted;
-    }
-    if (m_slot)
-        m_slot->deleteLater();
-    m_slot = process;
-    const quint64 mine = ++m_generation;
-    QMetaObject::Connection lines;
-    if (onLine) {
-        lines = connect(
-            process, &QProcess::readyReadStandardOutput, this, [this, process, mine, onLine] {
-                while (process->canReadLine()) {
-                    const QByteArray line = process->readLine();
-                    // A superseded tool's last words belong to nobody.
-                    if (mine != m_generation)
-                        continue;
-                    onLine(QString::fromLocal8Bit(line).chopped(line.endsWith('\n') ? 1 : 0));
-                }
-            });
-    }
-    Q_EMIT toolStarted(command.printable());
-
-    // Wait for whatever the slot holds: a tool started meanwhile replaces it. The loop sleeps
-    // in the event dispatcher until the tool ends or some window event arrives.
-    while (isRunning()) {
-        QEventLoop loop;
-        QProcess *waited = m_slot;
-        connect(waited, &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(waited, &QObject::destroyed, &loop, &QEventLoop::quit);
-        connect(waited, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        // -1: the program is quitting; stop waiting and leave the tool to the destructor.
-        if (waited->state() != QProcess::NotRunning && loop.exec() == -1) {
-            disconnect(lines);
-            return Outcome::Superseded;
-        }
-    }
-    disconnect(lines);
-    if (m_slot) {
-        m_lastExitCode = m_slot->exitStatus() == QProcess::NormalExit ? m_slot->exitCode() : -1;
-        m_lastError = QString::fromLocal8Bit(m_slot->readAllStandardError()).trimmed();
-    }
-    Q_EMIT toolFinished();
-    return mine == m_generation ? Outcome::Finished : Outcome::Superseded;
+    // Shared with the callback, which may come after this wait has given up.
+    struct Wait {
+        std::optional<Outcome> outcome;
+        QEventLoop *loop = nullptr;
+    };
+    const auto wait = std::make_shared<Wait>();
+    QEventLoop loop;
+    wait->loop = &loop;
+    start(
+        command, this,
+        [wait](const ToolResult &result) {
+            wait->outcome = result.outcome;
+            if (wait->loop)
+                wait->loop->quit();
+        },
+        onLine);
+    if (!wait->outcome)
+        loop.exec();
+    wait->loop = nullptr;
+    // Without an end told, the program is quitting: its output must not be used.
+    return wait->outcome.value_or(Outcome::Superseded);
 }
 
 } // namespace seqdock

@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -157,7 +159,12 @@ struct Window {
     {
         opener.opened.clear();
         clicked = Clock::now();
+        // The search ends by signal; two minutes at most.
+        QEventLoop loop;
+        QObject::connect(&w, &MainWindow::searchEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         button->click();
+        loop.exec();
         if (opener.opened.size() != 1 || !prompter.messages.isEmpty())
             return -1;
         return msSince(clicked, opener.at);

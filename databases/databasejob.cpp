@@ -31,29 +31,36 @@ DatabaseJob::Source DatabaseJob::checkSource(const QString &text) const
     return source;
 }
 
-DatabaseJob::BuildResult DatabaseJob::build(const Source &source, DbKind kind)
+void DatabaseJob::startBuild(const Source &source, DbKind kind)
 {
     Q_ASSERT(source.isFile && source.problem == DbNameProblem::None);
-    BuildResult result;
-    const DbFileResult copied = copySourceToDb(source.path, m_paths.dbPath, source.name);
+    const QString name = source.name;
+    const DbFileResult copied = copySourceToDb(source.path, m_paths.dbPath, name);
     if (!copied.ok) {
+        BuildResult result;
         result.error = copied.error;
-        return result;
+        later([this, name, result] { Q_EMIT buildFinished(name, result); });
+        return;
     }
-    result.tool = runTool(formatdbLine(source.name, kind).command, {});
-    if (result.tool.outcome == ToolRunner::Outcome::NotStarted) {
-        // Nothing ran: the copy stays, as it would after a build.
-        settleSourceCopy(copied, m_paths.dbPath, source.name, true);
-        result.status = BuildResult::Status::NotStarted;
-        return result;
-    }
-    // The tool's word alone is not enough: its database files must be there too.
-    result.tool.outputPresent = databaseBuilt(m_paths.dbPath, source.name, kind);
-    const bool built = result.tool.counts();
-    settleSourceCopy(copied, m_paths.dbPath, source.name, built);
-    result.status = built ? BuildResult::Status::Built : BuildResult::Status::NotBuilt;
-    refreshCatalogue();
-    return result;
+    startTool(
+        formatdbLine(name, kind).command, {}, [this, name, kind, copied](const ToolResult &tool) {
+            BuildResult result;
+            result.tool = tool;
+            if (tool.outcome == ToolOutcome::NotStarted) {
+                // Nothing ran: the copy stays, as it would after a build.
+                settleSourceCopy(copied, m_paths.dbPath, name, true);
+                result.status = BuildResult::Status::NotStarted;
+                Q_EMIT buildFinished(name, result);
+                return;
+            }
+            // The tool's word alone is not enough: its database files must be there too.
+            result.tool.outputPresent = databaseBuilt(m_paths.dbPath, name, kind);
+            const bool built = result.tool.counts();
+            settleSourceCopy(copied, m_paths.dbPath, name, built);
+            result.status = built ? BuildResult::Status::Built : BuildResult::Status::NotBuilt;
+            refreshCatalogue();
+            Q_EMIT buildFinished(name, result);
+        });
 }
 
 RenameResult DatabaseJob::rename(const QString &old, const QString &answer)

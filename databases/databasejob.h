@@ -38,10 +38,11 @@ public:
         QString error; // for CopyFailed
         ToolResult tool;
     };
-    /// Copies the checked source into the database folder and builds a database of kind from
-    /// it. Precondition: source.isFile and source.problem == None. After a run the catalogue is
-    /// rebuilt (catalogueChanged).
-    [[nodiscard]] BuildResult build(const Source &source, DbKind kind);
+    /// Copies the checked source into the database folder and starts building a database of
+    /// kind from it; buildFinished tells the end. Precondition: source.isFile and
+    /// source.problem == None. After a run the catalogue is rebuilt (catalogueChanged, before
+    /// buildFinished).
+    void startBuild(const Source &source, DbKind kind);
 
     /// Renames the database old to answer (see renameDatabase); the catalogue is rebuilt
     /// after a rename.
@@ -56,6 +57,9 @@ public:
 Q_SIGNALS:
     /// The catalogue files were rebuilt after a change.
     void catalogueChanged();
+    /// A build of the database name ended, before its run or after it; emitted once, from the
+    /// event loop.
+    void buildFinished(const QString &name, const seqdock::DatabaseJob::BuildResult &result);
 
 private:
     AppPaths m_paths;

@@ -29,9 +29,13 @@ public:
     };
 
     /// Checks the profile (a relative path is seen from the application folder, as the tool
-    /// sees it), clears the earlier report, runs the search and waits for it. A report that
-    /// does not count is removed when it can be.
-    [[nodiscard]] Result run(const QString &profile, const QString &database);
+    /// sees it), clears the earlier report and starts the search; finished tells the end. A
+    /// report that does not count is removed when it can be.
+    void start(const QString &profile, const QString &database);
+
+Q_SIGNALS:
+    /// The search ended, before its run or after it; emitted once, from the event loop.
+    void finished(const seqdock::HmmSearchJob::Result &result);
 
 private:
     AppPaths m_paths;

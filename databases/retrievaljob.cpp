@@ -10,7 +10,7 @@ RetrievalJob::RetrievalJob(const AppPaths &paths, ToolRunner &runner, QObject *p
 {
 }
 
-RetrievalJob::Result RetrievalJob::fetch(const QString &database, const QString &identifier)
+void RetrievalJob::start(const QString &database, const QString &identifier)
 {
     Result result;
     result.scratch = m_paths.absolute(fetchedFileRelative());
@@ -19,14 +19,19 @@ RetrievalJob::Result RetrievalJob::fetch(const QString &database, const QString 
     if (!stale.cleared) {
         result.status = Result::Status::StaleScratch;
         result.error = stale.error;
-        return result;
+        later([this, result] { Q_EMIT finished(result); });
+        return;
     }
-    result.tool = runTool(fastacmdLine(database, identifier).command, result.scratch);
-    if (!result.tool.ranToEnd())
-        return result;
-    result.status = Result::Status::Taken;
-    result.fetched = takeFetchedRecord(result.scratch);
-    return result;
+    startTool(fastacmdLine(database, identifier).command, result.scratch,
+              [this, result](const ToolResult &tool) {
+                  Result ended = result;
+                  ended.tool = tool;
+                  if (tool.ranToEnd()) {
+                      ended.status = Result::Status::Taken;
+                      ended.fetched = takeFetchedRecord(ended.scratch);
+                  }
+                  Q_EMIT finished(ended);
+              });
 }
 
 } // namespace seqdock

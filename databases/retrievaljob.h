@@ -27,9 +27,14 @@ public:
         FetchOutcome fetched;
     };
 
-    /// Clears the scratch file, runs fastacmd for identifier (passed as given) in database and
-    /// takes the record it wrote (see takeFetchedRecord).
-    [[nodiscard]] Result fetch(const QString &database, const QString &identifier);
+    /// Clears the scratch file, starts fastacmd for identifier (passed as given) in database
+    /// and, once it has ended, takes the record it wrote (see takeFetchedRecord); finished
+    /// tells the end.
+    void start(const QString &database, const QString &identifier);
+
+Q_SIGNALS:
+    /// The fetch ended, before its run or after it; emitted once, from the event loop.
+    void finished(const seqdock::RetrievalJob::Result &result);
 
 private:
     AppPaths m_paths;

@@ -12,8 +12,8 @@ Bl2seqJob::Bl2seqJob(const AppPaths &paths, ToolRunner &runner, QObject *parent)
 {
 }
 
-Bl2seqJob::Result Bl2seqJob::run(const SequenceStore &store, const Bl2seqParams &params, qint32 idA,
-                                 qint32 idB)
+void Bl2seqJob::start(const SequenceStore &store, const Bl2seqParams &params, qint32 idA,
+                      qint32 idB)
 {
     Result result;
     result.reportRelative = bl2seqReportRelative(idA, idB);
@@ -25,11 +25,15 @@ Bl2seqJob::Result Bl2seqJob::run(const SequenceStore &store, const Bl2seqParams 
     const StaleOutput stale = clearStaleOutput(report);
     if (!stale.cleared) {
         result.error = stale.error;
-        return result;
+        later([this, result] { Q_EMIT finished(result); });
+        return;
     }
     result.prepared = true;
-    result.tool = runSearchTool(command, report);
-    return result;
+    startSearchTool(command, report, [this, result](const ToolResult &tool) {
+        Result ended = result;
+        ended.tool = tool;
+        Q_EMIT finished(ended);
+    });
 }
 
 } // namespace seqdock

@@ -25,11 +25,14 @@ public:
     };
 
     /// Writes the query files of idA and idB, clears the report an earlier comparison of the
-    /// two left, runs bl2seq under params and waits for it. A query file that cannot be
+    /// two left, starts bl2seq under params; finished tells the end. A query file that cannot be
     /// written does not stop the comparison (the tool then reports its missing input).
     /// pageReady is emitted during the run when the tool says its report is complete.
-    [[nodiscard]] Result run(const SequenceStore &store, const Bl2seqParams &params, qint32 idA,
-                             qint32 idB);
+    void start(const SequenceStore &store, const Bl2seqParams &params, qint32 idA, qint32 idB);
+
+Q_SIGNALS:
+    /// The comparison ended, before its run or after it; emitted once, from the event loop.
+    void finished(const seqdock::Bl2seqJob::Result &result);
 
 private:
     AppPaths m_paths;

@@ -11,8 +11,7 @@ SingleSearchJob::SingleSearchJob(const AppPaths &paths, ToolRunner &runner, QObj
 {
 }
 
-SingleSearchJob::Result SingleSearchJob::run(const SequenceStore &store, const SearchBarValues &bar,
-                                             qint32 id)
+void SingleSearchJob::start(const SequenceStore &store, const SearchBarValues &bar, qint32 id)
 {
     Result result;
     result.reportRelative = reportRelative(bar.program, id);
@@ -21,16 +20,21 @@ SingleSearchJob::Result SingleSearchJob::run(const SequenceStore &store, const S
     QString error;
     if (!writeQueryFile(store, m_paths, id, &error)) {
         result.error = error;
-        return result;
+        later([this, result] { Q_EMIT finished(result); });
+        return;
     }
     const StaleOutput stale = clearStaleOutput(report);
     if (!stale.cleared) {
         result.error = stale.error;
-        return result;
+        later([this, result] { Q_EMIT finished(result); });
+        return;
     }
     result.prepared = true;
-    result.tool = runSearchTool(blastallCommand(bar, id), report);
-    return result;
+    startSearchTool(blastallCommand(bar, id), report, [this, result](const ToolResult &tool) {
+        Result ended = result;
+        ended.tool = tool;
+        Q_EMIT finished(ended);
+    });
 }
 
 } // namespace seqdock

@@ -24,12 +24,16 @@ public:
         QString resultFile;     // full path of the JSON result kept beside the report
     };
 
-    /// Writes the query file of record id, clears the report an earlier search left, runs
-    /// blastall with the bar's values and waits for it. The bar's values are fixed when this
-    /// is called. Without its query file the tool would search an older one of the same name,
-    /// and a report not cleared could pass for this one's: either ends the job before the run.
-    /// pageReady is emitted during the run when the tool says its report is complete.
-    [[nodiscard]] Result run(const SequenceStore &store, const SearchBarValues &bar, qint32 id);
+    /// Writes the query file of record id, clears the report an earlier search left and starts
+    /// blastall with the bar's values; finished tells the end. The bar's values are fixed when
+    /// this is called. Without its query file the tool would search an older one of the same
+    /// name, and a report not cleared could pass for this one's: either ends the job before
+    /// the run. pageReady is emitted during the run when the tool says its report is complete.
+    void start(const SequenceStore &store, const SearchBarValues &bar, qint32 id);
+
+Q_SIGNALS:
+    /// The search ended, before its run or after it; emitted once, from the event loop.
+    void finished(const seqdock::SingleSearchJob::Result &result);
 
 private:
     AppPaths m_paths;

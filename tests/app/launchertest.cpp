@@ -111,6 +111,7 @@ private Q_SLOTS:
     void carriageReturns();
     void progressLineArrivesWhileItRuns();
     void noLinesAfterCancel();
+    void cancelAtOnce();
     void waitWithLimit();
     void programFound_data();
     void programFound();
@@ -227,25 +228,30 @@ void LauncherTest::notStarted_data()
     QTest::addColumn<QString>("stdinFile");     // relative to the folder; empty: none
     QTest::addColumn<QString>("workingFolder"); // relative to the folder; empty: the folder
     QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("stdoutFile"); // relative to the folder; empty: streamed
 
     const QByteArray none;
     const QByteArray script("#!/bin/sh\nexit 0\n");
     QTest::newRow("missing path") << QStringLiteral("bin/blastall") << none << false << QString()
-                                  << QString() << true;
+                                  << QString() << true << QString();
     QTest::newRow("not on the PATH") << QStringLiteral("no-such-tool-anywhere") << none << false
-                                     << QString() << QString() << true;
+                                     << QString() << QString() << true << QString();
     QTest::newRow("a folder") << QStringLiteral("bin") << none << false << QString() << QString()
-                              << true;
-    QTest::newRow("not executable")
-        << QStringLiteral("bin/tool") << script << false << QString() << QString() << false;
+                              << true << QString();
+    QTest::newRow("not executable") << QStringLiteral("bin/tool") << script << false << QString()
+                                    << QString() << false << QString();
     QTest::newRow("bad interpreter")
         << QStringLiteral("bin/tool") << QByteArray("#!/no/such/shell\n") << true << QString()
-        << QString() << false;
+        << QString() << false << QString();
     QTest::newRow("unreadable standard input")
         << QStringLiteral("bin/tool") << script << true << QStringLiteral("no-such-input")
-        << QString() << false;
-    QTest::newRow("missing working folder") << QStringLiteral("bin/tool") << script << true
-                                            << QString() << QStringLiteral("gone") << false;
+        << QString() << false << QString();
+    QTest::newRow("missing working folder")
+        << QStringLiteral("bin/tool") << script << true << QString() << QStringLiteral("gone")
+        << false << QString();
+    QTest::newRow("standard output into a missing folder")
+        << QStringLiteral("bin/tool") << script << true << QString() << QString() << false
+        << QStringLiteral("no/such/folder/out.txt");
 }
 
 // Reported once by finished, from the event loop, with a message naming what is wrong.
@@ -257,6 +263,7 @@ void LauncherTest::notStarted()
     QFETCH(QString, stdinFile);
     QFETCH(QString, workingFolder);
     QFETCH(bool, missing);
+    QFETCH(QString, stdoutFile);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
     if (!fileBytes.isNull())
@@ -267,6 +274,8 @@ void LauncherTest::notStarted()
     spec.workingFolder = dir.filePath(workingFolder.isEmpty() ? QString() : workingFolder);
     if (!stdinFile.isEmpty())
         spec.stdinFile = dir.filePath(stdinFile);
+    if (!stdoutFile.isEmpty())
+        spec.stdoutFile = dir.filePath(stdoutFile);
 
     Launcher launcher(spec);
     QSignalSpy finished(&launcher, &Launcher::finished);
@@ -436,6 +445,24 @@ void LauncherTest::noLinesAfterCancel()
     QVERIFY(cancelled);
     QCOMPARE(afterCancel, 0);
     QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+}
+
+// A cancel straight after the start, before the program may even run, still ends it and is
+// told once.
+void LauncherTest::cancelAtOnce()
+{
+    for (int i = 0; i < 20; ++i) {
+        Launcher launcher(sh(QStringLiteral("exec sleep 30")));
+        QSignalSpy finished(&launcher, &Launcher::finished);
+        launcher.start();
+        const qint64 pid = launcher.processId();
+        launcher.cancel();
+        QVERIFY(finished.wait(5000));
+        QTest::qWait(20);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+        QTRY_VERIFY(processGone(pid));
+    }
 }
 
 // A wait with a limit comes back with the program still running; it can be ended after.

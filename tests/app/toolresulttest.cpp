@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace seqdock;
 
 namespace
@@ -21,7 +23,10 @@ public:
     using ToolJob::ToolJob;
     ToolResult run(const ToolCommand &command, const QString &output)
     {
-        return runTool(command, output);
+        std::optional<ToolResult> ended;
+        startTool(command, output, [&](const ToolResult &result) { ended = result; });
+        (void)QTest::qWaitFor([&] { return ended.has_value(); }, 20000);
+        return ended.value_or(ToolResult());
     }
     ToolResult run(const QString &script, const QString &output)
     {

@@ -2,12 +2,17 @@
 // a wait that lets events through without spinning.
 #include "app/toolrunner.h"
 
+#include "app/launcher.h"
+
 #include "testappfolder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <signal.h>
 
@@ -49,6 +54,10 @@ private Q_SLOTS:
     void exitCodeAndError();
     void secondStartEndsFirst();
     void eventsFlowWithoutSpinning();
+    void startEndsBySignal();
+    void secondStartEndsFirstBySignal();
+    void runBesideSlotLeavesIt();
+    void goneContextIsNotTold();
 };
 
 void ToolRunnerTest::notStarted_data()
@@ -189,6 +198,107 @@ void ToolRunnerTest::eventsFlowWithoutSpinning()
     QVERIFY(ticks >= 2);
     // A loop that polls without sleeping wakes hundreds of thousands of times in half a second.
     QVERIFY2(wakeUps < 200, qPrintable(QString::number(wakeUps)));
+}
+
+// start() returns at once; the end is told once, from the event loop, with what the tool said.
+void ToolRunnerTest::startEndsBySignal()
+{
+    TestAppFolder app;
+    ToolRunner runner(app.paths().appDir);
+    QList<ToolResult> ended;
+    QStringList lines;
+    QSignalSpy finished(&runner, &ToolRunner::toolFinished);
+    runner.start(
+        sh(QStringLiteral("echo one; echo two; echo why >&2; exit 5")), &runner,
+        [&](const ToolResult &result) { ended << result; },
+        [&](const QString &line) { lines << line; });
+    QVERIFY(ended.isEmpty());
+    QVERIFY(runner.isRunning());
+    QTRY_COMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().outcome, ToolRunner::Outcome::Finished);
+    QCOMPARE(ended.first().exitCode, 5);
+    QCOMPARE(ended.first().errorOutput, QStringLiteral("why"));
+    QCOMPARE(lines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!runner.isRunning());
+    QTest::qWait(50);
+    QCOMPARE(ended.size(), 1);
+}
+
+// The one slot without waits: a second start ends the first tool with what it started; the
+// first caller hears Superseded after the second's own end, and none of its later lines.
+void ToolRunnerTest::secondStartEndsFirstBySignal()
+{
+    TestAppFolder app;
+    ToolRunner runner(app.paths().appDir);
+    QStringList order;
+    int firstLinesAfter = 0;
+    bool superseded = false;
+    ToolResult first, second;
+    runner.start(
+        sh(QStringLiteral("echo $$ > pid; sleep 60 & echo $! > child; "
+                          "while :; do echo tick; sleep 0.02; done")),
+        &runner,
+        [&](const ToolResult &result) {
+            first = result;
+            order << QStringLiteral("first");
+        },
+        [&](const QString &) { firstLinesAfter += superseded; });
+    QTRY_VERIFY(QFile::exists(app.path(QStringLiteral("child"))));
+    QTRY_VERIFY(readPid(app, QStringLiteral("child")) > 0);
+    const qint64 firstPid = readPid(app, QStringLiteral("pid"));
+    const qint64 firstChild = readPid(app, QStringLiteral("child"));
+    runner.start(sh(QStringLiteral("sleep 0.3; echo done > second")), &runner,
+                 [&](const ToolResult &result) {
+                     second = result;
+                     order << QStringLiteral("second");
+                 });
+    superseded = true;
+    QTRY_COMPARE(order.size(), 2);
+    QCOMPARE(order, (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    QCOMPARE(second.outcome, ToolRunner::Outcome::Finished);
+    QCOMPARE(first.outcome, ToolRunner::Outcome::Superseded);
+    QVERIFY(!first.ranToEnd());
+    QCOMPARE(firstLinesAfter, 0);
+    QTRY_VERIFY(!processAlive(firstPid));
+    QTRY_VERIFY(!processAlive(firstChild));
+    QVERIFY(QFile::exists(app.path(QStringLiteral("second"))));
+}
+
+// Work that is not one of the searches runs beside the slot through the launcher: the tool in
+// the slot keeps running and ends as its own.
+void ToolRunnerTest::runBesideSlotLeavesIt()
+{
+    TestAppFolder app;
+    ToolRunner runner(app.paths().appDir);
+    std::optional<ToolResult> search;
+    runner.start(sh(QStringLiteral("while [ ! -e fetched ]; do sleep 0.02; done; echo hits")),
+                 &runner, [&](const ToolResult &result) { search = result; });
+    LaunchSpec fetch =
+        LaunchSpec::fromCommand(sh(QStringLiteral("echo record > fetched")), app.paths().appDir);
+    Launcher beside(fetch);
+    QSignalSpy fetched(&beside, &Launcher::finished);
+    beside.start();
+    QVERIFY(fetched.wait(10000));
+    QCOMPARE(beside.result().outcome, ToolOutcome::Finished);
+    QTRY_VERIFY(search.has_value());
+    QCOMPARE(search->outcome, ToolRunner::Outcome::Finished);
+    QCOMPARE(search->exitCode, 0);
+}
+
+// A caller that has gone hears nothing; the runner goes on.
+void ToolRunnerTest::goneContextIsNotTold()
+{
+    TestAppFolder app;
+    ToolRunner runner(app.paths().appDir);
+    bool told = false;
+    auto *caller = new QObject;
+    runner.start(sh(QStringLiteral("sleep 0.2")), caller, [&](const ToolResult &) { told = true; });
+    delete caller;
+    QSignalSpy finished(&runner, &ToolRunner::toolFinished);
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!told);
+    QCOMPARE(runner.runAndWait(sh(QStringLiteral("exit 0"))), ToolRunner::Outcome::Finished);
 }
 
 QTEST_GUILESS_MAIN(ToolRunnerTest)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <csignal>
@@ -25,6 +26,15 @@ using namespace seqdock;
 
 namespace
 {
+
+// Returns once the build a click on "&Build" started has ended (at once when none started).
+void waitForBuild(DatabaseManagerDialog &dialog)
+{
+    if (!dialog.isBuilding())
+        return;
+    QSignalSpy ended(&dialog, &DatabaseManagerDialog::buildEnded);
+    QVERIFY(ended.wait(30000));
+}
 
 // Picks an entry as a user does: a click on it.
 void clickRow(QListWidget *list, int row)
@@ -179,6 +189,7 @@ void FaultsTest::blastMissing()
             ->setText(f.app.path(QStringLiteral("source.fa")));
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")),
                           Qt::LeftButton);
+        waitForBuild(dialog);
         QCOMPARE(f.prompter.messages().size(), 1);
         QVERIFY2(f.prompter.messages().first().contains(QStringLiteral(
                      "makeblastdb not found on PATH: install the Debian package ncbi-blast+")),
@@ -201,8 +212,10 @@ void FaultsTest::hmmerMissing()
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(QStringLiteral("txtHmmFile"))
         ->setText(QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/globins4.hmm"));
+    QSignalSpy ended(dialog, &HmmSearchDialog::searchEnded);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdHmmSearch")),
                       Qt::LeftButton);
+    QVERIFY(ended.wait(30000));
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Please check your HMM file or Database!")});
     QVERIFY(f.opener.opened.isEmpty());
@@ -398,6 +411,7 @@ void FaultsTest::databaseFolderVanishesUnderManager()
     dialog.findChild<QLineEdit *>(QStringLiteral("txtMFAFile"))
         ->setText(f.app.path(QStringLiteral("source.fa")));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdNewDB")), Qt::LeftButton);
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 1);
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
     QVERIFY(dialog.isEnabled());

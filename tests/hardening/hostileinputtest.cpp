@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gumbo.h>
@@ -272,7 +273,10 @@ void HostileInputTest::identifiers()
     const auto before = filesUnder(f.app.paths().appDir);
     RetrievalDialog dialog(f.w.context(), f.w, &f.w);
     dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))->setText(text);
-    QVERIFY(!dialog.fetch());
+    QSignalSpy fetched(&dialog, &RetrievalDialog::fetchEnded);
+    dialog.fetch();
+    QVERIFY(fetched.wait(20000));
+    QVERIFY(!fetched.takeFirst().first().toBool());
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("Sorry,no such a sequence in current database!")});
     QVERIFY(!markerAnywhere(f.app.paths().appDir));
@@ -281,7 +285,9 @@ void HostileInputTest::identifiers()
     // The same dialog still fetches a real identifier.
     dialog.findChild<QLineEdit *>(QStringLiteral("txtIDinDB"))
         ->setText(QStringLiteral("MYG_HORSE"));
-    QVERIFY(dialog.fetch());
+    dialog.fetch();
+    QVERIFY(fetched.wait(20000));
+    QVERIFY(fetched.takeFirst().first().toBool());
     QVERIFY(dialog.fetchedSeq().residues.startsWith("GLSDGEWQQVLNVWGKVEAD"));
 }
 

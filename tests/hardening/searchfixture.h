@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,9 +96,12 @@ struct SearchFixture {
         const QModelIndex index = w.listModel()->index(row);
         w.list()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     }
+    // A click that starts a search returns once that search has ended.
     void clickBlast()
     {
+        QSignalSpy ended(&w, &MainWindow::searchEnded);
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
+        QVERIFY(ended.count() > 0 || ended.wait(60000));
     }
     QByteArray read(const QString &relative) const
     {

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,7 +83,9 @@ void UserFolderWindowTest::buildAndSearchInTheUsersFolder()
         DatabaseManagerDialog manager(main.context(), &main);
         child<QLineEdit>(&manager, "txtMFAFile")->setText(dir.filePath(QStringLiteral("g.fa")));
         child<QRadioButton>(&manager, "optDBTypeA")->setChecked(true);
+        QSignalSpy built(&manager, &DatabaseManagerDialog::buildEnded);
         QTest::mouseClick(child<QPushButton>(&manager, "cmdNewDB"), Qt::LeftButton);
+        QVERIFY(built.wait(60000));
         QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Finished!")});
         QCOMPARE(child<QListWidget>(&manager, "lstDB")->count(), 1);
     }
@@ -91,7 +94,9 @@ void UserFolderWindowTest::buildAndSearchInTheUsersFolder()
 
     QCOMPARE(main.currentDatabase(), QStringLiteral("g"));
     QCOMPARE(openAndWait(main, kTutorial + QStringLiteral("HBB_HUMAN")), FastaReader::Status::Ok);
+    QSignalSpy searched(&main, &MainWindow::searchEnded);
     QTest::mouseClick(child<QPushButton>(&main, "cmdDoBlast"), Qt::LeftButton);
+    QVERIFY(searched.wait(60000));
     QCOMPARE(opener.opened.size(), 1);
     const QString report = opener.opened.first().toLocalFile();
     QVERIFY(report.startsWith(paths.tempPath));

@@ -42,6 +42,7 @@ DatabaseManagerDialog::DatabaseManagerDialog(AppContext &context, QWidget *paren
 {
     connect(&m_job, &DatabaseJob::catalogueChanged, this,
             &DatabaseManagerDialog::onCatalogueChanged);
+    connect(&m_job, &DatabaseJob::buildFinished, this, &DatabaseManagerDialog::onBuildFinished);
     setObjectName(QStringLiteral("frmDB"));
     setWindowTitle(QStringLiteral("DBManager"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -215,10 +216,16 @@ void DatabaseManagerDialog::onBuildClicked()
 
     m_building = true;
     setEnabled(false);
-    const DatabaseJob::BuildResult result = m_job.build(source, kind);
-    showBuildResult(source.name, result);
+    m_job.startBuild(source, kind);
+}
+
+void DatabaseManagerDialog::onBuildFinished(const QString &name,
+                                            const DatabaseJob::BuildResult &result)
+{
+    showBuildResult(name, result);
     setEnabled(true);
     m_building = false;
+    Q_EMIT buildEnded();
 }
 
 void DatabaseManagerDialog::showBuildResult(const QString &name,
@@ -295,7 +302,7 @@ void DatabaseManagerDialog::reject()
 
 void DatabaseManagerDialog::closeEvent(QCloseEvent *event)
 {
-    // The build's wait runs inside this dialog: it must not go away under it.
+    // The build reports to this dialog: it must not go away under it.
     if (m_building)
         event->ignore();
     else

@@ -44,6 +44,10 @@ public Q_SLOTS:
     void onDatabaseListClicked();
     void reject() override;
 
+Q_SIGNALS:
+    /// A build started by "&Build" ended, after its messages.
+    void buildEnded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +55,7 @@ protected:
 private:
     /// After every change of the catalogue: own list, the other windows' lists.
     void onCatalogueChanged();
+    void onBuildFinished(const QString &name, const DatabaseJob::BuildResult &result);
     void showBuildResult(const QString &name, const DatabaseJob::BuildResult &result);
 
     AppContext &m_context;

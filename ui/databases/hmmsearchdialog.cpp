@@ -106,20 +106,25 @@ void HmmSearchDialog::setIdle()
 
 void HmmSearchDialog::onSearchClicked()
 {
-    Prompter &prompter = m_context.prompter();
-    HmmSearchJob job(m_context.paths(), m_context.runner());
+    auto *job = new HmmSearchJob(m_context.paths(), m_context.runner(), this);
     // The dialog shows the search as working from the moment its tool starts.
-    connect(&job, &ToolJob::toolStarting, this, [this] {
+    connect(job, &ToolJob::toolStarting, this, [this] {
         m_searchButton->setEnabled(false);
         m_cancelButton->setEnabled(false);
         m_statusLabel->setText(QString::fromLatin1(kWorking));
         m_searching = true;
     });
-    const QPointer<HmmSearchDialog> self(this);
-    const HmmSearchJob::Result result =
-        job.run(m_hmmFileEdit->text().trimmed(), m_workbench.currentDatabase());
-    if (!self)
-        return;
+    connect(job, &HmmSearchJob::finished, this, [this, job](const HmmSearchJob::Result &result) {
+        job->deleteLater();
+        onSearchEnded(result);
+        Q_EMIT searchEnded();
+    });
+    job->start(m_hmmFileEdit->text().trimmed(), m_workbench.currentDatabase());
+}
+
+void HmmSearchDialog::onSearchEnded(const HmmSearchJob::Result &result)
+{
+    Prompter &prompter = m_context.prompter();
     switch (result.status) {
     case HmmSearchJob::Result::Status::NoProfile:
         prompter.message(this, QStringLiteral("Please select a HMM file!"));
@@ -161,7 +166,7 @@ void HmmSearchDialog::onSearchClicked()
 void HmmSearchDialog::finish()
 {
     if (m_searching) {
-        // The wait runs inside this dialog's slot: hide now, go when it returns.
+        // Its search reports to this dialog: hide now, go once it has ended.
         m_abandoned = true;
         hide();
     } else {

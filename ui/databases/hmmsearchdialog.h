@@ -2,6 +2,7 @@
 // run by bin/hmmsearch.sh; the text report opens in a new browser window.
 #pragma once
 
+#include "databases/hmmsearchjob.h"
 #include "ui/common/workbench.h"
 
 #include <QDialog>
@@ -30,6 +31,10 @@ public Q_SLOTS:
     void onBrowseClicked(); // "&Browse.."
     void onSearchClicked(); // "&Search In Current Database"
 
+Q_SIGNALS:
+    /// A search started here ended (shown, failed, or ended by another tool).
+    void searchEnded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -37,7 +42,8 @@ protected:
 private:
     HmmSearchDialog(AppContext &context, Workbench &workbench, QWidget *parent);
     void setIdle();
-    /// Closes now, or once the running search has returned.
+    void onSearchEnded(const HmmSearchJob::Result &result);
+    /// Closes now, or once the running search has ended.
     void finish();
 
     AppContext &m_context;

@@ -50,12 +50,31 @@ RetrievalDialog::RetrievalDialog(AppContext &context, Workbench &workbench, QWid
     setFixedSize(sizeHint());
 }
 
-bool RetrievalDialog::fetch()
+void RetrievalDialog::fetch()
+{
+    startFetch(false);
+}
+
+void RetrievalDialog::startFetch(bool show)
+{
+    auto *job = new RetrievalJob(m_context.paths(), m_context.runner(), this);
+    connect(job, &RetrievalJob::finished, this,
+            [this, job, show](const RetrievalJob::Result &result) {
+                job->deleteLater();
+                const bool found = take(result);
+                Q_EMIT fetchEnded(found);
+                if (!found || !show)
+                    return;
+                FetchedSequenceDialog viewer(m_fetchedSeq, m_workbench.workspace(), this);
+                viewer.exec();
+                accept();
+            });
+    job->start(m_workbench.currentDatabase(), m_idEdit->text().trimmed());
+}
+
+bool RetrievalDialog::take(const RetrievalJob::Result &result)
 {
     Prompter &prompter = m_context.prompter();
-    RetrievalJob job(m_context.paths(), m_context.runner());
-    const RetrievalJob::Result result =
-        job.fetch(m_workbench.currentDatabase(), m_idEdit->text().trimmed());
     switch (result.status) {
     case RetrievalJob::Result::Status::StaleScratch:
         prompter.message(
@@ -95,11 +114,7 @@ bool RetrievalDialog::fetch()
 
 void RetrievalDialog::onFetchClicked()
 {
-    if (!fetch())
-        return;
-    FetchedSequenceDialog viewer(m_fetchedSeq, m_workbench.workspace(), this);
-    viewer.exec();
-    accept();
+    startFetch(true);
 }
 
 } // namespace seqdock

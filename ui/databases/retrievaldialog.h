@@ -2,6 +2,7 @@
 // with bin/fastacmd and shows it in the viewer FetchedSequenceDialog.
 #pragma once
 
+#include "databases/retrievaljob.h"
 #include "ui/common/workbench.h"
 #include "workspace/sequencerecord.h"
 
@@ -24,9 +25,9 @@ public:
     /// viewer adds it to workbench's sequences.
     RetrievalDialog(AppContext &context, Workbench &workbench, QWidget *parent = nullptr);
 
-    /// Runs fastacmd for the identifier typed and reads its record into fetchedSeq. False
-    /// (after any message) when there is nothing to show.
-    bool fetch();
+    /// Starts fastacmd for the identifier typed; once it has ended its record is read into
+    /// fetchedSeq and fetchEnded tells whether there is one to show (after any message).
+    void fetch();
 
     /// The record of the last successful fetch (name and residues only).
     const SequenceRecord &fetchedSeq() const { return m_fetchedSeq; }
@@ -35,7 +36,15 @@ public Q_SLOTS:
     /// "&OK": fetch, show the viewer, then close.
     void onFetchClicked();
 
+Q_SIGNALS:
+    /// A fetch ended; found: fetchedSeq holds its record.
+    void fetchEnded(bool found);
+
 private:
+    /// show: the viewer follows a found record, then the dialog closes.
+    void startFetch(bool show);
+    bool take(const RetrievalJob::Result &result);
+
     AppContext &m_context;
     Workbench &m_workbench;
     SequenceRecord m_fetchedSeq;

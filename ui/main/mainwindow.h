@@ -6,6 +6,7 @@
 #include "app/apppaths.h"
 #include "app/toolrunner.h"
 #include "databases/catalogue.h"
+#include "search/singlesearchjob.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/workbench.h"
@@ -142,6 +143,10 @@ public:
     /// Cancels a file read in progress; the records read so far stay.
     void cancelRead() { m_loader->cancel(); }
 
+Q_SIGNALS:
+    /// A search started by "&Blast" ended (shown, failed or ended by a newer tool).
+    void searchEnded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -187,6 +192,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void onSeqsAdded();
+    void onSearchEnded(const SingleSearchJob::Result &result);
     /// Lists the records stored during a read but not yet listed, and shows the last one.
     void listUnlisted();
     /// Steps 2 to 7 of the start-up; *complete tells whether the files are to be read.

@@ -7,7 +7,6 @@
 #include "ui/search/resultshistorydialog.h"
 #include "ui/search/resultswindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace seqdock
@@ -30,15 +29,26 @@ void MainWindow::onBlastClicked()
     m_searchArgs = searchArgs(bar);
 
     QDir::setCurrent(m_paths.appDir);
-    QCoreApplication::processEvents();
 
-    SingleSearchJob job(m_paths, m_runner);
+    // Started, not waited for: a second "&Blast" is handled only after this one's tool holds
+    // the slot, so it always ends this one; nothing of this one shows after that.
+    auto *job = new SingleSearchJob(m_paths, m_runner, this);
     // The page is shown as soon as the tool says it is complete; the result comes at the end.
-    connect(&job, &ToolJob::pageReady, this, [this](const QString &page) {
+    connect(job, &ToolJob::pageReady, this, [this](const QString &page) {
         if (m_context.settings().resultsShowPage())
             showReportFile(m_opener, page);
     });
-    const SingleSearchJob::Result result = job.run(m_workspace.store(), bar, id);
+    connect(job, &SingleSearchJob::finished, this,
+            [this, job](const SingleSearchJob::Result &result) {
+                job->deleteLater();
+                onSearchEnded(result);
+                Q_EMIT searchEnded();
+            });
+    job->start(m_workspace.store(), bar, id);
+}
+
+void MainWindow::onSearchEnded(const SingleSearchJob::Result &result)
+{
     if (!result.prepared) {
         m_prompter.message(this, QStringLiteral("Error! Please try again!"));
         return;

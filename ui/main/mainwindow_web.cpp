@@ -9,7 +9,6 @@
 #include "web/webforms.h"
 #include "web/weblinks.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 
 namespace seqdock
@@ -30,7 +29,6 @@ void MainWindow::onWebBlastClicked(int index)
     // A page that cannot be read or copied is still handed to the browser as it is.
     const QString copy = writeFilledForm(m_paths, page, text, id);
     showReport(m_opener, m_paths, copy.isEmpty() ? QStringLiteral("data/") + page : copy);
-    QCoreApplication::processEvents();
 }
 
 void MainWindow::onPfamOnlineClicked()
@@ -41,7 +39,6 @@ void MainWindow::onPfamOnlineClicked()
 void MainWindow::onSequenceToolsClicked()
 {
     showReport(m_opener, m_paths, smsStartPage());
-    QCoreApplication::processEvents();
 }
 
 void MainWindow::onHelpClicked()

@@ -256,14 +256,23 @@ void TwoSequenceDialog::onOkClicked()
     const qint32 idB = ids[1];
 
     m_running = true;
-    Bl2seqJob job(m_context.paths(), m_context.runner());
+    auto *job = new Bl2seqJob(m_context.paths(), m_context.runner(), this);
     // The page is shown as soon as the tool says it is complete, unless cancelled by then.
-    connect(&job, &ToolJob::pageReady, this, [this](const QString &page) {
+    connect(job, &ToolJob::pageReady, this, [this](const QString &page) {
         if (!m_closed && m_context.settings().resultsShowPage())
             showReportFile(m_context.opener(), page);
     });
-    const Bl2seqJob::Result result = job.run(m_workbench.workspace().store(), p, idA, idB);
-    m_running = false;
+    connect(job, &Bl2seqJob::finished, this, [this, job](const Bl2seqJob::Result &result) {
+        job->deleteLater();
+        m_running = false;
+        onComparisonEnded(result);
+        Q_EMIT comparisonEnded();
+    });
+    job->start(m_workbench.workspace().store(), p, idA, idB);
+}
+
+void TwoSequenceDialog::onComparisonEnded(const Bl2seqJob::Result &result)
+{
     if (m_closed)
         return; // cancelled while bl2seq ran
     if (!result.prepared) {

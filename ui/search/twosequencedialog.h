@@ -2,6 +2,7 @@
 // loads and saves its parameter sets.
 #pragma once
 
+#include "search/bl2seqjob.h"
 #include "search/bl2seqparams.h"
 #include "ui/common/workbench.h"
 
@@ -44,7 +45,8 @@ public Q_SLOTS:
     /// The mismatch and match boxes are enabled exactly when the program is "blastn".
     void onProgramChosen();
     /// The comparison: saves the last-used set, checks that two entries are selected, writes
-    /// both query files, runs bl2seq, shows its report and closes the dialog.
+    /// both query files and starts bl2seq; once it has ended its report is shown and the
+    /// dialog closes.
     void onOkClicked();
     void onSaveClicked();
     void onLoadClicked();
@@ -52,10 +54,16 @@ public Q_SLOTS:
     /// Closes without saving; during a comparison the report is then not shown.
     void reject() override;
 
+Q_SIGNALS:
+    /// A comparison started by "&OK" ended (shown or not).
+    void comparisonEnded();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void onComparisonEnded(const Bl2seqJob::Result &result);
+
     AppContext &m_context;
     Workbench &m_workbench;
     bool m_running = false;

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -26,6 +27,15 @@ Q_DECLARE_METATYPE(Prompter::Icon)
 
 namespace
 {
+
+// Returns once the build a click on "&Build" started has ended (at once when none started).
+void waitForBuild(DatabaseManagerDialog &dialog)
+{
+    if (!dialog.isBuilding())
+        return;
+    QSignalSpy ended(&dialog, &DatabaseManagerDialog::buildEnded);
+    QVERIFY(ended.wait(30000));
+}
 
 // A stand-in formatdb: records its arguments and makes the marker file of the kind asked for.
 // Marker files in the application folder change it: "fail" ends it with a reason, "nothing"
@@ -287,6 +297,7 @@ void DatabaseManagerDialogTest::buildRefusals()
     DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(typed);
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{message});
     QCOMPARE(QDir(f.app.paths().dbPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -300,6 +311,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     child<QLineEdit>(dialog, "txtMFAFile")->setText(QStringLiteral("  src/x.fa "));
     f.prompter.answers = answers({false});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("数据库已存在,覆盖吗?")});
     QVERIFY(!QFile::exists(f.db(QStringLiteral("x"))));
 
@@ -307,6 +319,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     f.prompter.shown.clear();
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("数据库已存在,覆盖吗?")});
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
     QVERIFY(dialog.isEnabled());
@@ -316,6 +329,7 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     f.prompter.answers = answers({true});
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.db(QStringLiteral("x")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The source file is the")));
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
@@ -430,6 +444,7 @@ void DatabaseManagerDialogTest::mainWindowBuildRuns()
                 line = printable;
             });
     QTest::mouseClick(child<QPushButton>(dialog, "cmdNewDB"), Qt::LeftButton);
+    waitForBuild(dialog);
 
     QVERIFY(disabledWhileRunning);
     QCOMPARE(line, protein ? QStringLiteral("bin/formatdb -i data/db/myprot -p T -o T")
@@ -471,6 +486,7 @@ void DatabaseManagerDialogTest::failedBuildKeepsEarlierDatabase()
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     f.prompter.answers = answers({true});
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(
         f.prompter.messages().at(1).startsWith(QStringLiteral("The database x was not built.")));
@@ -491,6 +507,7 @@ void DatabaseManagerDialogTest::copyFailureRunsNoTool()
     DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
     child<QLineEdit>(dialog, "txtMFAFile")->setText(f.app.path(QStringLiteral("seqs/x.fa")));
     child<QPushButton>(dialog, "cmdNewDB")->click();
+    waitForBuild(dialog);
     QCOMPARE(f.prompter.messages().size(), 1);
     QVERIFY2(f.prompter.messages().first().startsWith(QStringLiteral("The copy ")),
              qPrintable(f.prompter.messages().first()));

@@ -91,15 +91,23 @@ struct Fixture {
 
 struct Controls {
     explicit Controls(HmmSearchDialog *d)
-        : path(child<QLineEdit>(d, "txtHmmFile")), browse(child<QPushButton>(d, "Command2")),
-          status(child<QLabel>(d, "Label2")), search(child<QPushButton>(d, "cmdHmmSearch")),
-          cancel(child<QPushButton>(d, "Command3"))
+        : dialog(d), path(child<QLineEdit>(d, "txtHmmFile")),
+          browse(child<QPushButton>(d, "Command2")), status(child<QLabel>(d, "Label2")),
+          search(child<QPushButton>(d, "cmdHmmSearch")), cancel(child<QPushButton>(d, "Command3"))
     {
     }
     bool idle() const
     {
         return search->isEnabled() && cancel->isEnabled() && status->text() == kReady;
     }
+    // "&Search In Current Database"; returns once the search it starts has ended.
+    void clickSearch() const
+    {
+        QSignalSpy ended(dialog, &HmmSearchDialog::searchEnded);
+        QTest::mouseClick(search, Qt::LeftButton);
+        QVERIFY(ended.count() > 0 || ended.wait(30000));
+    }
+    HmmSearchDialog *dialog;
     QLineEdit *path;
     QPushButton *browse;
     QLabel *status;
@@ -219,7 +227,7 @@ void HmmSearchDialogTest::noProfile()
     HmmSearchDialog *d = f.open();
     Controls c(d);
     c.path->setText(typed);
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Please select a HMM file!")});
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::None);
     QVERIFY(f.toolArgs().isEmpty());
@@ -243,7 +251,7 @@ void HmmSearchDialogTest::runningState()
         status = c.status->text();
         line = printable;
     });
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QVERIFY(busy);
     QVERIFY(othersUsable);
     QCOMPARE(status, kWorking);
@@ -259,7 +267,7 @@ void HmmSearchDialogTest::resultOpensBrowser()
     const QPointer<HmmSearchDialog> d(f.open());
     Controls c(d);
     c.path->setText(f.profile());
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QCOMPARE(f.opener.openedFiles(), QStringList{f.result()});
     QVERIFY(TestAppFolder::read(f.result()).startsWith("report of "));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -291,7 +299,7 @@ void HmmSearchDialogTest::emptyResult()
     c.path->setText(f.profile());
     bool idleAtMessage = true;
     f.prompter.onPrompt = [&](const ScriptedPrompter::Shown &) { idleAtMessage = c.idle(); };
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QCOMPARE(f.prompter.messages(), QStringList{kEmpty});
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Critical);
     // The buttons come back only after the message; then all is as before the search.
@@ -309,7 +317,7 @@ void HmmSearchDialogTest::earlierReportStays()
     HmmSearchDialog *d = f.open();
     Controls c(d);
     c.path->setText(f.profile());
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QCOMPARE(
         f.prompter.messages(),
         QStringList{QStringLiteral("The earlier report %1 cannot be deleted.").arg(f.result())});
@@ -324,7 +332,7 @@ void HmmSearchDialogTest::toolMissing()
     HmmSearchDialog *d = f.open();
     Controls c(d);
     c.path->setText(f.profile());
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(f.opener.opened.isEmpty());
     QVERIFY(d->isVisible() && c.idle());
@@ -336,7 +344,7 @@ void HmmSearchDialogTest::noDatabaseChosen()
     f.mark("empty");
     Controls c(f.open());
     c.path->setText(f.profile());
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QCOMPARE(f.toolArgs().value(1), QStringLiteral("data/db/"));
     QCOMPARE(f.prompter.messages(), QStringList{kEmpty});
 }
@@ -347,7 +355,7 @@ void HmmSearchDialogTest::twoResultsTwoWindows()
     for (int i = 0; i < 2; ++i) {
         Controls c(f.open());
         c.path->setText(f.profile());
-        QTest::mouseClick(c.search, Qt::LeftButton);
+        c.clickSearch();
     }
     QCOMPARE(f.opener.openedFiles(), QStringList({f.result(), f.result()}));
 }
@@ -362,7 +370,7 @@ void HmmSearchDialogTest::closedWhileRunningShowsNothing()
     connect(
         &f.desk.context.runner(), &ToolRunner::toolStarted, d.data(),
         [&] { QTimer::singleShot(0, d.data(), [&] { d->close(); }); }, Qt::SingleShotConnection);
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     // The tool ran to its end and wrote its report, but no window shows it.
     QVERIFY(QFile::exists(f.result()));
     QVERIFY(f.opener.opened.isEmpty());
@@ -390,7 +398,7 @@ void HmmSearchDialogTest::replacedRunShowsNothing()
             });
         },
         Qt::SingleShotConnection);
-    QTest::mouseClick(c.search, Qt::LeftButton);
+    c.clickSearch();
     QTRY_VERIFY(quickRan);
     // The stalled tool was ended before it wrote anything.
     QVERIFY(!QFile::exists(f.result()));

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,15 @@ using namespace seqdock;
 
 namespace
 {
+
+// Returns once the build a click on "&Build" started has ended (at once when none started).
+void waitForBuild(DatabaseManagerDialog &dialog)
+{
+    if (!dialog.isBuilding())
+        return;
+    QSignalSpy ended(&dialog, &DatabaseManagerDialog::buildEnded);
+    QVERIFY(ended.wait(30000));
+}
 
 const QString kTutorial = QStringLiteral("/usr/share/doc/hmmer/examples/tutorial/");
 const QString kEmboss = QStringLiteral("/usr/share/EMBOSS/test/data/");
@@ -67,6 +77,7 @@ struct Fixture {
         child<QLineEdit>(&dialog, "txtMFAFile")->setText(sourcePath);
         child<QRadioButton>(&dialog, protein ? "optDBTypeA" : "optDBTypeN")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdNewDB"), Qt::LeftButton);
+        waitForBuild(dialog);
         return prompter.messages();
     }
 
@@ -109,7 +120,10 @@ struct Fixture {
         });
         poll.start();
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtIDinDB"), id);
+        QSignalSpy ended(&dialog, &RetrievalDialog::fetchEnded);
         QTest::mouseClick(child<QPushButton>(&dialog, "Command1"), Qt::LeftButton);
+        if (!ended.wait(30000))
+            return {};
         return shown;
     }
 
@@ -125,8 +139,9 @@ struct Fixture {
         if (!dialog)
             return {};
         child<QLineEdit>(dialog, "txtHmmFile")->setText(profile);
+        QSignalSpy ended(dialog, &HmmSearchDialog::searchEnded);
         QTest::mouseClick(child<QPushButton>(dialog, "cmdHmmSearch"), Qt::LeftButton);
-        if (opener.opened.size() != 1)
+        if (!ended.wait(30000) || opener.opened.size() != 1)
             return {};
         return TestAppFolder::read(opener.opened.first().toLocalFile());
     }
@@ -199,7 +214,9 @@ void LocalDatabasesTest::proteinDatabaseFromBuildToDelete()
     QCOMPARE(f.mainDatabases(), QStringList{QStringLiteral("globins45")});
     QCOMPARE(f.main.currentDatabase(), QStringLiteral("globins45"));
     QCOMPARE(openAndWait(f.main, kTutorial + QStringLiteral("HBB_HUMAN")), FastaReader::Status::Ok);
+    QSignalSpy searched(&f.main, &MainWindow::searchEnded);
     QTest::mouseClick(child<QPushButton>(&f.main, "cmdDoBlast"), Qt::LeftButton);
+    QVERIFY(searched.wait(60000));
     QCOMPARE(f.opener.opened.size(), 1);
     const QByteArray report = TestAppFolder::read(f.opener.opened.first().toLocalFile());
     QVERIFY(report.contains("Sequences producing significant alignments"));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -86,7 +87,10 @@ void typeAndOk(RetrievalDialog &dialog, const QString &id)
     auto *box = child<QLineEdit>(&dialog, "txtIDinDB");
     box->clear();
     QTest::keyClicks(box, id);
+    // Returns once the fetch has ended (and the viewer it opened has closed).
+    QSignalSpy ended(&dialog, &RetrievalDialog::fetchEnded);
     QTest::mouseClick(child<QPushButton>(&dialog, "Command1"), Qt::LeftButton);
+    QVERIFY(ended.wait(30000));
 }
 
 } // namespace
@@ -208,7 +212,9 @@ void RetrievalDialogTest::enterRunsOk()
     withViewer([](FetchedSequenceDialog *) {}, &seen);
     auto *box = child<QLineEdit>(&dialog, "txtIDinDB");
     QTest::keyClicks(box, QStringLiteral("P1"));
+    QSignalSpy ended(&dialog, &RetrievalDialog::fetchEnded);
     QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(ended.wait(30000));
     QVERIFY(seen);
     QCOMPARE(f.toolArgs().at(3), QStringLiteral("P1"));
     // Closing the one viewer ended the retrieval: Enter did not also press a default button.

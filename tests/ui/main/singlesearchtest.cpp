@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -100,7 +101,14 @@ struct Fixture {
         const QModelIndex index = w.listModel()->index(row);
         w.list()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     }
-    void clickBlast() { QTest::mouseClick(child<QPushButton>("cmdDoBlast"), Qt::LeftButton); }
+    // A click that starts a search returns once that search has ended.
+    void clickBlast(bool starts = true)
+    {
+        QSignalSpy ended(&w, &MainWindow::searchEnded);
+        QTest::mouseClick(child<QPushButton>("cmdDoBlast"), Qt::LeftButton);
+        if (starts)
+            QVERIFY(ended.count() > 0 || ended.wait(30000));
+    }
     // What the stand-in got, one argument a line.
     QStringList toolArgs()
     {
@@ -147,6 +155,7 @@ private Q_SLOTS:
     void staleReportIsRemoved();
     void missingToolShowsNothing();
     void secondSearchEndsFirst();
+    void queuedSecondClickEndsFirst();
     void windowWorksDuringSearch();
     void afterDeletionUsesOwnRecord();
     void pageOpensWhenComplete_data();
@@ -260,7 +269,7 @@ void SingleSearchTest::noDatabase()
     choose(f.program(), QStringLiteral("blastn"));
     QCOMPARE(f.label(), QStringLiteral("DataBase(N):"));
     QCOMPARE(f.database()->count(), 0);
-    f.clickBlast();
+    f.clickBlast(false);
     QCOMPARE(f.prompter.messages(), QStringList{QStringLiteral("Please select database!")});
     QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::None);
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("args.txt"))));
@@ -371,10 +380,29 @@ void SingleSearchTest::secondSearchEndsFirst()
     QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/blastp2.htm"))));
 }
 
+// Two clicks on "&Blast" waiting together in the window's queue, as on a busy machine: the
+// second always ends the first, and only one page shows.
+void SingleSearchTest::queuedSecondClickEndsFirst()
+{
+    Fixture f;
+    QSignalSpy started(&f.w.runner(), &ToolRunner::toolStarted);
+    QSignalSpy ended(&f.w, &MainWindow::searchEnded);
+    auto *blast = f.child<QPushButton>("cmdDoBlast");
+    QMetaObject::invokeMethod(blast, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(blast, &QPushButton::click, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 30000);
+    QCOMPARE(started.count(), 2);
+    QCOMPARE(f.opener.openedFiles(), QStringList{f.app.path(QStringLiteral("temp/blastp2.htm"))});
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
 // While the tool runs the window is live: it repaints and its menu shortcuts work.
 void SingleSearchTest::windowWorksDuringSearch()
 {
     Fixture f;
+    // A menu shortcut reaches an active window only.
+    QApplication::setActiveWindow(&f.w);
+    QVERIFY(QTest::qWaitForWindowActive(&f.w));
     QVERIFY(f.app.write(QStringLiteral("slow"), {}));
     struct PaintCounter : QObject {
         int paints = 0;
@@ -513,7 +541,9 @@ void SingleSearchTest::realSearch()
     QLineEdit *e = w.findChild<QLineEdit *>(QStringLiteral("txtBlast_e"));
     e->clear();
     QTest::keyClicks(e, eValue);
+    QSignalSpy ended(&w, &MainWindow::searchEnded);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast")), Qt::LeftButton);
+    QVERIFY(ended.wait(60000));
 
     QCOMPARE(opener.opened.size(), 1);
     QCOMPARE(opener.opened.first().toLocalFile(), app.path(QStringLiteral("temp/blastp1.htm")));

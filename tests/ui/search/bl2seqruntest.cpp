@@ -116,7 +116,9 @@ private Q_SLOTS:
         d.show();
         d.findChild<QComboBox *>(QStringLiteral("cmbP"))->setCurrentIndex(program);
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy ended(&d, &TwoSequenceDialog::comparisonEnded);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY(ended.wait(60000));
         QVERIFY(!d.isVisible());
         QCOMPARE(started.size(), 1);
         QCOMPARE(
@@ -171,7 +173,9 @@ private Q_SLOTS:
         TwoSequenceDialog d(w.context(), w, &w);
         d.show();
         QSignalSpy started(&w.runner(), &ToolRunner::toolStarted);
+        QSignalSpy ended(&d, &TwoSequenceDialog::comparisonEnded);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY(ended.wait(60000));
         QCOMPARE(started.size(), 1);
         const QString line = started[0][0].toString();
         for (const char *part : {"-G \" 10 \"", "-W \" 3 \"", "-e \" 1e-5 \"", "-E \" 2 \""})

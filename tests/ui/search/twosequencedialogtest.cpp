@@ -29,6 +29,14 @@ using namespace seqdock;
 namespace
 {
 
+// "&OK" on a dialog whose comparison starts; returns once it has ended.
+void okAndWait(TwoSequenceDialog &d)
+{
+    QSignalSpy ended(&d, &TwoSequenceDialog::comparisonEnded);
+    d.onOkClicked();
+    QVERIFY(ended.count() > 0 || ended.wait(30000));
+}
+
 const QByteArray kFakeTool = "#!/bin/sh\n"
                              "printf '%s\\n' \"$@\" > temp/args.txt\n"
                              "while [ $# -gt 0 ]; do\n"
@@ -358,7 +366,9 @@ private Q_SLOTS:
         QTest::keyClick(child<QLineEdit>(d, "txte"), Qt::Key(key));
         QVERIFY(d.isVisible());
         QCOMPARE(started.size(), 0);
+        QSignalSpy ended(&d, &TwoSequenceDialog::comparisonEnded);
         QTest::keyClick(child<QComboBox>(d, "cmbP"), Qt::Key(key));
+        QVERIFY(ended.wait(30000));
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0][0].toString().startsWith(
             QStringLiteral("bin/bl2seq -i temp/3.ts -j temp/4.ts ")));
@@ -416,7 +426,7 @@ private Q_SLOTS:
         f.select({0, 1});
         TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
-        d.onOkClicked();
+        okAndWait(d);
         const QList<QUrl> report{QUrl::fromLocalFile(f.app.path(QStringLiteral("temp/bl3_4.htm")))};
         QCOMPARE(f.opener.opened, shown ? report : QList<QUrl>{});
         QVERIFY(!d.isVisible());
@@ -449,7 +459,7 @@ private Q_SLOTS:
             wasVisibleAfterCancel = d.isVisible();
             f.app.write(QStringLiteral("temp/go"), "");
         });
-        d.onOkClicked();
+        okAndWait(d);
         QCOMPARE(started.size(), 1);
         QVERIFY(!wasVisibleAfterCancel);
         QVERIFY(QFile::exists(f.app.path(QStringLiteral("temp/bl3_4.htm"))));
@@ -507,7 +517,7 @@ private Q_SLOTS:
 
         f.select({0, 1});
         QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
-        d.onOkClicked();
+        okAndWait(d);
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0][0].toString().contains(QStringLiteral(" -p blastn -M \"\" ")));
         QVERIFY(started[0][0].toString().contains(QStringLiteral(" -e \" 1e-3 \" ")));
@@ -605,7 +615,7 @@ private Q_SLOTS:
         TwoSequenceDialog d(f.desk.context, f.desk.bench, &f.desk.parent);
         d.show();
         QSignalSpy started(&f.desk.context.runner(), &ToolRunner::toolStarted);
-        d.onOkClicked();
+        okAndWait(d);
         QCOMPARE(started.size(), 1);
         QVERIFY(!QFile::exists(f.app.path(QStringLiteral("temp/4.ts"))));
         QCOMPARE(f.opener.opened,
