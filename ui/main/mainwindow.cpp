@@ -122,7 +122,9 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
             showCurrentSequence();
     });
     connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
-            [this] { onDatabaseKindChosen(mainKindIndexForProgram(currentProgram())); });
+            [this] {
+                onDatabaseKindChosen(mainKindIndexForProgram(currentProgram(), m_kindIndex));
+            });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
     m_listTimer->setInterval(100);
@@ -486,7 +488,8 @@ void MainWindow::onDatabaseKindChosen(int index)
 
 void MainWindow::onBlastProgramChosen(int index)
 {
-    const DbKind kind = programKind(m_programBox->itemText(index));
+    const DbKind kind =
+        databaseKindForProgram(m_programBox->itemText(index), kindOfIndex(m_kindIndex));
     m_databaseLabel->setText(dbNameLabel(kind));
     // Switching the kind on reloads the box; the kind already on keeps its choice.
     if (int(kind) != m_kindIndex)

@@ -9,6 +9,7 @@
 #include "ui/common/commondialog.h"
 #include "ui/common/workbench.h"
 #include "ui/main/sequenceeditor.h"
+#include "web/webforms.h"
 #include "workspace/fastareader.h"
 #include "workspace/fileloader.h"
 #include "workspace/workspace.h"
@@ -218,7 +219,7 @@ private:
     QAction *m_resultsAction = nullptr;
     QAction *m_twoSequenceAction = nullptr, *m_batchAction = nullptr, *m_hmmSearchAction = nullptr,
             *m_pfamOnlineAction = nullptr;
-    QAction *m_webBlastActions[6] = {};
+    QAction *m_webBlastActions[webFormCount] = {};
     QAction *m_databaseManagerAction = nullptr, *m_sequenceToolsAction = nullptr,
             *m_helpAction = nullptr, *m_aboutAction = nullptr;
     QAction *m_listCopyAction = nullptr, *m_listDeleteAction = nullptr,

@@ -41,7 +41,8 @@ public:
     QString defaultParaPath() const;
 
 public Q_SLOTS:
-    /// The mismatch and match boxes are enabled exactly when the program is "blastn".
+    /// The mismatch and match boxes are enabled exactly when the program compares nucleotides
+    /// (blastn).
     void onProgramChosen();
     /// The comparison: saves the last-used set, checks that two entries are selected, writes
     /// both query files, runs bl2seq, shows its report and closes the dialog.
