@@ -354,9 +354,9 @@ namespace
 // The opening both search lines share: the line parsed (the report path known even when it
 // is not, so the reason can be written there), the program checked, the query (-i) and the
 // second input present, and the search task. Returns the program's row, null with t.error set.
-const BlastProgram *beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches, QChar second,
-                     const QString &queryName, const QString &secondName, QChar megablast,
-                     LegacyLine &line, Translation &t)
+const BlastProgram *beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches,
+                                QChar second, const QString &queryName, const QString &secondName,
+                                QChar megablast, LegacyLine &line, Translation &t)
 {
     const bool parsed = line.parse(legacy, switches, &t.error);
     t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);

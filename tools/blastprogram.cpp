@@ -25,7 +25,8 @@ QString blastProgramNamesText()
 {
     QStringList names = blastProgramNames();
     const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 } // namespace seqdock::tools

@@ -15,12 +15,12 @@ enum class Molecule { Protein, Nucleotide };
 
 /// One search program. The switch rules below follow from its columns.
 struct BlastProgram {
-    const char *name;   ///< as typed after -p and as BLAST+ names its program
-    Molecule query;     ///< what the query file holds
-    Molecule database;  ///< the kind of database it searches (and of bl2seq's second file)
-    Molecule alignedAs; ///< what the comparison is made of, after any translation
-    bool gapped;        ///< false for a program that only ever aligns without gaps
-    bool twoSequence;   ///< offered by the two-sequence window (its list is in table order)
+    const char *name;    ///< as typed after -p and as BLAST+ names its program
+    Molecule query;      ///< what the query file holds
+    Molecule database;   ///< the kind of database it searches (and of bl2seq's second file)
+    Molecule alignedAs;  ///< what the comparison is made of, after any translation
+    bool gapped;         ///< false for a program that only ever aligns without gaps
+    bool twoSequence;    ///< offered by the two-sequence window (its list is in table order)
     const char *webForm; ///< the stored page of its web search form in data/; null for none
 
     /// The program's name as text.
@@ -40,8 +40,9 @@ struct BlastProgram {
     {
         return database == Molecule::Nucleotide && alignedAs == Molecule::Protein;
     }
-    /// -t (longest intron): a translated side may be spliced.
-    bool spliced() const { return translatesQuery() || translatesDatabase(); }
+    /// -t (longest intron): a translated side may be spliced, in a gapped search only (BLAST+
+    /// links HSPs unevenly for blastx and tblastn, and refuses it for tblastx).
+    bool spliced() const { return gapped && (translatesQuery() || translatesDatabase()); }
     /// -S (strand): the query has two strands.
     bool stranded() const { return query == Molecule::Nucleotide; }
     /// -C and -s (composition-based statistics, Smith-Waterman traceback): a gapped protein

@@ -121,10 +121,9 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
         if (id == m_workspace.currentId())
             showCurrentSequence();
     });
-    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
-            [this] {
-                onDatabaseKindChosen(mainKindIndexForProgram(currentProgram(), m_kindIndex));
-            });
+    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this, [this] {
+        onDatabaseKindChosen(mainKindIndexForProgram(currentProgram(), m_kindIndex));
+    });
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
     m_listTimer->setInterval(100);
