@@ -3,6 +3,7 @@
 #include "workspace/cleansequence.h"
 #include "workspace/gzipsource.h"
 #include "workspace/packedbytes.h"
+#include "workspace/platform/hugepages.h"
 #include "workspace/readsource.h"
 
 #include <QDir>
@@ -19,13 +20,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __linux__
-#include <sys/mman.h>
 
 namespace seqdock
 {
-
-#endif
 
 namespace
 {
@@ -257,20 +254,6 @@ struct Piece {
     qint64 start = 0; // offset of the piece in the file
     QByteArray input; // the piece's bytes, handed back for the next read
 };
-
-// Big buffers filled in one go fault a page at a time; huge pages cut that 512 times.
-void adviseHugePages(QByteArray &buffer)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr huge = quintptr(2) << 20;
-    const quintptr begin = (quintptr(buffer.data()) + huge - 1) & ~(huge - 1);
-    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.capacity())) & ~(huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(buffer);
-#endif
-}
 
 // Parses one piece, fed in one go or as it is read.
 class PieceParser

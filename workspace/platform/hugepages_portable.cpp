@@ -1,0 +1,9 @@
+// Huge pages where the system offers no advice for them: nothing to do.
+#include "workspace/platform/hugepages.h"
+
+namespace seqdock
+{
+
+void adviseHugePages(QByteArray &) {}
+
+} // namespace seqdock
