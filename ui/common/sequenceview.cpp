@@ -7,7 +7,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -231,8 +230,7 @@ SequenceView::SequenceView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
+    connect(new FileDrops(this), &FileDrops::filesDropped, this, &SequenceView::filesDropped);
 }
 
 void SequenceView::setEditable(bool editable)
@@ -829,27 +827,6 @@ void SequenceView::paintEvent(QPaintEvent *)
             painter.fillRect(QRectF(x - 0.5, row * m_lineHeight, 1.5, m_lineHeight), textColor);
         }
     }
-}
-
-void SequenceView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceView::dropEvent(QDropEvent *event)
-{
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    Q_EMIT filesDropped(files);
 }
 
 } // namespace seqdock

@@ -77,7 +77,7 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
     setWindowTitle(QStringLiteral("Seqdock"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setAcceptDrops(true);
+    connect(new FileDrops(this), &FileDrops::filesDropped, this, &MainWindow::openFiles);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -660,21 +660,6 @@ void MainWindow::runQueuedOpens()
     // Still inside a read: the end of that read posts this again.
     while (!m_reading && !m_queuedOpens.isEmpty())
         openFiles(m_queuedOpens.dequeue());
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent *event)
-{
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    openFiles(files);
 }
 
 FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
