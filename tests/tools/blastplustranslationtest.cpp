@@ -1,6 +1,7 @@
 // The legacy BLAST command lines that Seqdock builds, and their neighbours, translated onto
 // BLAST+ argument vectors; refused lines and their messages.
 #include "tools/blastplustranslation.h"
+#include "tools/buildrun.h"
 #include "tools/resultfiles.h"
 #include "tools/toolrun.h"
 
