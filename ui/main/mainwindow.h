@@ -41,6 +41,7 @@ namespace seqdock
 
 class Opener;
 class Prompter;
+class SearchBarWidget;
 class SequenceListModel;
 class SequenceListView;
 class SequenceView;
@@ -109,7 +110,7 @@ public:
     SequenceListModel *listModel() const { return m_listModel; }
     SequenceView *sequenceView() const { return m_sequenceView; }
     QLabel *statusPanel(int number) const; // 1 to 4
-    int dbKindIndex() const { return m_kindIndex; }
+    int dbKindIndex() const;
     QString currentProgram() const;
     QString currentMatrix() const;
     QString currentEValue() const;
@@ -152,7 +153,6 @@ private Q_SLOTS:
     void onAboutClicked();
     // Search bar
     void onBlastClicked();
-    void onBlastProgramChosen(int index);
     // List
     void onListSelectionChanged();
     void onListDoubleClicked();
@@ -160,7 +160,6 @@ private Q_SLOTS:
 
 private:
     MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent);
-    void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
     void onSeqsAdded();
@@ -187,18 +186,8 @@ private:
     Workspace m_workspace;
     bool m_keepTemp = false;
     QQueue<QStringList> m_queuedOpens; // drops and opens asked for during a read
-    int m_kindIndex = 0;
 
-    // Search bar
-    QPushButton *m_blastButton = nullptr;
-    QComboBox *m_programBox = nullptr;
-    QLabel *m_databaseLabel = nullptr;
-    QComboBox *m_databaseBox = nullptr;
-    QComboBox *m_matrixBox = nullptr;
-    QLabel *m_eValueLabel = nullptr;
-    QLineEdit *m_eValueEdit = nullptr;
-    QPushButton *m_filterButton = nullptr;
-    QRadioButton *m_kindButtons[2] = {nullptr, nullptr};
+    SearchBarWidget *m_searchBar = nullptr;
     // List and view
     SequenceListView *m_sequenceList = nullptr;
     SequenceListModel *m_listModel = nullptr;
