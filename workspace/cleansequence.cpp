@@ -1,7 +1,7 @@
 // The residue filter every sequence passes before it is stored or changed.
 #include "workspace/cleansequence.h"
 
-#include "workspace/platform/residueblocks.h"
+#include "workspace/residueblocks.h"
 #include "workspace/residuetable.h"
 
 namespace seqdock

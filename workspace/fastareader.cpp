@@ -3,7 +3,7 @@
 #include "workspace/cleansequence.h"
 #include "workspace/gzipsource.h"
 #include "workspace/packedbytes.h"
-#include "workspace/platform/hugepages.h"
+#include "workspace/hugepages.h"
 #include "workspace/readsource.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Huge pages on Linux: madvise(MADV_HUGEPAGE) over the buffer's whole 2 MB pages.
-#include "workspace/platform/hugepages.h"
+#include "workspace/hugepages.h"
 
 #include <sys/mman.h>
 

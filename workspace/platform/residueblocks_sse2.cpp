@@ -1,5 +1,5 @@
 // The residue filter sixteen bytes at a time with SSE2 (every x86-64 processor).
-#include "workspace/platform/residueblocks.h"
+#include "workspace/residueblocks.h"
 
 #include "workspace/residuetable.h"
 

@@ -1,5 +1,5 @@
 // Huge pages where the system offers no advice for them: nothing to do.
-#include "workspace/platform/hugepages.h"
+#include "workspace/hugepages.h"
 
 namespace seqdock
 {

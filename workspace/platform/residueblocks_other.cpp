@@ -1,6 +1,6 @@
 // The residue filter's block step where the processor has no instructions for it: the
 // caller's byte loop cleans everything.
-#include "workspace/platform/residueblocks.h"
+#include "workspace/residueblocks.h"
 
 namespace seqdock
 {
