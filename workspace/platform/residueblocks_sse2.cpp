@@ -8,8 +8,12 @@
 namespace seqdock
 {
 
-void cleanResidueBlocks(char *&dst, const char *&src, const char *const end)
+void cleanResidueBlocks(char *&dstRef, const char *&srcRef, const char *const end)
 {
+    // Local copies: stores through a char pointer may alias the caller's pointers, which
+    // would keep them in memory for the whole loop.
+    char *dst = dstRef;
+    const char *src = srcRef;
     // Sixteen bytes at a time while all of them are residues, as in most of a sequence file;
     // a block holding a line break or any other byte goes through the table.
     const __m128i a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1);
@@ -36,6 +40,8 @@ void cleanResidueBlocks(char *&dst, const char *&src, const char *const end)
         }
         src += 16;
     }
+    dstRef = dst;
+    srcRef = src;
 }
 
 } // namespace seqdock
