@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/toolcommand.h"
+#include "app/tooloutcome.h"
 #include "app/toolrunner.h"
 
 #include <QMetaType>
@@ -14,16 +15,19 @@ namespace seqdock
 
 /// The end of one tool run.
 struct ToolResult {
-    ToolRunner::Outcome outcome = ToolRunner::Outcome::NotStarted;
-    int exitCode = -1;           // of this run when it ran to its end
-    QString errorOutput;         // what it wrote on its error output, trimmed
+    ToolOutcome outcome = ToolOutcome::NotStarted;
+    int exitCode = -1;           // of this run when it ran to its end; -1 after a crash
+    bool crashed = false;        // it ended by a signal nobody here sent it
+    bool programMissing = false; // NotStarted because the program is not there (or not on PATH)
+    QString message;             // why it did not start or how it was ended, for a user; or empty
+    QString errorOutput;         // what it wrote on its error output (its last lines), trimmed
     QString output;              // absolute path of the file it was to write; empty for none
     bool outputPresent = false;  // the output is there: a non-empty file, or what the job checks
     bool pageReadyEarly = false; // pageReady was emitted for the output before the tool ended
 
     /// The tool was started and ran to its end as this call's own run (it was not ended by a
     /// newer one): what it left belongs to this run and may be shown.
-    bool ranToEnd() const { return outcome == ToolRunner::Outcome::Finished; }
+    bool ranToEnd() const { return outcome == ToolOutcome::Finished; }
     /// The one rule for "the output counts": it ran to its end, exited with 0 and left its
     /// output.
     bool counts() const { return ranToEnd() && exitCode == 0 && outputPresent; }

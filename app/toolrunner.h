@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/toolcommand.h"
+#include "app/tooloutcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,11 +18,10 @@ class ToolRunner : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome {
-        NotStarted, // the program could not be started; the slot keeps the earlier tool
-        Finished,   // this call's tool ran to its end
-        Superseded, // a newer tool ended this one; the wait lasted until that one ended
-    };
+    /// NotStarted: the program could not be started; the slot keeps the earlier tool.
+    /// Finished: this call's tool ran to its end. Superseded: a newer tool ended this one; the
+    /// wait lasted until that one ended.
+    using Outcome = ToolOutcome;
 
     /// appDir: the application folder, the current folder of every tool it starts.
     explicit ToolRunner(const QString &appDir, QObject *parent = nullptr);

@@ -1,0 +1,309 @@
+// The launcher: resolving the program, starting it in a group of its own, its output as
+// lines, and ending it (with what it started) on cancel, time-out or destruction.
+#include "app/launcher.h"
+
+#include "app/processgroup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <utility>
+
+namespace seqdock
+{
+
+LaunchSpec LaunchSpec::fromCommand(const ToolCommand &command, const QString &folder)
+{
+    LaunchSpec spec;
+    spec.program = command.program;
+    spec.arguments = command.arguments;
+    spec.programFolder = folder;
+    spec.workingFolder = folder;
+    return spec;
+}
+
+QString LaunchSpec::printable() const
+{
+    return ToolCommand{program, arguments}.printable();
+}
+
+QString LaunchSpec::resolvedProgram() const
+{
+    if (program.isEmpty())
+        return {};
+    QString path;
+    if (QDir::isAbsolutePath(program)) {
+        path = program;
+    } else if (program.contains(u'/')) {
+        QString base = programFolder.isEmpty() ? workingFolder : programFolder;
+        if (base.isEmpty())
+            base = QDir::currentPath();
+        path = QDir(base).absoluteFilePath(program);
+    } else {
+        const QString searchPath = environment.contains(QStringLiteral("PATH"))
+                                       ? environment.value(QStringLiteral("PATH"))
+                                       : qEnvironmentVariable("PATH");
+        // An empty list would make findExecutable fall back to this process's own PATH.
+        const QStringList dirs = searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+        path = dirs.isEmpty() ? QString() : QStandardPaths::findExecutable(program, dirs);
+    }
+    return !path.isEmpty() && QFileInfo(path).isFile() ? QDir::cleanPath(path) : QString();
+}
+
+Launcher::Launcher(LaunchSpec spec, QObject *parent) : QObject(parent), m_spec(std::move(spec))
+{
+    m_timeout.setSingleShot(true);
+    m_grace.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, &Launcher::onTimeout);
+    connect(&m_grace, &QTimer::timeout, this, &Launcher::forceEnd);
+}
+
+Launcher::~Launcher()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->disconnect(this);
+    signalProcessGroup(m_pid, false);
+    m_process->terminate();
+    m_process->waitForFinished(kGraceMs);
+    // Also what ignored the polite request after its leader had gone.
+    signalProcessGroup(m_pid, true);
+    m_process->kill();
+    m_process->waitForFinished(1000);
+}
+
+qint64 Launcher::processId() const
+{
+    return m_state == State::Running && m_process ? m_process->processId() : 0;
+}
+
+void Launcher::start()
+{
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Running;
+    const QString program = m_spec.resolvedProgram();
+    if (program.isEmpty()) {
+        const bool onPath = !m_spec.program.contains(u'/');
+        notStarted(onPath ? QStringLiteral("%1 was not found on the PATH.").arg(m_spec.program)
+                          : QStringLiteral("%1 was not found.").arg(m_spec.program),
+                   true);
+        return;
+    }
+    if (!QFileInfo(program).isExecutable()) {
+        notStarted(QStringLiteral("%1 is not executable.").arg(program), false);
+        return;
+    }
+    if (!m_spec.stdinFile.isEmpty() && !QFileInfo(m_spec.stdinFile).isReadable()) {
+        notStarted(QStringLiteral("%1 cannot be read.").arg(m_spec.stdinFile), false);
+        return;
+    }
+
+    auto *process = new QProcess(this);
+    m_process = process;
+    process->setProgram(program);
+    process->setArguments(m_spec.arguments);
+    if (!m_spec.workingFolder.isEmpty())
+        process->setWorkingDirectory(m_spec.workingFolder);
+    if (!m_spec.environment.isEmpty() || !m_spec.unsetEnvironment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (auto it = m_spec.environment.cbegin(); it != m_spec.environment.cend(); ++it)
+            environment.insert(it.key(), it.value());
+        for (const QString &name : std::as_const(m_spec.unsetEnvironment))
+            environment.remove(name);
+        process->setProcessEnvironment(environment);
+    }
+    process->setStandardInputFile(m_spec.stdinFile.isEmpty() ? QProcess::nullDevice()
+                                                             : m_spec.stdinFile);
+    if (!m_spec.stdoutFile.isEmpty())
+        process->setStandardOutputFile(m_spec.stdoutFile, QIODevice::Truncate);
+    prepareProcessGroup(*process, m_spec.idle);
+
+    connect(process, &QProcess::started, this, &Launcher::started);
+    connect(process, &QProcess::readyReadStandardOutput, this, [this] { drain(false); });
+    connect(process, &QProcess::readyReadStandardError, this, [this] { drain(false); });
+    connect(process, &QProcess::finished, this, &Launcher::onProcessFinished);
+    connect(process, &QProcess::errorOccurred, this, &Launcher::onProcessError);
+    process->start();
+    m_pid = process->processId();
+    adoptProcessGroup(m_pid);
+    if (m_spec.timeoutMs > 0 && !m_pendingFinish) {
+        m_timeoutAt = QDeadlineTimer(m_spec.timeoutMs);
+        m_timeout.start(m_spec.timeoutMs);
+    }
+}
+
+void Launcher::notStarted(const QString &message, bool missing)
+{
+    m_result = ToolResult();
+    m_result.outcome = ToolOutcome::NotStarted;
+    m_result.message = message;
+    m_result.programMissing = missing;
+    m_pendingFinish = true;
+    // Never from inside start(): the caller may still be setting up around it.
+    QMetaObject::invokeMethod(this, &Launcher::deliverPending, Qt::QueuedConnection);
+}
+
+void Launcher::deliverPending()
+{
+    if (!m_pendingFinish)
+        return;
+    m_pendingFinish = false;
+    finish();
+}
+
+void Launcher::cancel()
+{
+    if (m_state == State::Running && !m_pendingFinish)
+        end(ToolOutcome::Cancelled);
+}
+
+void Launcher::end(ToolOutcome why)
+{
+    if (m_ending != ToolOutcome::Finished || !m_process)
+        return;
+    m_ending = why;
+    m_timeout.stop();
+    signalProcessGroup(m_pid, false);
+    m_process->terminate();
+    m_graceAt = QDeadlineTimer(kGraceMs);
+    m_grace.start(kGraceMs);
+}
+
+void Launcher::forceEnd()
+{
+    m_grace.stop();
+    signalProcessGroup(m_pid, true);
+    if (m_process)
+        m_process->kill();
+}
+
+void Launcher::onTimeout()
+{
+    end(ToolOutcome::TimedOut);
+}
+
+void Launcher::onProcessError(QProcess::ProcessError error)
+{
+    // A crash is reported by finished; only a failed start comes without it.
+    if (error != QProcess::FailedToStart || m_state != State::Running || m_pendingFinish)
+        return;
+    m_timeout.stop();
+    notStarted(QStringLiteral("%1 could not be started: %2")
+                   .arg(m_spec.program, m_process ? m_process->errorString() : QString()),
+               false);
+}
+
+void Launcher::onProcessFinished()
+{
+    if (m_state != State::Running || m_pendingFinish || !m_process)
+        return;
+    m_timeout.stop();
+    m_grace.stop();
+    // Its leader has gone; whatever of its group survived the request goes now.
+    if (m_ending != ToolOutcome::Finished)
+        signalProcessGroup(m_pid, true);
+    drain(true);
+    if (m_state != State::Running)
+        return;
+    m_result = ToolResult();
+    m_result.outcome = m_ending;
+    const bool normal = m_process->exitStatus() == QProcess::NormalExit;
+    m_result.exitCode = normal ? m_process->exitCode() : -1;
+    m_result.crashed = !normal && m_ending == ToolOutcome::Finished;
+    if (m_result.crashed)
+        m_result.message = QStringLiteral("%1 crashed.").arg(m_spec.program);
+    else if (m_ending == ToolOutcome::TimedOut)
+        m_result.message = QStringLiteral("%1 did not end within %2 s and was ended.")
+                               .arg(m_spec.program)
+                               .arg(m_spec.timeoutMs / 1000.0);
+    m_result.errorOutput = m_errorTail.join(u'\n').trimmed();
+    finish();
+}
+
+void Launcher::drain(bool atEnd)
+{
+    if (!m_process)
+        return;
+    m_stdout += m_process->readAllStandardOutput();
+    m_stderr += m_process->readAllStandardError();
+    const QPointer<Launcher> self(this);
+    if (!emitLines(m_stdout, false, atEnd) || !self)
+        return;
+    emitLines(m_stderr, true, atEnd);
+}
+
+bool Launcher::emitLines(QByteArray &pending, bool error, bool atEnd)
+{
+    // Taken out before any signal: a listener may come back in (cancel, a blocking wait).
+    QList<QByteArray> lines = pending.split('\n');
+    pending = lines.takeLast();
+    if (atEnd && !pending.isEmpty())
+        lines.append(std::exchange(pending, {}));
+    const QPointer<Launcher> self(this);
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromLocal8Bit(line);
+        if (error) {
+            m_errorTail.append(text);
+            if (m_errorTail.size() > kErrorLinesKept)
+                m_errorTail.removeFirst();
+        }
+        if (m_ending != ToolOutcome::Finished)
+            continue;
+        if (error)
+            Q_EMIT errorLine(text);
+        else
+            Q_EMIT outputLine(text);
+        if (!self)
+            return false;
+    }
+    return true;
+}
+
+void Launcher::finish()
+{
+    m_state = State::Done;
+    Q_EMIT finished(m_result);
+}
+
+bool Launcher::waitForFinished(int msecs)
+{
+    if (m_state != State::Running)
+        return m_state == State::Done;
+    if (m_pendingFinish) {
+        deliverPending();
+        return true;
+    }
+    const QDeadlineTimer deadline(msecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(msecs));
+    const QPointer<Launcher> self(this);
+    while (self && m_state == State::Running && m_process) {
+        // The timers cannot fire while this blocks: wake for them instead.
+        QDeadlineTimer step = deadline;
+        if (m_ending == ToolOutcome::Finished && m_timeout.isActive() && m_timeoutAt < step)
+            step = m_timeoutAt;
+        if (m_ending != ToolOutcome::Finished && m_grace.isActive() && m_graceAt < step)
+            step = m_graceAt;
+        m_process->waitForFinished(step.isForever() ? -1 : int(step.remainingTime()));
+        if (!self || m_state != State::Running)
+            break;
+        if (m_pendingFinish) {
+            deliverPending();
+            break;
+        }
+        if (m_ending == ToolOutcome::Finished && m_timeout.isActive() && m_timeoutAt.hasExpired())
+            onTimeout();
+        else if (m_ending != ToolOutcome::Finished && m_grace.isActive() && m_graceAt.hasExpired())
+            forceEnd();
+        else if (m_process->state() == QProcess::NotRunning)
+            onProcessFinished();
+        else if (deadline.hasExpired())
+            break;
+    }
+    return self && m_state == State::Done;
+}
+
+} // namespace seqdock

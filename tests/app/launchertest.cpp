@@ -1,0 +1,468 @@
+// The launcher with real small programs: how runs end, their output lines, programs that
+// cannot start, ending a program with what it started, and where and how a program runs.
+#include "app/launcher.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+
+using namespace seqdock;
+
+namespace
+{
+
+LaunchSpec sh(const QString &script)
+{
+    LaunchSpec spec;
+    spec.program = QStringLiteral("/bin/sh");
+    spec.arguments = QStringList{QStringLiteral("-c"), script};
+    return spec;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return !executable ||
+           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Gone, or a zombie that only waits to be reaped.
+bool processGone(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && stat.mid(close + 2, 1) == "Z";
+}
+
+// What one run said and how it ended.
+struct Run {
+    QStringList out, err;
+    int startedBefore = -1; // started signals seen before finished
+    int finishedCount = 0;
+    ToolResult result;
+};
+
+Run runToEnd(const LaunchSpec &spec, bool blocking)
+{
+    Run run;
+    Launcher launcher(spec);
+    QObject::connect(&launcher, &Launcher::outputLine, &launcher,
+                     [&](const QString &line) { run.out << line; });
+    QObject::connect(&launcher, &Launcher::errorLine, &launcher,
+                     [&](const QString &line) { run.err << line; });
+    int started = 0;
+    QObject::connect(&launcher, &Launcher::started, &launcher, [&] { ++started; });
+    QObject::connect(&launcher, &Launcher::finished, &launcher, [&](const ToolResult &r) {
+        run.startedBefore = started;
+        run.result = r;
+        ++run.finishedCount;
+    });
+    launcher.start();
+    if (blocking) {
+        if (!launcher.waitForFinished(20000))
+            return run;
+    } else {
+        QSignalSpy spy(&launcher, &Launcher::finished);
+        if (!spy.wait(20000))
+            return run;
+    }
+    // Nothing more arrives after the end.
+    QTest::qWait(50);
+    return run;
+}
+
+QStringList numbers(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QString::number(i);
+    return list;
+}
+
+} // namespace
+
+class LauncherTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void runs_data();
+    void runs();
+    void notStarted_data();
+    void notStarted();
+    void endingEndsGroup_data();
+    void endingEndsGroup();
+    void noLinesAfterCancel();
+    void waitWithLimit();
+    void programFound_data();
+    void programFound();
+    void folderAndEnvironment();
+};
+
+void LauncherTest::runs_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("stdinBytes"); // fed from a file unless null
+    QTest::addColumn<bool>("stdoutToFile");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<ToolOutcome>("outcome");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("crashed");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QStringList>("err");
+    QTest::addColumn<QByteArray>("stdoutFileBytes");
+
+    const QByteArray none;
+    QTest::newRow("exit 0, last line without end, CR LF")
+        << QStringLiteral("printf 'a\\nb\\r\\n\\nc'") << none << false << 0 << ToolOutcome::Finished
+        << 0 << false
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}
+        << QStringList() << none;
+    QTest::newRow("exit code and error lines")
+        << QStringLiteral("echo 'no such db' >&2; echo second >&2; exit 3") << none << false << 0
+        << ToolOutcome::Finished << 3 << false << QStringList()
+        << QStringList{QStringLiteral("no such db"), QStringLiteral("second")} << none;
+    QTest::newRow("both channels keep their order")
+        << QStringLiteral("echo o1; echo e1 >&2; echo o2; echo e2 >&2; echo o3") << none << false
+        << 0 << ToolOutcome::Finished << 0 << false
+        << QStringList{QStringLiteral("o1"), QStringLiteral("o2"), QStringLiteral("o3")}
+        << QStringList{QStringLiteral("e1"), QStringLiteral("e2")} << none;
+    QTest::newRow("many lines over many reads")
+        << QStringLiteral("i=1; while [ $i -le 20000 ]; do echo $i; i=$((i+1)); done") << none
+        << false << 0 << ToolOutcome::Finished << 0 << false << numbers(20000) << QStringList()
+        << none;
+    QTest::newRow("crash by a signal")
+        << QStringLiteral("echo before; kill -SEGV $$") << none << false << 0
+        << ToolOutcome::Finished << -1 << true << QStringList{QStringLiteral("before")}
+        << QStringList() << none;
+    QTest::newRow("killed from outside")
+        << QStringLiteral("kill -9 $$") << none << false << 0 << ToolOutcome::Finished << -1 << true
+        << QStringList() << QStringList() << none;
+    QTest::newRow("time limit") << QStringLiteral("echo begun; exec sleep 30") << none << false
+                                << 300 << ToolOutcome::TimedOut << -1 << false
+                                << QStringList{QStringLiteral("begun")} << QStringList() << none;
+    QTest::newRow("ends inside its time limit")
+        << QStringLiteral("exit 0") << none << false << 10000 << ToolOutcome::Finished << 0 << false
+        << QStringList() << QStringList() << none;
+    QTest::newRow("standard input from a file")
+        << QStringLiteral("cat; echo done") << QByteArray("x\ny z\n") << false << 0
+        << ToolOutcome::Finished << 0 << false
+        << QStringList{QStringLiteral("x"), QStringLiteral("y z"), QStringLiteral("done")}
+        << QStringList() << none;
+    QTest::newRow("no standard input: the null device")
+        << QStringLiteral("cat; echo done") << none << false << 0 << ToolOutcome::Finished << 0
+        << false << QStringList{QStringLiteral("done")} << QStringList() << none;
+    QTest::newRow("standard output to a file")
+        << QStringLiteral("printf 'p\\nq\\n'; echo warn >&2") << none << true << 0
+        << ToolOutcome::Finished << 0 << false << QStringList()
+        << QStringList{QStringLiteral("warn")} << QByteArray("p\nq\n");
+}
+
+// Each run once ended by the event loop and once by the blocking wait.
+void LauncherTest::runs()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, stdinBytes);
+    QFETCH(bool, stdoutToFile);
+    QFETCH(int, timeoutMs);
+    QFETCH(ToolOutcome, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(bool, crashed);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    QFETCH(QByteArray, stdoutFileBytes);
+    for (const bool blocking : {false, true}) {
+        QTemporaryDir dir;
+        LaunchSpec spec = sh(script);
+        spec.timeoutMs = timeoutMs;
+        if (!stdinBytes.isNull()) {
+            spec.stdinFile = dir.filePath(QStringLiteral("in.txt"));
+            QVERIFY(writeFile(spec.stdinFile, stdinBytes));
+        }
+        if (stdoutToFile) {
+            spec.stdoutFile = dir.filePath(QStringLiteral("out.txt"));
+            // An earlier file there is replaced, not appended to.
+            QVERIFY(writeFile(spec.stdoutFile, "stale stale stale\n"));
+        }
+        const Run run = runToEnd(spec, blocking);
+        const QByteArray how = blocking ? "blocking" : "by signal";
+        QVERIFY2(run.finishedCount == 1, how);
+        QVERIFY2(run.startedBefore == 1, how);
+        QCOMPARE(run.result.outcome, outcome);
+        QCOMPARE(run.result.exitCode, exitCode);
+        QCOMPARE(run.result.crashed, crashed);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.result.errorOutput, err.join(u'\n'));
+        QVERIFY(!run.result.programMissing);
+        QCOMPARE(run.result.message.isEmpty(), !crashed && outcome == ToolOutcome::Finished);
+        if (stdoutToFile)
+            QCOMPARE(readFile(spec.stdoutFile), stdoutFileBytes);
+    }
+}
+
+void LauncherTest::notStarted_data()
+{
+    QTest::addColumn<QString>("program");      // relative to the test's folder unless absolute
+    QTest::addColumn<QByteArray>("fileBytes"); // written at program unless null
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("stdinFile");     // relative to the folder; empty: none
+    QTest::addColumn<QString>("workingFolder"); // relative to the folder; empty: the folder
+    QTest::addColumn<bool>("missing");
+
+    const QByteArray none;
+    const QByteArray script("#!/bin/sh\nexit 0\n");
+    QTest::newRow("missing path") << QStringLiteral("bin/blastall") << none << false << QString()
+                                  << QString() << true;
+    QTest::newRow("not on the PATH") << QStringLiteral("no-such-tool-anywhere") << none << false
+                                     << QString() << QString() << true;
+    QTest::newRow("a folder") << QStringLiteral("bin") << none << false << QString() << QString()
+                              << true;
+    QTest::newRow("not executable")
+        << QStringLiteral("bin/tool") << script << false << QString() << QString() << false;
+    QTest::newRow("bad interpreter")
+        << QStringLiteral("bin/tool") << QByteArray("#!/no/such/shell\n") << true << QString()
+        << QString() << false;
+    QTest::newRow("unreadable standard input")
+        << QStringLiteral("bin/tool") << script << true << QStringLiteral("no-such-input")
+        << QString() << false;
+    QTest::newRow("missing working folder") << QStringLiteral("bin/tool") << script << true
+                                            << QString() << QStringLiteral("gone") << false;
+}
+
+// Reported once by finished, from the event loop, with a message naming what is wrong.
+void LauncherTest::notStarted()
+{
+    QFETCH(QString, program);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(bool, executable);
+    QFETCH(QString, stdinFile);
+    QFETCH(QString, workingFolder);
+    QFETCH(bool, missing);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    if (!fileBytes.isNull())
+        QVERIFY(writeFile(dir.filePath(program), fileBytes, executable));
+    LaunchSpec spec;
+    spec.program = program;
+    spec.programFolder = dir.path();
+    spec.workingFolder = dir.filePath(workingFolder.isEmpty() ? QString() : workingFolder);
+    if (!stdinFile.isEmpty())
+        spec.stdinFile = dir.filePath(stdinFile);
+
+    Launcher launcher(spec);
+    QSignalSpy finished(&launcher, &Launcher::finished);
+    QSignalSpy started(&launcher, &Launcher::started);
+    launcher.start();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(finished.wait(5000));
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(started.count(), 0);
+    const auto result = finished.first().first().value<ToolResult>();
+    QCOMPARE(result.outcome, ToolOutcome::NotStarted);
+    QCOMPARE(result.programMissing, missing);
+    QVERIFY(!result.ranToEnd());
+    QVERIFY2(!result.message.isEmpty(), qPrintable(result.message));
+    if (missing)
+        QVERIFY2(result.message.contains(program), qPrintable(result.message));
+    QVERIFY(!launcher.isRunning());
+    // The blocking wait learns the same without waiting.
+    Launcher again(spec);
+    again.start();
+    QVERIFY(again.waitForFinished(5000));
+    QCOMPARE(again.result().outcome, ToolOutcome::NotStarted);
+}
+
+void LauncherTest::endingEndsGroup_data()
+{
+    QTest::addColumn<QString>("script"); // writes its own pid to pid and a child's to child
+    QTest::addColumn<QString>("ending"); // cancel, blocking cancel, timeout, destroy
+    QTest::addColumn<ToolOutcome>("outcome");
+
+    const QString child = QStringLiteral("echo $$ > pid; sleep 30 & echo $! > child; wait");
+    // Signals ignored by the shell stay ignored in what it starts.
+    const QString deaf =
+        QStringLiteral("trap '' TERM; echo $$ > pid; sleep 30 & echo $! > child; wait");
+    const QString deafChild =
+        QStringLiteral("echo $$ > pid; (trap '' TERM; exec sleep 30) & echo $! > child; wait");
+    QTest::newRow("cancel") << child << QStringLiteral("cancel") << ToolOutcome::Cancelled;
+    QTest::newRow("cancel, both ignore SIGTERM")
+        << deaf << QStringLiteral("cancel") << ToolOutcome::Cancelled;
+    QTest::newRow("cancel, the child ignores SIGTERM")
+        << deafChild << QStringLiteral("cancel") << ToolOutcome::Cancelled;
+    QTest::newRow("cancel, blocking wait")
+        << deaf << QStringLiteral("blocking cancel") << ToolOutcome::Cancelled;
+    QTest::newRow("time limit") << child << QStringLiteral("timeout") << ToolOutcome::TimedOut;
+    QTest::newRow("time limit, both ignore SIGTERM")
+        << deaf << QStringLiteral("timeout") << ToolOutcome::TimedOut;
+    QTest::newRow("destroyed") << child << QStringLiteral("destroy") << ToolOutcome::Cancelled;
+    QTest::newRow("destroyed, the child ignores SIGTERM")
+        << deafChild << QStringLiteral("destroy") << ToolOutcome::Cancelled;
+}
+
+void LauncherTest::endingEndsGroup()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, ending);
+    QFETCH(ToolOutcome, outcome);
+    QTemporaryDir dir;
+    LaunchSpec spec = sh(script);
+    spec.workingFolder = dir.path();
+    if (ending == QLatin1String("timeout"))
+        spec.timeoutMs = 1500;
+    auto launcher = std::make_unique<Launcher>(spec);
+    QSignalSpy finished(launcher.get(), &Launcher::finished);
+    launcher->start();
+    const QString childFile = dir.filePath(QStringLiteral("child"));
+    QTRY_VERIFY(!readFile(childFile).trimmed().isEmpty());
+    const qint64 pid = readFile(dir.filePath(QStringLiteral("pid"))).trimmed().toLongLong();
+    const qint64 child = readFile(childFile).trimmed().toLongLong();
+    QCOMPARE(launcher->processId(), pid);
+    QVERIFY(!processGone(pid));
+    QVERIFY(!processGone(child));
+
+    if (ending == QLatin1String("destroy")) {
+        launcher.reset();
+        QCOMPARE(finished.count(), 0);
+    } else {
+        if (ending.contains(QLatin1String("cancel")))
+            launcher->cancel();
+        if (ending.startsWith(QLatin1String("blocking")))
+            QVERIFY(launcher->waitForFinished(10000));
+        else
+            QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(launcher->result().outcome, outcome);
+        QVERIFY(!launcher->result().ranToEnd());
+        QCOMPARE(launcher->processId(), 0);
+    }
+    QTRY_VERIFY(processGone(pid));
+    QTRY_VERIFY(processGone(child));
+}
+
+// A cancel hands back nothing more of what the program still writes.
+void LauncherTest::noLinesAfterCancel()
+{
+    Launcher launcher(sh(QStringLiteral("trap '' TERM; while :; do echo line; done")));
+    int afterCancel = 0;
+    bool cancelled = false;
+    connect(&launcher, &Launcher::outputLine, &launcher, [&] {
+        if (cancelled) {
+            ++afterCancel;
+            return;
+        }
+        cancelled = true;
+        launcher.cancel();
+    });
+    QSignalSpy finished(&launcher, &Launcher::finished);
+    launcher.start();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(cancelled);
+    QCOMPARE(afterCancel, 0);
+    QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+}
+
+// A wait with a limit comes back with the program still running; it can be ended after.
+void LauncherTest::waitWithLimit()
+{
+    Launcher launcher(sh(QStringLiteral("exec sleep 30")));
+    QVERIFY(!launcher.waitForFinished(100)); // not started yet
+    launcher.start();
+    QVERIFY(!launcher.waitForFinished(200));
+    QVERIFY(launcher.isRunning());
+    launcher.cancel();
+    QVERIFY(launcher.waitForFinished(10000));
+    QCOMPARE(launcher.result().outcome, ToolOutcome::Cancelled);
+    QVERIFY(!launcher.isRunning());
+    // Once per handle.
+    launcher.start();
+    QVERIFY(!launcher.isRunning());
+}
+
+void LauncherTest::programFound_data()
+{
+    QTest::addColumn<QString>("program"); // "<dir>" stands for the test's folder
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("workingFolder");
+    QTest::addColumn<bool>("toolsOnPath"); // tools/ put on the PATH by the spec's environment
+
+    QTest::newRow("absolute") << QStringLiteral("<dir>/tools/echoargs") << QString()
+                              << QStringLiteral("work") << false;
+    QTest::newRow("relative to the program folder")
+        << QStringLiteral("tools/echoargs") << QStringLiteral(".") << QStringLiteral("work")
+        << false;
+    QTest::newRow("relative to the working folder")
+        << QStringLiteral("../tools/echoargs") << QString() << QStringLiteral("work") << false;
+    QTest::newRow("a name on the PATH")
+        << QStringLiteral("echoargs") << QString() << QStringLiteral("work") << true;
+}
+
+// The program is found; its arguments arrive unchanged, without a shell between.
+void LauncherTest::programFound()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, programFolder);
+    QFETCH(QString, workingFolder);
+    QFETCH(bool, toolsOnPath);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("tools")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("tools/echoargs")),
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n", true));
+    LaunchSpec spec;
+    spec.program = QString(program).replace(QStringLiteral("<dir>"), dir.path());
+    spec.arguments = QStringList{QStringLiteral("10 -o x"), QStringLiteral("a\"b"),
+                                 QStringLiteral("$(touch pwned) ; `x` *"), QString()};
+    spec.programFolder = programFolder.isEmpty() ? QString() : dir.filePath(programFolder);
+    spec.workingFolder = dir.filePath(workingFolder);
+    if (toolsOnPath)
+        spec.environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("tools")) +
+                                                            u':' + qEnvironmentVariable("PATH"));
+    QCOMPARE(QFileInfo(spec.resolvedProgram()).canonicalFilePath(),
+             QFileInfo(dir.filePath(QStringLiteral("tools/echoargs"))).canonicalFilePath());
+    const Run run = runToEnd(spec, false);
+    QCOMPARE(run.result.outcome, ToolOutcome::Finished);
+    QCOMPARE(run.result.exitCode, 0);
+    QCOMPARE(run.out, spec.arguments);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("work/pwned"))));
+    QCOMPARE(spec.printable(),
+             spec.program +
+                 QStringLiteral(" \"10 -o x\" \"a\\\"b\" \"$(touch pwned) ; `x` *\" \"\""));
+}
+
+// The working folder, variables set and removed, and the rest of the environment inherited.
+void LauncherTest::folderAndEnvironment()
+{
+    QTemporaryDir dir;
+    qputenv("SEQDOCK_LAUNCHER_INHERITED", "kept");
+    qputenv("SEQDOCK_LAUNCHER_REMOVED", "present");
+    LaunchSpec spec = sh(QStringLiteral("pwd; echo \"$SEQDOCK_LAUNCHER_SET\"; "
+                                        "echo \"$SEQDOCK_LAUNCHER_INHERITED\"; "
+                                        "echo \"${SEQDOCK_LAUNCHER_REMOVED-unset}\""));
+    spec.workingFolder = dir.path();
+    spec.environment.insert(QStringLiteral("SEQDOCK_LAUNCHER_SET"), QStringLiteral("a b"));
+    spec.unsetEnvironment << QStringLiteral("SEQDOCK_LAUNCHER_REMOVED");
+    const Run run = runToEnd(spec, true);
+    QCOMPARE(run.result.outcome, ToolOutcome::Finished);
+    QCOMPARE(run.out, (QStringList{QFileInfo(dir.path()).canonicalFilePath(), QStringLiteral("a b"),
+                                   QStringLiteral("kept"), QStringLiteral("unset")}));
+}
+
+QTEST_GUILESS_MAIN(LauncherTest)
+#include "launchertest.moc"
