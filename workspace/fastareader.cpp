@@ -2,8 +2,8 @@
 
 #include "workspace/cleansequence.h"
 #include "workspace/gzipsource.h"
-#include "workspace/packedbytes.h"
 #include "workspace/hugepages.h"
+#include "workspace/packedbytes.h"
 #include "workspace/readsource.h"
 
 #include <QDir>
