@@ -2,7 +2,9 @@
 # install-user.sh [BUILD_DIR]: installs Seqdock for the current user: the application folder
 # under ${XDG_DATA_HOME:-~/.local/share}/seqdock (writable: Seqdock writes temp/ and data/db/
 # there), a menu entry for FASTA files and the icon. A reinstall keeps the user's databases
-# (data/db/) and settings (data/seqdock.ini).
+# (data/db/) and settings (data/seqdock.ini). A system install (the Debian package) keeps each
+# user's data in this same folder: once this install is there, the system's seqdock starts
+# this one, so both use one folder, one set of databases and one lock.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$src/build}"
@@ -11,6 +13,11 @@ app="$data_home/seqdock"
 [ -x "$build/appdir/seqdock" ] || { echo "build first: cmake --build $build" >&2; exit 1; }
 
 mkdir -p "$app"
+# A system install's start leaves bin and help here as links into its own folders: the copy
+# goes into folders of our own, never through those links.
+for link in bin help; do
+  if [ -L "$app/$link" ]; then rm -f "$app/$link"; fi
+done
 keep=""
 if [ -f "$app/data/seqdock.ini" ]; then
   keep="$(mktemp)"

@@ -1,5 +1,7 @@
 // The per-user install: the application folder, the menu entry with the FASTA types and the
 // icon land under the user's data folder; a reinstall keeps the user's databases and settings.
+#include "lockedfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -104,6 +106,40 @@ private Q_SLOTS:
         QCOMPARE(readAll(app + QStringLiteral("/data/seqdock.ini")),
                  QByteArray("PfamSiteAddress=https://example.org/\n"));
         QVERIFY(!QFile::exists(app + QStringLiteral("/temp")));
+    }
+
+    // A system install's start made the folder first, with bin and help linked into the
+    // system's read-only folders: the install makes folders of its own and writes nothing
+    // through the links; the user's data stay.
+    void installOverSystemUserFolder()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString system = tmp.filePath(QStringLiteral("usr/lib/seqdock"));
+        const QString home = tmp.filePath(QStringLiteral("share"));
+        const QString app = home + QStringLiteral("/seqdock");
+        QVERIFY(writeFile(system + QStringLiteral("/bin/blastall"), "system tool"));
+        QVERIFY(writeFile(system + QStringLiteral("/help/help.html"), "system help"));
+        QVERIFY(writeFile(app + QStringLiteral("/data/db/mine.phr"), "db"));
+        QVERIFY(QFile::link(system + QStringLiteral("/bin"), app + QStringLiteral("/bin")));
+        QVERIFY(QFile::link(system + QStringLiteral("/help"), app + QStringLiteral("/help")));
+        const seqdock::LockedFolder lockedBin(system + QStringLiteral("/bin"));
+        const seqdock::LockedFolder lockedHelp(system + QStringLiteral("/help"));
+        if (!lockedBin.isLocked() || !lockedHelp.isLocked())
+            QSKIP("this file system cannot lock a folder");
+
+        QByteArray output;
+        QVERIFY2(install(home, &output) == 0, output.constData());
+        for (const char *folder : {"bin", "help"}) {
+            const QFileInfo info(app + u'/' + QLatin1String(folder));
+            QVERIFY2(info.isDir() && !info.isSymLink(), folder);
+        }
+        QVERIFY(QFileInfo(app + QStringLiteral("/bin/blastall")).size() > 100);
+        QCOMPARE(readAll(system + QStringLiteral("/bin/blastall")), QByteArray("system tool"));
+        QCOMPARE(QDir(system + QStringLiteral("/bin")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("blastall")});
+        QCOMPARE(readAll(system + QStringLiteral("/help/help.html")), QByteArray("system help"));
+        QCOMPARE(readAll(app + QStringLiteral("/data/db/mine.phr")), QByteArray("db"));
     }
 };
 
