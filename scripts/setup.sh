@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   emboss slurm-wlm munge libdeflate-dev zlib1g-dev xvfb libxcb1-dev
   mafft clustalo muscle kalign fasttree iqtree qt6-qpa-plugins xdg-utils
-  dpkg-dev fakeroot lintian appstream man-db
+  dpkg-dev fakeroot lintian appstream man-db python3-biopython qt6-svg-dev
 )
 # Node.js runs the browser tests; a machine may have it from elsewhere than Debian.
 command -v npm >/dev/null || packages+=(nodejs npm)

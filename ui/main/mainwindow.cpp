@@ -215,6 +215,15 @@ void MainWindow::buildMenus()
     m_databaseManagerAction = action(db, "mnuDBM", QStringLiteral("DB Manager"), {},
                                      &MainWindow::onDatabaseManagerClicked);
 
+    QMenu *align = menuBar()->addMenu(QStringLiteral("Align"));
+    align->setObjectName(QStringLiteral("mnuAlign"));
+    m_alignSelectedAction =
+        action(align, "mnuAlignSelected", QStringLiteral("Align Selected..."),
+               QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::onAlignSelectedClicked);
+    m_openAlignmentAction =
+        action(align, "mnuOpenAlignment", QStringLiteral("Open Alignment..."),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &MainWindow::onOpenAlignmentClicked);
+
     m_sequenceToolsAction = menuBar()->addAction(QStringLiteral("SMS"));
     m_sequenceToolsAction->setObjectName(QStringLiteral("mnuSMS"));
     connect(m_sequenceToolsAction, &QAction::triggered, this, &MainWindow::onSequenceToolsClicked);
@@ -234,6 +243,8 @@ void MainWindow::buildMenus()
                                 &MainWindow::onDeleteClicked);
     m_listTwoSequenceAction = action(m_listMenu, "mnuBlast2seq1", QStringLiteral("Bl2Seq"), {},
                                      &MainWindow::onTwoSequenceClicked);
+    m_listAlignAction = action(m_listMenu, "mnuAlignSelected1", QStringLiteral("Align Selected..."),
+                               {}, &MainWindow::onAlignSelectedClicked);
 }
 
 void MainWindow::buildStatusBar()
@@ -435,7 +446,8 @@ void MainWindow::updateMenus()
 {
     QAction *all[] = {m_twoSequenceAction,  m_listTwoSequenceAction, m_copyAction,
                       m_listCopyAction,     m_deleteAction,          m_listDeleteAction,
-                      m_saveSequenceAction, m_saveSequencesAction};
+                      m_saveSequenceAction, m_saveSequencesAction,   m_alignSelectedAction,
+                      m_listAlignAction};
     for (QAction *a : all)
         a->setEnabled(false);
     m_searchBar->setBlastEnabled(false);
@@ -454,6 +466,10 @@ void MainWindow::updateMenus()
     if (selected == 2) {
         m_twoSequenceAction->setEnabled(true);
         m_listTwoSequenceAction->setEnabled(true);
+    }
+    if (selected >= 2) {
+        m_alignSelectedAction->setEnabled(true);
+        m_listAlignAction->setEnabled(true);
     }
 }
 

@@ -2,6 +2,7 @@
 // status bar, and the start-up and shutdown of the program.
 #pragma once
 
+#include "align/alignment.h"
 #include "app/apppaths.h"
 #include "app/toolrunner.h"
 #include "databases/catalogue.h"
@@ -91,6 +92,10 @@ public:
     /// Opens the sequence editor in the given mode (modal). Modify mode needs a current
     /// sequence; without one nothing opens.
     void openEditor(EditorMode mode);
+    /// Opens an alignment window reading path (one window an alignment); returns it.
+    QMainWindow *openAlignmentFile(const QString &path);
+    /// Opens an alignment window showing alignment, titled after title.
+    QMainWindow *showAlignment(AlignmentPtr alignment, const QString &title);
     /// The open "Set Selection" dialog, or nullptr.
     QDialog *setSelectionDialog() const { return m_setSelectionDialog; }
 
@@ -146,8 +151,10 @@ private Q_SLOTS:
     void onResultsClicked();
     void onPfamOnlineClicked();
     void onWebBlastClicked(int index);
-    // DataBase, SMS, Help
+    // DataBase, Align, SMS, Help
     void onDatabaseManagerClicked();
+    void onAlignSelectedClicked();
+    void onOpenAlignmentClicked();
     void onSequenceToolsClicked();
     void onHelpClicked();
     void onAboutClicked();
@@ -211,6 +218,8 @@ private:
             *m_helpAction = nullptr, *m_aboutAction = nullptr;
     QAction *m_listCopyAction = nullptr, *m_listDeleteAction = nullptr,
             *m_listTwoSequenceAction = nullptr;
+    QAction *m_alignSelectedAction = nullptr, *m_openAlignmentAction = nullptr,
+            *m_listAlignAction = nullptr;
 
     // File reading: the loader reads and stores; the window shows it and tells the outcome.
     FileLoader *m_loader = nullptr;

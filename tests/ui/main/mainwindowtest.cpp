@@ -631,9 +631,10 @@ void MainWindowTest::menuBarOrder()
     QStringList titles;
     for (QAction *a : f.w.menuBar()->actions())
         titles.append(a->text());
-    QCOMPARE(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"),
-                                  QStringLiteral("Blast"), QStringLiteral("DataBase"),
-                                  QStringLiteral("SMS"), QStringLiteral("Help")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Blast"),
+                          QStringLiteral("DataBase"), QStringLiteral("Align"),
+                          QStringLiteral("SMS"), QStringLiteral("Help")}));
     // "SMS" acts at once; the pop-up is not on the menu bar.
     QVERIFY(!action(f.w, "mnuSMS")->menu());
     QMenu *blast = f.w.findChild<QMenu *>(QStringLiteral("mnuBlast"));
