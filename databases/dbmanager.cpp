@@ -1,7 +1,9 @@
 #include "databases/dbmanager.h"
 
 #include "app/filepaths.h"
-#include "workspace/gzipsource.h"
+#include "formats/formatdetector.h"
+#include "workspace/compressedsource.h"
+#include "workspace/fastareader.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +33,16 @@ bool isReadOnly(const QString &path)
 
 QString buildDbName(const QString &sourcePath)
 {
-    return fileTitle(sourcePath).remove(u' ');
+    // A compressed file is named for what it holds: "x.fa.gz" as "x.fa", so "x".
+    QString path = sourcePath;
+    for (const char *suffix : {".gz", ".bz2", ".xz", ".zst"}) {
+        const QString s = QString::fromLatin1(suffix);
+        if (path.endsWith(s, Qt::CaseInsensitive) && path.size() > s.size()) {
+            path.chop(s.size());
+            break;
+        }
+    }
+    return fileTitle(path).remove(u' ');
 }
 
 DbNameProblem checkDbName(const QString &name)
@@ -57,6 +68,77 @@ bool databaseBuilt(const QString &dbPath, const QString &name, DbKind kind)
     return QFileInfo(dbPath + name + u'.' + letter + QStringLiteral("sq")).isFile() ||
            QFileInfo(dbPath + name + u'.' + letter + QStringLiteral("al")).isFile();
 }
+
+namespace
+{
+// A FASTA source, compressed or not, is copied as its text: the bytes are the tools' to read.
+// Any other format is converted: its records, named and cleaned as the list shows them, are
+// written as FASTA, which is all formatdb reads.
+DbFileResult writeFastaCopy(const QString &sourcePath, QFile &source, QSaveFile &copy)
+{
+    const CompressedSource::Kind kind = CompressedSource::kindOf(source.peek(6));
+    std::unique_ptr<CompressedSource> decoder;
+    if (kind != CompressedSource::Kind::None)
+        decoder = CompressedSource::create(
+            kind, [&source](char *data, qint64 max) { return source.read(data, max); });
+    auto readText = [&](char *data, qint64 max) {
+        return decoder ? decoder->read(data, max) : source.read(data, max);
+    };
+    auto damaged = [&sourcePath](const QString &what) {
+        return DbFileResult{false,
+                            QStringLiteral("The source file %1 is damaged: %2.")
+                                .arg(QDir::toNativeSeparators(sourcePath), what),
+                            {}};
+    };
+    auto unreadable = [&source] {
+        return DbFileResult{
+            false,
+            QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
+            {}};
+    };
+    QByteArray head(kDetectionBytes, Qt::Uninitialized);
+    qint64 got = 0;
+    qint64 n = 1;
+    while (got < head.size() && (n = readText(head.data() + got, head.size() - got)) > 0)
+        got += n;
+    head.resize(got);
+    if (decoder && decoder->status() == CompressedSource::Status::Damaged)
+        return damaged(decoder->errorString());
+    if (n < 0 || source.error() != QFileDevice::NoError)
+        return unreadable();
+    const SeqFormat format = detectFormat(head).format;
+    if (format != SeqFormat::Fasta && format != SeqFormat::Unknown) {
+        FastaReader::Options options;
+        options.threads = 1;
+        bool writeFailed = false;
+        const FastaReader::Result r = FastaReader::readFile(
+            sourcePath,
+            [&](std::vector<IncomingSeq> &&batch) {
+                for (const IncomingSeq &record : batch)
+                    if (!record.sequence.isEmpty() && !writeFailed)
+                        writeFailed =
+                            copy.write('>' + record.name + '\n' + record.sequence + '\n') < 0;
+            },
+            nullptr, {}, options);
+        if (r.status == FastaReader::Status::Damaged)
+            return damaged(r.error);
+        if (r.status != FastaReader::Status::Ok || writeFailed)
+            return unreadable();
+        return {true, {}, {}};
+    }
+    if (copy.write(head) != head.size())
+        return unreadable();
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    while ((n = readText(chunk.data(), chunk.size())) > 0)
+        if (copy.write(chunk.constData(), n) != n)
+            break;
+    if (decoder && decoder->status() == CompressedSource::Status::Damaged)
+        return damaged(decoder->errorString());
+    if (n < 0 || source.error() != QFileDevice::NoError)
+        return unreadable();
+    return {true, {}, {}};
+}
+} // namespace
 
 QString previousCopyPath(const QString &dbPath, const QString &name)
 {
@@ -86,30 +168,10 @@ DbFileResult copySourceToDb(const QString &sourcePath, const QString &dbPath, co
                 QStringLiteral("The copy %1 cannot be written: %2")
                     .arg(QDir::toNativeSeparators(target), copy.errorString()),
                 {}};
-    // A gzip-compressed source (told by its first bytes) is copied inflated: the tools read
-    // plain FASTA.
-    const bool compressed = seqdock::GzipSource::looksCompressed(source.peek(2));
-    seqdock::GzipSource inflated(
-        [&source](char *data, qint64 max) { return source.read(data, max); });
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    qint64 n;
-    while ((n = compressed ? inflated.read(chunk.data(), chunk.size())
-                           : source.read(chunk.data(), chunk.size())) > 0) {
-        if (copy.write(chunk.constData(), n) != n)
-            break;
-    }
-    if (compressed && inflated.status() == seqdock::GzipSource::Status::Damaged) {
+    const DbFileResult written = writeFastaCopy(sourcePath, source, copy);
+    if (!written.ok) {
         copy.cancelWriting();
-        return {false,
-                QStringLiteral("The source file %1 is damaged: %2.")
-                    .arg(QDir::toNativeSeparators(sourcePath), inflated.errorString()),
-                {}};
-    }
-    if (n < 0 || source.error() != QFileDevice::NoError) {
-        copy.cancelWriting();
-        return {false,
-                QStringLiteral("The source file cannot be read: %1").arg(source.errorString()),
-                {}};
+        return written;
     }
     // The earlier copy goes aside, not away, so a build that fails can put it back.
     QString previous;

@@ -12,6 +12,7 @@ packages=(
   seqtk seqkit libbenchmark-dev
   clang libclang-rt-14-dev
   emboss slurm-wlm munge libdeflate-dev zlib1g-dev xvfb libxcb1-dev
+  libbz2-dev liblzma-dev libzstd-dev python3-biopython bzip2 xz-utils zstd
   mafft clustalo muscle kalign fasttree iqtree qt6-qpa-plugins xdg-utils
   dpkg-dev fakeroot lintian appstream man-db python3-biopython qt6-svg-dev
 )

@@ -112,8 +112,12 @@ bool writeRecords(QFileDevice &file, qsizetype count, const FastaWriter::RecordA
             *reason = QStringLiteral("record %1 not found").arg(i + 1);
             return false;
         }
-        if (!sink.append(">") || !sink.append(record->name) || !sink.append(lineEnd) ||
-            !sink.append(record->residues) || !sink.append(lineEnd)) {
+        // A record with qualities is written as FASTQ: title, residues, "+", qualities.
+        const bool fastq = !record->quality.isEmpty();
+        if (!sink.append(fastq ? "@" : ">") || !sink.append(record->name) ||
+            !sink.append(lineEnd) || !sink.append(record->residues) || !sink.append(lineEnd) ||
+            (fastq && (!sink.append("+") || !sink.append(lineEnd) ||
+                       !sink.append(record->quality) || !sink.append(lineEnd)))) {
             *reason = file.errorString();
             return false;
         }

@@ -17,9 +17,12 @@ class FastaWriter
 public:
     /// One record to write: shares of its name and residues (no copy), so that a record made
     /// from a view that is gone by the time it is written stays whole.
+    /// A record given quality letters (one per residue) is written as FASTQ instead: "@" +
+    /// name, residues, "+", qualities, each line ended by CR LF.
     struct Record {
         QByteArray name;
         QByteArray residues;
+        QByteArray quality = {};
     };
 
     /// Gives record i (0-based) of the file, or no value when it cannot be found; that ends

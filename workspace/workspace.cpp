@@ -173,6 +173,8 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
             Q_EMIT storeFull();
             return added;
         }
+        if (!in.quality.isEmpty())
+            m_qualities.add(id, in.quality);
         if (!first)
             first = id;
         last = id;
@@ -196,8 +198,11 @@ qsizetype Workspace::rowOf(qint32 id) const
 bool Workspace::modifySeq(qint32 id, QByteArrayView residues, QByteArray name)
 {
     const qsizetype row = rowOf(id);
+    const bool sameResidues = m_seqs.find(id).residues == cleanSequence(residues);
     if (row < 0 || !m_seqs.replace(id, cleanSequence(residues), std::move(name)))
         return false;
+    if (!sameResidues)
+        m_qualities.remove(id); // the letters no longer stand for these residues
     freeReleasedBlocks();
     startCompaction();
     Q_EMIT seqChanged(id, row);
@@ -211,6 +216,7 @@ bool Workspace::modifySeqHandedOver(qint32 id, QByteArray &&residues, QByteArray
         return false;
     cleanInPlace(residues);
     residues.squeeze();
+    m_qualities.remove(id);
     (void)m_seqs.replace(id, std::move(residues), std::move(name)); // id is stored
     freeReleasedBlocks();
     startCompaction();
@@ -223,6 +229,9 @@ void Workspace::removeRows(const QVector<int> &rows)
     if (rows.isEmpty())
         return;
     Q_EMIT rowsAboutToBeRemoved(rows);
+    if (!m_qualities.isEmpty())
+        for (int row : rows)
+            m_qualities.remove(idAt(row));
     // Many records take a while to release: their entries leave the list now, the records
     // go over the next turns of the event loop.
     if (rows.size() > kReleaseAtOnce) {

@@ -3,6 +3,7 @@
 // Views listen to its signals.
 #pragma once
 
+#include "workspace/qualitystore.h"
 #include "workspace/sequencestore.h"
 
 #include <QObject>
@@ -14,9 +15,11 @@ namespace seqdock
 {
 
 /// A sequence on its way into the store: raw (or already cleaned) residue text and a name.
+/// quality: one FASTQ quality letter per residue of the cleaned sequence, or empty.
 struct IncomingSeq {
     QByteArray sequence;
     QByteArray name;
+    QByteArray quality = {};
 };
 
 class Workspace : public QObject
@@ -78,6 +81,15 @@ public:
     /// Compacts the store to its end at once (tests and benchmarks; the window never waits).
     void compactAll();
 
+    /// The FASTQ quality letters the record id came with (one per residue), or empty. They
+    /// are kept only while its residues stay as read.
+    QByteArray quality(qint32 id) const { return m_qualities.value(id); }
+    /// True when the list is not empty and every entry's record came with qualities.
+    bool everyEntryHasQuality() const
+    {
+        return !m_order.isEmpty() && m_qualities.size() == m_order.size();
+    }
+
 Q_SIGNALS:
     /// Records with identifiers first..last were stored (some may be missing when refused
     /// between them is impossible: a range holds only stored records); the last is current.
@@ -104,6 +116,7 @@ private:
     SequenceStore m_seqs;
     QVector<qint32> m_order; // identifiers in list order
     qint32 m_curSeqId = 0;
+    QualityStore m_qualities;        // only records read with qualities have any
     std::vector<qint32> m_toRelease; // records of removed entries, not yet released
     size_t m_released = 0;           // of m_toRelease
     QTimer m_releaseTimer;

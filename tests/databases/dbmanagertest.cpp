@@ -79,6 +79,11 @@ void DbManagerTest::names_data()
     QTest::newRow("nothing left") << QStringLiteral("/s/ .fa") << QString();
     QTest::newRow("dot file") << QStringLiteral("/s/.fasta") << QString();
     QTest::newRow("dot dot") << QStringLiteral("/s/...fa") << QStringLiteral("..");
+    QTest::newRow("gzip named for what it holds")
+        << QStringLiteral("/s/x.fa.gz") << QStringLiteral("x");
+    QTest::newRow("zstd named for what it holds")
+        << QStringLiteral("/s/reads.fastq.zst") << QStringLiteral("reads");
+    QTest::newRow("bzip2 alone") << QStringLiteral("/s/plasmids.bz2") << QStringLiteral("plasmids");
 }
 
 void DbManagerTest::names()
@@ -325,6 +330,11 @@ void DbManagerTest::copyInflatesCompressed_data()
     QTest::newRow("one member") << gzipped(plain) << plain;
     QTest::newRow("two members") << gzipped(plain.left(777)) + gzipped(plain.mid(777)) << plain;
     QTest::newRow("cut short") << gzipped(plain).left(300) << QByteArray();
+    // Another format than FASTA is converted: its records as the list names them.
+    QTest::newRow("genbank converted")
+        << gzipped("LOCUS       A\nDEFINITION  first.\nVERSION     A.1\nORIGIN\n 1 mkv\n//\n"
+                   "LOCUS       C\nCONTIG      join(A:1..3)\n//\n")
+        << QByteArray(">A.1 first\nMKV\n");
 }
 
 void DbManagerTest::copyInflatesCompressed()

@@ -542,7 +542,10 @@ void MainWindow::onDeleteClicked()
 
 void MainWindow::onOpenClicked()
 {
-    m_commonDialog.setFilter(QStringLiteral("*.*|*.*|*.txt|*.txt"));
+    QStringList filter;
+    for (const SequenceFileType &type : sequenceFileTypes())
+        filter << type.caption << type.patterns.join(u';');
+    m_commonDialog.setFilter(filter.join(u'|'));
     const QString path = m_commonDialog.showOpen(this);
     if (!path.isEmpty())
         openSequenceFile(path);
@@ -625,7 +628,9 @@ FastaReader::Status MainWindow::openSequenceFile(const QString &fileName)
     m_readCancel->setVisible(false);
     // Still reading for the boxes' sake: a drop while one is up waits as during the read.
     reportSkippedRecords();
-    if (result.status == FastaReader::Status::NotAFile)
+    reportRecordsWithoutSequence(fileName, result);
+    if (result.status == FastaReader::Status::NotAFile ||
+        result.status == FastaReader::Status::UnknownFormat)
         m_prompter.message(this, result.error, Prompter::Icon::Warning);
     else if (result.status == FastaReader::Status::Damaged)
         m_prompter.message(
@@ -652,6 +657,23 @@ QString MainWindow::damagedFileMessage(const QString &path, const QString &reaso
         .arg(QDir::toNativeSeparators(path), reason,
              read == 1 ? QStringLiteral("1 sequence") : count + QStringLiteral(" sequences"),
              read == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
+}
+
+void MainWindow::reportRecordsWithoutSequence(const QString &path,
+                                              const FastaReader::Result &result)
+{
+    if (result.withoutSequence <= 0)
+        return;
+    const QString count =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(result.withoutSequence);
+    const bool one = result.withoutSequence == 1;
+    m_prompter.message(
+        this, QStringLiteral("%1 of \"%2\" %3 left out: %4 no sequence (%5).")
+                  .arg(one ? QStringLiteral("1 record") : count + QStringLiteral(" records"),
+                       QDir::toNativeSeparators(path),
+                       one ? QStringLiteral("was") : QStringLiteral("were"),
+                       one ? QStringLiteral("it holds") : QStringLiteral("they hold"),
+                       result.withoutSequenceReason));
 }
 
 void MainWindow::reportSkippedRecords()

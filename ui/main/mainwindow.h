@@ -177,6 +177,7 @@ private:
     /// Reads the first ten files in order; a file that cannot be read ends the reading.
     StartupResult openStartupFiles(const QStringList &files);
     /// After a read: how many records beyond the first were refused without a box.
+    void reportRecordsWithoutSequence(const QString &path, const FastaReader::Result &result);
     void reportSkippedRecords();
     /// The message for a compressed file found damaged after read records were listed.
     static QString damagedFileMessage(const QString &path, const QString &reason, qsizetype read);

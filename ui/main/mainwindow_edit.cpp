@@ -60,21 +60,29 @@ void MainWindow::onSaveSequenceClicked()
 
 void MainWindow::onSaveSequencesClicked()
 {
-    m_commonDialog.setFilter(saveFilter());
+    // FASTQ is offered only when every listed record came with its qualities.
+    const bool offerFastq = m_workspace.everyEntryHasQuality();
+    m_commonDialog.setFilter(offerFastq ? saveFilter() + QStringLiteral("|FASTQ|*.fastq;*.fq")
+                                        : saveFilter());
+    if (!offerFastq && m_commonDialog.filterIndex() > 2)
+        m_commonDialog.setFilterIndex(1);
     const QString path = m_commonDialog.showSave(this);
     if (onlySpaces(path))
         return;
+    const bool fastq = offerFastq && m_commonDialog.filterIndex() == 3;
     const SequenceStore &store = m_workspace.store();
     bool ok = false;
     {
         BusyCursor busy;
         ok = FastaWriter::writeFile(
             path, m_listModel->rowCount(),
-            [this, &store](qsizetype row) -> std::optional<FastaWriter::Record> {
-                const RecordView record = store.find(m_listModel->idAt(int(row)));
+            [this, &store, fastq](qsizetype row) -> std::optional<FastaWriter::Record> {
+                const qint32 id = m_listModel->idAt(int(row));
+                const RecordView record = store.find(id);
                 if (!record)
                     return std::nullopt;
-                return FastaWriter::Record{record->name, record->residues};
+                return FastaWriter::Record{record->name, record->residues,
+                                           fastq ? m_workspace.quality(id) : QByteArray()};
             });
     }
     if (!ok)

@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void buildRefusals_data();
     void buildRefusals();
     void overwriteQuestion();
+    void genBankSourceBuildsItsRecords();
     void mainWindowBuildRuns_data();
     void mainWindowBuildRuns();
     void failedBuildKeepsEarlierDatabase();
@@ -314,6 +317,45 @@ void DatabaseManagerDialogTest::overwriteQuestion()
     QCOMPARE(f.prompter.messages().size(), 2);
     QVERIFY(f.prompter.messages().at(1).startsWith(QStringLiteral("The source file is the")));
     QCOMPARE(TestAppFolder::read(f.db(QStringLiteral("x"))), QByteArray(">a\nMKV\n"));
+}
+
+// The real formatdb over a compressed GenBank file: the database, named for the file without
+// its compression suffix and extension, holds its records named as Biopython names them.
+void DatabaseManagerDialogTest::genBankSourceBuildsItsRecords()
+{
+    const QString gb = QStringLiteral("/usr/share/EMBOSS/test/genbank/gbvrt.seq");
+    if (!QFile::exists(gb) || QStandardPaths::findExecutable(QStringLiteral("bzip2")).isEmpty())
+        QSKIP("EMBOSS's test data and bzip2 are needed");
+    TestDesk desk(true);
+    desk.startUp();
+    QVERIFY(desk.app.write(QStringLiteral("seqs/vrt.gb"), TestAppFolder::read(gb)));
+    QProcess bzip2;
+    bzip2.start(QStringLiteral("bzip2"), {desk.app.path(QStringLiteral("seqs/vrt.gb"))});
+    QVERIFY(bzip2.waitForFinished() && bzip2.exitCode() == 0);
+    DatabaseManagerDialog dialog(desk.context, &desk.parent);
+    child<QLineEdit>(dialog, "txtMFAFile")
+        ->setText(desk.app.path(QStringLiteral("seqs/vrt.gb.bz2")));
+    child<QRadioButton>(dialog, "optDBTypeN")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdNewDB"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(desk.prompter.messages(), QStringList{QStringLiteral("Finished!")},
+                              60000);
+    QProcess listed;
+    // blastdbcmd cuts a -db path at its spaces: it runs in the database folder.
+    listed.setWorkingDirectory(desk.app.paths().dbPath);
+    listed.start(QStringLiteral("blastdbcmd"),
+                 {QStringLiteral("-db"), QStringLiteral("vrt"), QStringLiteral("-entry"),
+                  QStringLiteral("all"), QStringLiteral("-outfmt"), QStringLiteral("%a %t")});
+    QVERIFY2(listed.waitForFinished() && listed.exitCode() == 0,
+             listed.readAllStandardError().constData());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom Bio import SeqIO\nfor r in "
+                                 "SeqIO.parse(sys.argv[1], 'genbank'):\n    print(r.id, "
+                                 "r.description)\n"),
+                  gb});
+    QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+    QCOMPARE(listed.readAllStandardOutput(), python.readAllStandardOutput());
 }
 
 void DatabaseManagerDialogTest::mainWindowBuildRuns_data()

@@ -369,7 +369,8 @@ void MainWindowTest::openFileAndDrops()
     f.prompter.answers.enqueue(f.app.path(QStringLiteral("a.fa")));
     action(f.w, "mnuFileOpen")->trigger();
     QCOMPARE(f.prompter.shown.back().kind, QStringLiteral("open"));
-    QCOMPARE(f.prompter.shown.back().filter, QStringLiteral("*.*;;*.txt"));
+    QVERIFY(f.prompter.shown.back().filter.startsWith(
+        QStringLiteral("All sequence files (*);;FASTA (")));
     QCOMPARE(f.w.listModel()->rowCount(), 2);
     QCOMPARE(f.w.workspace().current()->name, QByteArray("a2"));
     QCOMPARE(f.w.list()->selectedRowsAscending(), QVector<int>{1});
