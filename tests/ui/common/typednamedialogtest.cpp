@@ -67,11 +67,13 @@ bool TypedNameDialogTest::typeIn(MainWindow &w, const char *command, const QStri
                 edit->selectAll();
                 QTest::keyClick(edit, Qt::Key_Backspace);
                 QTest::keyClicks(edit, typed);
-                waitUntilAcceptable(dialog);
+                if (!waitUntilAcceptable(dialog))
+                    continue;
             }
             typedIn = true;
             QTest::keyClick(edit, Qt::Key_Return);
-            QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 300);
+            // Still open after this: the next round types again or presses Enter again.
+            (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 300);
         }
         // A dialog still open (it did not take the name) would hold the test.
         if (dialog->isVisible())
