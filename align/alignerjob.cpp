@@ -104,6 +104,9 @@ QString AlignerJob::start(const QVector<AlignerInput> &sequences, AlignerKind ki
     spec.program = command.program;
     spec.arguments = command.arguments;
     spec.workingFolder = m_folder;
+    // Aligners redraw their progress line with carriage returns: each redraw comes as it is
+    // written, not when the stage ends.
+    spec.carriageReturnEndsLine = true;
     if (command.alignmentOnStdout)
         spec.stdoutFile = m_output;
     m_printable = spec.printable();
@@ -122,12 +125,7 @@ qint64 AlignerJob::processId() const
 
 void AlignerJob::onLine(const QString &line)
 {
-    // Aligners redraw their progress with carriage returns: the last piece is the latest.
-    const QStringList pieces = line.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-    QString latest;
-    for (const QString &piece : pieces)
-        if (!piece.trimmed().isEmpty())
-            latest = piece.trimmed();
+    const QString latest = line.trimmed();
     if (latest.isEmpty())
         return;
     m_tail.append(latest);

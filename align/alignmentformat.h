@@ -28,8 +28,9 @@ struct AlignmentRead {
     std::shared_ptr<Alignment> alignment; // null unless the read succeeded
     AlignmentFormat format = AlignmentFormat::Fasta;
     bool cancelled = false;
-    qsizetype line = 0; // the line of the fault, from 1
-    QString error;      // "Line 12: ..." for a fault
+    qsizetype line = 0;      // the line of the fault, from 1
+    QString error;           // "Line 12: ..." for a fault
+    bool nucleotide = false; // DNA or RNA: set by AlignmentLoader, which looks on its worker
     bool ok() const { return alignment != nullptr; }
 
     static AlignmentRead failure(qsizetype line, const QString &what);

@@ -41,6 +41,9 @@ void AlignmentLoader::start(const QString &path)
         control.cancel = cancel.get();
         control.progress = [&promise](int percent) { promise.setProgressValue(percent); };
         *result = readAlignmentFile(path, control);
+        // Looked at here: a sample of a large alignment takes the window's thread too long.
+        if (result->ok())
+            result->nucleotide = result->alignment->isNucleotide();
     }));
 }
 

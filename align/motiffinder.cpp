@@ -40,7 +40,8 @@ rowHits(const Alignment &a, qsizetype row, const QByteArray &plain, const QRegul
 } // namespace
 
 MotifHit findMotif(const Alignment &alignment, const QString &pattern, bool regularExpression,
-                   qsizetype fromRow, qsizetype fromColumn, bool forward)
+                   qsizetype fromRow, qsizetype fromColumn, bool forward,
+                   const std::atomic_bool *cancel)
 {
     MotifHit hit;
     const qsizetype rows = alignment.rowCount();
@@ -63,6 +64,8 @@ MotifHit findMotif(const Alignment &alignment, const QString &pattern, bool regu
     }
     // The start row is looked at twice: after the place first, before it last.
     for (qsizetype step = 0; step <= rows; ++step) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return hit;
         const qsizetype row =
             forward ? (fromRow + step) % rows : ((fromRow - step) % rows + rows) % rows;
         const auto hits = rowHits(alignment, row, plain, rp);

@@ -5,6 +5,7 @@
 #include "align/alignment.h"
 
 #include <QString>
+#include <atomic>
 
 namespace seqdock
 {
@@ -21,7 +22,9 @@ struct MotifHit {
 /// the first that starts after column fromColumn of row fromRow, then in the rows below and
 /// from the top again; backward, the last that starts before it, then in the rows above and
 /// from the bottom again. fromRow -1 starts at the top (forward) or the bottom (backward).
+/// A set cancel stops the search between rows with nothing found.
 MotifHit findMotif(const Alignment &alignment, const QString &pattern, bool regularExpression,
-                   qsizetype fromRow, qsizetype fromColumn, bool forward);
+                   qsizetype fromRow, qsizetype fromColumn, bool forward,
+                   const std::atomic_bool *cancel = nullptr);
 
 } // namespace seqdock

@@ -235,10 +235,43 @@ void Launcher::drain(bool atEnd)
     emitLines(m_stderr, true, atEnd);
 }
 
+namespace
+{
+// Splits at "\n", "\r\n" and a lone "\r", keeping the unended rest last (as split does); a
+// lone "\r" that ends an empty line gives none. afterCr carries over between reads: a "\r" was
+// the last byte read, so a "\n" first in the next read ends nothing more.
+QList<QByteArray> splitAtReturns(const QByteArray &bytes, bool &afterCr)
+{
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n') {
+            if (!(i == 0 && afterCr))
+                lines.append(bytes.mid(from, i - from));
+            from = i + 1;
+        } else if (c == '\r') {
+            const bool crlf = i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
+            if (crlf || i > from)
+                lines.append(bytes.mid(from, i - from));
+            from = crlf ? i + 2 : i + 1;
+            if (crlf)
+                ++i;
+        }
+    }
+    afterCr = bytes.endsWith('\r');
+    lines.append(bytes.mid(from));
+    return lines;
+}
+} // namespace
+
 bool Launcher::emitLines(QByteArray &pending, bool error, bool atEnd)
 {
     // Taken out before any signal: a listener may come back in (cancel, a blocking wait).
-    QList<QByteArray> lines = pending.split('\n');
+    QList<QByteArray> lines =
+        m_spec.carriageReturnEndsLine
+            ? splitAtReturns(pending, error ? m_stderrAfterCr : m_stdoutAfterCr)
+            : pending.split('\n');
     pending = lines.takeLast();
     if (atEnd && !pending.isEmpty())
         lines.append(std::exchange(pending, {}));

@@ -33,6 +33,9 @@ struct LaunchSpec {
                         // as lines; QProcess::nullDevice(): dropped
     int timeoutMs = 0;  // ended as TimedOut after this long; 0: no limit
     bool idle = false;  // only the processor time nothing else wants, for it and its children
+    // A carriage return alone also ends a line (CR LF stays one line end; a carriage return
+    // that ends an empty line gives none), for programs that redraw a progress line in place.
+    bool carriageReturnEndsLine = false;
 
     /// A spec for a ToolCommand whose program is relative to folder, which is also where it
     /// runs (the application folder for the bin/ tools).
@@ -118,6 +121,7 @@ private:
     ToolOutcome m_ending = ToolOutcome::Finished; // Cancelled or TimedOut once it is being ended
     bool m_pendingFinish = false;                 // a NotStarted result waits to be delivered
     QByteArray m_stdout, m_stderr;                // partial lines
+    bool m_stdoutAfterCr = false, m_stderrAfterCr = false; // a line just ended at a lone "\r"
     QStringList m_errorTail;
     QTimer m_timeout, m_grace;
     QDeadlineTimer m_timeoutAt, m_graceAt;

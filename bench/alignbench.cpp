@@ -50,6 +50,13 @@ qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+qint64 monoNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 // The longest gap between ticks of a precise 1 ms timer on the window's thread, and the most
 // processor time that thread spent in one gap: on a busy machine the first includes waiting
 // for a core, the second is the window's own work.
@@ -62,6 +69,10 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             const qint64 now = m_clock.nsecsElapsed(), cpu = threadCpuNs();
+            if (now - m_last > m_worst) {
+                m_worstEnd = monoNs();
+                m_worstStart = m_worstEnd - (now - m_last);
+            }
             m_worst = std::max(m_worst, now - m_last);
             m_worstCpu = std::max(m_worstCpu, cpu - m_lastCpu);
             m_last = now;
@@ -84,11 +95,82 @@ public:
             .arg(m_worstCpu / 1e6, 0, 'f', 1);
     }
 
+    /// When the longest gap began and ended (monoNs()).
+    std::pair<qint64, qint64> worstGap() const { return {m_worstStart, m_worstEnd}; }
+
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
+    qint64 m_worstStart = 0, m_worstEnd = 0;
     qint64 m_last = 0, m_worst = 0, m_lastCpu = 0, m_worstCpu = 0;
 };
+
+// With SEQDOCK_BENCH_TRACE set, the events that held the window's thread longest while the
+// alignment loads: which receiver and which event, to find what to split.
+class TracingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Paints are looked at inside the update that sends them, to say which widget it was.
+        if (!m_tracing || (m_depth > 0 && event->type() != QEvent::Paint) ||
+            QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        const QString what =
+            QStringLiteral("%1 %2 event %3")
+                .arg(QLatin1String(receiver->metaObject()->className()), receiver->objectName())
+                .arg(int(event->type()));
+        const bool top = m_depth == 0;
+        if (top)
+            m_inside.clear();
+        ++m_depth;
+        const qint64 cpu = threadCpuNs(), began = monoNs();
+        const bool done = QApplication::notify(receiver, event);
+        const qint64 spent = threadCpuNs() - cpu;
+        --m_depth;
+        if (top) {
+            m_longest.append({spent, what + m_inside});
+            m_timeline.append({began, spent, what});
+        } else
+            m_inside += QStringLiteral("\n      %1 ms %2").arg(spent / 1e6, 0, 'f', 2).arg(what);
+        return done;
+    }
+    void startTrace()
+    {
+        m_tracing = qEnvironmentVariableIsSet("SEQDOCK_BENCH_TRACE");
+        m_longest.clear();
+        m_timeline.clear();
+    }
+    void printTrace(std::pair<qint64, qint64> gap)
+    {
+        if (!m_tracing)
+            return;
+        m_tracing = false;
+        std::printf("  in the longest gap (%.2f ms):\n", (gap.second - gap.first) / 1e6);
+        for (const auto &[began, spent, what] : m_timeline)
+            if (began >= gap.first && began <= gap.second)
+                std::printf("    at %.2f ms, %.2f ms own work: %s\n", (began - gap.first) / 1e6,
+                            spent / 1e6, qPrintable(what));
+        std::sort(m_longest.begin(), m_longest.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, m_longest.size()); ++i)
+            std::printf("  %.2f ms own work: %s\n", m_longest[i].first / 1e6,
+                        qPrintable(m_longest[i].second));
+    }
+
+private:
+    bool m_tracing = false;
+    int m_depth = 0;
+    QString m_inside; // the paints inside the event being handled
+    QVector<std::pair<qint64, QString>> m_longest;
+    QVector<std::tuple<qint64, qint64, QString>> m_timeline;
+};
+
+TracingApplication *tracer()
+{
+    return static_cast<TracingApplication *>(QCoreApplication::instance());
+}
 
 class NoOpener : public Opener
 {
@@ -158,6 +240,7 @@ int open(AppContext &context, const QString &path)
     bool shown = false, profiled = false;
     QObject::connect(w, &ui::AlignmentWindow::alignmentShown, w, [&] { shown = true; });
     QObject::connect(w, &ui::AlignmentWindow::profileReady, w, [&] { profiled = true; });
+    tracer()->startTrace();
     probe.start();
     clock.start();
     w->openFile(path);
@@ -166,6 +249,7 @@ int open(AppContext &context, const QString &path)
     w->grid()->viewport()->repaint();
     const double idleMs = clock.nsecsElapsed() / 1e6;
     const QString loadStall = probe.stop();
+    tracer()->printTrace(probe.worstGap());
     pump(200);
     malloc_trim(0);
     const qint64 after = rssBytes();
@@ -292,7 +376,7 @@ int main(int argc, char **argv)
         QCoreApplication core(argc, argv);
         return generate(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
     }
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir folder;
     const AppPaths paths = AppPaths::forAppDir(folder.path());

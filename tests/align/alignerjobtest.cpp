@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void initTestCase();
     void sameAsAlone_data();
     void sameAsAlone();
+    void progressLineRedrawnLive_data();
+    void progressLineRedrawnLive();
     void cancelEndsTheGroup_data();
     void cancelEndsTheGroup();
     void crashedAlignerShowsNothing();
@@ -141,6 +144,40 @@ void AlignerJobTest::sameAsAlone()
     }
     // The scratch files are gone.
     QCOMPARE(QDir(m_dir.filePath(QStringLiteral("scratch"))).entryList(QDir::Files), QStringList());
+}
+
+void AlignerJobTest::progressLineRedrawnLive_data()
+{
+    QTest::addColumn<AlignerKind>("kind");
+    QTest::addColumn<int>("sequences");
+    QTest::newRow("MAFFT L-INS-i") << AlignerKind::MafftLinsi << 200;
+    QTest::newRow("Clustal Omega") << AlignerKind::ClustalOmega << 200;
+    QTest::newRow("MUSCLE") << AlignerKind::Muscle << 250;
+}
+
+// Each redraw of the aligner's progress line (ended by a carriage return) is a line of its
+// own as it comes, not one line when the stage ends: the same line with other figures many
+// times over.
+void AlignerJobTest::progressLineRedrawnLive()
+{
+    QFETCH(AlignerKind, kind);
+    QFETCH(int, sequences);
+    AlignerJob job(m_dir.filePath(QStringLiteral("live")));
+    QSignalSpy finished(&job, &AlignerJob::finished);
+    QHash<QString, int> redraws;
+    int most = 0;
+    connect(&job, &AlignerJob::progressLine, &job, [&](const QString &line) {
+        QString shape = line;
+        shape.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
+        most = std::max(most, ++redraws[shape]);
+    });
+    QCOMPARE(job.start(firstRecords(kGlobins, sequences), kind, 1), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(most >= 5 || !finished.isEmpty(), 120000);
+    QVERIFY2(most >= 5, qPrintable(QStringList(redraws.keys()).join(u'\n')));
+    if (job.isRunning()) {
+        job.cancel();
+        QVERIFY(finished.wait(10000));
+    }
 }
 
 void AlignerJobTest::cancelEndsTheGroup_data()

@@ -107,6 +107,9 @@ private Q_SLOTS:
     void notStarted();
     void endingEndsGroup_data();
     void endingEndsGroup();
+    void carriageReturns_data();
+    void carriageReturns();
+    void progressLineArrivesWhileItRuns();
     void noLinesAfterCancel();
     void waitWithLimit();
     void programFound_data();
@@ -357,6 +360,63 @@ void LauncherTest::endingEndsGroup()
 }
 
 // A cancel hands back nothing more of what the program still writes.
+void LauncherTest::carriageReturns_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("endsLine");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QStringList>("err");
+    const QString progress =
+        QStringLiteral("printf 'start\\n\\r 1 / 3\\r 2 / 3\\r 3 / 3\\ndone\\n' >&2");
+    QTest::newRow("off: a progress line redrawn in place stays one line")
+        << progress << false << QStringList()
+        << QStringList{QStringLiteral("start"), QStringLiteral("\r 1 / 3\r 2 / 3\r 3 / 3"),
+                       QStringLiteral("done")};
+    QTest::newRow("on: each redraw a line, none for the empty one before it")
+        << progress << true << QStringList()
+        << QStringList{QStringLiteral("start"), QStringLiteral(" 1 / 3"), QStringLiteral(" 2 / 3"),
+                       QStringLiteral(" 3 / 3"), QStringLiteral("done")};
+    QTest::newRow("on: CR LF one line end, empty lines kept")
+        << QStringLiteral("printf 'a\\r\\n\\r\\nb\\n\\nc'") << true
+        << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QString(),
+                       QStringLiteral("c")}
+        << QStringList();
+    QTest::newRow("on: CR LF split between two writes")
+        << QStringLiteral("printf 'x\\r'; sleep 0.3; printf '\\ny\\rz\\n'") << true
+        << QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}
+        << QStringList();
+}
+
+void LauncherTest::carriageReturns()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, endsLine);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    LaunchSpec spec = sh(script);
+    spec.carriageReturnEndsLine = endsLine;
+    const Run run = runToEnd(spec, false);
+    QCOMPARE(run.result.outcome, ToolOutcome::Finished);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+}
+
+// A progress line ended by a carriage return comes while the program still runs, not at its end.
+void LauncherTest::progressLineArrivesWhileItRuns()
+{
+    LaunchSpec spec = sh(QStringLiteral("printf 'aligning 50%%\\r' >&2; exec sleep 30"));
+    spec.carriageReturnEndsLine = true;
+    Launcher launcher(spec);
+    QSignalSpy lines(&launcher, &Launcher::errorLine);
+    QSignalSpy finished(&launcher, &Launcher::finished);
+    launcher.start();
+    QVERIFY(lines.wait(10000));
+    QVERIFY(launcher.isRunning());
+    QCOMPARE(lines.constFirst().constFirst().toString(), QStringLiteral("aligning 50%"));
+    launcher.cancel();
+    QVERIFY(finished.wait(10000));
+}
+
 void LauncherTest::noLinesAfterCancel()
 {
     Launcher launcher(sh(QStringLiteral("trap '' TERM; while :; do echo line; done")));

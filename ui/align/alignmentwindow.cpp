@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -114,10 +113,16 @@ AlignmentWindow::AlignmentWindow(AppContext &context, QWidget *parent)
                 Q_EMIT profileReady();
             });
     buildMenus();
+    connectJobs();
 }
 
 AlignmentWindow::~AlignmentWindow()
 {
+    // A running save goes on to its end on its own copy of the alignment; a Find just stops.
+    if (m_findCancel)
+        m_findCancel->store(true);
+    m_saveWatcher.disconnect(this);
+    m_findWatcher.disconnect(this);
     if (m_profileCancel)
         m_profileCancel->store(true);
     m_profileWatcher.disconnect(this);
@@ -184,8 +189,8 @@ void AlignmentWindow::buildMenus()
             if (!path.isEmpty())
                 Q_EMIT openAlignmentRequested(path);
         });
-    add(file, "actionSaveAs", QStringLiteral("Save As..."),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
+    m_saveAction = add(file, "actionSaveAs", QStringLiteral("Save As..."),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
     add(file, "actionExportPicture", QStringLiteral("Export Picture..."), {},
         [this] { exportPicture(); });
     file->addSeparator();
@@ -263,7 +268,8 @@ void AlignmentWindow::setAlignment(AlignmentPtr alignment, const QString &title)
     m_painter.setAlignment(alignment);
     m_selection.setRowCount(alignment ? alignment->rowCount() : 0);
     m_shownRows = alignment ? alignment->rowCount() : 0;
-    const bool nucleotide = alignment && alignment->isNucleotide();
+    const std::optional<bool> known = std::exchange(m_readNucleotide, std::nullopt);
+    const bool nucleotide = alignment && (known ? *known : alignment->isNucleotide());
     setScheme(defaultColourScheme(nucleotide));
     updateTitle(title);
     m_size->setText(alignment ? QStringLiteral("%1 sequences, %2 columns")
@@ -271,6 +277,8 @@ void AlignmentWindow::setAlignment(AlignmentPtr alignment, const QString &title)
                                     .arg(alignment->columnCount())
                               : QString());
     m_findRow = m_findColumn = -1;
+    if (m_findCancel)
+        m_findCancel->store(true);
     m_grid->relayout();
     m_names->update();
     computeProfile();
@@ -327,6 +335,7 @@ void AlignmentWindow::onRead(const AlignmentRead &read)
         close();
         return;
     }
+    m_readNucleotide = read.nucleotide;
     setAlignment(read.alignment, QFileInfo(m_fileName).fileName());
 }
 
@@ -412,22 +421,7 @@ void AlignmentWindow::findNext(bool forward)
         showFindBar();
         return;
     }
-    const MotifHit hit = findMotif(*a, m_findEdit->text(), m_findRegex->isChecked(), m_findRow,
-                                   m_findColumn, forward);
-    if (!hit.error.isEmpty()) {
-        m_context.prompter().message(this, hit.error);
-        return;
-    }
-    if (!hit.found()) {
-        m_context.prompter().message(
-            this, QStringLiteral("\"%1\" is not in the alignment.").arg(m_findEdit->text()));
-        return;
-    }
-    m_findRow = hit.row;
-    m_findColumn = hit.firstColumn;
-    m_selection.setBlock(hit.row, hit.firstColumn, hit.row, hit.lastColumn);
-    m_grid->showCell(hit.row, hit.firstColumn);
-    m_readout->setText(readoutText(hit.row, hit.firstColumn));
+    startFind(forward);
 }
 
 void AlignmentWindow::goToColumn()
@@ -498,19 +492,13 @@ void AlignmentWindow::addSelectionToList()
 
 QString AlignmentWindow::writeTo(const QString &path, AlignmentFormat format)
 {
-    const AlignmentText text = writeAlignment(*m_painter.alignment(), format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.text) != text.text.size() ||
-        !file.commit())
-        return QStringLiteral("%1 could not be written: %2")
-            .arg(QFileInfo(path).fileName(), file.errorString());
-    return {};
+    return writeAlignmentText(path, writeAlignment(*m_painter.alignment(), format).text);
 }
 
 void AlignmentWindow::saveAs()
 {
     const AlignmentPtr &a = m_painter.alignment();
-    if (!a)
+    if (!a || m_saving)
         return;
     QString choice;
     QString path = m_context.prompter().saveFileNameWithChoice(
@@ -528,30 +516,7 @@ void AlignmentWindow::saveAs()
     } else {
         path += QLatin1Char('.') + defaultSuffix(format);
     }
-    const QStringList changed = writeAlignment(*a, format).changedNames;
-    if (format == AlignmentFormat::PhylipStrict && !changed.isEmpty() &&
-        !m_context.prompter().question(
-            this,
-            QStringLiteral("Strict PHYLIP keeps 10 characters of a name. These names will be "
-                           "cut:\n%1\nSave anyway?")
-                .arg(changed.join(QLatin1Char('\n'))),
-            Prompter::Icon::Warning))
-        return;
-    const QString error = writeTo(path, format);
-    if (!error.isEmpty()) {
-        m_context.prompter().message(this, error, Prompter::Icon::Warning);
-        return;
-    }
-    m_fileName = path;
-    if (m_editor)
-        m_editor->markSaved();
-    if (format != AlignmentFormat::PhylipStrict && !changed.isEmpty())
-        m_context.prompter().message(
-            this,
-            QStringLiteral("%1 cannot hold every name as it was. These names were changed:\n%2")
-                .arg(filterEntry(format).section(QLatin1Char(' '), 0, 0),
-                     changed.join(QLatin1Char('\n'))),
-            Prompter::Icon::Information);
+    startSave(path, format);
 }
 
 QString AlignmentWindow::writePicture(const QString &path, bool whole)

@@ -6,6 +6,7 @@
 #include "align/alignmenteditor.h"
 #include "align/alignmentformat.h"
 #include "align/colourscheme.h"
+#include "align/motiffinder.h"
 #include "tree/phylotree.h"
 #include "ui/align/alignmentpainter.h"
 #include "ui/align/alignmentselection.h"
@@ -116,6 +117,13 @@ public:
     /// The text of the readout for a cell (row -1: none).
     QString readoutText(qsizetype row, qsizetype column) const;
 
+    /// True while Save As writes on its worker or Find looks on its worker: both read the
+    /// alignment, which must not change meanwhile.
+    bool isBusyWithAlignment() const;
+    /// Waits for a running save to end and stops a running Find (its result is dropped): call
+    /// before the alignment is changed in place.
+    void finishAlignmentWork();
+
     /// Writes alignment to path in format, or the picture; empty on success, else the message.
     [[nodiscard]] QString writeTo(const QString &path, AlignmentFormat format);
     [[nodiscard]] QString writePicture(const QString &path, bool whole);
@@ -129,6 +137,10 @@ Q_SIGNALS:
     void alignmentShown();
     /// The consensus and conservation rows are ready.
     void profileReady();
+    /// A Save As ended (written, declined or failed; its message is shown first).
+    void saveFinished(bool written);
+    /// A Find ended and its hit (or its message) is shown.
+    void findFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -153,6 +165,21 @@ private:
     void computeProfile();
     void updateTitle(const QString &title);
     QByteArray selectionAsFasta() const;
+    // Save As and Find on workers (alignmentwindow_jobs.cpp).
+    struct SaveOutcome {
+        QString path;
+        AlignmentFormat format = AlignmentFormat::Fasta;
+        AlignmentText text; // kept only while strict PHYLIP's question is open
+        QString error;
+        bool written = false;
+    };
+    void connectJobs();
+    // Writes text to path whole or not at all; empty on success, else the message.
+    static QString writeAlignmentText(const QString &path, const QByteArray &text);
+    void startSave(const QString &path, AlignmentFormat format);
+    void onSaved(SaveOutcome outcome);
+    void startFind(bool forward);
+    void onFound();
 
     AppContext &m_context;
     AlignmentPainter m_painter;
@@ -172,6 +199,15 @@ private:
     AlignmentLoader *m_loader = nullptr;
     QFutureWatcher<std::shared_ptr<const ColumnProfile>> m_profileWatcher;
     std::shared_ptr<std::atomic_bool> m_profileCancel;
+    QFutureWatcher<SaveOutcome> m_saveWatcher;
+    QAction *m_saveAction = nullptr;
+    QFutureWatcher<MotifHit> m_findWatcher;
+    std::shared_ptr<std::atomic_bool> m_findCancel;
+    std::optional<bool> m_readNucleotide; // the kind the reader found, for setAlignment
+    // Set from the start of a job to the window's handling of its end (a worker that is done
+    // has not yet been handled).
+    bool m_saving = false, m_finding = false;
+    int m_findQueued = 0; // +1 / -1: one more Next / Previous asked while a Find runs
     AlignmentEditor *m_editor = nullptr;
     qsizetype m_shownRows = 0;      // rows when the selection was last sized
     QVector<qsizetype> m_slideRows; // the rows a Shift drag slides

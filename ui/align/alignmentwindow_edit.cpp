@@ -80,6 +80,8 @@ void AlignmentWindow::updateEditActions()
 
 void AlignmentWindow::stopProfile()
 {
+    // A save and a Find read the alignment on their workers too.
+    finishAlignmentWork();
     if (m_profileSoon)
         m_profileSoon->stop();
     if (m_profileCancel)

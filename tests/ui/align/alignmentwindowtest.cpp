@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace seqdock;
 using seqdock::ui::AlignmentWindow;
@@ -84,6 +85,43 @@ bool showAndWait(AlignmentWindow &w, AlignmentPtr alignment,
     return profile.wait(10000) && QTest::qWaitForWindowExposed(&w);
 }
 
+/// Clicks button (Next or Previous) and waits for the Find it starts to show its result.
+bool clickAndFind(AlignmentWindow &w, QAbstractButton *button)
+{
+    QSignalSpy found(&w, &AlignmentWindow::findFinished);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return found.wait(10000);
+}
+
+/// Save As (its dialog answered first) and waits for the save to end; true when written.
+bool saveAndWait(AlignmentWindow &w)
+{
+    QSignalSpy ended(&w, &AlignmentWindow::saveFinished);
+    w.saveAs();
+    return ended.wait(10000) && ended.constFirst().constFirst().toBool();
+}
+
+/// rows x columns of protein cells, every row with its own name and gaps in other places.
+std::shared_ptr<Alignment> largeProteins(int rows, int columns)
+{
+    QVector<QByteArray> names;
+    QVector<QByteArray> cells;
+    for (int r = 0; r < rows; ++r) {
+        names.append("row " + QByteArray::number(r));
+        QByteArray row(columns, 'A');
+        for (int c = 0; c < columns; ++c)
+            row[c] = (c + r) % 7 == 0 ? '-' : "ACDEFGHIKLMNPQRSTVWY"[(c * 3 + r) % 20];
+        cells.append(row);
+    }
+    return std::make_shared<Alignment>(Alignment::fromRows(names, cells));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QPoint cellCentre(AlignmentWindow &w, qsizetype row, qsizetype column)
 {
     auto &p = w.painter();
@@ -106,8 +144,13 @@ private Q_SLOTS:
     void selectRowsCopyAndAddToList();
     void blockCopy();
     void findAndGoToColumn();
+    void findStepsQueuedWhileOneRuns();
     void saveAsReportsChangedNames();
     void strictPhylipWarnsFirst();
+    void savedFileIsTheWritersText_data();
+    void savedFileIsTheWritersText();
+    void saveEndsWholeWhenTheWindowCloses();
+    void anEditWaitsForARunningSave();
     void pictures_data();
     void pictures();
     void zoomToOnePixel();
@@ -251,17 +294,16 @@ void AlignmentWindowTest::findAndGoToColumn()
     QTest::keyClicks(text, QStringLiteral("vla+g"));
     QTest::mouseClick(w.findChild<QAbstractButton *>(QStringLiteral("findRegex")), Qt::LeftButton);
     auto *next = w.findChild<QAbstractButton *>(QStringLiteral("findNext"));
-    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(clickAndFind(w, next));
     QCOMPARE(w.selection().block(), QRect(QPoint(3, 0), QPoint(7, 0))); // V-L-AG across gaps
-    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(clickAndFind(w, next));
     QCOMPARE(w.selection().block(), QRect(QPoint(3, 2), QPoint(7, 2))); // VLAAG
-    QTest::mouseClick(w.findChild<QAbstractButton *>(QStringLiteral("findPrevious")),
-                      Qt::LeftButton);
+    QVERIFY(clickAndFind(w, w.findChild<QAbstractButton *>(QStringLiteral("findPrevious"))));
     QCOMPARE(w.selection().block(), QRect(QPoint(3, 0), QPoint(7, 0)));
     text->clear();
     QTest::mouseClick(w.findChild<QAbstractButton *>(QStringLiteral("findRegex")), Qt::LeftButton);
     QTest::keyClicks(text, QStringLiteral("WWW"));
-    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(clickAndFind(w, next));
     QCOMPARE(d.prompter.messages().last(), QStringLiteral("\"WWW\" is not in the alignment."));
     d.prompter.answers.enqueue(QStringLiteral("7"));
     w.findChild<QAction *>(QStringLiteral("actionGoToColumn"))->trigger();
@@ -269,6 +311,29 @@ void AlignmentWindowTest::findAndGoToColumn()
     d.prompter.answers.enqueue(QStringLiteral("11"));
     w.goToColumn();
     QCOMPARE(d.prompter.messages().last(), QStringLiteral("Type a column from 1 to 10."));
+}
+
+void AlignmentWindowTest::findStepsQueuedWhileOneRuns()
+{
+    Desk d;
+    AlignmentWindow w(d.context);
+    QVERIFY(showAndWait(w, proteins()));
+    w.showFindBar();
+    QTest::keyClicks(w.findChild<QLineEdit *>(QStringLiteral("findText")), QStringLiteral("ag"));
+    // Three Nexts before any result comes: each starts from the hit before it.
+    QSignalSpy found(&w, &AlignmentWindow::findFinished);
+    for (int i = 0; i < 3; ++i)
+        w.findNext(true);
+    QVERIFY(found.wait(10000));
+    QCOMPARE(w.selection().block(), QRect(QPoint(6, 2), QPoint(7, 2)));
+    // Back twice to the first row, then once more round to the last.
+    for (int i = 0; i < 2; ++i)
+        w.findNext(false);
+    QVERIFY(found.wait(10000));
+    QCOMPARE(w.selection().block(), QRect(QPoint(6, 0), QPoint(7, 0)));
+    w.findNext(false);
+    QVERIFY(found.wait(10000));
+    QCOMPARE(w.selection().block(), QRect(QPoint(6, 2), QPoint(7, 2)));
 }
 
 void AlignmentWindowTest::saveAsReportsChangedNames()
@@ -280,7 +345,7 @@ void AlignmentWindowTest::saveAsReportsChangedNames()
     const QString path = d.dir.filePath(QStringLiteral("saved.sto"));
     // The typed suffix wins over the chosen type.
     d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::Fasta)});
-    w.saveAs();
+    QVERIFY(saveAndWait(w));
     const AlignmentRead back = readAlignmentFile(path);
     QVERIFY2(back.ok(), qPrintable(back.error));
     QCOMPARE(back.format, AlignmentFormat::Stockholm);
@@ -294,7 +359,7 @@ void AlignmentWindowTest::saveAsReportsChangedNames()
     const int before = int(d.prompter.shown.size());
     d.prompter.answers.enqueue(
         QStringList{d.dir.filePath(QStringLiteral("plain")), filterEntry(AlignmentFormat::Fasta)});
-    w.saveAs();
+    QVERIFY(saveAndWait(w));
     QCOMPARE(d.prompter.shown.size(), before + 1); // the dialog, no message
     const AlignmentRead fasta = readAlignmentFile(d.dir.filePath(QStringLiteral("plain.fasta")));
     QVERIFY(fasta.ok());
@@ -310,7 +375,7 @@ void AlignmentWindowTest::strictPhylipWarnsFirst()
     const QString path = d.dir.filePath(QStringLiteral("strict.phy"));
     d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::PhylipStrict)});
     d.prompter.answers.enqueue(false); // "Save anyway?" No
-    w.saveAs();
+    QVERIFY(!saveAndWait(w));
     QVERIFY(!QFile::exists(path));
     const auto &asked = d.prompter.shown.last();
     QCOMPARE(asked.kind, QStringLiteral("question"));
@@ -319,10 +384,82 @@ void AlignmentWindowTest::strictPhylipWarnsFirst()
              qPrintable(asked.text));
     d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::PhylipStrict)});
     d.prompter.answers.enqueue(true);
-    w.saveAs();
+    QVERIFY(saveAndWait(w));
     const AlignmentRead back = readAlignmentFile(path);
     QVERIFY2(back.ok(), qPrintable(back.error));
     QCOMPARE(back.alignment->name(0), QByteArray("sp|P1| fir"));
+}
+
+void AlignmentWindowTest::savedFileIsTheWritersText_data()
+{
+    QTest::addColumn<AlignmentFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    for (AlignmentFormat f : alignmentFormats()) {
+        const QString entry = filterEntry(f);
+        QTest::newRow(qPrintable(entry + QStringLiteral(", three"))) << f << QString() << 3;
+        QTest::newRow(qPrintable(entry + QStringLiteral(", 3000")))
+            << f << QStringLiteral("large") << 3000;
+    }
+}
+
+void AlignmentWindowTest::savedFileIsTheWritersText()
+{
+    QFETCH(AlignmentFormat, format);
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    Desk d;
+    AlignmentWindow w(d.context);
+    const AlignmentPtr a = rows == 3 ? AlignmentPtr(proteins()) : largeProteins(rows, 400);
+    QVERIFY(showAndWait(w, a));
+    // No suffix typed: the chosen type names the format.
+    d.prompter.answers.enqueue(
+        QStringList{d.dir.filePath(QStringLiteral("saved")), filterEntry(format)});
+    if (format == AlignmentFormat::PhylipStrict && rows == 3)
+        d.prompter.answers.enqueue(true); // "Save anyway?"
+    QSignalSpy ended(&w, &AlignmentWindow::saveFinished);
+    w.saveAs();
+    // Until the worker is done, a second Save As cannot start.
+    QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionSaveAs"))->isEnabled());
+    QVERIFY(ended.wait(10000));
+    QVERIFY(ended.constFirst().constFirst().toBool());
+    QVERIFY(w.findChild<QAction *>(QStringLiteral("actionSaveAs"))->isEnabled());
+    const QString path = d.dir.filePath(QStringLiteral("saved.") + defaultSuffix(format));
+    QCOMPARE(fileBytes(path), writeAlignment(*a, format).text);
+    QCOMPARE(w.alignment(), a);
+}
+
+void AlignmentWindowTest::saveEndsWholeWhenTheWindowCloses()
+{
+    Desk d;
+    const AlignmentPtr a = largeProteins(20000, 500);
+    const QString path = d.dir.filePath(QStringLiteral("closed.aln"));
+    QPointer<AlignmentWindow> w = new AlignmentWindow(d.context);
+    w->setAlignment(a, QStringLiteral("large"));
+    d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::Clustal)});
+    w->saveAs();
+    w->close(); // deletes itself, most likely before the worker is done
+    QTRY_VERIFY(!w);
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(fileBytes(path), writeAlignment(*a, AlignmentFormat::Clustal).text);
+}
+
+void AlignmentWindowTest::anEditWaitsForARunningSave()
+{
+    Desk d;
+    AlignmentWindow w(d.context);
+    QVERIFY(showAndWait(w, largeProteins(20000, 500)));
+    const QByteArray before = writeAlignment(*largeProteins(20000, 500), AlignmentFormat::Msf).text;
+    const QString path = d.dir.filePath(QStringLiteral("edited.msf"));
+    d.prompter.answers.enqueue(QStringList{path, filterEntry(AlignmentFormat::Msf)});
+    QSignalSpy ended(&w, &AlignmentWindow::saveFinished);
+    w.saveAs();
+    // The edit changes the alignment in place: it must not start while the save reads it.
+    w.selection().clickRow(0, false, false);
+    w.deleteSelectedRows();
+    QCOMPARE(w.alignment()->rowCount(), 19999);
+    QVERIFY(ended.wait(10000) || !ended.isEmpty());
+    QCOMPARE(fileBytes(path), before);
 }
 
 void AlignmentWindowTest::pictures_data()

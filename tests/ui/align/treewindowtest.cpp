@@ -553,7 +553,9 @@ void TreeWindowTest::closingAsksAfterEdits()
     QTemporaryDir dir;
     f.desk.prompter.answers.enqueue(
         QStringList{dir.filePath(QStringLiteral("a.fasta")), QStringLiteral("")});
+    QSignalSpy saved(f.w, &AlignmentWindow::saveFinished);
     f.w->saveAs();
+    QVERIFY(saved.wait(10000));
     const qsizetype asked = f.desk.prompter.shown.size();
     QVERIFY(f.w->close());
     QCOMPARE(f.desk.prompter.shown.size(), asked);
