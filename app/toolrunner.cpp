@@ -1,20 +1,15 @@
 // The tool runner: one slot, a start from an argument list, and a wait in a local event loop.
 #include "app/toolrunner.h"
 
+#include "app/processgroup.h"
 #include "tools/resultfiles.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#include <unistd.h>
-
 namespace seqdock
 {
-
-#endif
 
 namespace
 {
@@ -23,11 +18,7 @@ namespace
 // in a process group of its own.
 void endTool(QProcess *process)
 {
-#ifdef Q_OS_UNIX
-    const qint64 pid = process->processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-#endif
+    signalProcessGroup(process->processId(), true);
     process->kill();
     process->waitForFinished(5000);
 }
@@ -86,9 +77,7 @@ ToolRunner::Outcome ToolRunner::runAndWait(const ToolCommand &command, const Out
     else
         process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    prepareProcessGroup(*process, false);
     process->start();
     if (!process->waitForStarted(-1) || process->processId() == 0) {
         process->deleteLater();
