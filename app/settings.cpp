@@ -110,4 +110,23 @@ bool Settings::resultsShowPage() const
     return !(value == u"false" || value == u"no" || value == u"off" || value == u"0");
 }
 
+int Settings::resultsOpenTabs() const
+{
+    return count(QStringLiteral("Results/OpenTabs"), 20);
+}
+
+QByteArray Settings::resultsGeometry() const
+{
+    const QSettings settings(m_filePath, QSettings::IniFormat);
+    return settings.value(QStringLiteral("Results/Geometry")).toByteArray();
+}
+
+bool Settings::setResultsGeometry(const QByteArray &geometry) const
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Results/Geometry"), geometry);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace seqdock

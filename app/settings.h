@@ -3,6 +3,7 @@
 
 #include "app/apppaths.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -60,6 +61,14 @@ public:
     /// Key Results/ShowPage: whether a finished search opens its report page in the browser
     /// besides the results window; true by default. "false", "no", "off" or "0" turn it off.
     bool resultsShowPage() const;
+    /// Key Results/OpenTabs: how many results the results window keeps open as tabs; the
+    /// oldest beyond it closes (it stays in the history). 20 by default; at least 1.
+    int resultsOpenTabs() const;
+    /// Key Results/Geometry: the results window's size and place as it was last closed
+    /// (QWidget::saveGeometry); empty before the first.
+    QByteArray resultsGeometry() const;
+    /// Remembers the results window's size and place; false when the file cannot be written.
+    [[nodiscard]] bool setResultsGeometry(const QByteArray &geometry) const;
 
 private:
     /// A whole number of at least 1, or defaultValue when the text is none.

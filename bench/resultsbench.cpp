@@ -6,6 +6,7 @@
 #include "search/resulthistory.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/unattended.h"
+#include "ui/search/resultformats.h"
 #include "ui/search/resultswindow.h"
 #include "workspace/workspace.h"
 
@@ -146,17 +147,18 @@ int batchEnd(AppContext &context, Workspace &workspace, const QString &appDir,
             bool shown = false;
             QTimer::singleShot(20, &owner, [&] {
                 if (inline_) {
-                    ui::ResultsWindow::Source source;
-                    source.batch = search::summarizeBatch(search::existingReports(reports));
-                    source.database = source.batch->database;
+                    search::BatchResults batch =
+                        search::summarizeBatch(search::existingReports(reports));
                     search::HistoryEntry entry;
                     entry.time = QDateTime::currentDateTimeUtc();
                     entry.query = QStringLiteral("inline");
                     QString error;
                     if (!search::ResultHistory(context.paths().dataPath)
-                             .recordBatch(entry, *source.batch, &error))
+                             .recordBatch(entry, batch, &error))
                         std::fprintf(stderr, "%s\n", qPrintable(error));
-                    (new ui::ResultsWindow(context, workspace, std::move(source), &owner))->show();
+                    (new ui::ResultsWindow(context, workspace, ui::shownBatch(std::move(batch)),
+                                           &owner))
+                        ->show();
                 } else {
                     ui::ResultsWindow::showBatch(context, workspace, reports, &owner);
                 }
@@ -244,8 +246,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, small, page,
-                                                             QString(), nullptr, false);
+        auto *window = seqdock::ui::ResultsWindow::open(
+            context, workspace, search::SearchResult::blastHits(page, small), nullptr);
         QApplication::processEvents();
         smallOpen << t.nsecsElapsed() / 1e6;
         delete window;
@@ -258,8 +260,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *window = seqdock::ui::ResultsWindow::showFiles(context, workspace, json, page,
-                                                             QString(), nullptr, false);
+        auto *window = seqdock::ui::ResultsWindow::open(
+            context, workspace, search::SearchResult::blastHits(page, json), nullptr);
         QApplication::processEvents();
         open << t.nsecsElapsed() / 1e6;
         auto *table = window->findChild<QTableView *>(QStringLiteral("grdHits"));
@@ -278,7 +280,11 @@ int main(int argc, char **argv)
             QItemSelection(table->model()->index(0, 0), table->model()->index(999, 0)),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         t.restart();
+        const qsizetype listed = workspace.store().count();
         window->findChild<QPushButton *>(QStringLiteral("cmdAddToList"))->click();
+        // The fetch runs beside the window: done when its records are in the list.
+        while (workspace.store().count() < listed + 1000 && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         fetch << t.nsecsElapsed() / 1e6;
         QFile ids(appDir + QStringLiteral("/temp/direct.ids"));
         ids.open(QIODevice::WriteOnly);

@@ -182,12 +182,13 @@ bool saveResultsWindow(MainWindow &main, const QString &out)
         QTextStream(stderr) << "the search opened no results window\n";
         return false;
     }
-    ui::ResultsWindow *window = results.last();
+    ui::ResultsWindow *page = results.last();
+    QWidget *window = page->window();
     window->resize(980, 720);
-    if (auto *splitter = window->findChild<QSplitter *>())
+    if (auto *splitter = page->findChild<QSplitter *>())
         splitter->setSizes({230, 200, 230});
     // A hit other than the query itself, for an alignment with differences.
-    if (auto *table = window->findChild<QTableView *>(QStringLiteral("grdHits"));
+    if (auto *table = page->findChild<QTableView *>(QStringLiteral("grdHits"));
         table && table->model()->rowCount() > 4)
         table->selectRow(4);
     QCoreApplication::processEvents();

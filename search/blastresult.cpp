@@ -1,6 +1,8 @@
 // Reading BLAST+'s JSON result and writing its hits as BLAST+'s tabular and pairwise texts.
 #include "search/blastresult.h"
 
+#include "search/hitcolumns.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,21 +239,12 @@ QStringList tabularFields(const QueryResult &query, const Hit &hit, const Hsp &h
 
 QString tableHeader()
 {
-    return QStringLiteral("qseqid\tsseqid\tpident\tlength\tmismatch\tgapopen\tqstart\tqend\t"
-                          "sstart\tsend\tevalue\tbitscore\tdescription");
+    return savedHeader(blastColumns());
 }
 
 QString tableText(const QueryResult &query, const QList<const Hit *> &hits)
 {
-    QString text = tableHeader() + QLatin1Char('\n');
-    for (const Hit *hit : hits) {
-        for (const Hsp &hsp : hit->hsps) {
-            QStringList fields = tabularFields(query, *hit, hsp);
-            fields << hit->title;
-            text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
-        }
-    }
-    return text;
+    return blastTableText(query, hits);
 }
 
 Region flankedRegion(const Hsp &hsp, qint64 length, qint64 flank)

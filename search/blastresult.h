@@ -93,11 +93,12 @@ double coveragePercent(const Hsp &hsp, qint64 queryLength);
 /// The 12 standard tabular columns of one segment pair, as `-outfmt 6` prints them.
 QStringList tabularFields(const QueryResult &query, const Hit &hit, const Hsp &hsp);
 
-/// The header line of the saved table: the 12 column names and "description".
+/// The header line of the saved table: the saved headings of blastColumns() (hitcolumns.h),
+/// BLAST+'s 12 tabular column names and "description".
 QString tableHeader();
 
 /// The saved table of @p hits (in that order): the header line, then one line per segment
-/// pair with the 12 tabular columns and the hit's description, tab-separated.
+/// pair with the saved columns of blastColumns(), tab-separated.
 QString tableText(const QueryResult &query, const QList<const Hit *> &hits);
 
 /// A 1-based inclusive range of a sequence.

@@ -23,6 +23,17 @@ QMutex &historyLock()
     return lock;
 }
 
+// The kind of an entry written before entries named theirs: the one kind of result file
+// each name could be then.
+ResultKind olderEntryKind(const QString &result)
+{
+    if (result == batchListFileName())
+        return ResultKind::Batch;
+    if (result.endsWith(QLatin1String(".domtbl")))
+        return ResultKind::HmmDomains;
+    return ResultKind::BlastHits;
+}
+
 } // namespace
 
 ResultHistory::ResultHistory(const QString &dataFolder) : m_data(dataFolder)
@@ -70,6 +81,8 @@ QList<HistoryEntry> ResultHistory::load(QString *message) const
         e.folder = o.value(QLatin1String("folder")).toString();
         e.page = o.value(QLatin1String("page")).toString();
         e.result = o.value(QLatin1String("result")).toString();
+        e.kind =
+            kindNamed(o.value(QLatin1String("kind")).toString()).value_or(olderEntryKind(e.result));
         // A folder leading out of the results folder is not ours to open or delete.
         if (e.folder.contains(QLatin1String("..")) || e.folder.startsWith(QLatin1Char('/')) ||
             e.page.contains(QLatin1Char('/')) || e.result.contains(QLatin1Char('/')))
@@ -84,6 +97,7 @@ bool ResultHistory::save(const QList<HistoryEntry> &entries, QString *error) con
     QJsonArray list;
     for (const HistoryEntry &e : entries) {
         list.append(QJsonObject{{QStringLiteral("time"), e.time.toString(Qt::ISODate)},
+                                {QStringLiteral("kind"), kindName(e.kind)},
                                 {QStringLiteral("program"), e.program},
                                 {QStringLiteral("database"), e.database},
                                 {QStringLiteral("query"), e.query},
@@ -192,6 +206,7 @@ bool ResultHistory::recordBatch(HistoryEntry entry, const BatchResults &batch, Q
         }
     }
     entry.folder = folder;
+    entry.kind = ResultKind::Batch;
     entry.page = batchListFileName();
     entry.result = batchListFileName();
     if (!copied || !writeBatchList(target + entry.result, kept, error)) {
@@ -240,6 +255,20 @@ QString ResultHistory::resultPath(const HistoryEntry &entry) const
 bool ResultHistory::isMissing(const HistoryEntry &entry) const
 {
     return !QFileInfo::exists(resultPath(entry)) || !QFileInfo::exists(pagePath(entry));
+}
+
+SearchResult ResultHistory::resultOf(const HistoryEntry &entry) const
+{
+    switch (entry.kind) {
+    case ResultKind::HmmDomains:
+        // A domain table does not name its database; the entry keeps the name searched.
+        return SearchResult::hmmDomains(pagePath(entry), resultPath(entry), entry.database);
+    case ResultKind::Batch:
+        return SearchResult::batch(resultPath(entry));
+    case ResultKind::BlastHits:
+        break;
+    }
+    return SearchResult::blastHits(pagePath(entry), resultPath(entry));
 }
 
 } // namespace seqdock::search

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "search/batchresult.h"
+#include "search/searchresult.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,6 +15,9 @@ namespace seqdock::search
 /// One finished search as the history keeps it.
 struct HistoryEntry {
     QDateTime time;
+    /// What the result is. An entry of an older history, written without it, takes the kind
+    /// its result file's name shows.
+    ResultKind kind = ResultKind::BlastHits;
     QString program;
     QString database;
     QString query;
@@ -58,6 +62,8 @@ public:
     QString pagePath(const HistoryEntry &entry) const;
     QString resultPath(const HistoryEntry &entry) const;
     bool isMissing(const HistoryEntry &entry) const;
+    /// The entry's result as the results window opens it: its kind and kept files.
+    SearchResult resultOf(const HistoryEntry &entry) const;
 
     QString historyFile() const { return m_data + QStringLiteral("results.json"); }
     QString resultsFolder() const { return m_data + QStringLiteral("results/"); }

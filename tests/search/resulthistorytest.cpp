@@ -1,6 +1,7 @@
 // The search history in a scratch data folder: newest first, kept across a restart, missing
 // files shown as missing, a damaged list set aside rather than emptied.
 #include "search/resulthistory.h"
+#include "search/historyrecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,11 @@ private Q_SLOTS:
     void batchKeptAcrossRestart();
     void batchListRefused_data();
     void batchListRefused();
+    void kindKeptAcrossRestart_data();
+    void kindKeptAcrossRestart();
+    void olderHistoryWithoutKindOpens_data();
+    void olderHistoryWithoutKindOpens();
+    void keptOnWorkerWithItsKind();
 
 private:
     QTemporaryDir m_dir;
@@ -257,6 +263,114 @@ void ResultHistoryTest::batchListRefused()
     QVERIFY(!read.ok());
     QVERIFY2(read.error.contains(QStringLiteral("damaged")), qPrintable(read.error));
     QVERIFY(read.batch.queries.isEmpty());
+}
+
+void ResultHistoryTest::kindKeptAcrossRestart_data()
+{
+    QTest::addColumn<ResultKind>("kind");
+    QTest::addColumn<QString>("resultName");
+    QTest::addColumn<QString>("database"); // as the result value opens it again
+    QTest::newRow("BLAST+ hits") << ResultKind::BlastHits << QStringLiteral("blastp1.json")
+                                 << QString();
+    QTest::newRow("HMM domains") << ResultKind::HmmDomains << QStringLiteral("hmm1.domtbl")
+                                 << QStringLiteral("data/db/globins");
+}
+
+void ResultHistoryTest::kindKeptAcrossRestart()
+{
+    QFETCH(ResultKind, kind);
+    QFETCH(QString, resultName);
+    QFETCH(QString, database);
+    const QString result = m_dir.filePath(resultName);
+    writeFile(result, "result");
+    HistoryEntry e = entry("q", 1, 0);
+    e.kind = kind;
+    QString error;
+    QVERIFY2(ResultHistory(m_data).record(e, m_page, result, &error), qPrintable(error));
+    const ResultHistory again(m_data);
+    QString message;
+    const QList<HistoryEntry> entries = again.load(&message);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().kind, kind);
+    const SearchResult opened = again.resultOf(entries.first());
+    QCOMPARE(opened.kind, kind);
+    QCOMPARE(opened.file, again.resultPath(entries.first()));
+    QCOMPARE(opened.page, again.pagePath(entries.first()));
+    QCOMPARE(opened.database, database);
+}
+
+void ResultHistoryTest::olderHistoryWithoutKindOpens_data()
+{
+    QTest::addColumn<QString>("resultName");
+    QTest::addColumn<ResultKind>("kind");
+    QTest::newRow("JSON") << QStringLiteral("blastp1.json") << ResultKind::BlastHits;
+    QTest::newRow("domain table") << QStringLiteral("hmmsearch.domtbl") << ResultKind::HmmDomains;
+    QTest::newRow("batch list") << batchListFileName() << ResultKind::Batch;
+    QTest::newRow("a kind not known here")
+        << QStringLiteral("blastp1.json") << ResultKind::BlastHits;
+}
+
+void ResultHistoryTest::olderHistoryWithoutKindOpens()
+{
+    QFETCH(QString, resultName);
+    QFETCH(ResultKind, kind);
+    // A history as the program wrote it before entries named their kind.
+    const ResultHistory history(m_data);
+    const QString folder = QStringLiteral("20261231-120000-000");
+    QVERIFY(QDir().mkpath(history.resultsFolder() + folder));
+    writeFile(history.resultsFolder() + folder + QStringLiteral("/page.htm"), "<html></html>");
+    writeFile(history.resultsFolder() + folder + u'/' + resultName, "result");
+    const QByteArray kindField = QByteArray(QTest::currentDataTag()) == "a kind not known here"
+                                     ? "\"kind\": \"tree\", "
+                                     : "";
+    writeFile(history.historyFile(),
+              "{\"searches\": [{\"time\": \"2026-12-31T12:00:00Z\", " + kindField +
+                  "\"program\": \"blastp\", \"database\": \"globins\", \"query\": \"old\", "
+                  "\"hits\": 4, \"folder\": \"" +
+                  folder.toUtf8() + "\", \"page\": \"page.htm\", \"result\": \"" +
+                  resultName.toUtf8() + "\"}]}");
+    QString message;
+    const QList<HistoryEntry> entries = history.load(&message);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().kind, kind);
+    QCOMPARE(entries.first().query, QStringLiteral("old"));
+    QVERIFY(!history.isMissing(entries.first()));
+    QCOMPARE(history.resultOf(entries.first()).kind, kind);
+    // A search kept afterwards names its kind, and the older entry keeps its own.
+    HistoryEntry newer = entry("new", 1, 60);
+    newer.kind = ResultKind::HmmDomains;
+    QString error;
+    QVERIFY2(history.record(newer, m_page, m_json, &error), qPrintable(error));
+    const QList<HistoryEntry> both = history.load(&message);
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both.at(0).kind, ResultKind::HmmDomains);
+    QCOMPARE(both.at(1).kind, kind);
+    QFile file(history.historyFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\"kind\""), 2);
+}
+
+void ResultHistoryTest::keptOnWorkerWithItsKind()
+{
+    // The entry takes the result's kind, whatever it said before.
+    HistoryEntry e = entry("worker", 2, 0);
+    e.kind = ResultKind::Batch;
+    QFuture<KeepReport> kept =
+        keepSearch(m_data, e, SearchResult::hmmDomains(m_page, m_json, QStringLiteral("globins")));
+    kept.waitForFinished();
+    QVERIFY2(kept.result().error.isEmpty(), qPrintable(kept.result().error));
+    QString message;
+    const QList<HistoryEntry> entries = ResultHistory(m_data).load(&message);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().kind, ResultKind::HmmDomains);
+    QCOMPARE(entries.first().query, QStringLiteral("worker"));
+    // A history that cannot be written is said in the report, and nothing is kept.
+    const QString blocked = m_dir.filePath(QStringLiteral("not a folder"));
+    writeFile(blocked, "file");
+    QFuture<KeepReport> refused = keepSearch(blocked, e, SearchResult::blastHits(m_page, m_json));
+    refused.waitForFinished();
+    QVERIFY(!refused.result().error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ResultHistoryTest)

@@ -24,48 +24,48 @@ void ScriptedPrompter::record(const Shown &s)
         onPrompt(s);
 }
 
-void ScriptedPrompter::message(QWidget *, const QString &text, Icon icon)
+void ScriptedPrompter::message(QWidget *parent, const QString &text, Icon icon)
 {
-    record({QStringLiteral("message"), text, icon, {}, {}});
+    record({QStringLiteral("message"), text, icon, {}, {}, parent});
 }
 
-bool ScriptedPrompter::question(QWidget *, const QString &text, Icon icon)
+bool ScriptedPrompter::question(QWidget *parent, const QString &text, Icon icon)
 {
-    record({QStringLiteral("question"), text, icon, {}, {}});
+    record({QStringLiteral("question"), text, icon, {}, {}, parent});
     const QVariant answer = next();
     return answer.isValid() && answer.toBool();
 }
 
-std::optional<QString> ScriptedPrompter::input(QWidget *, const QString &prompt, const QString &,
-                                               const QString &value)
+std::optional<QString> ScriptedPrompter::input(QWidget *parent, const QString &prompt,
+                                               const QString &, const QString &value)
 {
-    record({QStringLiteral("input"), prompt, Icon::None, {}, value});
+    record({QStringLiteral("input"), prompt, Icon::None, {}, value, parent});
     const QVariant answer = next();
     if (!answer.isValid() || answer.isNull())
         return std::nullopt;
     return answer.toString();
 }
 
-QString ScriptedPrompter::openFileName(QWidget *, const QString &title, const QString &fileName,
-                                       const QString &filter)
+QString ScriptedPrompter::openFileName(QWidget *parent, const QString &title,
+                                       const QString &fileName, const QString &filter)
 {
-    record({QStringLiteral("open"), title, Icon::None, filter, fileName});
+    record({QStringLiteral("open"), title, Icon::None, filter, fileName, parent});
     return next().toString();
 }
 
-QString ScriptedPrompter::saveFileName(QWidget *, const QString &title, const QString &fileName,
-                                       const QString &filter)
+QString ScriptedPrompter::saveFileName(QWidget *parent, const QString &title,
+                                       const QString &fileName, const QString &filter)
 {
-    record({QStringLiteral("save"), title, Icon::None, filter, fileName});
+    record({QStringLiteral("save"), title, Icon::None, filter, fileName, parent});
     return next().toString();
 }
 
-QString ScriptedPrompter::saveFileNameWithChoice(QWidget *, const QString &title,
+QString ScriptedPrompter::saveFileNameWithChoice(QWidget *parent, const QString &title,
                                                  const QString &fileName, const QString &filter,
                                                  QString *selectedFilter)
 {
     choicesOffered.append(selectedFilter ? *selectedFilter : QString());
-    record({QStringLiteral("save"), title, Icon::None, filter, fileName});
+    record({QStringLiteral("save"), title, Icon::None, filter, fileName, parent});
     const QVariant answer = next();
     if (answer.typeId() == QMetaType::QStringList) {
         const QStringList pathAndChoice = answer.toStringList();
@@ -76,9 +76,9 @@ QString ScriptedPrompter::saveFileNameWithChoice(QWidget *, const QString &title
     return answer.toString();
 }
 
-QString ScriptedPrompter::selectFolder(QWidget *)
+QString ScriptedPrompter::selectFolder(QWidget *parent)
 {
-    record({QStringLiteral("folder"), {}, Icon::None, {}, {}});
+    record({QStringLiteral("folder"), {}, Icon::None, {}, {}, parent});
     return next().toString();
 }
 

@@ -3,9 +3,11 @@
 
 #include "ui/common/prompter.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 
 namespace seqdock
@@ -18,8 +20,9 @@ public:
         QString kind; // "message", "question", "input", "open", "save", "folder"
         QString text; // message text, prompt, or dialog title
         Icon icon = Icon::None;
-        QString filter;   // file dialogs
-        QString fileName; // file dialogs: the name offered
+        QString filter;           // file dialogs
+        QString fileName;         // file dialogs: the name offered
+        QPointer<QWidget> parent; // the widget the prompt was given as its parent
     };
 
     /// Answers, taken in order by the prompts that need one: bool for question, QString for

@@ -2,6 +2,7 @@
 
 #include "ui/common/typednamedialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace seqdock
 {
@@ -30,6 +32,29 @@ QMessageBox::Icon toQt(Prompter::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A box asked for while its window is still being placed (the files read at start-up) would
+// land in the screen's corner and leave the keyboard focus nowhere. It is centred on the window
+// it belongs to, and the focus goes back to that window when the box closes.
+int execOn(QMessageBox &box, QWidget *window)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    if (window) {
+        box.adjustSize();
+        QRect placed = box.frameGeometry();
+        placed.moveCenter(window->frameGeometry().center());
+        box.move(placed.topLeft());
+    }
+    const int answer = box.exec();
+    if (window && window->isVisible()) {
+        window->activateWindow();
+        if (focus && focus->window() == window)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            window->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 // Qt's own file dialog gives the name the suffix of the file type chosen ("x.fa" becomes
@@ -110,14 +135,16 @@ std::function<QString(QWidget *)> &folderPicker()
 
 void QtPrompter::message(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox box(toQt(icon), appTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    QWidget *window = parent ? parent->window() : nullptr;
+    QMessageBox box(toQt(icon), appTitle(), text, QMessageBox::Ok, window);
+    execOn(box, window);
 }
 
 bool QtPrompter::question(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox box(toQt(icon), appTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
+    QWidget *window = parent ? parent->window() : nullptr;
+    QMessageBox box(toQt(icon), appTitle(), text, QMessageBox::Yes | QMessageBox::No, window);
+    return execOn(box, window) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::input(QWidget *parent, const QString &prompt,

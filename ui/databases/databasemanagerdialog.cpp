@@ -55,6 +55,7 @@ DatabaseManagerDialog::DatabaseManagerDialog(AppContext &context, QWidget *paren
     selectLabel->setBuddy(m_kindBox);
     m_databaseList = new QListWidget(this);
     m_databaseList->setObjectName(QStringLiteral("lstDB"));
+    m_databaseList->setAccessibleName(QStringLiteral("Databases"));
     m_databaseList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_databaseList->setSortingEnabled(true);
     m_databaseList->setMinimumSize(160, 200);

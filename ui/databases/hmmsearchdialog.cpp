@@ -146,9 +146,10 @@ void HmmSearchDialog::onSearchClicked()
     if (result.tool.counts()) {
         if (m_context.settings().resultsShowPage())
             m_context.opener().open(QUrl::fromLocalFile(result.report));
-        seqdock::ui::ResultsWindow::showFiles(m_context, m_workbench.workspace(), result.resultFile,
-                                              result.report, result.database,
-                                              parentWidget() ? parentWidget()->window() : nullptr);
+        seqdock::ui::ResultsWindow::showFinished(
+            m_context, m_workbench.workspace(),
+            search::SearchResult::hmmDomains(result.report, result.resultFile, result.database),
+            parentWidget() ? parentWidget()->window() : nullptr);
         close();
         return;
     }

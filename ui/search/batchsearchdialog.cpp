@@ -65,8 +65,11 @@ BatchSearchDialog::BatchSearchDialog(AppContext &context, Workbench &workbench,
                              "optInfolder");
     m_sourceEdit = named(new QLineEdit(source), "txtSource");
     m_sourceEdit->setEnabled(false);
+    // Beside a radio button and in a frame, not after a label: named for a screen reader.
+    m_sourceEdit->setAccessibleName(QStringLiteral("Sequences Files In Folder"));
     m_sourceButton = named(new QPushButton(QStringLiteral("Select..."), source), "cmdSelS");
     m_sourceButton->setEnabled(false);
+    m_sourceButton->setAccessibleName(QStringLiteral("Select source folder"));
     auto *sourceLayout = new QGridLayout(source);
     sourceLayout->addWidget(m_selectedOption, 0, 0, 1, 2);
     sourceLayout->addWidget(m_inFolderOption, 1, 0, 1, 2);
@@ -76,6 +79,8 @@ BatchSearchDialog::BatchSearchDialog(AppContext &context, Workbench &workbench,
     auto *dest = named(new QGroupBox(QStringLiteral("Destination folder"), this), "fraDestination");
     m_destinationEdit = named(new QLineEdit(dest), "txtDestination");
     m_destinationButton = named(new QPushButton(QStringLiteral("Select..."), dest), "cmdSelD");
+    m_destinationEdit->setAccessibleName(QStringLiteral("Destination folder"));
+    m_destinationButton->setAccessibleName(QStringLiteral("Select destination folder"));
     auto *destLayout = new QHBoxLayout(dest);
     destLayout->addWidget(m_destinationEdit);
     destLayout->addWidget(m_destinationButton);

@@ -1,13 +1,16 @@
 #include "ui/search/resultshistorydialog.h"
 
+#include "app/opener.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/prompter.h"
 #include "ui/search/resultswindow.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace seqdock::ui
@@ -71,15 +74,29 @@ void ResultsHistoryDialog::onOpen()
     if (row < 0 || row >= m_entries.size())
         return;
     const search::HistoryEntry &e = m_entries.at(row);
-    if (m_history.isMissing(e)) {
+    const QString page = m_history.pagePath(e);
+    const QString result = m_history.resultPath(e);
+    // A batch's page is its list; a search's page stands on its own beside its table.
+    const bool ownPage = page != result && QFileInfo::exists(page);
+    if (!ownPage && m_history.isMissing(e)) {
         m_context.prompter().message(this,
                                      QStringLiteral("The files of this search were deleted; "
                                                     "remove it from the history with Remove."));
         return;
     }
-    ResultsWindow::showFiles(m_context, m_workspace, m_history.resultPath(e), m_history.pagePath(e),
-                             e.database, parentWidget() ? parentWidget()->window() : nullptr,
-                             false);
+    if (!QFileInfo::exists(result)) {
+        m_context.prompter().message(
+            this,
+            QStringLiteral("The table of this search cannot be shown: its result %1 is missing."
+                           "\n\nIts report page %2 opens.")
+                .arg(result, page),
+            Prompter::Icon::Warning);
+        m_context.opener().open(QUrl::fromLocalFile(page));
+        return;
+    }
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!ResultsWindow::open(m_context, m_workspace, m_history.resultOf(e), owner) && ownPage)
+        m_context.opener().open(QUrl::fromLocalFile(page));
 }
 
 void ResultsHistoryDialog::onRemove()

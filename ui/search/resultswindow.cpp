@@ -1,21 +1,19 @@
 #include "ui/search/resultswindow.h"
 
 #include "app/opener.h"
-#include "databases/fetchedrecord.h"
-#include "search/resulthistory.h"
-#include "tools/resultfiles.h"
+#include "databases/recordfetchjob.h"
+#include "search/historyrecorder.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/clipboardtext.h"
 #include "ui/common/prompter.h"
 #include "ui/search/hitoverview.h"
+#include "ui/search/resultformats.h"
+#include "ui/search/resultstabs.h"
 #include "ui/search/resulttablemodel.h"
 
 #include "workspace/workspace.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFutureWatcher>
@@ -36,7 +34,6 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace seqdock::ui
 {
@@ -89,28 +86,43 @@ QString headerId(const QByteArray &name)
     return QString::fromUtf8(blank < 0 ? text : text.left(blank));
 }
 
-QString titleOf(const ResultsWindow::Source &source, int query)
+// The FASTA text of fetched records: whole, or with @p spans (one a record) the region each
+// one's best match covers, widened by flank residues on each side.
+QByteArray fastaText(const QList<FetchedRecord> &records,
+                     const QList<std::optional<search::Hsp>> &spans, qint64 flank)
 {
-    if (source.hmm)
-        return source.hmm->profileName;
-    if (source.blast.queries.isEmpty())
-        return QString();
-    return search::queryName(
-        source.blast.queries.at(qBound(0, query, int(source.blast.queries.size()) - 1)));
+    QByteArray text;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArray &named = records.at(i).name;
+        const QByteArray name = named.startsWith('>') ? named.mid(1) : named;
+        const QByteArray residues = residuesOnly(records.at(i).residues);
+        if (spans.isEmpty()) {
+            text += '>' + name + '\n' + wrapped(residues);
+            continue;
+        }
+        qint64 from = 1;
+        qint64 to = residues.size();
+        if (spans.at(i)) {
+            const search::Region r = search::flankedRegion(*spans.at(i), residues.size(), flank);
+            from = r.from;
+            to = r.to;
+        }
+        text += '>' + headerId(name).toUtf8() + ':' + QByteArray::number(from) + '-' +
+                QByteArray::number(to) + '\n' + wrapped(residues.mid(from - 1, to - from + 1));
+    }
+    return text;
 }
 
 } // namespace
 
-ResultsWindow::ResultsWindow(AppContext &context, Workspace &workspace, Source source,
-                             QWidget *parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_workspace(workspace),
-      m_source(std::move(source))
+ResultsWindow::ResultsWindow(AppContext &context, Workspace &workspace,
+                             std::unique_ptr<ShownResult> result, QWidget *parent)
+    : QWidget(parent), m_context(context), m_workspace(workspace), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("frmResults"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     showQuery(0);
-    resize(900, 700);
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -118,8 +130,22 @@ ResultsWindow::~ResultsWindow() = default;
 void ResultsWindow::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildQueryList());
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("lblResultProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setVisible(false);
+    layout->addWidget(m_problem);
+    layout->addLayout(buildFilters());
+    layout->addWidget(buildPanes(), 1);
+    layout->addLayout(buildButtons());
+}
+
+QWidget *ResultsWindow::buildQueryList()
+{
     m_queries = new QTableWidget(this);
     m_queries->setObjectName(QStringLiteral("lstQueries"));
+    m_queries->setAccessibleName(QStringLiteral("Queries"));
     m_queries->setColumnCount(4);
     m_queries->setHorizontalHeaderLabels({QStringLiteral("Query"), QStringLiteral("Hits"),
                                           QStringLiteral("Best hit"),
@@ -128,74 +154,56 @@ void ResultsWindow::buildWindow()
     m_queries->setSelectionMode(QAbstractItemView::SingleSelection);
     m_queries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_queries->verticalHeader()->hide();
-    if (m_source.batch) {
-        // A batch: each query with its own result, read when it is chosen.
-        const QList<search::BatchQueryEntry> &queries = m_source.batch->queries;
-        m_queries->setRowCount(static_cast<int>(queries.size()));
-        for (int i = 0; i < queries.size(); ++i) {
-            const search::BatchQueryEntry &q = queries.at(i);
-            const bool shown = q.problem.isEmpty();
-            m_queries->setItem(i, 0, new QTableWidgetItem(q.name));
-            m_queries->setItem(
-                i, 1, new QTableWidgetItem(shown ? QString::number(q.hits) : QStringLiteral("-")));
-            m_queries->setItem(
-                i, 2, new QTableWidgetItem(shown ? q.bestHit : QStringLiteral("no result")));
-            m_queries->setItem(i, 3,
-                               new QTableWidgetItem(shown && !q.bestHit.isEmpty()
-                                                        ? search::formatEValue(q.bestEvalue)
-                                                        : QString()));
-            for (int column = 0; column < 4 && !shown; ++column)
-                m_queries->item(i, column)->setToolTip(q.problem);
+    const QList<QueryListRow> rows = m_result->queryList();
+    m_queries->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QueryListRow &q = rows.at(i);
+        const QStringList texts{q.name, q.hits, q.bestHit, q.bestEvalue};
+        for (int column = 0; column < texts.size(); ++column) {
+            auto *item = new QTableWidgetItem(texts.at(column));
+            if (!q.problem.isEmpty())
+                item->setToolTip(q.problem);
+            m_queries->setItem(i, column, item);
         }
-        m_queries->setVisible(true);
-    } else {
-        const QList<search::QueryResult> &queries = m_source.blast.queries;
-        m_queries->setRowCount(static_cast<int>(queries.size()));
-        for (int i = 0; i < queries.size(); ++i) {
-            const search::QueryResult &q = queries.at(i);
-            const bool any = !q.hits.isEmpty() && !q.hits.first().hsps.isEmpty();
-            m_queries->setItem(i, 0, new QTableWidgetItem(search::queryName(q)));
-            m_queries->setItem(i, 1, new QTableWidgetItem(QString::number(q.hits.size())));
-            m_queries->setItem(
-                i, 2, new QTableWidgetItem(any ? search::subjectName(q.hits.first()) : QString()));
-            m_queries->setItem(
-                i, 3,
-                new QTableWidgetItem(any ? search::formatEValue(q.hits.first().hsps.first().evalue)
-                                         : QString()));
-        }
-        m_queries->setVisible(!m_source.hmm && queries.size() > 1);
     }
+    m_queries->setVisible(m_result->listsQueries());
     m_queries->setMaximumHeight(160);
     connect(m_queries, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row != m_query)
             showQuery(row);
     });
-    layout->addWidget(m_queries);
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("lblResultProblem"));
-    m_problem->setWordWrap(true);
-    m_problem->setVisible(false);
-    layout->addWidget(m_problem);
+    return m_queries;
+}
 
+QLayout *ResultsWindow::buildFilters()
+{
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Filter:"), this));
+    auto *filterLabel = new QLabel(QStringLiteral("Filter:"), this);
+    filters->addWidget(filterLabel);
     m_filterText = new QLineEdit(this);
+    filterLabel->setBuddy(m_filterText);
     m_filterText->setObjectName(QStringLiteral("txtFilter"));
     m_filterText->setPlaceholderText(QStringLiteral("ID or description"));
     filters->addWidget(m_filterText, 1);
-    filters->addWidget(new QLabel(QStringLiteral("Max E-value:"), this));
+    auto *evalueLabel = new QLabel(QStringLiteral("Max E-value:"), this);
+    filters->addWidget(evalueLabel);
     m_maxEvalue = new QLineEdit(this);
+    evalueLabel->setBuddy(m_maxEvalue);
     m_maxEvalue->setObjectName(QStringLiteral("txtMaxEvalue"));
     m_maxEvalue->setMaximumWidth(100);
     filters->addWidget(m_maxEvalue);
-    layout->addLayout(filters);
     connect(m_filterText, &QLineEdit::textChanged, this, &ResultsWindow::onFilterChanged);
     connect(m_maxEvalue, &QLineEdit::textChanged, this, &ResultsWindow::onFilterChanged);
+    return filters;
+}
 
+QWidget *ResultsWindow::buildPanes()
+{
     auto *splitter = new QSplitter(Qt::Vertical, this);
     m_filter = new ResultFilterModel(this);
     m_table = new QTableView(splitter);
     m_table->setObjectName(QStringLiteral("grdHits"));
+    m_table->setAccessibleName(QStringLiteral("Hits"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -211,7 +219,9 @@ void ResultsWindow::buildWindow()
 
     auto *scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);
+    scroll->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview = new HitOverview(scroll);
+    m_overview->setAccessibleName(QStringLiteral("Hit overview"));
     m_overview->setRows(m_filter);
     scroll->setWidget(m_overview);
     connect(m_overview, &HitOverview::rowClicked, this, [this](int row) {
@@ -221,14 +231,18 @@ void ResultsWindow::buildWindow()
 
     m_alignment = new QPlainTextEdit(splitter);
     m_alignment->setObjectName(QStringLiteral("txtAlignment"));
+    m_alignment->setAccessibleName(QStringLiteral("Alignment"));
     m_alignment->setReadOnly(true);
     m_alignment->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_alignment->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     splitter->addWidget(m_table);
     splitter->addWidget(scroll);
     splitter->addWidget(m_alignment);
-    layout->addWidget(splitter, 1);
+    return splitter;
+}
 
+QLayout *ResultsWindow::buildButtons()
+{
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *name, const QString &text, void (ResultsWindow::*slot)()) {
         auto *b = new QPushButton(text, this);
@@ -239,87 +253,44 @@ void ResultsWindow::buildWindow()
     };
     button("cmdAddToList", QStringLiteral("Add to list"), &ResultsWindow::onAddToList);
     button("cmdSaveFasta", QStringLiteral("Save FASTA..."), &ResultsWindow::onSaveFasta);
-    buttons->addWidget(new QLabel(QStringLiteral("Flanking residues:"), this));
+    auto *flankLabel = new QLabel(QStringLiteral("Flanking residues:"), this);
+    buttons->addWidget(flankLabel);
     m_flank = new QSpinBox(this);
     m_flank->setObjectName(QStringLiteral("spnFlank"));
     m_flank->setRange(0, 1000000);
+    flankLabel->setBuddy(m_flank);
     buttons->addWidget(m_flank);
     button("cmdSaveTable", QStringLiteral("Save table..."), &ResultsWindow::onSaveTable);
     button("cmdCopy", QStringLiteral("Copy"), &ResultsWindow::onCopy);
     button("cmdOpenPage", QStringLiteral("Open page"), &ResultsWindow::onOpenPage);
     buttons->addStretch(1);
-    layout->addLayout(buttons);
+    return buttons;
 }
 
 void ResultsWindow::showQuery(int index)
 {
-    if (m_source.hmm) {
-        m_model = std::make_unique<HmmTargetModel>(*m_source.hmm);
-    } else if (m_source.batch) {
-        if (m_source.batch->queries.isEmpty())
-            return;
-        m_query = qBound(0, index, int(m_source.batch->queries.size()) - 1);
-        loadBatchQuery(m_query);
-        m_model = std::make_unique<BlastHitModel>(shownQuery());
+    if (m_result->queryCount() == 0)
+        return;
+    m_query = qBound(0, index, m_result->queryCount() - 1);
+    ShownQuery shown = m_result->query(m_query);
+    m_model = std::move(shown.model);
+    m_name = shown.name;
+    m_page = shown.page;
+    m_problem->setText(shown.problem.isEmpty()
+                           ? QString()
+                           : QStringLiteral("The hits of %1 cannot be shown: %2\nIts report "
+                                            "page opens with \"Open page\".")
+                                 .arg(shown.name, shown.problem));
+    m_problem->setVisible(!shown.problem.isEmpty());
+    if (m_query < m_queries->rowCount())
         m_queries->setCurrentCell(m_query, 0);
-    } else {
-        if (m_source.blast.queries.isEmpty())
-            return;
-        m_query = qBound(0, index, int(m_source.blast.queries.size()) - 1);
-        m_model = std::make_unique<BlastHitModel>(m_source.blast.queries.at(m_query));
-        m_queries->setCurrentCell(m_query, 0);
-    }
     m_filter->setSourceModel(m_model.get());
     m_table->sortByColumn(-1, Qt::AscendingOrder);
     m_overview->setRows(m_filter);
     m_alignment->clear();
-    setWindowTitle(QStringLiteral("Results - ") + shownName());
+    setWindowTitle(QStringLiteral("Results - ") + m_name);
     if (m_filter->rowCount() > 0)
         m_table->selectRow(0);
-}
-
-const search::QueryResult &ResultsWindow::shownQuery() const
-{
-    // A batch query's result holds its own queries only: one, or more for a query file
-    // with several records, whose first is shown.
-    static const search::QueryResult none;
-    if (m_source.blast.queries.isEmpty())
-        return none;
-    const int at = m_source.batch ? 0 : m_query;
-    return m_source.blast.queries.at(qBound(0, at, int(m_source.blast.queries.size()) - 1));
-}
-
-QString ResultsWindow::shownName() const
-{
-    if (m_source.batch && m_query < m_source.batch->queries.size())
-        return m_source.batch->queries.at(m_query).name;
-    return titleOf(m_source, m_query);
-}
-
-void ResultsWindow::loadBatchQuery(int index)
-{
-    search::BatchQueryEntry &entry = m_source.batch->queries[index];
-    m_source.page = entry.page;
-    m_source.blast = search::BlastResult{};
-    QString problem = entry.problem;
-    if (problem.isEmpty()) {
-        search::BlastResultRead read = search::readBlastJsonFile(entry.result);
-        if (read.ok())
-            m_source.blast = std::move(read.result);
-        else
-            problem = read.error;
-    }
-    if (m_source.blast.queries.isEmpty()) {
-        search::QueryResult empty;
-        empty.queryTitle = entry.name;
-        m_source.blast.queries.append(empty);
-    }
-    m_problem->setText(problem.isEmpty()
-                           ? QString()
-                           : QStringLiteral("The hits of %1 cannot be shown: %2\nIts report "
-                                            "page opens with \"Open page\".")
-                                 .arg(entry.name, problem));
-    m_problem->setVisible(!problem.isEmpty());
 }
 
 QList<int> ResultsWindow::selectedRows() const
@@ -351,100 +322,56 @@ void ResultsWindow::onFilterChanged()
     m_filter->setMaxEvalue(ok ? max : -1);
 }
 
-std::optional<QList<QPair<QByteArray, QByteArray>>> ResultsWindow::fetch(const QList<int> &rows)
+void ResultsWindow::fetch(const QList<int> &rows,
+                          std::function<void(const QList<FetchedRecord> &)> use)
 {
     Prompter &prompter = m_context.prompter();
     if (rows.isEmpty()) {
         prompter.message(this, QStringLiteral("Please select one or more hits first."));
-        return std::nullopt;
+        return;
     }
-    if (m_source.database.isEmpty()) {
+    const QString database = m_result->database;
+    if (database.isEmpty()) {
         prompter.message(this, QStringLiteral("The hits of this search are not in a database, so "
                                               "they cannot be fetched."));
-        return std::nullopt;
+        return;
     }
-    QStringList ids;
+    QList<RecordRequest> requests;
     for (const int row : rows) {
-        const QString id = m_source.hmm ? m_source.hmm->targets.at(row).name
-                                        : search::fetchId(shownQuery().hits.at(row));
+        const QString id = m_model->fetchId(row);
         if (id.isEmpty()) {
             prompter.message(this, QStringLiteral("The database %1 was built without identifier "
                                                   "indexes, so its entries cannot be fetched by "
                                                   "ID. Build it again in the database manager "
                                                   "(DataBase menu), which indexes identifiers, "
                                                   "and search again.")
-                                       .arg(QFileInfo(m_source.database).fileName()));
-            return std::nullopt;
+                                       .arg(QFileInfo(database).fileName()));
+            return;
         }
-        ids << id;
+        requests.append({id});
     }
-    const AppPaths &paths = m_context.paths();
-    const QString idsFile = QStringLiteral("temp/results.ids");
-    const QString outFile = QStringLiteral("temp/results.fa");
-    {
-        QSaveFile file(paths.absolute(idsFile));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write((ids.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
-            !file.commit()) {
-            prompter.message(
-                this,
-                QStringLiteral("The list of hits cannot be written: %1").arg(file.errorString()));
-            return std::nullopt;
-        }
-    }
-    const ToolCommand command{QStringLiteral("bin/fastacmd"),
-                              {QStringLiteral("-d"), m_source.database, QStringLiteral("-i"),
-                               idsFile, QStringLiteral("-l"), QStringLiteral("60"),
-                               QStringLiteral("-o"), outFile}};
-    const ToolRunner::Outcome outcome = m_context.runner().runAndWait(command);
-    QFile out(paths.absolute(outFile));
-    const QByteArray bytes = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
-    out.close();
-    QFile::remove(paths.absolute(outFile));
-    QFile::remove(paths.absolute(idsFile));
-    if (!ranToEnd(outcome))
-        return std::nullopt;
-    // Records by identifier: blastdbcmd gives them in the list's order but skips unknown ones.
-    QHash<QString, QPair<QByteArray, QByteArray>> found;
-    qsizetype at = bytes.startsWith('>') ? 0 : bytes.indexOf("\n>");
-    while (at >= 0 && at < bytes.size()) {
-        if (bytes.at(at) == '\n')
-            ++at;
-        const qsizetype next = bytes.indexOf("\n>", at);
-        const FetchedRecord record =
-            parseFetchedRecord(bytes.mid(at, next < 0 ? -1 : next + 1 - at));
-        const QString id = headerId(record.name);
-        found.insert(id, {record.name, record.residues});
-        at = next;
-    }
-    QList<QPair<QByteArray, QByteArray>> records;
-    QStringList missing;
-    for (const QString &id : std::as_const(ids)) {
-        const QString plain = id.startsWith(QLatin1String("lcl|")) ? id.mid(4) : id;
-        if (found.contains(plain))
-            records << found.value(plain);
-        else if (found.contains(id))
-            records << found.value(id);
-        else
-            missing << id;
-    }
-    if (!missing.isEmpty()) {
-        prompter.message(this, QStringLiteral("These hits could not be fetched from the database "
-                                              "%1; nothing was taken: %2")
-                                   .arg(QFileInfo(m_source.database).fileName(),
-                                        missing.mid(0, 10).join(QStringLiteral(", "))));
-        return std::nullopt;
-    }
-    return records;
+    // One job a fetch, so a second click does not wait for the first; it goes with the window.
+    auto *job = new RecordFetchJob(m_context.paths(), this);
+    connect(job, &RecordFetchJob::finished, this,
+            [this, job, use = std::move(use)](const FetchedRecords &result) {
+                job->deleteLater();
+                if (!result.ok()) {
+                    if (!result.error.isEmpty())
+                        m_context.prompter().message(this, result.error);
+                    return;
+                }
+                use(result.records);
+            });
+    if (!job->start(database, requests))
+        delete job;
 }
 
 void ResultsWindow::onAddToList()
 {
-    const auto records = fetch(selectedRows());
-    if (!records)
-        return;
-    for (const auto &record : *records)
-        m_workspace.addSequence(record.second, record.first);
+    fetch(selectedRows(), [this](const QList<FetchedRecord> &records) {
+        for (const FetchedRecord &record : records)
+            m_workspace.addSequence(record.residues, record.name);
+    });
 }
 
 void ResultsWindow::onSaveFasta()
@@ -456,75 +383,28 @@ void ResultsWindow::onSaveFasta()
     }
     QString choice = kWhole;
     const QString path = m_context.prompter().saveFileNameWithChoice(
-        this, QStringLiteral("Save FASTA"), shownName() + QStringLiteral(".fa"),
+        this, QStringLiteral("Save FASTA"), m_name + QStringLiteral(".fa"),
         kWhole + QStringLiteral(";;") + kRegion, &choice);
     if (path.isEmpty())
         return;
-    const auto records = fetch(rows);
-    if (!records)
-        return;
-    QByteArray text;
-    for (qsizetype i = 0; i < records->size(); ++i) {
-        const QByteArray name = records->at(i).first.startsWith('>') ? records->at(i).first.mid(1)
-                                                                     : records->at(i).first;
-        const QByteArray residues = residuesOnly(records->at(i).second);
-        if (choice != kRegion) {
-            text += '>' + name + '\n' + wrapped(residues);
-            continue;
-        }
-        const int row = rows.at(i);
-        qint64 from = 1;
-        qint64 to = residues.size();
-        if (m_source.hmm) {
-            const search::HmmTarget &t = m_source.hmm->targets.at(row);
-            if (!t.domains.isEmpty()) {
-                search::Hsp span;
-                span.hitFrom = t.domains.first().alignmentFrom;
-                span.hitTo = t.domains.first().alignmentTo;
-                const search::Region r =
-                    search::flankedRegion(span, residues.size(), m_flank->value());
-                from = r.from;
-                to = r.to;
-            }
-        } else {
-            const search::Hit &hit = shownQuery().hits.at(row);
-            if (!hit.hsps.isEmpty()) {
-                const search::Region r =
-                    search::flankedRegion(hit.hsps.first(), residues.size(), m_flank->value());
-                from = r.from;
-                to = r.to;
-            }
-        }
-        text += '>' + headerId(name).toUtf8() + ':' + QByteArray::number(from) + '-' +
-                QByteArray::number(to) + '\n' + wrapped(residues.mid(from - 1, to - from + 1));
+    // What the regions are is settled now: the table and the box may change during the fetch.
+    QList<std::optional<search::Hsp>> spans;
+    if (choice == kRegion) {
+        for (const int row : rows)
+            spans << m_model->hitSpan(row);
     }
-    const QString error = writeWhole(path, text);
-    if (!error.isEmpty())
-        m_context.prompter().message(this,
-                                     QStringLiteral("%1 cannot be written: %2").arg(path, error));
+    const qint64 flank = m_flank->value();
+    fetch(rows, [this, path, spans, flank](const QList<FetchedRecord> &records) {
+        const QString error = writeWhole(path, fastaText(records, spans, flank));
+        if (!error.isEmpty())
+            m_context.prompter().message(
+                this, QStringLiteral("%1 cannot be written: %2").arg(path, error));
+    });
 }
 
 QString ResultsWindow::selectedTable() const
 {
-    const QList<int> rows = selectedRows();
-    if (m_source.hmm) {
-        QString text =
-            QStringLiteral("target\taccession\tdescription\tevalue\tscore\tbias\tdomains\n");
-        for (const int row : rows) {
-            const search::HmmTarget &t = m_source.hmm->targets.at(row);
-            text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
-                        .arg(t.name, t.accession, t.description, QString::number(t.evalue, 'g', 2))
-                        .arg(t.score, 0, 'f', 1)
-                        .arg(t.bias, 0, 'f', 1)
-                        .arg(t.domainCount);
-        }
-        return text;
-    }
-    const search::QueryResult &query = shownQuery();
-    QList<const search::Hit *> hits;
-    for (const int row : rows)
-        hits << &query.hits.at(row);
-    return search::tableText(query, hits);
+    return m_model ? m_model->savedTable(selectedRows()) : QString();
 }
 
 void ResultsWindow::onSaveTable()
@@ -534,7 +414,7 @@ void ResultsWindow::onSaveTable()
         return;
     }
     const QString path = m_context.prompter().saveFileName(
-        this, QStringLiteral("Save table"), shownName() + QStringLiteral(".tsv"),
+        this, QStringLiteral("Save table"), m_name + QStringLiteral(".tsv"),
         QStringLiteral("Tab-separated text (*.tsv *.txt)"));
     if (path.isEmpty())
         return;
@@ -553,165 +433,94 @@ void ResultsWindow::onCopy()
 
 void ResultsWindow::onOpenPage()
 {
-    m_context.opener().open(QUrl::fromLocalFile(m_source.page));
+    m_context.opener().open(QUrl::fromLocalFile(m_page));
 }
 
-ResultsWindow *ResultsWindow::showFiles(AppContext &context, Workspace &workspace,
-                                        const QString &resultFile, const QString &page,
-                                        const QString &database, QWidget *parent, bool keep)
+ResultsWindow *ResultsWindow::open(AppContext &context, Workspace &workspace,
+                                   const search::SearchResult &result, QWidget *parent)
 {
-    Source source;
-    source.page = page;
-    source.database = database;
-    if (resultFile.endsWith(QLatin1String(".domtbl")) && !database.isEmpty() &&
-        !database.contains(QLatin1Char('/')))
-        source.database = QStringLiteral("data/db/") + database;
     QString error;
-    // A search that failed leaves no result, and its page says why.
-    if (!QFileInfo::exists(resultFile))
-        return nullptr;
-    if (QFileInfo(resultFile).fileName() == search::batchListFileName()) {
-        search::BatchListRead read = search::readBatchList(resultFile);
-        if (!read.ok() || read.batch.queries.isEmpty()) {
-            context.prompter().message(
-                parent, read.ok() ? QStringLiteral("The batch %1 lists no queries.").arg(resultFile)
-                                  : read.error);
-            return nullptr;
-        }
-        source.batch = std::move(read.batch);
-        if (source.database.isEmpty() || !source.database.contains(QLatin1Char('/')))
-            source.database = source.batch->database;
-        auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
-        window->show();
-        return window;
-    }
-    if (resultFile.endsWith(QLatin1String(".domtbl"))) {
-        search::HmmResultRead read = search::readDomainTableFile(resultFile);
-        error = read.error;
-        source.hmm = std::move(read.result);
-    } else {
-        search::BlastResultRead read = search::readBlastJsonFile(resultFile);
-        error = read.error;
-        source.blast = std::move(read.result);
-        if (source.database.isEmpty() && !source.blast.database.isEmpty())
-            source.database = source.blast.database;
-    }
-    if (!error.isEmpty()) {
-        context.prompter().message(parent, QStringLiteral("The results of this search cannot be "
-                                                          "shown in the results window: %1\n\nThe "
-                                                          "report page is %2.")
-                                               .arg(error, page));
+    std::unique_ptr<ShownResult> shown = readShownResult(result, &error);
+    if (!shown) {
+        context.prompter().message(parent, error);
         return nullptr;
     }
-    if (keep) {
-        search::HistoryEntry entry;
-        entry.time = QDateTime::currentDateTimeUtc();
-        entry.database =
-            QFileInfo(source.database.isEmpty() ? source.blast.database : source.database)
-                .fileName();
-        if (source.hmm) {
-            entry.program = QStringLiteral("hmmsearch");
-            entry.query = source.hmm->profileName;
-            entry.hits = static_cast<int>(source.hmm->targets.size());
-        } else {
-            entry.program = source.blast.program;
-            for (const search::QueryResult &q : std::as_const(source.blast.queries))
-                entry.hits += static_cast<int>(q.hits.size());
-            entry.query = titleOf(source, 0);
-        }
-        QString error;
-        QString notice;
-        if (!search::ResultHistory(context.paths().dataPath)
-                 .record(entry, page, resultFile, &error, &notice))
-            context.prompter().message(parent, error, Prompter::Icon::Warning);
-        else if (!notice.isEmpty())
-            context.prompter().message(parent, notice, Prompter::Icon::Warning);
-    }
-    auto *window = new ResultsWindow(context, workspace, std::move(source), parent);
-    window->show();
+    auto *window = new ResultsWindow(context, workspace, std::move(shown));
+    ResultsTabs::add(context, window, parent);
     return window;
 }
 
-namespace
+bool ResultsWindow::showFinished(AppContext &context, Workspace &workspace,
+                                 const search::SearchResult &result, QWidget *parent)
 {
-
-// A finished batch read and kept in the history, off the interface thread.
-struct KeptBatch {
-    search::BatchResults batch;
-    QString error;  ///< why it could not be put into the history; empty when it was
-    QString notice; ///< the damaged history set aside on the way, when one was
-};
-
-// Runs on a worker: touches files and the history only, no window or context.
-KeptBatch keepBatch(const QStringList &reports, const QString &dataPath)
-{
-    KeptBatch kept;
-    kept.batch = search::summarizeBatch(search::existingReports(reports));
-    if (!search::anyFinished(kept.batch)) {
-        kept.batch.queries.clear();
-        return kept;
+    // A search that failed leaves no result, and its page says why.
+    if (!QFileInfo::exists(result.file))
+        return false;
+    QString error;
+    // Shared by the watcher's handler, which hands it on to the window.
+    auto shown = std::make_shared<std::unique_ptr<ShownResult>>(readShownResult(result, &error));
+    if (!*shown) {
+        context.prompter().message(parent, error);
+        return false;
     }
-    const search::BatchResults &batch = kept.batch;
-    search::HistoryEntry entry;
-    entry.time = QDateTime::currentDateTimeUtc();
-    entry.program = batch.program;
-    entry.database = QFileInfo(batch.database).fileName();
-    entry.hits = batch.totalHits();
-    const qsizetype count = batch.queries.size();
-    entry.query =
-        count == 1
-            ? batch.queries.first().name
-            : QStringLiteral("%1 and %2 more").arg(batch.queries.first().name).arg(count - 1);
-    if (!search::ResultHistory(dataPath).recordBatch(entry, batch, &kept.error, &kept.notice))
-        return kept;
-    kept.error.clear();
-    return kept;
+    // The watcher goes with the parent, so a window closed meanwhile gets no result; the
+    // worker finishes the history copy all the same (the application waits for it on quit).
+    auto *watcher = new QFutureWatcher<search::KeepReport>(parent ? static_cast<QObject *>(parent)
+                                                                  : QCoreApplication::instance());
+    const QPointer<QWidget> owner(parent);
+    connect(watcher, &QFutureWatcherBase::finished, watcher,
+            [watcher, owner, parent, shown, &context, &workspace] {
+                watcher->deleteLater();
+                if (parent && !owner)
+                    return;
+                const search::KeepReport kept = watcher->result();
+                if (!kept.error.isEmpty())
+                    context.prompter().message(owner, kept.error, Prompter::Icon::Warning);
+                else if (!kept.notice.isEmpty())
+                    context.prompter().message(owner, kept.notice, Prompter::Icon::Warning);
+                ResultsTabs::add(context, new ResultsWindow(context, workspace, std::move(*shown)),
+                                 owner);
+            });
+    watcher->setFuture(
+        search::keepSearch(context.paths().dataPath, (*shown)->historyEntry(), result));
+    return true;
 }
 
-} // namespace
+bool ResultsWindow::showFiles(AppContext &context, Workspace &workspace, const QString &resultFile,
+                              const QString &page, const QString &database, QWidget *parent,
+                              bool keep)
+{
+    search::SearchResult result = search::SearchResult::blastHits(page, resultFile);
+    result.database = database;
+    if (keep)
+        return showFinished(context, workspace, result, parent);
+    return QFileInfo::exists(resultFile) && open(context, workspace, result, parent);
+}
 
 void ResultsWindow::showBatch(AppContext &context, Workspace &workspace, const QStringList &reports,
                               QWidget *parent)
 {
-    // The watcher goes with the parent, so a window closed meanwhile gets no result; the
-    // worker finishes the history copy all the same (the application waits for it on quit).
-    auto *watcher = new QFutureWatcher<KeptBatch>(parent ? static_cast<QObject *>(parent)
-                                                         : QCoreApplication::instance());
+    // As showFinished: the window goes with the parent, the history copy does not.
+    auto *watcher = new QFutureWatcher<search::KeptBatch>(parent ? static_cast<QObject *>(parent)
+                                                                 : QCoreApplication::instance());
     const QPointer<QWidget> owner(parent);
     connect(watcher, &QFutureWatcherBase::finished, watcher,
             [watcher, owner, parent, &context, &workspace] {
                 watcher->deleteLater();
                 if (parent && !owner)
                     return;
-                KeptBatch kept = watcher->result();
+                search::KeptBatch kept = watcher->result();
                 if (kept.batch.queries.isEmpty())
                     return;
-                for (const QString &said : {kept.error, kept.notice})
+                for (const QString &said : {kept.report.error, kept.report.notice})
                     if (!said.isEmpty())
                         context.prompter().message(owner, said, Prompter::Icon::Warning);
-                Source source;
-                source.database = kept.batch.database;
-                source.batch = std::move(kept.batch);
-                auto *window = new ResultsWindow(context, workspace, std::move(source), owner);
-                window->show();
+                ResultsTabs::add(
+                    context,
+                    new ResultsWindow(context, workspace, shownBatch(std::move(kept.batch))),
+                    owner);
             });
-    watcher->setFuture(QtConcurrent::run(keepBatch, reports, context.paths().dataPath));
-}
-
-ResultsWindow *ResultsWindow::showBlast(AppContext &context, Workspace &workspace,
-                                        const QString &pageRelative, QWidget *parent)
-{
-    const QString page = context.paths().absolute(pageRelative);
-    return showFiles(context, workspace, tools::resultFilesFor(page).json, page, QString(), parent);
-}
-
-ResultsWindow *ResultsWindow::showHmm(AppContext &context, Workspace &workspace,
-                                      const QString &pageRelative, const QString &database,
-                                      QWidget *parent)
-{
-    const QString page = context.paths().absolute(pageRelative);
-    return showFiles(context, workspace, tools::resultFilesFor(page).domains, page, database,
-                     parent);
+    watcher->setFuture(search::keepBatch(context.paths().dataPath, reports));
 }
 
 } // namespace seqdock::ui

@@ -3,12 +3,13 @@
 // a FASTA file, into a table, onto the clipboard).
 #pragma once
 
-#include "search/batchresult.h"
+#include "databases/fetchedrecord.h"
 #include "search/blastresult.h"
-#include "search/hmmresult.h"
+#include "search/searchresult.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -31,42 +32,31 @@ namespace seqdock::ui
 class HitOverview;
 class ResultFilterModel;
 class ResultTableModel;
+class ShownResult;
 
 class ResultsWindow : public QWidget
 {
     Q_OBJECT
 public:
-    /// What the window shows: a BLAST+ result (one query or a batch's) or an HMM result,
-    /// the page it came with and the database its hits are fetched from ("data/db/" + name,
-    /// relative to the application folder; empty when the hits have no database).
-    struct Source {
-        search::BlastResult blast;
-        std::optional<search::HmmResult> hmm;
-        QString page;     ///< full path of the report page
-        QString database; ///< relative to the application folder
-        /// A batch: its queries, each with its own page and result, listed in the window;
-        /// blast and page are then those of the query chosen.
-        std::optional<search::BatchResults> batch;
-    };
-
-    ResultsWindow(AppContext &context, Workspace &workspace, Source source,
+    /// Shows @p result (a result of any kind, read already; never null).
+    ResultsWindow(AppContext &context, Workspace &workspace, std::unique_ptr<ShownResult> result,
                   QWidget *parent = nullptr);
     ~ResultsWindow() override;
 
-    /// Reads the result kept beside @p pageRelative (a report path relative to the
-    /// application folder) and shows it. A result that cannot be read is said in a message,
-    /// naming the page, which was shown already; nullptr then.
-    static ResultsWindow *showBlast(AppContext &context, Workspace &workspace,
-                                    const QString &pageRelative, QWidget *parent);
-    /// The same for a profile HMM search against the database @p database (its name).
-    static ResultsWindow *showHmm(AppContext &context, Workspace &workspace,
-                                  const QString &pageRelative, const QString &database,
-                                  QWidget *parent);
-    /// Opens the result files of a kept search: a JSON or domain table file and its page.
-    /// A search that just finished (@p keep) is put into the search history first.
-    static ResultsWindow *showFiles(AppContext &context, Workspace &workspace,
-                                    const QString &resultFile, const QString &page,
-                                    const QString &database, QWidget *parent, bool keep = true);
+    /// Reads a kept result and shows it now. A result that cannot be read is said in a
+    /// message, naming its page; nullptr then.
+    static ResultsWindow *open(AppContext &context, Workspace &workspace,
+                               const search::SearchResult &result, QWidget *parent);
+    /// A search that just finished: reads its result, puts it into the search history on a
+    /// worker thread and opens the window on @p parent when that is done (not when @p parent
+    /// has gone meanwhile). False when there is nothing to show: no result file (a search that
+    /// failed; its page says why) or one that cannot be read (said in a message).
+    static bool showFinished(AppContext &context, Workspace &workspace,
+                             const search::SearchResult &result, QWidget *parent);
+    /// showFinished (or show, when not @p keep) for the JSON result of a BLAST+ search.
+    static bool showFiles(AppContext &context, Workspace &workspace, const QString &resultFile,
+                          const QString &page, const QString &database, QWidget *parent,
+                          bool keep = true);
 
     /// Opens the results window of a batch that just finished: the queries whose reports are
     /// at @p reports (full paths, in the batch's order; empty, repeated and missing ones are
@@ -76,6 +66,8 @@ public:
     static void showBatch(AppContext &context, Workspace &workspace, const QStringList &reports,
                           QWidget *parent);
 
+    /// The name of the query shown, which titles its tab.
+    QString queryName() const { return m_name; }
     /// The query shown, 0 for the first.
     void showQuery(int index);
     /// Source rows of the selected table rows, in the table's order.
@@ -83,6 +75,10 @@ public:
 
 private:
     void buildWindow();
+    QWidget *buildQueryList();
+    QLayout *buildFilters();
+    QWidget *buildPanes();
+    QLayout *buildButtons();
     void onSelectionChanged();
     void onFilterChanged();
     void onAddToList();
@@ -90,21 +86,19 @@ private:
     void onSaveTable();
     void onCopy();
     void onOpenPage();
+    /// What "Save table..." and "Copy" write for the selected rows.
     QString selectedTable() const;
-    /// The query whose hits are shown, in m_source.blast.
-    const search::QueryResult &shownQuery() const;
-    /// The shown query's name, for the title and the file names offered.
-    QString shownName() const;
-    /// Reads the chosen batch query's result into m_source.blast; its problem when it cannot.
-    void loadBatchQuery(int index);
-    /// Fetches the hits of @p rows whole from the database, in that order; empty with a
-    /// message shown when any of them cannot be fetched.
-    std::optional<QList<QPair<QByteArray, QByteArray>>> fetch(const QList<int> &rows);
+    /// Starts fetching the hits of @p rows whole from the database, in that order, beside
+    /// any search that runs; @p use gets them once every one is there. Says in a message why
+    /// when any of them cannot be fetched.
+    void fetch(const QList<int> &rows, std::function<void(const QList<FetchedRecord> &)> use);
 
     AppContext &m_context;
     Workspace &m_workspace;
-    Source m_source;
+    std::unique_ptr<ShownResult> m_result;
     int m_query = 0;
+    QString m_name; ///< the shown query's name, for the title and the file names offered
+    QString m_page; ///< the shown query's report page
     std::unique_ptr<ResultTableModel> m_model;
     ResultFilterModel *m_filter = nullptr;
     QTableWidget *m_queries = nullptr;

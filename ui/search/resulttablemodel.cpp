@@ -11,9 +11,30 @@ namespace seqdock::ui
 namespace
 {
 
-QString percentText(double value)
+template <typename Row>
+QVariant columnHeader(const QList<search::Column<Row>> &columns, int section,
+                      Qt::Orientation orientation, int role)
 {
-    return QString::number(value, 'f', 1);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columns.size())
+        return columns.at(section).header;
+    return {};
+}
+
+// A cell as the view asks for it: Qt::UserRole is the column's sort key.
+template <typename Row>
+QVariant cellData(const QList<search::Column<Row>> &columns, const Row &row, int column, int role)
+{
+    if (column < 0 || column >= columns.size())
+        return {};
+    const search::Column<Row> &c = columns.at(column);
+    if (role == Qt::DisplayRole)
+        return c.value(row);
+    if (role == Qt::UserRole)
+        return c.sortKey ? c.sortKey(row) : c.value(row);
+    if (role == Qt::TextAlignmentRole && c.number)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
 }
 
 /// The overview paints in list order, so the strongest bar must come last to be on top.
@@ -27,8 +48,10 @@ QList<OverviewSegment> weakestFirst(QList<OverviewSegment> segments)
 
 } // namespace
 
-BlastHitModel::BlastHitModel(search::QueryResult query, QObject *parent)
-    : ResultTableModel(parent), m_query(std::move(query))
+BlastHitModel::BlastHitModel(search::QueryResult query, QList<search::BlastColumn> columns,
+                             QObject *parent)
+    : ResultTableModel(parent), m_query(std::move(query)), m_all(std::move(columns)),
+      m_columns(search::shownColumns(m_all))
 {
 }
 
@@ -39,16 +62,12 @@ int BlastHitModel::rowCount(const QModelIndex &parent) const
 
 int BlastHitModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 9;
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
 QVariant BlastHitModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const names[] = {"Rank",    "ID",         "Description", "Length", "Bits",
-                                        "E-value", "Identity %", "Coverage %",  "HSPs"};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 9)
-        return QString::fromLatin1(names[section]);
-    return {};
+    return columnHeader(m_columns, section, orientation, role);
 }
 
 QVariant BlastHitModel::data(const QModelIndex &index, int role) const
@@ -56,53 +75,10 @@ QVariant BlastHitModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_query.hits.size())
         return {};
     const search::Hit &hit = m_query.hits.at(index.row());
-    const search::Hsp best = hit.hsps.isEmpty() ? search::Hsp{} : hit.hsps.first();
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case 0:
-            return index.row() + 1;
-        case 1:
-            return search::subjectName(hit);
-        case 2:
-            return hit.title;
-        case 3:
-            return hit.length;
-        case 4:
-            return search::formatBitScore(best.bitScore);
-        case 5:
-            return search::formatEValue(best.evalue);
-        case 6:
-            return percentText(search::identityPercent(best));
-        case 7:
-            return percentText(search::coveragePercent(best, m_query.queryLength));
-        case 8:
-            return static_cast<int>(hit.hsps.size());
-        }
-    } else if (role == Qt::UserRole) {
-        switch (index.column()) {
-        case 0:
-            return index.row();
-        case 1:
-            return search::subjectName(hit);
-        case 2:
-            return hit.title;
-        case 3:
-            return hit.length;
-        case 4:
-            return best.bitScore;
-        case 5:
-            return best.evalue;
-        case 6:
-            return search::identityPercent(best);
-        case 7:
-            return search::coveragePercent(best, m_query.queryLength);
-        case 8:
-            return static_cast<int>(hit.hsps.size());
-        }
-    } else if (role == Qt::TextAlignmentRole && index.column() != 1 && index.column() != 2) {
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
+    static const search::Hsp none;
+    const search::HitCell cell{m_query, hit, hit.hsps.isEmpty() ? none : hit.hsps.first(),
+                               index.row()};
+    return cellData(m_columns, cell, index.column(), role);
 }
 
 QList<OverviewSegment> BlastHitModel::segments(int row) const
@@ -143,8 +119,31 @@ QString BlastHitModel::detailText(int row) const
     return search::alignmentText(m_query, m_query.hits.at(row));
 }
 
-HmmTargetModel::HmmTargetModel(search::HmmResult result, QObject *parent)
-    : ResultTableModel(parent), m_result(std::move(result))
+QString BlastHitModel::fetchId(int row) const
+{
+    return search::fetchId(m_query.hits.at(row));
+}
+
+std::optional<search::Hsp> BlastHitModel::hitSpan(int row) const
+{
+    const search::Hit &hit = m_query.hits.at(row);
+    if (hit.hsps.isEmpty())
+        return std::nullopt;
+    return hit.hsps.first();
+}
+
+QString BlastHitModel::savedTable(const QList<int> &rows) const
+{
+    QList<const search::Hit *> hits;
+    for (const int row : rows)
+        hits << &m_query.hits.at(row);
+    return search::blastTableText(m_query, hits, m_all);
+}
+
+HmmTargetModel::HmmTargetModel(search::HmmResult result, QList<search::HmmColumn> columns,
+                               QObject *parent)
+    : ResultTableModel(parent), m_result(std::move(result)), m_all(std::move(columns)),
+      m_columns(search::shownColumns(m_all))
 {
 }
 
@@ -155,45 +154,19 @@ int HmmTargetModel::rowCount(const QModelIndex &parent) const
 
 int HmmTargetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 7;
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
 QVariant HmmTargetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const names[] = {"Target", "Accession", "Description", "E-value",
-                                        "Score",  "Bias",      "Domains"};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7)
-        return QString::fromLatin1(names[section]);
-    return {};
+    return columnHeader(m_columns, section, orientation, role);
 }
 
 QVariant HmmTargetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_result.targets.size())
         return {};
-    const search::HmmTarget &t = m_result.targets.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::UserRole) {
-        const bool key = role == Qt::UserRole;
-        switch (index.column()) {
-        case 0:
-            return t.name;
-        case 1:
-            return t.accession;
-        case 2:
-            return t.description;
-        case 3:
-            return key ? QVariant(t.evalue) : QVariant(QString::number(t.evalue, 'g', 2));
-        case 4:
-            return key ? QVariant(t.score) : QVariant(QString::number(t.score, 'f', 1));
-        case 5:
-            return key ? QVariant(t.bias) : QVariant(QString::number(t.bias, 'f', 1));
-        case 6:
-            return t.domainCount;
-        }
-    } else if (role == Qt::TextAlignmentRole && index.column() >= 3) {
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
+    return cellData(m_columns, m_result.targets.at(index.row()), index.column(), role);
 }
 
 QList<OverviewSegment> HmmTargetModel::segments(int row) const
@@ -227,6 +200,30 @@ QString HmmTargetModel::rowDescription(int row) const
 double HmmTargetModel::rowEvalue(int row) const
 {
     return m_result.targets.at(row).evalue;
+}
+
+QString HmmTargetModel::fetchId(int row) const
+{
+    return m_result.targets.at(row).name;
+}
+
+std::optional<search::Hsp> HmmTargetModel::hitSpan(int row) const
+{
+    const search::HmmTarget &t = m_result.targets.at(row);
+    if (t.domains.isEmpty())
+        return std::nullopt;
+    search::Hsp span;
+    span.hitFrom = t.domains.first().alignmentFrom;
+    span.hitTo = t.domains.first().alignmentTo;
+    return span;
+}
+
+QString HmmTargetModel::savedTable(const QList<int> &rows) const
+{
+    QList<const search::HmmTarget *> targets;
+    for (const int row : rows)
+        targets << &m_result.targets.at(row);
+    return search::hmmTableText(targets, m_all);
 }
 
 QString HmmTargetModel::detailText(int row) const

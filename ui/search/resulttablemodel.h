@@ -1,12 +1,16 @@
 // The hit tables of the results window: one model per kind of result (BLAST+ hits, profile
-// HMM targets), each also giving what the overview draws and the alignment pane shows.
+// HMM targets) over its column list (search/hitcolumns.h), each also giving what the overview
+// draws, the alignment pane shows and the saved table writes.
 #pragma once
 
 #include "search/blastresult.h"
+#include "search/hitcolumns.h"
 #include "search/hmmresult.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+
+#include <optional>
 
 namespace seqdock::ui
 {
@@ -40,6 +44,15 @@ public:
     virtual double rowEvalue(int row) const = 0;
     /// The alignment pane's text for a row.
     virtual QString detailText(int row) const = 0;
+    /// The identifier a row's sequence is fetched by from the database; empty when the
+    /// database has none of its own.
+    virtual QString fetchId(int row) const = 0;
+    /// The part of a row's sequence its best match covers (hitFrom, hitTo); nullopt when
+    /// the row has none.
+    virtual std::optional<search::Hsp> hitSpan(int row) const = 0;
+    /// What "Save table..." and "Copy" write for @p rows (in that order): the saved columns
+    /// of the row type's column list, with their header line.
+    virtual QString savedTable(const QList<int> &rows) const = 0;
 };
 
 /// BLAST+ hits of one query.
@@ -47,7 +60,11 @@ class BlastHitModel : public ResultTableModel
 {
     Q_OBJECT
 public:
-    explicit BlastHitModel(search::QueryResult query, QObject *parent = nullptr);
+    /// The hits of @p query over @p columns: the window shows those with a header, the
+    /// saved table writes those with a saved name.
+    explicit BlastHitModel(search::QueryResult query,
+                           QList<search::BlastColumn> columns = search::blastColumns(),
+                           QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -61,11 +78,16 @@ public:
     QString rowDescription(int row) const override;
     double rowEvalue(int row) const override;
     QString detailText(int row) const override;
+    QString fetchId(int row) const override;
+    std::optional<search::Hsp> hitSpan(int row) const override;
+    QString savedTable(const QList<int> &rows) const override;
 
     const search::QueryResult &query() const { return m_query; }
 
 private:
     search::QueryResult m_query;
+    QList<search::BlastColumn> m_all;
+    QList<search::BlastColumn> m_columns; ///< the shown ones
 };
 
 /// Targets of a profile HMM search.
@@ -73,7 +95,10 @@ class HmmTargetModel : public ResultTableModel
 {
     Q_OBJECT
 public:
-    explicit HmmTargetModel(search::HmmResult result, QObject *parent = nullptr);
+    /// The targets of @p result over @p columns, as BlastHitModel's.
+    explicit HmmTargetModel(search::HmmResult result,
+                            QList<search::HmmColumn> columns = search::hmmColumns(),
+                            QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -87,9 +112,14 @@ public:
     QString rowDescription(int row) const override;
     double rowEvalue(int row) const override;
     QString detailText(int row) const override;
+    QString fetchId(int row) const override;
+    std::optional<search::Hsp> hitSpan(int row) const override;
+    QString savedTable(const QList<int> &rows) const override;
 
 private:
     search::HmmResult m_result;
+    QList<search::HmmColumn> m_all;
+    QList<search::HmmColumn> m_columns; ///< the shown ones
 };
 
 /// Sorting by each column's number and filtering by text (identifier or description) and

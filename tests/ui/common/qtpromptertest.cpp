@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void openOffersLastName();
     void mainWindowReplacesOpenedFile_data();
     void mainWindowReplacesOpenedFile();
+    void messageStandsOnItsWindow();
 };
 
 void QtPrompterTest::saveKeepsName_data()
@@ -287,6 +290,43 @@ void QtPrompterTest::mainWindowReplacesOpenedFile()
     QCOMPARE(QDir(app.path(QStringLiteral("seqs"))).entryList(QDir::Files),
              QStringList{QStringLiteral("x.fa")});
     QCOMPARE(unexpected, QStringList());
+}
+
+void QtPrompterTest::messageStandsOnItsWindow()
+{
+    // Asked for by a widget inside the window, the box belongs to the window, is centred on
+    // it, and the widget that had the keyboard focus has it again after OK.
+    QWidget window;
+    window.setGeometry(300, 200, 640, 480);
+    auto *edit = new QLineEdit(&window);
+    edit->move(20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QWidget *boxParent = nullptr;
+    QPoint boxCentre;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &boxParent, &boxCentre] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxParent = box->parentWidget();
+        boxCentre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+        poll->deleteLater();
+    });
+    poll->start();
+    QtPrompter prompter;
+    prompter.message(edit, QStringLiteral("\"x.fa.gz\" is damaged."), Prompter::Icon::Warning);
+    QCOMPARE(boxParent, &window);
+    // Within the rounding of halving odd sizes.
+    const QPoint off = boxCentre - window.frameGeometry().center();
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+    QTRY_VERIFY(edit->hasFocus());
 }
 
 QTEST_MAIN(QtPrompterTest)

@@ -1,5 +1,6 @@
 // The database manager window: enabling rules, messages, and the refreshes after a change.
 #include "ui/databases/databasemanagerdialog.h"
+#include "accessiblenames.h"
 #include "childwidget.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
@@ -117,6 +118,7 @@ class DatabaseManagerDialogTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void opening();
+    void everyControlHasAName();
     void buildEnabling_data();
     void buildEnabling();
     void renameDeleteEnabling();
@@ -627,6 +629,15 @@ void DatabaseManagerDialogTest::mainWindowRefreshFollowsProgram()
     clickEntry(list, 0); // "gone"
     child<QPushButton>(dialog, "cmdDeleteDB")->click();
     QTEST(f.mainDatabases(), "shown");
+}
+
+void DatabaseManagerDialogTest::everyControlHasAName()
+{
+    Fixture f({QStringLiteral("alpha.psq")});
+    DatabaseManagerDialog dialog(f.desk.context, &f.desk.parent);
+    dialog.show();
+    const QStringList unnamed = unnamedControls(&dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(DatabaseManagerDialogTest)

@@ -457,6 +457,9 @@ void LargeFilesTest::compressedOpensAsPlain()
     // Those before the damage stay; the one it cut does not: it ends after them in the file.
     QVERIFY(listed > 0 && listed < n);
     QVERIFY(g.recordEnds[listed - 1] <= g.file.size());
+    // Each box stands on the main window, also when it comes from the start-up read.
+    for (const ScriptedPrompter::Shown &shown : std::as_const(f.prompter.shown))
+        QCOMPARE(shown.parent.data(), static_cast<QWidget *>(&f.w));
     QCOMPARE(f.prompter.messages(),
              QStringList{QStringLiteral("\"%1\" is damaged: it ends before its compressed data "
                                         "does. %2 sequences read before the damage stay in the "

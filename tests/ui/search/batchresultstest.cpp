@@ -288,7 +288,7 @@ void BatchResultsTest::historyKeepsBatchAcrossRestart()
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const int listed = m_f->w.listModel()->rowCount();
     click(w, "cmdAddToList");
-    QCOMPARE(m_f->w.listModel()->rowCount(), listed + 2);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), listed + 2);
     for (int i : {0, 1})
         QVERIFY(m_f->w.listModel()
                     ->data(m_f->w.listModel()->index(listed + i), Qt::DisplayRole)

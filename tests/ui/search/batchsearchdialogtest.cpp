@@ -1,6 +1,7 @@
 // The batch dialog, driven offscreen with a stand-in bin/blastall that logs its arguments and
 // writes the report it is asked for: controls, messages, notes, visit order, report names.
 #include "ui/search/batchsearchdialog.h"
+#include "accessiblenames.h"
 #include "recordingopener.h"
 #include "scriptedprompter.h"
 #include "testappfolder.h"
@@ -168,6 +169,7 @@ class BatchSearchDialogTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initialStateAndSourceEnabling();
+    void everyControlHasAName();
     void folderButtonsTakePickerResult();
     void destinationChecks_data();
     void destinationChecks();
@@ -749,6 +751,15 @@ void BatchSearchDialogTest::mainWindowMenuTakesSearchBar()
     // No database in the list: still opened, with "data/db/" and nothing behind it.
     QCOMPARE(f.w.m_programArg, QStringLiteral(" -p blastp"));
     QCOMPARE(f.w.m_searchArgs, QStringLiteral(" -d data/db/ -M BLOSUM62 -e 1e-5 -F T -T T"));
+}
+
+void BatchSearchDialogTest::everyControlHasAName()
+{
+    Fixture f;
+    BatchSearchDialog dlg(f.desk.context, f.desk.bench, settings, &f.desk.parent);
+    dlg.show();
+    const QStringList unnamed = unnamedControls(&dlg);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(BatchSearchDialogTest)

@@ -2,9 +2,12 @@
 // bin/hmmsearch.sh over BLAST+ and HMMER on the tutorial globins).
 #include "ui/search/resultswindow.h"
 #include "../hardening/searchfixture.h"
+#include "accessiblenames.h"
 #include "search/blastresult.h"
+#include "search/resulthistory.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultshistorydialog.h"
+#include "ui/search/resultstabs.h"
 
 #include <QAction>
 #include <QStandardPaths>
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 
 using namespace seqdock;
@@ -59,6 +64,20 @@ QAction *action(QWidget &w, const char *name)
     return w.findChild<QAction *>(QLatin1String(name));
 }
 
+// Opens the history's entry at row (the last one when there are fewer) in the results window.
+ResultsWindow *reopen(seqdock::ui::ResultsHistoryDialog &dialog, QWidget &main, int row)
+{
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    list->setCurrentItem(list->topLevelItem(qMin(row, list->topLevelItemCount() - 1)));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    return resultsOf(main);
+}
+
+seqdock::ui::ResultsTabs *tabsOf(QWidget &main)
+{
+    return main.findChild<seqdock::ui::ResultsTabs *>();
+}
+
 } // namespace
 
 class ResultsWindowTest : public QObject
@@ -68,6 +87,7 @@ class ResultsWindowTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void searchOpensWindowBesidePage();
+    void everyControlHasAName();
     void columnsSortAsNumbers_data();
     void columnsSortAsNumbers();
     void filterAndMaxEvalue();
@@ -80,6 +100,12 @@ private Q_SLOTS:
     void pageTurnedOff();
     void historyReopensSearches();
     void hmmSearchShowsTargets();
+    void historyReopensHmmSearchAsTargets();
+    void tabsNewestFirstEachClosable();
+    void oldestTabBeyondLimitCloses();
+    void windowBesideMainRemembersPlace();
+    void historyOpensPageOfUnreadableResult_data();
+    void historyOpensPageOfUnreadableResult();
 
 private:
     void search();
@@ -183,8 +209,8 @@ void ResultsWindowTest::addToListTakesSelectedInTableOrder()
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
                       Qt::LeftButton);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 3);
     QCOMPARE(m_f->prompter.messages(), QStringList());
-    QCOMPARE(m_f->w.listModel()->rowCount(), before + 3);
     QStringList added;
     for (qsizetype r = before; r < before + 3; ++r)
         added << m_f->w.listModel()->index(int(r)).data().toString().section(QLatin1Char(' '), 0,
@@ -207,6 +233,7 @@ void ResultsWindowTest::failedFetchChangesNothing()
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAddToList")),
                       Qt::LeftButton);
+    QTRY_COMPARE(m_f->prompter.messages().size(), 1);
     for (const QString &name : moved)
         QVERIFY(QFile::rename(aside.filePath(name), m_f->app.paths().dbPath + name));
     QCOMPARE(m_f->w.listModel()->rowCount(), before);
@@ -246,6 +273,7 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
         QStringList{whole, QStringLiteral("Whole sequences (*.fa *.fasta)")});
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
                       Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(whole));
     const QList<QByteArray> wholeLines = TestAppFolder::read(whole).split('\n');
     QVERIFY2(wholeLines.first().startsWith(">" + id.toUtf8()), wholeLines.first().constData());
     const QByteArray sequence =
@@ -257,6 +285,7 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
         QStringList{region, QStringLiteral("Aligned region (*.fa *.fasta)")});
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdSaveFasta")),
                       Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(region));
     const QList<QByteArray> lines = TestAppFolder::read(region).split('\n');
     const QRegularExpression title(
         QStringLiteral("^>%1:(\\d+)-(\\d+)$").arg(QRegularExpression::escape(id)));
@@ -359,7 +388,159 @@ void ResultsWindowTest::hmmSearchShowsTargets()
     selectRows(w, {0});
     const qsizetype before = m_f->w.listModel()->rowCount();
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
-    QCOMPARE(m_f->w.listModel()->rowCount(), before + 1);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 1);
+}
+
+void ResultsWindowTest::historyReopensHmmSearchAsTargets()
+{
+    // The profile search just kept is reopened from the history as targets again, fetched
+    // from the database it searched.
+    if (!resultsOf(m_f->w) ||
+        resultsOf(m_f->w)->windowTitle() != QStringLiteral("Results - globins4"))
+        QSKIP("needs the profile search of hmmSearchShowsTargets");
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    QTRY_VERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("hmmsearch"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    ResultsWindow *w = resultsOf(m_f->w);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Results - globins4"));
+    QCOMPARE(table(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Target"));
+    selectRows(w, {0});
+    const qsizetype before = m_f->w.listModel()->rowCount();
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAddToList")), Qt::LeftButton);
+    QTRY_COMPARE(m_f->w.listModel()->rowCount(), before + 1);
+}
+
+void ResultsWindowTest::tabsNewestFirstEachClosable()
+{
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    ResultsWindow *older = reopen(dialog, m_f->w, 1);
+    ResultsWindow *newer = reopen(dialog, m_f->w, 0);
+    QVERIFY(older && newer && older != newer);
+    // One window for both, the newest first and shown, each tab titled by its query.
+    QCOMPARE(m_f->w.findChildren<seqdock::ui::ResultsTabs *>().size(), 1);
+    QTabWidget *tabs = tabsOf(m_f->w)->tabs();
+    QVERIFY(tabsOf(m_f->w)->isVisible());
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->widget(0), newer);
+    QCOMPARE(tabs->widget(1), older);
+    QCOMPARE(tabs->currentWidget(), newer);
+    QCOMPARE(tabs->tabText(0), newer->queryName());
+    QCOMPARE(tabs->tabText(1), older->queryName());
+    QCOMPARE(tabsOf(m_f->w)->windowTitle(), QStringLiteral("Results - ") + newer->queryName());
+    // The close button of a tab closes that result only; the last one closes the window.
+    auto *close = tabs->tabBar()->tabButton(1, QTabBar::RightSide);
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->widget(0), newer);
+    QTest::mouseClick(tabs->tabBar()->tabButton(0, QTabBar::RightSide), Qt::LeftButton);
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY(!tabsOf(m_f->w)->isVisible());
+    // The next result opens in the same window again.
+    QVERIFY(reopen(dialog, m_f->w, 0));
+    QCOMPARE(m_f->w.findChildren<seqdock::ui::ResultsTabs *>().size(), 1);
+    QVERIFY(tabsOf(m_f->w)->isVisible());
+    QCOMPARE(tabs->count(), 1);
+}
+
+void ResultsWindowTest::oldestTabBeyondLimitCloses()
+{
+    QVERIFY(m_f->app.write(QStringLiteral("data/seqdock.ini"), "[Results]\nOpenTabs=2\n"));
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    const QPointer<ResultsWindow> first = reopen(dialog, m_f->w, 0);
+    ResultsWindow *second = reopen(dialog, m_f->w, 1);
+    ResultsWindow *third = reopen(dialog, m_f->w, 0);
+    QTabWidget *tabs = tabsOf(m_f->w)->tabs();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->widget(0), third);
+    QCOMPARE(tabs->widget(1), second);
+    QTRY_VERIFY(!first);
+    // What closed is still in the history.
+    QVERIFY(dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"))->topLevelItemCount() > 0);
+    QVERIFY(QFile::remove(m_f->app.path(QStringLiteral("data/seqdock.ini"))));
+}
+
+void ResultsWindowTest::windowBesideMainRemembersPlace()
+{
+    // A window made afresh, with no place kept yet.
+    delete tabsOf(m_f->w);
+    QFile::remove(m_f->app.path(QStringLiteral("data/seqdock.ini")));
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    QVERIFY(reopen(dialog, m_f->w, 0));
+    seqdock::ui::ResultsTabs *window = tabsOf(m_f->w);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWidget *bar = m_f->w.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->parentWidget();
+    const QRect searchBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY(!window->frameGeometry().intersects(searchBar));
+    // Moved and resized, closed, and opened again: where it was left.
+    const QRect placed(20, 30, 700, 500);
+    window->setGeometry(placed);
+    window->close();
+    QVERIFY(!window->isVisible());
+    delete window;
+    QVERIFY(reopen(dialog, m_f->w, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(tabsOf(m_f->w)));
+    QCOMPARE(tabsOf(m_f->w)->geometry(), placed);
+    QFile::remove(m_f->app.path(QStringLiteral("data/seqdock.ini")));
+}
+
+void ResultsWindowTest::historyOpensPageOfUnreadableResult_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("damaged") << false;
+    QTest::newRow("missing") << true;
+}
+
+void ResultsWindowTest::historyOpensPageOfUnreadableResult()
+{
+    QFETCH(bool, missing);
+    seqdock::ui::ResultsHistoryDialog dialog(m_f->w.context(), m_f->w.workspace(), &m_f->w);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstHistory"));
+    int row = 0;
+    while (row < list->topLevelItemCount() &&
+           list->topLevelItem(row)->text(1) != QStringLiteral("blastp"))
+        ++row;
+    QVERIFY(row < list->topLevelItemCount());
+    const seqdock::search::ResultHistory history(m_f->w.context().paths().dataPath);
+    QString notice;
+    const QList<seqdock::search::HistoryEntry> entries = history.load(&notice);
+    const QString result = history.resultPath(entries.at(row));
+    const QString page = history.pagePath(entries.at(row));
+    if (missing) {
+        QFile::remove(result);
+    } else {
+        QFile file(result);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("{\"BlastOutput2\": [") > 0);
+    }
+    for (ResultsWindow *w : m_f->w.findChildren<ResultsWindow *>())
+        delete w;
+    m_f->prompter.shown.clear();
+    const qsizetype pages = m_f->opener.opened.size();
+    list->setCurrentItem(list->topLevelItem(row));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    QVERIFY(!resultsOf(m_f->w));
+    QCOMPARE(m_f->prompter.messages().size(), 1);
+    QVERIFY(m_f->prompter.messages().first().contains(QStringLiteral("cannot be shown")));
+    QCOMPARE(m_f->opener.opened.size(), pages + 1);
+    QCOMPARE(m_f->opener.opened.last().toLocalFile(), page);
+}
+
+void ResultsWindowTest::everyControlHasAName()
+{
+    QVERIFY(m_window);
+    const QStringList unnamed = seqdock::unnamedControls(m_window->window());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ResultsWindowTest)
