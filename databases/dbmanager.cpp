@@ -277,9 +277,9 @@ bool deleteDatabase(const QString &dbPath, const QString &name)
     return !victims.isEmpty();
 }
 
-int mainKindIndexForProgram(const QString &program)
+int mainKindIndexForProgram(const QString &program, int kindOnIndex)
 {
-    return QStringLiteral("blastp blastx").contains(program) ? 0 : 1;
+    return int(databaseKindForProgram(program, kindOfIndex(kindOnIndex)));
 }
 
 } // namespace seqdock

@@ -73,8 +73,9 @@ struct RenameResult {
 /// there.
 [[nodiscard]] bool deleteDatabase(const QString &dbPath, const QString &name);
 
-/// The kind the main window's database box is reloaded for after a change: protein (0) when
-/// the program text occurs inside "blastp blastx" (the empty text does), else nucleotide (1).
-int mainKindIndexForProgram(const QString &program);
+/// The kind index (0 protein, 1 nucleotide) the main window's database box is reloaded for
+/// after a change: the kind of the program its program box names exactly, or @p kindOnIndex,
+/// the kind already on, when the box's text names no program (databaseKindForProgram).
+int mainKindIndexForProgram(const QString &program, int kindOnIndex);
 
 } // namespace seqdock

@@ -99,6 +99,120 @@ bool save(QWidget *widget, const QString &folder, const QString &name)
     return true;
 }
 
+// Each menu of the menu bar as it drops down, and the two pop-up menus.
+bool saveMenus(MainWindow &main, const QString &out)
+{
+    bool ok = true;
+    for (QAction *action : main.menuBar()->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu || menu->objectName().isEmpty())
+            continue;
+        ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
+    for (const char *name : {"mnuWebB", "mnuSeqPop"}) {
+        if (QMenu *menu = main.findChild<QMenu *>(QLatin1String(name)))
+            ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
+    }
+    return ok;
+}
+
+// The current entry as retrieval shows it: the database's FASTA text, in lines of 80.
+SequenceRecord fetchedRecord(MainWindow &main)
+{
+    const RecordView current = main.workspace().store().find(main.workspace().currentId());
+    SequenceRecord fetched;
+    if (current) {
+        fetched.id = current.id;
+        fetched.name = current.name;
+        fetched.residues = current.residues;
+    }
+    QByteArray lines;
+    for (qsizetype i = 0; i < fetched.residues.size(); i += 80)
+        lines += (i ? "\r\n" : "") + fetched.residues.mid(i, 80);
+    fetched.residues = lines;
+    return fetched;
+}
+
+// The windows and dialogs, each built as its command builds it, over the same list.
+bool saveDialogs(MainWindow &main, Prompter &prompter, const QString &out)
+{
+    const SequenceRecord fetched = fetchedRecord(main);
+    const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
+                              main.currentEValue(), main.filterOn()};
+    const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
+        {QStringLiteral("frmSeq_New"),
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::New, &main);
+         }},
+        {QStringLiteral("frmSeq_Modify"),
+         [&] {
+             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::Modify,
+                                       &main);
+         }},
+        {QStringLiteral("frmSetSelection"),
+         [&] { return new SetSelectionDialog(main.prompter(), *main.sequenceView(), &main); }},
+        {QStringLiteral("frmBl2seq"),
+         [&] { return new TwoSequenceDialog(main.context(), main, &main); }},
+        {QStringLiteral("frmBatch"),
+         [&] { return new BatchSearchDialog(main.context(), main, batch, &main); }},
+        {QStringLiteral("dlgSelPath"),
+         [&] {
+             // Opened on a folder every machine with the sample has, not the grabber's own.
+             auto *picker = new FolderPickerDialog(prompter, &main);
+             picker->setOpenFolder(QFileInfo(kSample).absolutePath());
+             return picker;
+         }},
+        {QStringLiteral("frmHmmSearch"),
+         [&] { return HmmSearchDialog::showFor(main.context(), main, &main); }},
+        {QStringLiteral("frmDB"), [&] { return new DatabaseManagerDialog(main.context(), &main); }},
+        {QStringLiteral("frmGetSeqFrDB"),
+         [&] { return new RetrievalDialog(main.context(), main, &main); }},
+        {QStringLiteral("frmDBSeq"),
+         [&] { return new FetchedSequenceDialog(fetched, main.workspace(), &main); }},
+        {QStringLiteral("frmAbout"), [&] { return new AboutDialog(&main); }},
+    };
+    bool ok = true;
+    for (const auto &[name, make] : dialogs) {
+        QWidget *dialog = make();
+        dialog->show();
+        ok = save(dialog, out, name + QStringLiteral(".png")) && ok;
+        delete dialog;
+    }
+    return ok;
+}
+
+// The results window after a real search of the current sequence (BLAST+ through bin/).
+bool saveResultsWindow(MainWindow &main, const QString &out)
+{
+    main.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (main.findChildren<ui::ResultsWindow *>().isEmpty() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QList<ui::ResultsWindow *> results = main.findChildren<ui::ResultsWindow *>();
+    if (results.isEmpty()) {
+        QTextStream(stderr) << "the search opened no results window\n";
+        return false;
+    }
+    ui::ResultsWindow *page = results.last();
+    QWidget *window = page->window();
+    window->resize(980, 720);
+    if (auto *splitter = page->findChild<QSplitter *>())
+        splitter->setSizes({230, 200, 230});
+    // A hit other than the query itself, for an alignment with differences.
+    if (auto *table = page->findChild<QTableView *>(QStringLiteral("grdHits"));
+        table && table->model()->rowCount() > 4)
+        table->selectRow(4);
+    QCoreApplication::processEvents();
+    const QString path = out + QStringLiteral("/frmResults.png");
+    if (!window->grab().save(path, "PNG")) {
+        QTextStream(stderr) << "cannot write " << path << '\n';
+        return false;
+    }
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -141,100 +255,8 @@ int main(int argc, char *argv[])
     main.show();
 
     bool ok = save(&main, out, QStringLiteral("frmMain.png"));
-    // Each menu of the menu bar, as it drops down.
-    for (QAction *action : main.menuBar()->actions()) {
-        QMenu *menu = action->menu();
-        if (!menu || menu->objectName().isEmpty())
-            continue;
-        ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
-    }
-    for (const char *name : {"mnuWebB", "mnuSeqPop"}) {
-        if (QMenu *menu = main.findChild<QMenu *>(QLatin1String(name)))
-            ok = save(menu, out, menu->objectName() + QStringLiteral(".png")) && ok;
-    }
-
-    // The windows and dialogs, each built as its command builds it, over the same list.
-    const RecordView current = main.workspace().store().find(main.workspace().currentId());
-    // An entry as retrieval shows it: the database's FASTA text, in lines of 80.
-    SequenceRecord fetched;
-    if (current) {
-        fetched.id = current.id;
-        fetched.name = current.name;
-        fetched.residues = current.residues;
-    }
-    QByteArray lines;
-    for (qsizetype i = 0; i < fetched.residues.size(); i += 80)
-        lines += (i ? "\r\n" : "") + fetched.residues.mid(i, 80);
-    fetched.residues = lines;
-    const BatchSettings batch{main.currentProgram(), main.currentDatabase(), main.currentMatrix(),
-                              main.currentEValue(), main.filterOn()};
-    const std::vector<std::pair<QString, std::function<QWidget *()>>> dialogs = {
-        {QStringLiteral("frmSeq_New"),
-         [&] {
-             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::New, &main);
-         }},
-        {QStringLiteral("frmSeq_Modify"),
-         [&] {
-             return new SequenceEditor(main.prompter(), main.workspace(), EditorMode::Modify,
-                                       &main);
-         }},
-        {QStringLiteral("frmSetSelection"),
-         [&] { return new SetSelectionDialog(main.prompter(), *main.sequenceView(), &main); }},
-        {QStringLiteral("frmBl2seq"),
-         [&] { return new TwoSequenceDialog(main.context(), main, &main); }},
-        {QStringLiteral("frmBatch"),
-         [&] { return new BatchSearchDialog(main.context(), main, batch, &main); }},
-        {QStringLiteral("dlgSelPath"),
-         [&] {
-             // Opened on a folder every machine with the sample has, not the grabber's own.
-             auto *picker = new FolderPickerDialog(prompter, &main);
-             picker->setOpenFolder(QFileInfo(kSample).absolutePath());
-             return picker;
-         }},
-        {QStringLiteral("frmHmmSearch"),
-         [&] { return HmmSearchDialog::showFor(main.context(), main, &main); }},
-        {QStringLiteral("frmDB"), [&] { return new DatabaseManagerDialog(main.context(), &main); }},
-        {QStringLiteral("frmGetSeqFrDB"),
-         [&] { return new RetrievalDialog(main.context(), main, &main); }},
-        {QStringLiteral("frmDBSeq"),
-         [&] { return new FetchedSequenceDialog(fetched, main.workspace(), &main); }},
-        {QStringLiteral("frmAbout"), [&] { return new AboutDialog(&main); }},
-    };
-    for (const auto &[name, make] : dialogs) {
-        QWidget *dialog = make();
-        dialog->show();
-        ok = save(dialog, out, name + QStringLiteral(".png")) && ok;
-        delete dialog;
-    }
-
-    // The results window after a real search of the current sequence (BLAST+ through bin/).
-    main.findChild<QPushButton *>(QStringLiteral("cmdDoBlast"))->click();
-    QElapsedTimer waited;
-    waited.start();
-    while (main.findChildren<ui::ResultsWindow *>().isEmpty() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const QList<ui::ResultsWindow *> results = main.findChildren<ui::ResultsWindow *>();
-    if (results.isEmpty()) {
-        QTextStream(stderr) << "the search opened no results window\n";
-        ok = false;
-    } else {
-        ui::ResultsWindow *page = results.last();
-        QWidget *window = page->window();
-        window->resize(980, 720);
-        if (auto *splitter = page->findChild<QSplitter *>())
-            splitter->setSizes({230, 200, 230});
-        // A hit other than the query itself, for an alignment with differences.
-        if (auto *table = page->findChild<QTableView *>(QStringLiteral("grdHits"));
-            table && table->model()->rowCount() > 4)
-            table->selectRow(4);
-        QCoreApplication::processEvents();
-        const QString path = out + QStringLiteral("/frmResults.png");
-        if (window->grab().save(path, "PNG")) {
-            QTextStream(stdout) << path << '\n';
-        } else {
-            QTextStream(stderr) << "cannot write " << path << '\n';
-            ok = false;
-        }
-    }
+    ok = saveMenus(main, out) && ok;
+    ok = saveDialogs(main, prompter, out) && ok;
+    ok = saveResultsWindow(main, out) && ok;
     return ok ? 0 : 1;
 }

@@ -1,4 +1,7 @@
+// The parameter set of the two-sequence comparison and its twelve-line parameter files.
 #include "search/bl2seqparams.h"
+
+#include "tools/blastprogram.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -49,7 +52,12 @@ bool applyCheckState(const QString &slot, int &target)
 
 QStringList bl2seqPrograms()
 {
-    return {QStringLiteral("blastp"), QStringLiteral("blastn"), QStringLiteral("blastx")};
+    QStringList names;
+    for (const tools::BlastProgram &program : tools::kBlastPrograms) {
+        if (program.twoSequence)
+            names << program.programName();
+    }
+    return names;
 }
 
 QStringList bl2seqMatrices()

@@ -8,7 +8,7 @@
 namespace seqdock
 {
 
-/// The programs of the two-sequence dialog, in list order.
+/// The programs of the two-sequence dialog, in list order: the BLAST programs it offers.
 QStringList bl2seqPrograms();
 /// The matrices of the two-sequence dialog, in list order.
 QStringList bl2seqMatrices();

@@ -1,25 +1,20 @@
+// Rules of the main window's search bar that hold without a window.
 #include "search/searchbar.h"
+
+#include "tools/blastprogram.h"
 
 namespace seqdock
 {
 
 QStringList searchPrograms()
 {
-    return {QStringLiteral("blastp"), QStringLiteral("blastn"), QStringLiteral("blastx"),
-            QStringLiteral("tblastn"), QStringLiteral("tblastx")};
+    return tools::blastProgramNames();
 }
 
 QStringList searchMatrices()
 {
     return {QStringLiteral("BLOSUM45"), QStringLiteral("BLOSUM62"), QStringLiteral("BLOSUM80"),
             QStringLiteral("PAM30"), QStringLiteral("PAM70")};
-}
-
-DbKind programKind(const QString &program)
-{
-    return program == QStringLiteral("blastp") || program == QStringLiteral("blastx")
-               ? DbKind::Protein
-               : DbKind::Nucleotide;
 }
 
 QString dbNameLabel(DbKind kind)

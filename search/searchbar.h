@@ -9,13 +9,10 @@
 namespace seqdock
 {
 
-/// The programs of the program box, in list order.
+/// The programs of the program box, in list order: every BLAST program.
 QStringList searchPrograms();
 /// The matrices of the matrix box, in list order.
 QStringList searchMatrices();
-
-/// "blastp" and "blastx" search protein databases; every other program text nucleotide ones.
-DbKind programKind(const QString &program);
 
 /// "DataBase(P):" or "DataBase(N):".
 QString dbNameLabel(DbKind kind);

@@ -1,6 +1,6 @@
 // bin/bl2seq: the legacy two-sequence comparison, run as BLAST+ -query/-subject.
 #include "tools/blastplustranslation.h"
-#include "tools/toolrun.h"
+#include "tools/searchrun.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // bin/blastall: the legacy NCBI blastall command line, run on the BLAST+ search programs.
 #include "tools/blastplustranslation.h"
-#include "tools/toolrun.h"
+#include "tools/searchrun.h"
 
 #include <QStringList>
 #include <QThread>

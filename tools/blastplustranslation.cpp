@@ -3,6 +3,7 @@
 // programs themselves; the places where this differs from legacy_blast say why.
 #include "tools/blastplustranslation.h"
 
+#include "tools/blastprogram.h"
 #include "tools/legacyline.h"
 #include "tools/resultfiles.h"
 
@@ -14,39 +15,39 @@ namespace seqdock::tools
 namespace
 {
 
-// The five search programs as bits, so a switch can name the programs it reaches.
-enum Program : unsigned {
-    Blastp = 1,
-    Blastn = 2,
-    Blastx = 4,
-    Tblastn = 8,
-    Tblastx = 16,
-    AllPrograms = 31,
-    // Protein scoring matrices and composition statistics: everything but blastn.
-    NotBlastn = AllPrograms & ~Blastn,
-    // tblastx is always ungapped and has no gap costs or gapped x-drops.
-    Gapped = AllPrograms & ~Tblastx,
-    // Composition-based statistics exist for the programs with a protein subject or query.
-    CompositionStats = Blastp | Blastx | Tblastn,
-    TranslatedQuery = Blastx | Tblastx,
-    TranslatedSubject = Tblastn | Tblastx,
-    NucleotideQuery = Blastn | Blastx | Tblastx,
-    Spliced = Blastx | Tblastn | Tblastx,
+// Which programs a legacy switch reaches, as a rule over the program's row.
+enum class Reach {
+    All,
+    ProteinScoring,
+    NucleotideScoring,
+    Gapped,
+    TranslatedQuery,
+    TranslatedDatabase,
+    CompositionStats,
+    Spliced,
 };
 
-unsigned programBit(const QString &name)
+bool reaches(Reach reach, const BlastProgram &p)
 {
-    if (name == QLatin1String("blastp"))
-        return Blastp;
-    if (name == QLatin1String("blastn"))
-        return Blastn;
-    if (name == QLatin1String("blastx"))
-        return Blastx;
-    if (name == QLatin1String("tblastn"))
-        return Tblastn;
-    if (name == QLatin1String("tblastx"))
-        return Tblastx;
-    return 0;
+    switch (reach) {
+    case Reach::All:
+        return true;
+    case Reach::ProteinScoring:
+        return p.proteinScoring();
+    case Reach::NucleotideScoring:
+        return p.nucleotideScoring();
+    case Reach::Gapped:
+        return p.gapped;
+    case Reach::TranslatedQuery:
+        return p.translatesQuery();
+    case Reach::TranslatedDatabase:
+        return p.translatesDatabase();
+    case Reach::CompositionStats:
+        return p.compositionStats();
+    case Reach::Spliced:
+        return p.spliced();
+    }
+    return false;
 }
 
 // A legacy switch that maps onto one BLAST+ option with the value unchanged.
@@ -54,40 +55,40 @@ struct PlainMapping {
     char letter;
     LegacyValue kind;
     const char *option;
-    unsigned programs;  // programs that get the option; for the others it is dropped
+    Reach programs;     // programs that get the option; for the others it is dropped
     bool zeroIsDefault; // legacy "0 means the default": not passed on
 };
 
 // Shared by blastall and bl2seq where the letters mean the same thing.
 constexpr PlainMapping kGapAndWordMappings[] = {
-    {'e', LegacyValue::Real, "-evalue", AllPrograms, false},
+    {'e', LegacyValue::Real, "-evalue", Reach::All, false},
     // BLAST+ blastn has no -matrix; legacy blastn ignored -M as well.
-    {'M', LegacyValue::Text, "-matrix", NotBlastn, false},
+    {'M', LegacyValue::Text, "-matrix", Reach::ProteinScoring, false},
     // BLAST+ rejects "-gapopen 0" with the default extension and "-word_size 0".
-    {'G', LegacyValue::Integer, "-gapopen", Gapped, true},
-    {'E', LegacyValue::Integer, "-gapextend", Gapped, true},
-    {'X', LegacyValue::Integer, "-xdrop_gap", Gapped, true},
-    {'W', LegacyValue::Integer, "-word_size", AllPrograms, true},
+    {'G', LegacyValue::Integer, "-gapopen", Reach::Gapped, true},
+    {'E', LegacyValue::Integer, "-gapextend", Reach::Gapped, true},
+    {'X', LegacyValue::Integer, "-xdrop_gap", Reach::Gapped, true},
+    {'W', LegacyValue::Integer, "-word_size", Reach::All, true},
     // Only blastn knows -penalty and -reward; the other programs refuse them. With
     // -penalty -3 -reward 1 BLAST+ 2.12 picks the gap costs of that scoring pair itself
     // when none are given, and 5/2 is among the supported ones, so nothing to adjust.
-    {'q', LegacyValue::Integer, "-penalty", Blastn, false},
-    {'r', LegacyValue::Integer, "-reward", Blastn, false},
+    {'q', LegacyValue::Integer, "-penalty", Reach::NucleotideScoring, false},
+    {'r', LegacyValue::Integer, "-reward", Reach::NucleotideScoring, false},
 };
 
 constexpr PlainMapping kBlastallOnlyMappings[] = {
-    {'v', LegacyValue::Integer, "-num_descriptions", AllPrograms, false},
-    {'b', LegacyValue::Integer, "-num_alignments", AllPrograms, false},
-    {'Q', LegacyValue::Integer, "-query_gencode", TranslatedQuery, false},
-    {'D', LegacyValue::Integer, "-db_gencode", TranslatedSubject, false},
-    {'y', LegacyValue::Real, "-xdrop_ungap", AllPrograms, true},
-    {'Z', LegacyValue::Integer, "-xdrop_gap_final", Gapped, true},
-    {'f', LegacyValue::Integer, "-threshold", NotBlastn, true},
-    {'A', LegacyValue::Integer, "-window_size", AllPrograms, true},
-    {'C', LegacyValue::Text, "-comp_based_stats", CompositionStats, false},
-    {'K', LegacyValue::Integer, "-culling_limit", AllPrograms, true},
-    {'t', LegacyValue::Integer, "-max_intron_length", Spliced, true},
-    {'l', LegacyValue::Text, "-gilist", AllPrograms, false},
+    {'v', LegacyValue::Integer, "-num_descriptions", Reach::All, false},
+    {'b', LegacyValue::Integer, "-num_alignments", Reach::All, false},
+    {'Q', LegacyValue::Integer, "-query_gencode", Reach::TranslatedQuery, false},
+    {'D', LegacyValue::Integer, "-db_gencode", Reach::TranslatedDatabase, false},
+    {'y', LegacyValue::Real, "-xdrop_ungap", Reach::All, true},
+    {'Z', LegacyValue::Integer, "-xdrop_gap_final", Reach::Gapped, true},
+    {'f', LegacyValue::Integer, "-threshold", Reach::ProteinScoring, true},
+    {'A', LegacyValue::Integer, "-window_size", Reach::All, true},
+    {'C', LegacyValue::Text, "-comp_based_stats", Reach::CompositionStats, false},
+    {'K', LegacyValue::Integer, "-culling_limit", Reach::All, true},
+    {'t', LegacyValue::Integer, "-max_intron_length", Reach::Spliced, true},
+    {'l', LegacyValue::Text, "-gilist", Reach::All, false},
 };
 
 template <std::size_t N>
@@ -98,12 +99,12 @@ void addSwitches(QList<LegacySwitch> &known, const PlainMapping (&table)[N])
 }
 
 template <std::size_t N>
-void addPlainArguments(QStringList &out, const LegacyLine &line, unsigned program,
+void addPlainArguments(QStringList &out, const LegacyLine &line, const BlastProgram &program,
                        const PlainMapping (&table)[N])
 {
     for (const PlainMapping &m : table) {
         const QChar letter = QLatin1Char(m.letter);
-        if (!line.has(letter) || !(m.programs & program))
+        if (!line.has(letter) || !reaches(m.programs, program))
             continue;
         if (m.zeroIsDefault && !line.hasNonZero(letter))
             continue;
@@ -132,7 +133,8 @@ bool addSizeArgument(QStringList &out, const LegacyLine &line, QChar letter, con
 // the word lookup only. Absent, the legacy default was T. Legacy -F T masked the whole
 // alignment, while BLAST+ blastn masks for the lookup only unless told otherwise, so blastn
 // gets "-soft_masking false" to keep the legacy result.
-bool addFilterArguments(QStringList &out, const LegacyLine &line, unsigned program, QString *error)
+bool addFilterArguments(QStringList &out, const LegacyLine &line, const BlastProgram &program,
+                        QString *error)
 {
     QString text =
         line.has(QLatin1Char('F')) ? line.value(QLatin1Char('F')).trimmed() : QStringLiteral("T");
@@ -152,7 +154,7 @@ bool addFilterArguments(QStringList &out, const LegacyLine &line, unsigned progr
                      .arg(line.value(QLatin1Char('F')));
         return false;
     }
-    const bool blastn = program == Blastn;
+    const bool blastn = program.nucleotideScoring();
     out << (blastn ? QStringLiteral("-dust") : QStringLiteral("-seg"))
         << (on ? QStringLiteral("yes") : QStringLiteral("no"));
     if (on && lookupOnly && !blastn)
@@ -164,16 +166,17 @@ bool addFilterArguments(QStringList &out, const LegacyLine &line, unsigned progr
 
 // -g F: ungapped. BLAST+ refuses composition-based statistics in an ungapped search, so
 // they are turned off where they exist (unless -C asked for something itself).
-void addUngappedArguments(QStringList &out, const LegacyLine &line, unsigned program)
+void addUngappedArguments(QStringList &out, const LegacyLine &line, const BlastProgram &program)
 {
-    if (line.flag(QLatin1Char('g'), true) || program == Tblastx)
+    if (line.flag(QLatin1Char('g'), true) || !program.gapped)
         return;
     out << QStringLiteral("-ungapped");
-    if ((program & CompositionStats) && !line.has(QLatin1Char('C')))
+    if (program.compositionStats() && !line.has(QLatin1Char('C')))
         out << QStringLiteral("-comp_based_stats") << QStringLiteral("F");
 }
 
-bool addStrandArguments(QStringList &out, const LegacyLine &line, unsigned program, QString *error)
+bool addStrandArguments(QStringList &out, const LegacyLine &line, const BlastProgram &program,
+                        QString *error)
 {
     if (!line.has(QLatin1Char('S')))
         return true;
@@ -185,7 +188,7 @@ bool addStrandArguments(QStringList &out, const LegacyLine &line, unsigned progr
                      .arg(line.value(QLatin1Char('S')));
         return false;
     }
-    if (program & NucleotideQuery)
+    if (program.stranded())
         out << QStringLiteral("-strand") << names.at(strand - 1);
     return true;
 }
@@ -207,18 +210,17 @@ bool addLocationArguments(QStringList &out, const LegacyLine &line, QChar letter
     return true;
 }
 
-unsigned checkedProgram(const LegacyLine &line, QString *error)
+const BlastProgram *checkedProgram(const LegacyLine &line, QString *error)
 {
     if (!line.has(QLatin1Char('p'))) {
-        *error = QStringLiteral("missing -p (blastp, blastn, blastx, tblastn or tblastx)");
-        return 0;
+        *error = QStringLiteral("missing -p (%1)").arg(blastProgramNamesText());
+        return nullptr;
     }
-    const unsigned bit = programBit(line.value(QLatin1Char('p')));
-    if (bit == 0)
-        *error = QStringLiteral("unknown program \"%1\" for -p: expected blastp, blastn, "
-                                "blastx, tblastn or tblastx")
-                     .arg(line.value(QLatin1Char('p')));
-    return bit;
+    const BlastProgram *program = findBlastProgram(line.value(QLatin1Char('p')));
+    if (!program)
+        *error = QStringLiteral("unknown program \"%1\" for -p: expected %2")
+                     .arg(line.value(QLatin1Char('p')), blastProgramNamesText());
+    return program;
 }
 
 // The legacy output formats (-m) that BLAST+ still writes, onto -outfmt.
@@ -285,9 +287,9 @@ QList<LegacySwitch> bl2seqSwitches()
 }
 
 void addFlagOption(QStringList &out, const LegacyLine &line, char letter, const char *option,
-                   unsigned program = AllPrograms, unsigned programs = AllPrograms)
+                   bool reachesProgram = true)
 {
-    if (line.flag(QLatin1Char(letter), false) && (program & programs))
+    if (reachesProgram && line.flag(QLatin1Char(letter), false))
         out << QLatin1String(option);
 }
 
@@ -351,27 +353,27 @@ namespace
 
 // The opening both search lines share: the line parsed (the report path known even when it
 // is not, so the reason can be written there), the program checked, the query (-i) and the
-// second input present, and the search task. Returns the program's bit, 0 with t.error set.
-unsigned beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches, QChar second,
-                     const QString &queryName, const QString &secondName, QChar megablast,
-                     LegacyLine &line, Translation &t)
+// second input present, and the search task. Returns the program's row, null with t.error set.
+const BlastProgram *beginSearch(const QStringList &legacy, const QList<LegacySwitch> &switches,
+                                QChar second, const QString &queryName, const QString &secondName,
+                                QChar megablast, LegacyLine &line, Translation &t)
 {
     const bool parsed = line.parse(legacy, switches, &t.error);
     t.command.reportPath = parsed ? line.value(QLatin1Char('o')) : reportPathOf(legacy);
     if (!parsed)
-        return 0;
-    const unsigned program = checkedProgram(line, &t.error);
+        return nullptr;
+    const BlastProgram *program = checkedProgram(line, &t.error);
     if (!program)
-        return 0;
+        return nullptr;
     const bool haveQuery = line.has(QLatin1Char('i'));
     if (!haveQuery || !line.has(second)) {
         t.error = QStringLiteral("missing -%1 (%2)")
                       .arg(haveQuery ? QString(second) : QStringLiteral("i"),
                            haveQuery ? secondName : queryName);
-        return 0;
+        return nullptr;
     }
     t.command.program = line.value(QLatin1Char('p'));
-    if (program == Blastn) {
+    if (program->nucleotideScoring()) {
         // Legacy blastn is the classic word-11 search, not BLAST+'s megablast default.
         t.command.arguments << QStringLiteral("-task")
                             << (line.flag(megablast, false) ? QStringLiteral("megablast")
@@ -386,11 +388,12 @@ Translation translateBlastall(const QStringList &legacy, int threads)
 {
     Translation t;
     LegacyLine line;
-    const unsigned program =
+    const BlastProgram *found =
         beginSearch(legacy, blastallSwitches(), QLatin1Char('d'), QStringLiteral("query file"),
                     QStringLiteral("database"), QLatin1Char('n'), line, t);
-    if (!program)
+    if (!found)
         return t;
+    const BlastProgram &program = *found;
     BlastPlusCommand &c = t.command;
     QStringList &a = c.arguments;
     a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
@@ -408,7 +411,7 @@ Translation translateBlastall(const QStringList &legacy, int threads)
         return t;
     addUngappedArguments(a, line, program);
     addFlagOption(a, line, 'U', "-lcase_masking");
-    addFlagOption(a, line, 's', "-use_sw_tback", program, CompositionStats);
+    addFlagOption(a, line, 's', "-use_sw_tback", program.compositionStats());
     addFlagOption(a, line, 'I', "-show_gis");
     addFlagOption(a, line, 'J', "-parse_deflines");
     const int asked = line.value(QLatin1Char('a')).toInt();
@@ -421,11 +424,12 @@ Translation translateBl2seq(const QStringList &legacy)
 {
     Translation t;
     LegacyLine line;
-    const unsigned program = beginSearch(
+    const BlastProgram *found = beginSearch(
         legacy, bl2seqSwitches(), QLatin1Char('j'), QStringLiteral("first sequence file"),
         QStringLiteral("second sequence file"), QLatin1Char('m'), line, t);
-    if (!program)
+    if (!found)
         return t;
+    const BlastProgram &program = *found;
     BlastPlusCommand &c = t.command;
     QStringList &a = c.arguments;
     a << QStringLiteral("-query") << pathValue(line.value(QLatin1Char('i')));
@@ -437,7 +441,7 @@ Translation translateBl2seq(const QStringList &legacy)
     if (!addSizeArgument(a, line, QLatin1Char('d'), "-dbsize", &t.error) ||
         !addSizeArgument(a, line, QLatin1Char('Y'), "-searchsp", &t.error))
         return t;
-    if (line.hasNonZero(QLatin1Char('t')) && (program & Spliced))
+    if (line.hasNonZero(QLatin1Char('t')) && program.spliced())
         a << QStringLiteral("-max_intron_length") << line.value(QLatin1Char('t'));
     if (!addStrandArguments(a, line, program, &t.error) ||
         !addLocationArguments(a, line, QLatin1Char('I'), "-query_loc", &t.error) ||

@@ -2,6 +2,7 @@
 // once per process, so sharing a process between queries is what makes a large batch cheap.
 #include "tools/chunkrun.h"
 
+#include "tools/blastplusversion.h"
 #include "tools/childprocess.h"
 #include "tools/resultfiles.h"
 #include "tools/toolrun.h"

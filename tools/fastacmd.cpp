@@ -1,6 +1,6 @@
 // bin/fastacmd: the legacy fetch of database entries by identifier, run on blastdbcmd.
 #include "tools/blastplustranslation.h"
-#include "tools/toolrun.h"
+#include "tools/fetchrun.h"
 
 #include <QStringList>
 

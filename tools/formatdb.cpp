@@ -1,6 +1,6 @@
 // bin/formatdb: the legacy database build, run on makeblastdb.
 #include "tools/blastplustranslation.h"
-#include "tools/toolrun.h"
+#include "tools/buildrun.h"
 
 #include <QStringList>
 

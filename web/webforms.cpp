@@ -1,3 +1,5 @@
+// The stored web search forms of the WebBlast menu: the BLAST programs' forms, then the one
+// form that is no program of ours.
 #include "web/webforms.h"
 
 namespace seqdock
@@ -5,26 +7,38 @@ namespace seqdock
 
 namespace
 {
-struct Form {
-    const char16_t *caption;
-    const char16_t *file;
-};
-constexpr Form kForms[webFormCount] = {
-    {u"blastp", u"blastp.mht"},   {u"blastn", u"blastn.mht"},
-    {u"blastx", u"blastx.mht"},   {u"tblastn", u"tblastn.mht"},
-    {u"tblastx", u"tblastx.mht"}, {u"PSI-/PHI-Blast", u"PSI_PHI-Blast.mht"},
-};
+
+const tools::BlastProgram *programOfForm(int index)
+{
+    int seen = 0;
+    for (const tools::BlastProgram &program : tools::kBlastPrograms) {
+        if (program.webForm && seen++ == index)
+            return &program;
+    }
+    return nullptr;
+}
+
+bool isLastForm(int index)
+{
+    return index == webFormCount - 1;
+}
+
 } // namespace
 
 QString webFormCaption(int index)
 {
-    return index >= 0 && index < webFormCount ? QString::fromUtf16(kForms[index].caption)
-                                              : QString();
+    if (isLastForm(index))
+        return QStringLiteral("PSI-/PHI-Blast");
+    const tools::BlastProgram *program = programOfForm(index);
+    return program ? program->programName() : QString();
 }
 
 QString webFormFile(int index)
 {
-    return index >= 0 && index < webFormCount ? QString::fromUtf16(kForms[index].file) : QString();
+    if (isLastForm(index))
+        return QStringLiteral("PSI_PHI-Blast.mht");
+    const tools::BlastProgram *program = programOfForm(index);
+    return program ? QLatin1String(program->webForm) : QString();
 }
 
 } // namespace seqdock

@@ -117,22 +117,34 @@ void DbManagerTest::checkName()
 void DbManagerTest::mainKind_data()
 {
     QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("on");
     QTest::addColumn<int>("kind");
-    QTest::newRow("blastp") << QStringLiteral("blastp") << 0;
-    QTest::newRow("blastx") << QStringLiteral("blastx") << 0;
-    QTest::newRow("blastn") << QStringLiteral("blastn") << 1;
-    QTest::newRow("tblastn") << QStringLiteral("tblastn") << 1;
-    QTest::newRow("tblastx") << QStringLiteral("tblastx") << 1;
-    QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("partial") << QStringLiteral("blast") << 0;
-    QTest::newRow("letter") << QStringLiteral("p") << 0;
-    QTest::newRow("capitals") << QStringLiteral("BLASTP") << 1;
+    // A program's name decides, whichever kind is on.
+    for (int on : {0, 1}) {
+        const char *suffix = on == 0 ? ", protein on" : ", nucleotide on";
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(suffix)));
+        };
+        row("blastp") << QStringLiteral("blastp") << on << 0;
+        row("blastx") << QStringLiteral("blastx") << on << 0;
+        row("blastn") << QStringLiteral("blastn") << on << 1;
+        row("tblastn") << QStringLiteral("tblastn") << on << 1;
+        row("tblastx") << QStringLiteral("tblastx") << on << 1;
+        // A text that names no program keeps the kind on: the same rule as choosing from
+        // the program list, so a partial text no longer picks protein by itself.
+        row("empty") << QString() << on << on;
+        row("partial") << QStringLiteral("blast") << on << on;
+        row("letter") << QStringLiteral("p") << on << on;
+        row("capitals") << QStringLiteral("BLASTP") << on << on;
+        row("blank after") << QStringLiteral("blastn ") << on << on;
+    }
 }
 
 void DbManagerTest::mainKind()
 {
     QFETCH(QString, program);
-    QTEST(mainKindIndexForProgram(program), "kind");
+    QFETCH(int, on);
+    QTEST(mainKindIndexForProgram(program, on), "kind");
 }
 
 void DbManagerTest::exists()

@@ -1,6 +1,7 @@
 // The legacy BLAST command lines that Seqdock builds, and their neighbours, translated onto
 // BLAST+ argument vectors; refused lines and their messages.
 #include "tools/blastplustranslation.h"
+#include "tools/buildrun.h"
 #include "tools/resultfiles.h"
 #include "tools/toolrun.h"
 
@@ -127,6 +128,13 @@ void BlastPlusTranslationTest::blastall_data()
     QTest::newRow("tblastx takes no gap options")
         << words("-p tblastx -i q -d db -G 11 -E 1 -X 20 -g F -F F") << "tblastx"
         << words("-query q -db db -seg no -num_threads 4");
+    // BLAST+ links HSPs unevenly only in a gapped translated search.
+    QTest::newRow("intron length for the gapped translated searches only")
+        << words("-p tblastx -i q -d db -t 3000 -F F") << "tblastx"
+        << words("-query q -db db -seg no -num_threads 4");
+    QTest::newRow("intron length for tblastn")
+        << words("-p tblastn -i q -d db -t 3000 -F F") << "tblastn"
+        << words("-query q -db db -max_intron_length 3000 -seg no -num_threads 4");
     QTest::newRow("-a sets the threads") << words("-p blastp -i q -d db -F F -a 2") << "blastp"
                                          << words("-query q -db db -seg no -num_threads 2");
     QTest::newRow("-a 0 means all cores") << words("-p blastp -i q -d db -F F -a 0") << "blastp"

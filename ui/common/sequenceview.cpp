@@ -1,13 +1,13 @@
+// The sequence text box: residues in rows, a caret and one selection, edited by keys.
 #include "ui/common/sequenceview.h"
 
 #include "ui/common/clipboardtext.h"
 #include "ui/common/filedrops.h"
+#include "ui/common/sequenceviewaccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -31,187 +31,11 @@ qint64 bounded(qint64 lo, qint64 v, qint64 hi)
     return qMax(lo, qMin(v, hi));
 }
 
-int clampToInt(qint64 v)
-{
-    return int(bounded(0, v, std::numeric_limits<int>::max()));
-}
-
-// The text-box face of the view for screen readers: its text by ranges, its caret and its one
-// selection. Ranges are asked for by offset, so nothing here copies the whole string unless a
-// client asks for all of it.
-class SequenceViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
-{
-public:
-    explicit SequenceViewAccessible(SequenceView *view)
-        : QAccessibleWidget(view, QAccessible::EditableText)
-    {
-    }
-
-    SequenceView *view() const { return static_cast<SequenceView *>(widget()); }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = !view()->isEditable();
-        s.multiLine = true;
-        s.selectableText = true;
-        s.focusable = true;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        // The value of a text box is its text; beyond a screenful of pages it is left to the
-        // range queries, which is how readers walk long texts anyway.
-        if (t == QAccessible::Value && view()->text().size() <= valueLimit)
-            return QString::fromLatin1(view()->text());
-        return QAccessibleWidget::text(t);
-    }
-
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex != 0 || view()->selLength() == 0)
-            return;
-        *startOffset = clampToInt(view()->selStart());
-        *endOffset = clampToInt(view()->selStart() + view()->selLength());
-    }
-    int selectionCount() const override { return view()->selLength() > 0 ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override
-    {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int selectionIndex) override
-    {
-        if (selectionIndex == 0)
-            view()->setSelStart(view()->caretPosition());
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override
-    {
-        if (selectionIndex != 0)
-            return;
-        const int a = qMin(startOffset, endOffset);
-        view()->setSelection(a, qAbs(endOffset - startOffset));
-    }
-
-    int cursorPosition() const override { return clampToInt(view()->caretPosition()); }
-    void setCursorPosition(int position) override { view()->setSelStart(position); }
-
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QByteArray &t = view()->text();
-        const qint64 s = bounded(0, startOffset, t.size());
-        const qint64 e = bounded(s, endOffset, t.size());
-        return QString::fromLatin1(t.constData() + s, e - s);
-    }
-
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                             int *endOffset) const override
-    {
-        qint64 s, e;
-        unitAt(offset, type, &s, &e);
-        if (type == QAccessible::CharBoundary)
-            unitAt(offset - 1, type, &s, &e);
-        else if (s > 0)
-            unitAt(s - 1, type, &s, &e);
-        else
-            e = s;
-        return answer(s, e, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                            int *endOffset) const override
-    {
-        qint64 s, e;
-        unitAt(offset, type, &s, &e);
-        if (e < view()->text().size())
-            unitAt(e, type, &s, &e);
-        else
-            s = e;
-        return answer(s, e, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                         int *endOffset) const override
-    {
-        qint64 s, e;
-        unitAt(offset, type, &s, &e);
-        return answer(s, e, startOffset, endOffset);
-    }
-    int characterCount() const override { return clampToInt(view()->text().size()); }
-
-    QRect characterRect(int offset) const override
-    {
-        const QRect r = view()->cellRect(offset);
-        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        const QPoint local = view()->viewport()->mapFromGlobal(point);
-        if (!view()->viewport()->rect().contains(local))
-            return -1;
-        return clampToInt(view()->offsetAt(local));
-    }
-    void scrollToSubstring(int startIndex, int) override { view()->ensureVisible(startIndex); }
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
-
-private:
-    static constexpr qsizetype valueLimit = qsizetype(1) << 20;
-
-    // A residue string has no words or sentences: every unit but a character and the whole
-    // text is the wrapped row.
-    void unitAt(qint64 offset, QAccessible::TextBoundaryType type, qint64 *s, qint64 *e) const
-    {
-        const qint64 length = view()->text().size();
-        offset = bounded(0, offset, length);
-        if (type == QAccessible::NoBoundary) {
-            *s = 0;
-            *e = length;
-        } else if (type == QAccessible::CharBoundary) {
-            *s = offset;
-            *e = qMin(offset + 1, length);
-        } else {
-            const qint64 cpr = view()->charsPerRow();
-            *s = qMin(offset, length) / cpr * cpr;
-            if (*s == length && length > 0)
-                *s = (length - 1) / cpr * cpr;
-            *e = qMin(*s + cpr, length);
-        }
-    }
-    QString answer(qint64 s, qint64 e, int *startOffset, int *endOffset) const
-    {
-        *startOffset = clampToInt(s);
-        *endOffset = clampToInt(e);
-        return text(*startOffset, *endOffset);
-    }
-};
-
-QAccessibleInterface *seqViewAccessibleFactory(const QString &key, QObject *object)
-{
-    if (key == QLatin1String(SequenceView::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        if (auto *view = qobject_cast<SequenceView *>(object))
-            return new SequenceViewAccessible(view);
-    return nullptr;
-}
 } // namespace
 
 SequenceView::SequenceView(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(seqViewAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installSequenceViewAccessibility();
 
     setObjectName(QStringLiteral("txtSeq"));
     setAccessibleName(QStringLiteral("Sequence"));
@@ -231,8 +55,7 @@ SequenceView::SequenceView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
+    connect(new FileDrops(this), &FileDrops::filesDropped, this, &SequenceView::filesDropped);
 }
 
 void SequenceView::setEditable(bool editable)
@@ -386,7 +209,7 @@ void SequenceView::replaceSelection(QByteArrayView bytes)
     ensureVisible(m_caret);
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent changed(this, clampToInt(start), removed,
+        QAccessibleTextUpdateEvent changed(this, accessibleOffset(start), removed,
                                            QString::fromLatin1(bytes.data(), bytes.size()));
         QAccessible::updateAccessibility(&changed);
     }
@@ -484,12 +307,12 @@ void SequenceView::selectionChangedFrom(qsizetype oldAnchor, qsizetype oldCaret)
     if (!QAccessible::isActive())
         return;
     if (oldCaret != m_caret) {
-        QAccessibleTextCursorEvent moved(this, clampToInt(m_caret));
+        QAccessibleTextCursorEvent moved(this, accessibleOffset(m_caret));
         QAccessible::updateAccessibility(&moved);
     }
     if (oldAnchor != m_anchor || oldCaret != m_caret) {
-        QAccessibleTextSelectionEvent selected(this, clampToInt(selStart()),
-                                               clampToInt(selStart() + selLength()));
+        QAccessibleTextSelectionEvent selected(this, accessibleOffset(selStart()),
+                                               accessibleOffset(selStart() + selLength()));
         QAccessible::updateAccessibility(&selected);
     }
 }
@@ -578,9 +401,9 @@ void SequenceView::ensureVisible(qsizetype offset)
     const qint64 first = firstVisibleRow();
     const qint64 visible = visibleRows();
     if (row < first)
-        verticalScrollBar()->setValue(clampToInt(row));
+        verticalScrollBar()->setValue(accessibleOffset(row));
     else if (row >= first + visible)
-        verticalScrollBar()->setValue(clampToInt(row - visible + 1));
+        verticalScrollBar()->setValue(accessibleOffset(row - visible + 1));
 }
 
 void SequenceView::keyPressEvent(QKeyEvent *event)
@@ -829,27 +652,6 @@ void SequenceView::paintEvent(QPaintEvent *)
             painter.fillRect(QRectF(x - 0.5, row * m_lineHeight, 1.5, m_lineHeight), textColor);
         }
     }
-}
-
-void SequenceView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceView::dropEvent(QDropEvent *event)
-{
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    Q_EMIT filesDropped(files);
 }
 
 } // namespace seqdock

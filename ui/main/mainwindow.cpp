@@ -7,6 +7,7 @@
 #include "ui/common/filedrops.h"
 #include "ui/common/prompter.h"
 #include "ui/common/sequenceview.h"
+#include "ui/main/searchbarwidget.h"
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 #include "web/webforms.h"
@@ -36,27 +37,6 @@
 namespace seqdock
 {
 
-namespace
-{
-// Enter in the program box would make a typed name a choice from the list; typing never is.
-class TypingIsNoChoice : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
-
 MainWindow::MainWindow(AppContext &context, QWidget *parent) : MainWindow(nullptr, &context, parent)
 {
 }
@@ -76,15 +56,14 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
     setWindowTitle(QStringLiteral("Seqdock"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setAcceptDrops(true);
+    connect(new FileDrops(this), &FileDrops::filesDropped, this, &MainWindow::openFiles);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(4, 4, 4, 0);
-    auto *bar = new QFrame(central);
-    bar->setObjectName(QStringLiteral("searchBar"));
-    buildSearchBar(bar);
-    outer->addWidget(bar);
+    m_searchBar = new SearchBarWidget(m_paths.dataPath, central);
+    connect(m_searchBar, &SearchBarWidget::blastClicked, this, &MainWindow::onBlastClicked);
+    outer->addWidget(m_searchBar);
 
     auto *panes = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -121,8 +100,8 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
         if (id == m_workspace.currentId())
             showCurrentSequence();
     });
-    connect(&m_context.catalogue(), &CatalogueNotifier::changed, this,
-            [this] { onDatabaseKindChosen(mainKindIndexForProgram(currentProgram())); });
+    connect(&m_context.catalogue(), &CatalogueNotifier::changed, m_searchBar,
+            &SearchBarWidget::reloadDatabasesForProgram);
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
     m_listTimer->setInterval(100);
@@ -166,79 +145,6 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
 MainWindow::~MainWindow()
 {
     m_loader->cancel();
-}
-
-void MainWindow::buildSearchBar(QWidget *bar)
-{
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_blastButton = new QPushButton(QStringLiteral("&Blast"), bar);
-    m_blastButton->setObjectName(QStringLiteral("cmdDoBlast"));
-    QFont bold = m_blastButton->font();
-    bold.setBold(true);
-    m_blastButton->setFont(bold);
-    m_blastButton->setToolTip(QStringLiteral("Do Blast."));
-    m_blastButton->setEnabled(false);
-    connect(m_blastButton, &QPushButton::clicked, this, &MainWindow::onBlastClicked);
-
-    m_programBox = new QComboBox(bar);
-    m_programBox->setObjectName(QStringLiteral("cmbBlast_p"));
-    m_programBox->setEditable(true);
-    m_programBox->setInsertPolicy(QComboBox::NoInsert);
-    m_programBox->addItems(searchPrograms());
-    m_programBox->setAccessibleName(QStringLiteral("Program"));
-    connect(m_programBox, &QComboBox::activated, this, &MainWindow::onBlastProgramChosen);
-    m_programBox->lineEdit()->installEventFilter(new TypingIsNoChoice(m_programBox));
-    // The box takes a typed name that matches an entry as a choice when it loses the focus
-    // or its completion accepts a match; only the list chooses.
-    disconnect(m_programBox->lineEdit(), &QLineEdit::editingFinished, m_programBox, nullptr);
-    if (QCompleter *completer = m_programBox->completer())
-        disconnect(completer, nullptr, m_programBox, nullptr);
-
-    m_databaseLabel = new QLabel(QStringLiteral("DataBase(P):"), bar);
-    m_databaseLabel->setObjectName(QStringLiteral("lblDBName"));
-    m_databaseBox = new QComboBox(bar);
-    m_databaseBox->setObjectName(QStringLiteral("cmbBlast_d"));
-    m_databaseBox->setMinimumWidth(90);
-    m_databaseBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_databaseBox->setMinimumContentsLength(8);
-    m_databaseLabel->setBuddy(m_databaseBox);
-
-    auto *matrixLabel = new QLabel(QStringLiteral("Matrix:"), bar);
-    m_matrixBox = new QComboBox(bar);
-    m_matrixBox->setObjectName(QStringLiteral("cmbBlast_M"));
-    m_matrixBox->addItems(searchMatrices());
-    matrixLabel->setBuddy(m_matrixBox);
-
-    m_eValueLabel = new QLabel(QStringLiteral("E-Value:"), bar);
-    m_eValueLabel->setObjectName(QStringLiteral("lblBlast_e"));
-    m_eValueEdit = new QLineEdit(QStringLiteral("10.0"), bar);
-    m_eValueEdit->setObjectName(QStringLiteral("txtBlast_e"));
-    m_eValueEdit->setMaximumWidth(60);
-    m_eValueLabel->setBuddy(m_eValueEdit);
-
-    m_filterButton = new QPushButton(QStringLiteral("&Filter"), bar);
-    m_filterButton->setObjectName(QStringLiteral("chkBlast_f"));
-    m_filterButton->setCheckable(true);
-    m_filterButton->setToolTip(QStringLiteral("Use sequence filter or not."));
-
-    for (int i = 0; i < 2; ++i) {
-        m_kindButtons[i] =
-            new QRadioButton(i == 0 ? QStringLiteral("P") : QStringLiteral("N"), bar);
-        m_kindButtons[i]->setObjectName(QStringLiteral("optBlast_d_%1").arg(i));
-        m_kindButtons[i]->setVisible(false);
-    }
-    m_kindButtons[0]->setChecked(true);
-
-    row->addWidget(m_blastButton);
-    row->addWidget(m_programBox);
-    row->addWidget(m_databaseLabel);
-    row->addWidget(m_databaseBox, 1);
-    row->addWidget(matrixLabel);
-    row->addWidget(m_matrixBox);
-    row->addWidget(m_eValueLabel);
-    row->addWidget(m_eValueEdit);
-    row->addWidget(m_filterButton);
 }
 
 void MainWindow::buildMenus()
@@ -375,13 +281,17 @@ QLabel *MainWindow::statusPanel(int number) const
     return number >= 1 && number <= 4 ? m_panels[number - 1] : nullptr;
 }
 
+int MainWindow::dbKindIndex() const
+{
+    return m_searchBar->kindIndex();
+}
 QString MainWindow::currentProgram() const
 {
-    return m_programBox->currentText();
+    return m_searchBar->program();
 }
 QString MainWindow::currentDatabase() const
 {
-    return m_databaseBox->currentText();
+    return m_searchBar->database();
 }
 
 QVector<qint32> MainWindow::selectedIds() const
@@ -393,15 +303,15 @@ QVector<qint32> MainWindow::selectedIds() const
 }
 QString MainWindow::currentMatrix() const
 {
-    return m_matrixBox->currentText();
+    return m_searchBar->matrix();
 }
 QString MainWindow::currentEValue() const
 {
-    return m_eValueEdit->text();
+    return m_searchBar->eValue();
 }
 bool MainWindow::filterOn() const
 {
-    return m_filterButton->isChecked();
+    return m_searchBar->filterOn();
 }
 
 MainWindow::StartupResult MainWindow::startUp(const QStringList &files)
@@ -434,9 +344,7 @@ MainWindow::StartupResult MainWindow::startUpSteps(bool *complete)
     if (neat.status != FsStatus::Ok)
         return StartupResult::Ok;
 
-    m_programBox->setCurrentIndex(0);
-    m_matrixBox->setCurrentIndex(1);
-    onDatabaseKindChosen(0);
+    m_searchBar->chooseDefaults();
     updateMenus();
     *complete = true;
     return StartupResult::Ok;
@@ -491,23 +399,7 @@ bool MainWindow::startUpAndShow(const QStringList &files)
 
 void MainWindow::onDatabaseKindChosen(int index)
 {
-    m_kindIndex = index == 0 ? 0 : 1;
-    m_kindButtons[m_kindIndex]->setChecked(true);
-    const DbKind kind = kindOfIndex(m_kindIndex);
-    m_databaseLabel->setText(dbNameLabel(kind));
-    m_databaseBox->clear();
-    m_databaseBox->addItems(readCatalogue(m_paths.dataPath, kind));
-    if (m_databaseBox->count() > 0)
-        m_databaseBox->setCurrentIndex(0);
-}
-
-void MainWindow::onBlastProgramChosen(int index)
-{
-    const DbKind kind = programKind(m_programBox->itemText(index));
-    m_databaseLabel->setText(dbNameLabel(kind));
-    // Switching the kind on reloads the box; the kind already on keeps its choice.
-    if (int(kind) != m_kindIndex)
-        onDatabaseKindChosen(int(kind));
+    m_searchBar->chooseKind(index);
 }
 
 void MainWindow::onSeqsAdded()
@@ -564,7 +456,7 @@ void MainWindow::updateMenus()
                       m_listAlignAction};
     for (QAction *a : all)
         a->setEnabled(false);
-    m_blastButton->setEnabled(false);
+    m_searchBar->setBlastEnabled(false);
     const int selected = m_sequenceList->selectedCount();
     if (selected >= 1) {
         m_deleteAction->setEnabled(true);
@@ -575,7 +467,7 @@ void MainWindow::updateMenus()
         m_copyAction->setEnabled(true);
         m_listCopyAction->setEnabled(true);
         m_saveSequenceAction->setEnabled(true);
-        m_blastButton->setEnabled(true);
+        m_searchBar->setBlastEnabled(true);
     }
     if (selected == 2) {
         m_twoSequenceAction->setEnabled(true);
@@ -679,21 +571,6 @@ void MainWindow::queueOpen(OpenRequest request)
     m_queuedOpens.enqueue(std::move(request));
     if (!m_reading)
         startNextRead();
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent *event)
-{
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    openFiles(files);
 }
 
 void MainWindow::connectReading()

@@ -11,6 +11,7 @@
 #include "ui/common/commondialog.h"
 #include "ui/common/workbench.h"
 #include "ui/main/sequenceeditor.h"
+#include "web/webforms.h"
 #include "workspace/fastareader.h"
 #include "workspace/fileloader.h"
 #include "workspace/workspace.h"
@@ -41,6 +42,7 @@ namespace seqdock
 
 class Opener;
 class Prompter;
+class SearchBarWidget;
 class SequenceListModel;
 class SequenceListView;
 class SequenceView;
@@ -130,7 +132,7 @@ public:
     SequenceListModel *listModel() const { return m_listModel; }
     SequenceView *sequenceView() const { return m_sequenceView; }
     QLabel *statusPanel(int number) const; // 1 to 4
-    int dbKindIndex() const { return m_kindIndex; }
+    int dbKindIndex() const;
     QString currentProgram() const;
     QString currentMatrix() const;
     QString currentEValue() const;
@@ -149,8 +151,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private Q_SLOTS:
     // File
@@ -180,7 +180,6 @@ private Q_SLOTS:
     void onAboutClicked();
     // Search bar
     void onBlastClicked();
-    void onBlastProgramChosen(int index);
     // List
     void onListSelectionChanged();
     void onListDoubleClicked();
@@ -188,7 +187,6 @@ private Q_SLOTS:
 
 private:
     MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *context, QWidget *parent);
-    void buildSearchBar(QWidget *bar);
     void buildMenus();
     void buildStatusBar();
     void onSeqsAdded();
@@ -234,18 +232,8 @@ private:
     OpenRequest m_currentOpen;         // its first file is being read
     QQueue<OpenRequest> m_queuedOpens; // asked for during a read, read after it
     StartupRefusal m_startupRefusal = StartupRefusal::Quiet;
-    int m_kindIndex = 0;
 
-    // Search bar
-    QPushButton *m_blastButton = nullptr;
-    QComboBox *m_programBox = nullptr;
-    QLabel *m_databaseLabel = nullptr;
-    QComboBox *m_databaseBox = nullptr;
-    QComboBox *m_matrixBox = nullptr;
-    QLabel *m_eValueLabel = nullptr;
-    QLineEdit *m_eValueEdit = nullptr;
-    QPushButton *m_filterButton = nullptr;
-    QRadioButton *m_kindButtons[2] = {nullptr, nullptr};
+    SearchBarWidget *m_searchBar = nullptr;
     // List and view
     SequenceListView *m_sequenceList = nullptr;
     SequenceListModel *m_listModel = nullptr;
@@ -264,7 +252,7 @@ private:
     QAction *m_resultsAction = nullptr;
     QAction *m_twoSequenceAction = nullptr, *m_batchAction = nullptr, *m_hmmSearchAction = nullptr,
             *m_pfamOnlineAction = nullptr;
-    QAction *m_webBlastActions[6] = {};
+    QAction *m_webBlastActions[webFormCount] = {};
     QAction *m_databaseManagerAction = nullptr, *m_sequenceToolsAction = nullptr,
             *m_helpAction = nullptr, *m_aboutAction = nullptr;
     QAction *m_listCopyAction = nullptr, *m_listDeleteAction = nullptr,

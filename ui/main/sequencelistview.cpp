@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,9 +23,8 @@ SequenceListView::SequenceListView(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    connect(new FileDrops(this), &FileDrops::filesDropped, this, &SequenceListView::filesDropped);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(224, 224, 224));
     setPalette(pal);
@@ -194,27 +192,6 @@ void SequenceListView::stopSearch()
 {
     m_searchTimer.stop();
     m_searchLeft = 0;
-}
-
-void SequenceListView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceListView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void SequenceListView::dropEvent(QDropEvent *event)
-{
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    Q_EMIT filesDropped(files);
 }
 
 // ---- Layout: one line per entry, its place computed from its row.

@@ -4,6 +4,7 @@
 
 #include "app/reportdisplay.h"
 #include "search/bl2seqjob.h"
+#include "tools/blastprogram.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/prompter.h"
 #include "workspace/workspace.h"
@@ -236,9 +237,11 @@ bool TwoSequenceDialog::writeParaFile(const QString &path, QString *error) const
 
 void TwoSequenceDialog::onProgramChosen()
 {
-    const bool blastn = m_programBox->currentText() == QStringLiteral("blastn");
-    m_mismatchPenaltyEdit->setEnabled(blastn);
-    m_matchRewardEdit->setEnabled(blastn);
+    // Only a nucleotide comparison scores by mismatch and match.
+    const tools::BlastProgram *program = tools::findBlastProgram(m_programBox->currentText());
+    const bool matchScores = program && program->nucleotideScoring();
+    m_mismatchPenaltyEdit->setEnabled(matchScores);
+    m_matchRewardEdit->setEnabled(matchScores);
 }
 
 void TwoSequenceDialog::onOkClicked()

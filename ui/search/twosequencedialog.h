@@ -42,7 +42,8 @@ public:
     QString defaultParaPath() const;
 
 public Q_SLOTS:
-    /// The mismatch and match boxes are enabled exactly when the program is "blastn".
+    /// The mismatch and match boxes are enabled exactly when the program compares nucleotides
+    /// (blastn).
     void onProgramChosen();
     /// The comparison: saves the last-used set, checks that two entries are selected, writes
     /// both query files and starts bl2seq; once it has ended its report is shown and the
