@@ -40,6 +40,12 @@ public:
     int clusterMaxTasks() const;
     /// Key Cluster/CpusPerTask: CPUs each task asks for, 1 by default; at least 1.
     int clusterCpusPerTask() const;
+    /// Key Cluster/ChunkLetters: the query letters (the query files' bytes) one array task
+    /// searches, about a minute of one CPU's work on the benchmark's protein workload;
+    /// at least 1.
+    int clusterChunkLetters() const;
+    /// Cluster/ChunkLetters' default.
+    static constexpr int DefaultChunkLetters = 12000;
 
     /// Key Batch/RunOn: "cluster" when the batch dialog last ran on the Slurm cluster, else
     /// "local" (the default: this computer).
