@@ -7,7 +7,7 @@ Alignment Alignment::fromRows(QVector<QByteArray> names, const QVector<QByteArra
 {
     Q_ASSERT(names.size() == rows.size());
     Alignment a;
-    a.m_columns = rows.isEmpty() ? 0 : rows.first().size();
+    a.m_columns = a.m_stride = rows.isEmpty() ? 0 : rows.first().size();
     a.m_cells.reserve(a.m_columns * rows.size());
     for (const QByteArray &row : rows) {
         Q_ASSERT(row.size() == a.m_columns);

@@ -1,5 +1,6 @@
 // Alignment: the rows of a multiple alignment held compactly: every cell one byte in one block,
-// the names kept whole beside it.
+// the names kept whole beside it. Each row may keep a few spare cells at its end, so columns
+// added there leave the other rows where they are.
 #pragma once
 
 #include <QByteArray>
@@ -28,7 +29,7 @@ public:
     void setName(qsizetype row, QByteArray name) { m_names[row] = std::move(name); }
 
     /// The cells of row, columnCount() bytes.
-    const char *rowData(qsizetype row) const { return m_cells.constData() + row * m_columns; }
+    const char *rowData(qsizetype row) const { return m_cells.constData() + row * m_stride; }
     QByteArrayView rowView(qsizetype row) const { return {rowData(row), m_columns}; }
     char cell(qsizetype row, qsizetype column) const { return rowData(row)[column]; }
     /// The residues of row with its gaps removed.
@@ -64,7 +65,7 @@ public:
     /// place, perhaps on several threads; the names follow by setNames.
     char *allocateCells(qsizetype rows, qsizetype columns)
     {
-        m_columns = columns;
+        m_columns = m_stride = columns;
         m_cells = QByteArray(rows * columns, Qt::Uninitialized);
         return m_cells.data();
     }
@@ -72,14 +73,34 @@ public:
     /// Bytes of cells appended so far.
     qsizetype cellBytes() const { return m_cells.size(); }
     /// Fixes the column count once the first row is complete.
-    void setColumnCount(qsizetype columns) { m_columns = columns; }
+    void setColumnCount(qsizetype columns) { m_columns = m_stride = columns; }
     /// Gives back room reserved beyond the cells.
     void squeeze() { m_cells.squeeze(); }
+
+    // Reshaping in place, for the editor and its undo (alignmentreshape.cpp).
+    char *mutableRowData(qsizetype row) { return m_cells.data() + row * m_stride; }
+    /// Cells from one row's start to the next: columnCount() and the spare room after it.
+    qsizetype rowStride() const { return m_stride; }
+    /// Puts columns back at positions (ascending, as they stand afterwards), their cells
+    /// row after row in cells (rows x positions.size() bytes), or fill when cells is empty.
+    void insertColumns(const QVector<qsizetype> &positions, QByteArrayView cells, char fill = '-');
+    /// Removes the columns at positions (ascending) and returns their cells row after row.
+    QByteArray removeColumns(const QVector<qsizetype> &positions);
+    /// Puts rows back at positions (ascending, as they stand afterwards) with their names and
+    /// cells (positions.size() x columnCount() bytes).
+    void insertRows(const QVector<qsizetype> &positions, const QVector<QByteArray> &names,
+                    QByteArrayView cells);
+    /// Removes the rows at positions (ascending) and returns their cells row after row (their
+    /// names are still in names() until then).
+    QByteArray removeRows(const QVector<qsizetype> &positions);
+    /// Puts the rows in order: row i afterwards is row order[i] before.
+    void permuteRows(const QVector<qsizetype> &order);
 
 private:
     QVector<QByteArray> m_names;
     QByteArray m_cells;
     qsizetype m_columns = 0;
+    qsizetype m_stride = 0; // at least m_columns; the cells past m_columns in a row are spare
 };
 
 using AlignmentPtr = std::shared_ptr<const Alignment>;

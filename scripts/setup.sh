@@ -15,6 +15,7 @@ packages=(
   libbz2-dev liblzma-dev libzstd-dev python3-biopython bzip2 xz-utils zstd
   mafft clustalo muscle kalign fasttree iqtree qt6-qpa-plugins xdg-utils
   dpkg-dev fakeroot lintian appstream man-db python3-biopython qt6-svg-dev
+  quicktree
 )
 # Node.js runs the browser tests; a machine may have it from elsewhere than Debian.
 command -v npm >/dev/null || packages+=(nodejs npm)

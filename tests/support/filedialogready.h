@@ -3,6 +3,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +22,22 @@ inline bool waitUntilAcceptable(QFileDialog *dialog)
         buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
                                                                         : QDialogButtonBox::Save);
     return !accept || QTest::qWaitFor([accept] { return accept->isEnabled(); }, 5000);
+}
+
+/// Waits until the dialog has listed its folder (it does so on a thread of its own), at most
+/// 5 s; false when it has not by then.
+inline bool waitUntilFolderRead(QFileDialog *dialog)
+{
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    if (!model)
+        return true;
+    const QString folder = dialog->directory().absolutePath();
+    return QTest::qWaitFor(
+        [&] {
+            const QModelIndex root = model->index(folder);
+            return !model->canFetchMore(root) && model->rowCount(root) > 0;
+        },
+        5000);
 }
 
 } // namespace seqdock

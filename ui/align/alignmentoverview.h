@@ -25,6 +25,8 @@ public:
 
     /// Makes the picture again (alignment, profile or colours changed).
     void refresh();
+    /// Waits for a picture being drawn from the alignment, so the alignment may change.
+    void waitForPicture() { m_watcher.waitForFinished(); }
     /// True while the picture is being made.
     bool isBuilding() const { return m_watcher.isRunning(); }
     /// The cell a point of the strip stands for.

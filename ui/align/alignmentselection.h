@@ -27,6 +27,8 @@ public:
     bool hasRows() const { return m_selectedRows > 0; }
     bool hasBlock() const { return m_hasBlock; }
     bool isEmpty() const { return !hasRows() && !hasBlock(); }
+    /// How many rows are selected, picked or the block's.
+    qsizetype selectedRowCount() const { return m_hasBlock ? m_block.height() : m_selectedRows; }
     bool isRowSelected(qsizetype row) const
     {
         return row < qsizetype(m_rows.size()) && m_rows[row];

@@ -5,6 +5,7 @@
 #include "ui/align/alignmentgrid.h"
 #include "ui/align/alignmentnames.h"
 #include "ui/align/alignmentoverview.h"
+#include "ui/align/treepane.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/clipboardtext.h"
 #include "ui/common/prompter.h"
@@ -62,10 +63,15 @@ AlignmentWindow::AlignmentWindow(AppContext &context, QWidget *parent)
     m_splitter->setChildrenCollapsible(false);
     m_grid = new AlignmentGrid(m_painter, m_selection);
     m_names = new AlignmentNames(m_painter, m_selection, *m_grid);
+    m_grid->viewport()->installEventFilter(this);
+    m_treePane = new TreePane(m_painter, m_selection, *m_grid);
+    m_treePane->setVisible(false);
+    connect(m_treePane, &TreePane::rootHereRequested, this, &AlignmentWindow::rootHere);
+    m_splitter->addWidget(m_treePane);
     m_splitter->addWidget(m_names);
     m_splitter->addWidget(m_grid);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({kNamesWidth, 700});
+    m_splitter->setStretchFactor(2, 1);
+    m_splitter->setSizes({220, kNamesWidth, 700});
     layout->addWidget(m_splitter, 1);
     m_overview = new AlignmentOverview(m_painter, *m_grid, central);
     layout->addWidget(m_overview);
@@ -187,10 +193,11 @@ void AlignmentWindow::buildMenus()
         [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    add(edit, "actionCopy", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-        [this] { copySelection(); });
-    add(edit, "actionAddToList", QStringLiteral("Add to List"), {},
-        [this] { addSelectionToList(); });
+    m_needSelection.append(add(edit, "actionCopy", QStringLiteral("Copy"),
+                               QKeySequence(Qt::CTRL | Qt::Key_C), [this] { copySelection(); }));
+    m_needSelection.append(add(edit, "actionAddToList", QStringLiteral("Add to List"), {},
+                               [this] { addSelectionToList(); }));
+    buildEditMenu(edit);
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
     QMenu *colour = view->addMenu(QStringLiteral("Colour"));
@@ -220,6 +227,19 @@ void AlignmentWindow::buildMenus()
         QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
     add(view, "actionGoToColumn", QStringLiteral("Go to Column..."),
         QKeySequence(Qt::CTRL | Qt::Key_G), [this] { goToColumn(); });
+    view->addSeparator();
+    add(view, "actionSortByName", QStringLiteral("Sort by Name"), {},
+        [this] { sortRows(RowOrder::Name); });
+    add(view, "actionSortByIdentity", QStringLiteral("Sort by Identity to the First Row"), {},
+        [this] { sortRows(RowOrder::IdentityToFirst); });
+    add(view, "actionSortByLength", QStringLiteral("Sort by Length without gaps"), {},
+        [this] { sortRows(RowOrder::UngappedLength); });
+    m_orderByTree = add(view, "actionOrderByTree", QStringLiteral("Order by Tree"), {},
+                        [this] { orderByTree(); });
+    m_treeActions.append(m_orderByTree);
+    buildTreeMenu();
+    connect(&m_selection, &AlignmentSelection::changed, this, &AlignmentWindow::updateEditActions);
+    updateEditActions();
 }
 
 void AlignmentWindow::updateTitle(const QString &title)
@@ -229,8 +249,20 @@ void AlignmentWindow::updateTitle(const QString &title)
 
 void AlignmentWindow::setAlignment(AlignmentPtr alignment, const QString &title)
 {
+    stopProfile();
+    delete m_editor;
+    m_editor = nullptr;
+    // The window's alignment was made for it alone (read or aligned): the editor changes it
+    // in place, with the profile worker stopped first.
+    if (alignment) {
+        m_editor = new AlignmentEditor(std::const_pointer_cast<Alignment>(alignment), this);
+        connect(m_editor, &AlignmentEditor::changed, this, &AlignmentWindow::alignmentEdited);
+    }
+    m_treePane->clearTree();
+    m_treePane->setVisible(false);
     m_painter.setAlignment(alignment);
     m_selection.setRowCount(alignment ? alignment->rowCount() : 0);
+    m_shownRows = alignment ? alignment->rowCount() : 0;
     const bool nucleotide = alignment && alignment->isNucleotide();
     setScheme(defaultColourScheme(nucleotide));
     updateTitle(title);
@@ -300,6 +332,13 @@ void AlignmentWindow::onRead(const AlignmentRead &read)
 
 void AlignmentWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_editor && m_editor->isModified() &&
+        !m_context.prompter().question(
+            this, QStringLiteral("The alignment has changes that are not saved. Close it anyway?"),
+            Prompter::Icon::Warning)) {
+        event->ignore();
+        return;
+    }
     if (m_loader)
         m_loader->cancel();
     event->accept();
@@ -504,6 +543,8 @@ void AlignmentWindow::saveAs()
         return;
     }
     m_fileName = path;
+    if (m_editor)
+        m_editor->markSaved();
     if (format != AlignmentFormat::PhylipStrict && !changed.isEmpty())
         m_context.prompter().message(
             this,

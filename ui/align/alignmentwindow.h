@@ -3,8 +3,10 @@
 // Find, Go to Column, selection, Copy, Add to List, Save As and pictures.
 #pragma once
 
+#include "align/alignmenteditor.h"
 #include "align/alignmentformat.h"
 #include "align/colourscheme.h"
+#include "tree/phylotree.h"
 #include "ui/align/alignmentpainter.h"
 #include "ui/align/alignmentselection.h"
 #include "workspace/workspace.h"
@@ -18,8 +20,10 @@ class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QSplitter;
+class QTimer;
 class QToolButton;
 
 namespace seqdock
@@ -34,6 +38,7 @@ namespace seqdock::ui
 class AlignmentGrid;
 class AlignmentNames;
 class AlignmentOverview;
+class TreePane;
 
 class AlignmentWindow : public QMainWindow
 {
@@ -72,6 +77,42 @@ public:
     void zoomIn();
     void zoomOut();
     void showFindBar();
+    // Editing (alignmentwindow_edit.cpp); each is one step of Undo.
+    AlignmentEditor *editor() const { return m_editor; }
+    void undo();
+    void redo();
+    /// Space: a gap before the block (or the selected rows' first column); the block follows.
+    void insertGap();
+    /// Backspace: the gap just before the block taken out; the block follows.
+    void deleteGap();
+    /// The block one column left (-1) or right (+1) into gaps.
+    void moveBlock(int offset);
+    void deleteSelectedRows();
+    void deleteSelectedColumns();
+    void removeGappyColumns();
+    void trimToSelection();
+    void removeGapsInSelection();
+    void renameRow();
+    /// The selected rows (or block) realigned with the aligner chosen in "Align Sequences".
+    void realignSelection();
+    void sortRows(RowOrder order);
+    void orderByTree();
+
+    // Trees (alignmentwindow_tree.cpp).
+    TreePane *treePane() const { return m_treePane; }
+    void buildTree();
+    void openTree();
+    void saveTree();
+    void exportTreePicture();
+    void midpointRoot();
+    /// Roots the tree on the branch above node.
+    void rootHere(int node);
+    /// Shows tree beside the rows, ordered as its leaves; a tree whose leaves are not the rows
+    /// is refused with a message naming the names missing and extra. True when shown.
+    bool showTree(const PhyloTree &tree);
+    /// Writes the tree picture (PNG, or SVG by the suffix); empty on success, else the message.
+    [[nodiscard]] QString writeTreePicture(const QString &path);
+
     /// The text of the readout for a cell (row -1: none).
     QString readoutText(qsizetype row, qsizetype column) const;
 
@@ -91,9 +132,22 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// Shift and a drag on the grid slide a row (or the picked rows) right, putting gaps in,
+    /// or left, taking gaps out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
+    void buildEditMenu(QMenu *edit);
+    void buildTreeMenu();
+    // Stops the worker that reads the alignment, so an edit may change it.
+    void stopProfile();
+    // Everything that shows the alignment catches up with an edit.
+    void alignmentEdited();
+    // The Edit items that need a selection follow it.
+    void updateEditActions();
+    // The selected rows (ascending) and the block's columns (all without a block).
+    EditBlock selectedBlock() const;
     void buildFindBar(QWidget *bar);
     void onRead(const AlignmentRead &read);
     void computeProfile();
@@ -118,6 +172,20 @@ private:
     AlignmentLoader *m_loader = nullptr;
     QFutureWatcher<std::shared_ptr<const ColumnProfile>> m_profileWatcher;
     std::shared_ptr<std::atomic_bool> m_profileCancel;
+    AlignmentEditor *m_editor = nullptr;
+    qsizetype m_shownRows = 0;      // rows when the selection was last sized
+    QVector<qsizetype> m_slideRows; // the rows a Shift drag slides
+    qsizetype m_slideColumn = -1;   // where the drag's residue stands now
+    TreePane *m_treePane = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_orderByTree = nullptr;
+    QTimer *m_profileSoon = nullptr;  // the profile again once the edits pause
+    QList<QAction *> m_needSelection; // need some selected rows or a block
+    QList<QAction *> m_needBlock;     // need a block of cells
+    QAction *m_renameRow = nullptr;   // needs one row
+    QAction *m_realign = nullptr;     // needs two rows or more
+    QList<QAction *> m_treeActions;   // need a tree
     QString m_fileName;
     qsizetype m_findRow = -1, m_findColumn = -1;
 };

@@ -9,6 +9,7 @@
 #include "ui/main/sequencelistmodel.h"
 #include "ui/main/sequencelistview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -58,15 +59,29 @@ bool TypedNameDialogTest::typeIn(MainWindow &w, const char *command, const QStri
             return;
         }
         edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, typed);
-        typedIn = true;
-        waitUntilAcceptable(dialog);
-        // The first Enter may only close the list of completions, as it does for a user.
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (dialog->isVisible())
+        // The dialog reads its folder on a thread of its own and fills its list of completions
+        // from it: once it has, it may put the offered name back into the box, and an Enter may
+        // only close the list (as it does for a user) or take its empty choice. Type again
+        // whenever the box no longer holds the typed name.
+        waitUntilFolderRead(dialog);
+        // The file offered first, picked before the folder was read, can leave the folder
+        // itself selected in the list; Enter would then go into the folder instead of opening.
+        for (auto *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        for (int tries = 0; tries < 5 && dialog->isVisible(); ++tries) {
+            if (edit->text() != typed) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClicks(edit, typed);
+                if (!waitUntilAcceptable(dialog))
+                    continue;
+            }
+            typedIn = true;
             QTest::keyClick(edit, Qt::Key_Return);
+            // Still open after this: the next round types again or presses Enter again.
+            (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 300);
+        }
         // A dialog still open (it did not take the name) would hold the test.
         if (dialog->isVisible())
             dialog->reject();
