@@ -84,6 +84,7 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
         QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.out"),
         QStringLiteral("--error=") + logFolder + QStringLiteral("/task-%a.err"),
         QStringLiteral("--ntasks=1"),
+        QStringLiteral("--requeue"),
         QStringLiteral("--cpus-per-task=%1").arg(qMax(1, settings.cpusPerTask)),
     };
     if (!settings.partition.isEmpty())
@@ -120,8 +121,14 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                  results ? QStringLiteral("results") : QStringLiteral("task"));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
+    // sbatch --requeue puts a task whose node failed back in the queue; a second failure
+    // ends it, so its queries fail rather than wait on a node that keeps failing.
     return QStringLiteral("#!/bin/sh\n"
                           "# One task of a Seqdock batch: one chunk of its queries.\n"
+                          "if [ \"${SLURM_RESTART_COUNT:-0}\" -gt 1 ]; then\n"
+                          "    echo \"requeued once already after its node failed\" >&2\n"
+                          "    exit 1\n"
+                          "fi\n"
                           "cd %1 || exit 1\n%2\n")
                .arg(shellQuoted(appDir),
                     (keepResults ? QStringLiteral("%1=1; export %1") : QStringLiteral("unset %1"))

@@ -47,8 +47,9 @@ namespace seqdock
 
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
 /// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the
-/// partition, account, CPUs per task and time limit that are set. The script's own folder is the
-/// tasks' current folder.
+/// partition, account, CPUs per task and time limit that are set. A task whose node fails is
+/// requeued (--requeue), once: the script ends a task started a third time. The script's own folder
+/// is the tasks' current folder.
 [[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                                           const QString &scriptPath, const QString &logFolder,
                                           const QString &jobName);

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void chunkPlan();
     void sbatchLine_data();
     void sbatchLine();
+    void requeuedOnce_data();
+    void requeuedOnce();
     void slurmOutput();
     void clusterSettings();
 
@@ -349,7 +351,7 @@ void SlurmBatchTest::sbatchLine_data()
                              QStringLiteral("--job-name=seqdock-batch")};
     const QStringList logs{QStringLiteral("--output=/w/logs/task-%a.out"),
                            QStringLiteral("--error=/w/logs/task-%a.err"),
-                           QStringLiteral("--ntasks=1")};
+                           QStringLiteral("--ntasks=1"), QStringLiteral("--requeue")};
     ClusterSettings defaults;
     QTest::newRow("defaults") << defaults
                               << common + QStringList{QStringLiteral("--array=0-9%16")} + logs +
@@ -376,6 +378,43 @@ void SlurmBatchTest::sbatchLine()
     QCOMPARE(sbatchArguments(settings, 10, QStringLiteral("/w/array.sh"), QStringLiteral("/w/logs"),
                              QStringLiteral("seqdock-batch")),
              expected);
+}
+
+void SlurmBatchTest::requeuedOnce_data()
+{
+    // SLURM_RESTART_COUNT as Slurm sets it for a task's first run, its requeue, and a third run.
+    QTest::addColumn<QString>("restarts");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("first run") << QString() << true;
+    QTest::newRow("requeued once") << QStringLiteral("1") << true;
+    QTest::newRow("requeued again") << QStringLiteral("2") << false;
+}
+
+void SlurmBatchTest::requeuedOnce()
+{
+    QFETCH(QString, restarts);
+    QFETCH(bool, runs);
+    QTemporaryDir dir;
+    // The chunk program stands in as a script that says it ran.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    QFile chunk(dir.filePath(QStringLiteral("bin/blastchunk")));
+    QVERIFY(chunk.open(QIODevice::WriteOnly));
+    chunk.write("#!/bin/sh\necho ran\n");
+    chunk.close();
+    QVERIFY(chunk.setPermissions(chunk.permissions() | QFileDevice::ExeOwner));
+    QProcess sh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SLURM_ARRAY_TASK_ID"), QStringLiteral("0"));
+    if (restarts.isEmpty())
+        environment.remove(QStringLiteral("SLURM_RESTART_COUNT"));
+    else
+        environment.insert(QStringLiteral("SLURM_RESTART_COUNT"), restarts);
+    sh.setProcessEnvironment(environment);
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), arrayScriptText(dir.path(), dir.path(), {})});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(sh.readAllStandardOutput() == "ran\n", runs);
+    QCOMPARE(sh.exitCode() == 0, runs);
 }
 
 void SlurmBatchTest::slurmOutput()
