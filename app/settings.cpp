@@ -72,6 +72,11 @@ int Settings::clusterCpusPerTask() const
     return count(QStringLiteral("Cluster/CpusPerTask"), 1);
 }
 
+int Settings::clusterChunkLetters() const
+{
+    return count(QStringLiteral("Cluster/ChunkLetters"), DefaultChunkLetters);
+}
+
 bool Settings::batchRunsOnCluster() const
 {
     return text(QStringLiteral("Batch/RunOn"), {}).trimmed() == QStringLiteral("cluster");

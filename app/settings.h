@@ -41,6 +41,12 @@ public:
     int clusterMaxTasks() const;
     /// Key Cluster/CpusPerTask: CPUs each task asks for, 1 by default; at least 1.
     int clusterCpusPerTask() const;
+    /// Key Cluster/ChunkLetters: the query letters (the query files' bytes) one array task
+    /// searches; at least 1. The default is about a minute of one CPU's blastp over the
+    /// benchmark's 50,000 generated proteins (about 3,000 query letters a second).
+    int clusterChunkLetters() const;
+    /// Cluster/ChunkLetters' default.
+    static constexpr int DefaultChunkLetters = 180000;
 
     /// Key Batch/RunOn: "cluster" when the batch dialog last ran on the Slurm cluster, else
     /// "local" (the default: this computer).

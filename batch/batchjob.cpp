@@ -44,7 +44,7 @@ void removePartial(const QString &report)
 } // namespace
 
 QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
-                                        const QList<qint64> &costs, int chunks)
+                                        const QList<qint64> &costs, int chunks, qint64 maxCost)
 {
     // Units: the queries sharing one report path, kept together.
     QList<QList<qsizetype>> units;
@@ -68,12 +68,21 @@ QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
     const qsizetype wanted = std::clamp<qsizetype>(chunks, 1, units.size());
     // Contiguous runs of units, each closed once it reaches its share of the cost so far.
     qint64 sum = 0;
+    qint64 currentCost = 0;
     QList<qsizetype> current;
     for (qsizetype u = 0; u < units.size(); ++u) {
-        for (qsizetype i : std::as_const(units.at(u))) {
-            current.append(i);
-            sum += costs.value(i, 0);
+        qint64 unitCost = 0;
+        for (qsizetype i : std::as_const(units.at(u)))
+            unitCost += costs.value(i, 0);
+        if (maxCost > 0 && !current.isEmpty() && currentCost + unitCost > maxCost) {
+            std::sort(current.begin(), current.end());
+            plan.append(current);
+            current.clear();
+            currentCost = 0;
         }
+        current.append(units.at(u));
+        sum += unitCost;
+        currentCost += unitCost;
         const qsizetype unitsLeft = units.size() - u - 1;
         const qsizetype chunksLeft = wanted - plan.size() - 1;
         const bool shareReached = sum * wanted >= total * (plan.size() + 1);
@@ -81,6 +90,7 @@ QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
             std::sort(current.begin(), current.end());
             plan.append(current);
             current.clear();
+            currentCost = 0;
         }
     }
     if (!current.isEmpty()) {

@@ -30,9 +30,10 @@ struct BatchQuery {
 /// query: the query file's size, say), keeping list order. Queries without a report are
 /// left out; queries with the same report path go into one chunk, in list order, so the
 /// later one's report stays as it would in a run one after another. Each chunk holds the
-/// indices of its queries, ascending.
+/// indices of its queries, ascending. With @p maxCost above 0 a chunk is also closed before
+/// it would pass that cost (more chunks then, as needed; a unit costlier alone stays whole).
 QList<QList<qsizetype>> planBatchChunks(const QList<BatchQuery> &queries,
-                                        const QList<qint64> &costs, int chunks);
+                                        const QList<qint64> &costs, int chunks, qint64 maxCost = 0);
 
 /// The cores a batch may use for the setting text @p setting ("auto" or a whole number):
 /// "auto", an empty or unreadable text: every core of this computer; a number: that many,

@@ -10,6 +10,7 @@ ClusterSettings ClusterSettings::read(const Settings &settings)
     cluster.account = settings.clusterAccount();
     cluster.maxTasks = settings.clusterMaxTasks();
     cluster.cpusPerTask = settings.clusterCpusPerTask();
+    cluster.chunkLetters = settings.clusterChunkLetters();
     cluster.timeLimit = settings.clusterTimeLimit();
     cluster.workFolder = settings.clusterWorkFolder();
     return cluster;

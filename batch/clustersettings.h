@@ -13,6 +13,7 @@ struct ClusterSettings {
     QString account;   // empty: the user's default account
     int maxTasks = 16; // tasks of the array running at once (sbatch --array throttle)
     int cpusPerTask = 1;
+    int chunkLetters = Settings::DefaultChunkLetters; // query letters a task searches
     QString timeLimit;  // Slurm's time format ("30", "1:00:00"); empty: the partition's
     QString workFolder; // shared by this computer and the nodes; empty: the destination
 

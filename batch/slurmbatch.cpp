@@ -244,19 +244,26 @@ void SlurmBatch::prepare(const BatchSettings &search, const QList<BatchQuery> &q
         return refuse(QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
                           .arg(base));
 
-    // Queries that cannot run fail now; the others are cut into chunks as on this computer
-    // (about equal sizes, list order, one report name in one chunk), one chunk per task.
+    // Queries that cannot run fail now; the others are cut into chunks sized by their letters
+    // (about equal sizes, list order, one report name in one chunk), one chunk per task, so a
+    // chunk's reports reach the destination a minute or so after it starts and a cancel keeps
+    // every chunk that ended.
     QList<qint64> costs;
+    qint64 letters = 0;
+    QSet<QString> reports;
     for (int i = 0; i < m_queries.size(); ++i) {
         if (m_queries[i].report.isEmpty())
             fail(i, QStringLiteral("no usable report name"));
         costs.append(QFileInfo(QDir(m_appDir).absoluteFilePath(m_queries[i].query)).size());
+        if (!m_queries[i].report.isEmpty()) {
+            reports.insert(m_queries[i].report);
+            letters += costs.last();
+        }
     }
-    int runnable = 0;
-    for (const BatchQuery &query : std::as_const(m_queries))
-        runnable += query.report.isEmpty() ? 0 : 1;
-    const QList<QList<qsizetype>> plan =
-        planBatchChunks(m_queries, costs, clusterTaskCount(runnable, m_settings));
+    // An array at Slurm's largest size takes no more chunks for the letters' bound.
+    const int chunks = clusterChunkCount(letters, int(reports.size()), m_settings);
+    const QList<QList<qsizetype>> plan = planBatchChunks(
+        m_queries, costs, chunks, chunks >= 1000 ? 0 : clusterChunkLetters(m_settings));
     if (plan.isEmpty() && (!m_keepResults || m_extraResults.isEmpty())) {
         removeStaging();
         m_starting = false;

@@ -21,6 +21,57 @@ int clusterTaskCount(int queryCount, const ClusterSettings &settings)
     return qMax(0, std::min({queryCount, qMax(1, settings.maxTasks), 1000}));
 }
 
+qint64 slurmTimeLimitSeconds(const QString &limit)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(?:(\\d+)-)?(\\d+)(?::(\\d+))?(?::(\\d+))?$"));
+    const QRegularExpressionMatch match = form.match(limit.trimmed());
+    if (!match.hasMatch())
+        return 0;
+    const bool hasDays = match.hasCaptured(1);
+    QList<qint64> parts;
+    for (int i = 2; i <= 4; ++i) {
+        if (match.hasCaptured(i))
+            parts.append(match.captured(i).toLongLong());
+    }
+    qint64 seconds = 0;
+    if (hasDays) {
+        // days-hours[:minutes[:seconds]]
+        static constexpr qint64 unit[] = {3600, 60, 1};
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            seconds += parts[i] * unit[i];
+        seconds += match.captured(1).toLongLong() * 86400;
+    } else if (parts.size() == 1) {
+        seconds = parts[0] * 60;
+    } else if (parts.size() == 2) {
+        seconds = parts[0] * 60 + parts[1];
+    } else {
+        seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    }
+    return seconds;
+}
+
+qint64 clusterChunkLetters(const ClusterSettings &settings)
+{
+    // ChunkLetters is about a minute's work; a limit shorter than two minutes shrinks the
+    // chunk so that one takes at most half of it, leaving room for a slow node.
+    qint64 perChunk = qMax(1, settings.chunkLetters);
+    const qint64 limit = slurmTimeLimitSeconds(settings.timeLimit);
+    if (limit > 0 && limit < 120)
+        perChunk = qMax<qint64>(1, perChunk * limit / 120);
+    return perChunk;
+}
+
+int clusterChunkCount(qint64 letters, int units, const ClusterSettings &settings)
+{
+    if (units <= 0)
+        return 0;
+    const qint64 perChunk = clusterChunkLetters(settings);
+    const qint64 bySize = (qMax<qint64>(0, letters) + perChunk - 1) / perChunk;
+    const qint64 wanted = qMax<qint64>(bySize, qMax(1, settings.maxTasks));
+    return int(std::min<qint64>({wanted, units, 1000}));
+}
+
 QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                             const QString &scriptPath, const QString &logFolder,
                             const QString &jobName)
@@ -33,6 +84,7 @@ QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
         QStringLiteral("--output=") + logFolder + QStringLiteral("/task-%a.out"),
         QStringLiteral("--error=") + logFolder + QStringLiteral("/task-%a.err"),
         QStringLiteral("--ntasks=1"),
+        QStringLiteral("--requeue"),
         QStringLiteral("--cpus-per-task=%1").arg(qMax(1, settings.cpusPerTask)),
     };
     if (!settings.partition.isEmpty())
@@ -69,8 +121,14 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                  results ? QStringLiteral("results") : QStringLiteral("task"));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
+    // sbatch --requeue puts a task whose node failed back in the queue; a second failure
+    // ends it, so its queries fail rather than wait on a node that keeps failing.
     return QStringLiteral("#!/bin/sh\n"
                           "# One task of a Seqdock batch: one chunk of its queries.\n"
+                          "if [ \"${SLURM_RESTART_COUNT:-0}\" -gt 1 ]; then\n"
+                          "    echo \"requeued once already after its node failed\" >&2\n"
+                          "    exit 1\n"
+                          "fi\n"
                           "cd %1 || exit 1\n%2\n")
                .arg(shellQuoted(appDir),
                     (keepResults ? QStringLiteral("%1=1; export %1") : QStringLiteral("unset %1"))

@@ -21,15 +21,35 @@ namespace seqdock
 /// as exactly text, whatever it holds (blanks, $, `, \, newlines).
 [[nodiscard]] QString shellQuoted(const QString &text);
 
+/// The most query letters one array task is given: ChunkLetters (about a minute's work), less
+/// when the time limit is under two minutes, so that a chunk takes at most half of it.
+[[nodiscard]] qint64 clusterChunkLetters(const ClusterSettings &settings);
+
 /// How many array tasks (chunks) a batch of queryCount queries becomes: one per query up to
 /// the number that may run at once, so every task starts in the first wave and none waits for
 /// the throttle; never more than 1000 (Slurm's default largest array). 0 for no queries.
 [[nodiscard]] int clusterTaskCount(int queryCount, const ClusterSettings &settings);
 
+/// Seconds in a Slurm time limit ("minutes", "minutes:seconds", "hours:minutes:seconds",
+/// "days-hours", "days-hours:minutes", "days-hours:minutes:seconds"); 0 for an empty,
+/// unlimited or unreadable one.
+[[nodiscard]] qint64 slurmTimeLimitSeconds(const QString &limit);
+
+/// The most query letters one array task is given: ChunkLetters (about a minute's work), less
+/// when the time limit is under two minutes, so that a chunk takes at most half of it.
+[[nodiscard]] qint64 clusterChunkLetters(const ClusterSettings &settings);
+
+/// How many array tasks (chunks) a batch of @p letters query letters in @p units queries (or
+/// groups sharing a report) becomes: enough that no chunk holds more than
+/// clusterChunkLetters, never fewer than MaxTasks so the first wave fills the throttle,
+/// never more than the units nor 1000 (Slurm's default largest array). 0 for no units.
+[[nodiscard]] int clusterChunkCount(qint64 letters, int units, const ClusterSettings &settings);
+
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
 /// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the
-/// partition, account, CPUs per task and time limit that are set. The script's own folder is the
-/// tasks' current folder.
+/// partition, account, CPUs per task and time limit that are set. A task whose node fails is
+/// requeued (--requeue), once: the script ends a task started a third time. The script's own folder
+/// is the tasks' current folder.
 [[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                                           const QString &scriptPath, const QString &logFolder,
                                           const QString &jobName);

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <signal.h>
 
+#include <numeric>
+
 using namespace seqdock;
 
 Q_DECLARE_METATYPE(seqdock::ClusterSettings)
@@ -110,8 +112,14 @@ private Q_SLOTS:
     void shellQuotedReadsBack();
     void taskCount_data();
     void taskCount();
+    void timeLimitSeconds_data();
+    void timeLimitSeconds();
+    void chunkPlan_data();
+    void chunkPlan();
     void sbatchLine_data();
     void sbatchLine();
+    void requeuedOnce_data();
+    void requeuedOnce();
     void slurmOutput();
     void clusterSettings();
 
@@ -125,6 +133,8 @@ private Q_SLOTS:
     void cancelLeavesOnlyCompleteReports_data();
     void cancelLeavesOnlyCompleteReports();
     void workFolderReportsMovedToDestination();
+    void cancelKeepsFinishedChunksAndResumes_data();
+    void cancelKeepsFinishedChunksAndResumes();
     void missingResultsOnly_data();
     void missingResultsOnly();
     void fixtureLeavesNothingBehind();
@@ -236,6 +246,103 @@ void SlurmBatchTest::taskCount()
     QCOMPARE(clusterTaskCount(queries, settings), tasks);
 }
 
+void SlurmBatchTest::timeLimitSeconds_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<qint64>("seconds");
+    QTest::newRow("minutes") << QStringLiteral("30") << qint64(1800);
+    QTest::newRow("minutes:seconds") << QStringLiteral("1:30") << qint64(90);
+    QTest::newRow("hours:minutes:seconds") << QStringLiteral("2:00:05") << qint64(7205);
+    QTest::newRow("days-hours") << QStringLiteral("1-2") << qint64(93600);
+    QTest::newRow("days-hours:minutes") << QStringLiteral("1-0:30") << qint64(88200);
+    QTest::newRow("days-hours:minutes:seconds") << QStringLiteral("0-0:0:45") << qint64(45);
+    QTest::newRow("empty") << QString() << qint64(0);
+    QTest::newRow("unlimited") << QStringLiteral("UNLIMITED") << qint64(0);
+    QTest::newRow("unreadable") << QStringLiteral("1:2:3:4") << qint64(0);
+}
+
+void SlurmBatchTest::timeLimitSeconds()
+{
+    QFETCH(QString, limit);
+    QFETCH(qint64, seconds);
+    QCOMPARE(slurmTimeLimitSeconds(limit), seconds);
+}
+
+void SlurmBatchTest::chunkPlan_data()
+{
+    // Query lengths in letters; the chunks the batch must become, and the most letters a chunk
+    // of more than one query may hold; a query named "alone" must have a chunk to itself.
+    QTest::addColumn<QList<qint64>>("lengths");
+    QTest::addColumn<int>("maxTasks");
+    QTest::addColumn<int>("chunkLetters");
+    QTest::addColumn<QString>("timeLimit");
+    QTest::addColumn<int>("chunks");
+    QTest::addColumn<qint64>("most");
+    QTest::addColumn<int>("alone");
+    const QList<qint64> tenShort(10, 100);
+    QList<qint64> longFirst{5000};
+    longFirst.append(QList<qint64>(20, 100));
+    QList<qint64> longInside(8, 50);
+    longInside.insert(3, 4000);
+    QTest::newRow("short queries, one task at a time")
+        << tenShort << 1 << 300 << QString() << 4 << qint64(300) << -1;
+    QTest::newRow("a small batch, one task at a time")
+        << QList<qint64>{100, 200, 300} << 1 << 1000 << QString() << 1 << qint64(600) << -1;
+    QTest::newRow("a long query among short ones, one task")
+        << longInside << 1 << 1000 << QString() << 5 << qint64(1000) << 3;
+    QTest::newRow("a long query among short ones, 16 at once")
+        << longFirst << 16 << 1000 << QString() << 16 << qint64(1000) << 0;
+    QTest::newRow("fewer queries than tasks at once")
+        << QList<qint64>{10, 20, 30} << 16 << 1000 << QString() << 3 << qint64(0) << -1;
+    QTest::newRow("a query longer than a chunk")
+        << QList<qint64>{9000} << 1 << 1000 << QString() << 1 << qint64(0) << 0;
+    QTest::newRow("a chunk larger than the time limit allows")
+        << QList<qint64>(6, 100) << 1 << 1200 << QStringLiteral("0:30") << 2 << qint64(300) << -1;
+    QTest::newRow("a time limit longer than a chunk")
+        << QList<qint64>(6, 100) << 1 << 1200 << QStringLiteral("1:00:00") << 1 << qint64(600)
+        << -1;
+}
+
+void SlurmBatchTest::chunkPlan()
+{
+    QFETCH(QList<qint64>, lengths);
+    QFETCH(int, maxTasks);
+    QFETCH(int, chunkLetters);
+    QFETCH(QString, timeLimit);
+    QFETCH(int, chunks);
+    QFETCH(qint64, most);
+    QFETCH(int, alone);
+    ClusterSettings settings;
+    settings.maxTasks = maxTasks;
+    settings.chunkLetters = chunkLetters;
+    settings.timeLimit = timeLimit;
+    QList<BatchQuery> queries;
+    qint64 letters = 0;
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
+        queries.append({QStringLiteral("q%1.fa").arg(i), QStringLiteral("q%1.htm").arg(i)});
+        letters += lengths[i];
+    }
+    const int wanted = clusterChunkCount(letters, int(queries.size()), settings);
+    const QList<QList<qsizetype>> plan =
+        planBatchChunks(queries, lengths, wanted, clusterChunkLetters(settings));
+    QCOMPARE(plan.size(), chunks);
+    // Every query once, in list order.
+    QList<qsizetype> order;
+    for (const QList<qsizetype> &chunk : plan) {
+        order.append(chunk);
+        qint64 sum = 0;
+        for (qsizetype i : chunk)
+            sum += lengths[i];
+        if (chunk.size() > 1)
+            QVERIFY2(sum <= most, qPrintable(QString::number(sum)));
+        if (alone >= 0 && chunk.contains(alone))
+            QCOMPARE(chunk.size(), 1);
+    }
+    QList<qsizetype> all(lengths.size());
+    std::iota(all.begin(), all.end(), 0);
+    QCOMPARE(order, all);
+}
+
 void SlurmBatchTest::sbatchLine_data()
 {
     QTest::addColumn<ClusterSettings>("settings");
@@ -244,7 +351,7 @@ void SlurmBatchTest::sbatchLine_data()
                              QStringLiteral("--job-name=seqdock-batch")};
     const QStringList logs{QStringLiteral("--output=/w/logs/task-%a.out"),
                            QStringLiteral("--error=/w/logs/task-%a.err"),
-                           QStringLiteral("--ntasks=1")};
+                           QStringLiteral("--ntasks=1"), QStringLiteral("--requeue")};
     ClusterSettings defaults;
     QTest::newRow("defaults") << defaults
                               << common + QStringList{QStringLiteral("--array=0-9%16")} + logs +
@@ -271,6 +378,43 @@ void SlurmBatchTest::sbatchLine()
     QCOMPARE(sbatchArguments(settings, 10, QStringLiteral("/w/array.sh"), QStringLiteral("/w/logs"),
                              QStringLiteral("seqdock-batch")),
              expected);
+}
+
+void SlurmBatchTest::requeuedOnce_data()
+{
+    // SLURM_RESTART_COUNT as Slurm sets it for a task's first run, its requeue, and a third run.
+    QTest::addColumn<QString>("restarts");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("first run") << QString() << true;
+    QTest::newRow("requeued once") << QStringLiteral("1") << true;
+    QTest::newRow("requeued again") << QStringLiteral("2") << false;
+}
+
+void SlurmBatchTest::requeuedOnce()
+{
+    QFETCH(QString, restarts);
+    QFETCH(bool, runs);
+    QTemporaryDir dir;
+    // The chunk program stands in as a script that says it ran.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    QFile chunk(dir.filePath(QStringLiteral("bin/blastchunk")));
+    QVERIFY(chunk.open(QIODevice::WriteOnly));
+    chunk.write("#!/bin/sh\necho ran\n");
+    chunk.close();
+    QVERIFY(chunk.setPermissions(chunk.permissions() | QFileDevice::ExeOwner));
+    QProcess sh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SLURM_ARRAY_TASK_ID"), QStringLiteral("0"));
+    if (restarts.isEmpty())
+        environment.remove(QStringLiteral("SLURM_RESTART_COUNT"));
+    else
+        environment.insert(QStringLiteral("SLURM_RESTART_COUNT"), restarts);
+    sh.setProcessEnvironment(environment);
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), arrayScriptText(dir.path(), dir.path(), {})});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(sh.readAllStandardOutput() == "ran\n", runs);
+    QCOMPARE(sh.exitCode() == 0, runs);
 }
 
 void SlurmBatchTest::slurmOutput()
@@ -324,7 +468,7 @@ void SlurmBatchTest::clusterSettings()
     QFile file(settings.filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Cluster]\nPartition=short\nAccount=lab,7\nMaxTasks=0\nCpusPerTask=x\n"
-               "TimeLimit=10\nWorkFolder=/shared/work\n");
+               "TimeLimit=10\nWorkFolder=/shared/work\nChunkLetters=5000\n");
     file.close();
     ClusterSettings expected;
     expected.partition = QStringLiteral("short");
@@ -332,6 +476,7 @@ void SlurmBatchTest::clusterSettings()
     expected.maxTasks = 1;
     expected.timeLimit = QStringLiteral("10");
     expected.workFolder = QStringLiteral("/shared/work");
+    expected.chunkLetters = 5000;
     QCOMPARE(ClusterSettings::read(settings), expected);
     QVERIFY(settings.setBatchRunsOnCluster(true));
     QVERIFY(settings.batchRunsOnCluster());
@@ -676,6 +821,76 @@ void SlurmBatchTest::workFolderReportsMovedToDestination()
         QVERIFY(readAll(tools::resultFilesFor(query.report).json).contains("\"BlastOutput2\""));
     }
     QCOMPARE(visibleFiles(work), QStringList{});
+    QCOMPARE(leftovers(out), QStringList{});
+}
+
+void SlurmBatchTest::cancelKeepsFinishedChunksAndResumes_data()
+{
+    QTest::addColumn<QString>("workFolder");
+    QTest::newRow("in place") << QString();
+    QTest::newRow("work folder") << QStringLiteral("shared work");
+}
+
+void SlurmBatchTest::cancelKeepsFinishedChunksAndResumes()
+{
+    // One task at a time over small chunks, cancelled once the first chunk's reports are in:
+    // they stay in the destination, and a batch over the queries without a report searches
+    // only those and leaves the kept ones as they were.
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QFETCH(QString, workFolder);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 40, out);
+    QCOMPARE(queries.size(), 40);
+    ClusterSettings settings;
+    settings.maxTasks = 1;
+    settings.chunkLetters = 1000;
+    if (!workFolder.isEmpty()) {
+        settings.workFolder = dir.filePath(workFolder);
+        QVERIFY(QDir().mkpath(settings.workFolder));
+    }
+    SlurmBatch batch(m_app->paths().appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    connect(&batch, &SlurmBatch::progressChanged, this, [&batch] {
+        if (batch.done() > 0 && batch.isRunning() && !batch.wasCancelled())
+            batch.cancel();
+    });
+    const QString message = submitAndWait(batch, kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(finished.wait(180000));
+    QVERIFY(batch.wasCancelled());
+    QVERIFY(batch.done() > 0);
+    QVERIFY(batch.failed() > 0);
+    QCOMPARE(batch.done() + batch.failed(), 40);
+
+    QList<BatchQuery> rest;
+    QMap<QString, QByteArray> kept;
+    for (const BatchQuery &query : queries) {
+        const QByteArray report = readAll(query.report);
+        if (tools::isCompleteReport(report))
+            kept.insert(query.report, report);
+        else
+            rest.append(query);
+    }
+    QCOMPARE(kept.size(), batch.done());
+    QCOMPARE(leftovers(out), QStringList{});
+    if (!workFolder.isEmpty())
+        QCOMPARE(visibleFiles(settings.workFolder), QStringList{});
+
+    SlurmBatch resumed(m_app->paths().appDir, settings);
+    QSignalSpy resumedEnd(&resumed, &SlurmBatch::finished);
+    const QString again = submitAndWait(resumed, kSearch, rest, out);
+    QVERIFY2(again.isEmpty(), qPrintable(again));
+    QVERIFY(resumedEnd.wait(300000));
+    QCOMPARE(resumed.total(), int(rest.size()));
+    QCOMPARE(resumed.done(), int(rest.size()));
+    for (const BatchQuery &query : queries) {
+        const QByteArray report = readAll(query.report);
+        QVERIFY2(tools::isCompleteReport(report), qPrintable(query.report));
+        if (kept.contains(query.report))
+            QCOMPARE(report, kept.value(query.report));
+    }
     QCOMPARE(leftovers(out), QStringList{});
 }
 
