@@ -3,6 +3,8 @@
 #include "app/opener.h"
 #include "databases/recordfetchjob.h"
 #include "search/historyrecorder.h"
+#include "ui/align/alignmentwindow.h"
+#include "ui/align/alignsequencesdialog.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/clipboardtext.h"
 #include "ui/common/prompter.h"
@@ -13,6 +15,7 @@
 
 #include "workspace/workspace.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -111,6 +114,43 @@ QByteArray fastaText(const QList<FetchedRecord> &records,
                 QByteArray::number(to) + '\n' + wrapped(residues.mid(from - 1, to - from + 1));
     }
     return text;
+}
+
+// The query as the result holds it: every residue its matches show, from the first shown to
+// the last ("X" where none shows one). Empty for a translated search, whose matches show
+// another alphabet than the query's.
+QByteArray shownQuery(const search::QueryResult &query)
+{
+    QByteArray residues(query.queryLength, '\0');
+    for (const search::Hit &hit : query.hits) {
+        for (const search::Hsp &hsp : hit.hsps) {
+            if (hsp.queryFrame != 0 || hsp.queryFrom < 1 || hsp.queryFrom > hsp.queryTo)
+                return {};
+            qint64 at = hsp.queryFrom - 1;
+            for (const QChar c : hsp.querySequence) {
+                if (c == u'-')
+                    continue;
+                if (at >= residues.size())
+                    break;
+                residues[at++] = c.toLatin1();
+            }
+        }
+    }
+    qsizetype first = 0;
+    while (first < residues.size() && residues.at(first) == '\0')
+        ++first;
+    qsizetype last = residues.size();
+    while (last > first && residues.at(last - 1) == '\0')
+        --last;
+    QByteArray out = residues.mid(first, last - first);
+    out.replace('\0', 'X');
+    return out;
+}
+
+AlignerInput alignerInput(const FetchedRecord &record)
+{
+    const QByteArray name = record.name.startsWith('>') ? record.name.mid(1) : record.name;
+    return {name.trimmed(), residuesOnly(record.residues)};
 }
 
 } // namespace
@@ -243,28 +283,42 @@ QWidget *ResultsWindow::buildPanes()
 
 QLayout *ResultsWindow::buildButtons()
 {
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, const QString &text, void (ResultsWindow::*slot)()) {
+    // Two rows: what fetches the chosen hits, then what takes the table, so the window stays
+    // narrow enough to sit beside the main window.
+    auto *rows = new QVBoxLayout;
+    auto *fetching = new QHBoxLayout;
+    auto *tabling = new QHBoxLayout;
+    rows->addLayout(fetching);
+    rows->addLayout(tabling);
+    auto button = [&](QHBoxLayout *row, const char *name, const QString &text,
+                      void (ResultsWindow::*slot)()) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
+        row->addWidget(b);
         return b;
     };
-    button("cmdAddToList", QStringLiteral("Add to list"), &ResultsWindow::onAddToList);
-    button("cmdSaveFasta", QStringLiteral("Save FASTA..."), &ResultsWindow::onSaveFasta);
+    button(fetching, "cmdAddToList", QStringLiteral("Add to list"), &ResultsWindow::onAddToList);
+    button(fetching, "cmdSaveFasta", QStringLiteral("Save FASTA..."), &ResultsWindow::onSaveFasta);
+    button(fetching, "cmdAlign", QStringLiteral("Align..."), &ResultsWindow::onAlign);
+    m_includeQuery = new QCheckBox(QStringLiteral("Include the query"), this);
+    m_includeQuery->setObjectName(QStringLiteral("chkIncludeQuery"));
+    m_includeQuery->setAccessibleName(QStringLiteral("Include the query"));
+    m_includeQuery->setChecked(true);
+    fetching->addWidget(m_includeQuery);
     auto *flankLabel = new QLabel(QStringLiteral("Flanking residues:"), this);
-    buttons->addWidget(flankLabel);
+    fetching->addWidget(flankLabel);
     m_flank = new QSpinBox(this);
     m_flank->setObjectName(QStringLiteral("spnFlank"));
     m_flank->setRange(0, 1000000);
     flankLabel->setBuddy(m_flank);
-    buttons->addWidget(m_flank);
-    button("cmdSaveTable", QStringLiteral("Save table..."), &ResultsWindow::onSaveTable);
-    button("cmdCopy", QStringLiteral("Copy"), &ResultsWindow::onCopy);
-    button("cmdOpenPage", QStringLiteral("Open page"), &ResultsWindow::onOpenPage);
-    buttons->addStretch(1);
-    return buttons;
+    fetching->addWidget(m_flank);
+    fetching->addStretch(1);
+    button(tabling, "cmdSaveTable", QStringLiteral("Save table..."), &ResultsWindow::onSaveTable);
+    button(tabling, "cmdCopy", QStringLiteral("Copy"), &ResultsWindow::onCopy);
+    button(tabling, "cmdOpenPage", QStringLiteral("Open page"), &ResultsWindow::onOpenPage);
+    tabling->addStretch(1);
+    return rows;
 }
 
 void ResultsWindow::showQuery(int index)
@@ -400,6 +454,88 @@ void ResultsWindow::onSaveFasta()
             m_context.prompter().message(
                 this, QStringLiteral("%1 cannot be written: %2").arg(path, error));
     });
+}
+
+void ResultsWindow::onAlign()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        m_context.prompter().message(this, QStringLiteral("Please select one or more hits first."));
+        return;
+    }
+    // The query, the regions and the flank are settled now: the table and the boxes may
+    // change during the fetch.
+    std::optional<AlignerInput> query;
+    if (m_includeQuery->isChecked()) {
+        if (const auto *blast = dynamic_cast<const BlastHitModel *>(m_model.get())) {
+            const search::QueryResult &q = blast->query();
+            const QString title = q.queryTitle.trimmed();
+            const QByteArray residues = shownQuery(q);
+            if (!residues.isEmpty())
+                query = AlignerInput{(title.isEmpty() ? search::queryName(q) : title).toUtf8(),
+                                     residues};
+        }
+    }
+    const bool region = m_context.prompter().question(
+        this, QStringLiteral("Align only the aligned region of each hit, with the flanking "
+                             "residues? No aligns the whole sequences."));
+    QList<std::optional<search::Hsp>> spans;
+    if (region) {
+        for (const int row : rows)
+            spans << m_model->hitSpan(row);
+    }
+    const qint64 flank = m_flank->value();
+    fetch(rows, [this, query, spans, flank](const QList<FetchedRecord> &records) {
+        QVector<AlignerInput> sequences;
+        if (query)
+            sequences.append(*query);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            AlignerInput input = alignerInput(records.at(i));
+            if (!spans.isEmpty() && spans.at(i)) {
+                const search::Region r =
+                    search::flankedRegion(*spans.at(i), input.residues.size(), flank);
+                input.residues = input.residues.mid(r.from - 1, r.to - r.from + 1);
+            }
+            sequences.append(input);
+        }
+        openAlignDialog(sequences);
+    });
+}
+
+void ResultsWindow::openAlignDialog(const QVector<AlignerInput> &sequences)
+{
+    if (sequences.size() < 2) {
+        m_context.prompter().message(this, QStringLiteral("Choose two or more sequences to align."),
+                                     Prompter::Icon::Warning);
+        return;
+    }
+    auto *dialog = new AlignSequencesDialog(m_context, sequences,
+                                            QString::fromUtf8(sequences.first().name), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The alignment window outlives this tab: it goes with the window the tab is in.
+    const QPointer<QWidget> owner(window());
+    connect(dialog, &AlignSequencesDialog::aligned, this,
+            [this, owner](std::shared_ptr<Alignment> alignment, const QString &title) {
+                auto *shown = new AlignmentWindow(m_context, owner);
+                shown->setWindowFlag(Qt::Window);
+                shown->setAttribute(Qt::WA_DeleteOnClose);
+                Workspace *workspace = &m_workspace;
+                connect(shown, &AlignmentWindow::addToList, shown,
+                        [workspace](const QVector<IncomingSeq> &added) {
+                            for (const IncomingSeq &s : added)
+                                (void)workspace->addSequence(s.sequence, s.name);
+                        });
+                connect(shown, &AlignmentWindow::openAlignmentRequested, shown,
+                        [&context = m_context, owner](const QString &path) {
+                            auto *opened = new AlignmentWindow(context, owner);
+                            opened->setWindowFlag(Qt::Window);
+                            opened->show();
+                            opened->openFile(path);
+                        });
+                shown->setAlignment(std::move(alignment), title);
+                shown->show();
+            });
+    dialog->show();
 }
 
 QString ResultsWindow::selectedTable() const

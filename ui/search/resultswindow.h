@@ -1,8 +1,9 @@
 // The results window: a search's hits as a sortable, filterable table with a graphical
 // overview and the alignments, and the ways to take chosen hits further (into the list, into
-// a FASTA file, into a table, onto the clipboard).
+// a FASTA file, into an alignment, into a table, onto the clipboard).
 #pragma once
 
+#include "align/alignerjob.h"
 #include "databases/fetchedrecord.h"
 #include "search/blastresult.h"
 #include "search/searchresult.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -83,6 +85,10 @@ private:
     void onFilterChanged();
     void onAddToList();
     void onSaveFasta();
+    void onAlign();
+    /// Opens "Align Sequences" for @p sequences (two or more), its alignment in a window
+    /// beside this one.
+    void openAlignDialog(const QVector<AlignerInput> &sequences);
     void onSaveTable();
     void onCopy();
     void onOpenPage();
@@ -109,6 +115,7 @@ private:
     HitOverview *m_overview = nullptr;
     QPlainTextEdit *m_alignment = nullptr;
     QSpinBox *m_flank = nullptr;
+    QCheckBox *m_includeQuery = nullptr;
 };
 
 } // namespace seqdock::ui

@@ -5,6 +5,8 @@
 #include "accessiblenames.h"
 #include "search/blastresult.h"
 #include "search/resulthistory.h"
+#include "ui/align/alignmentwindow.h"
+#include "ui/align/alignsequencesdialog.h"
 #include "ui/search/hitoverview.h"
 #include "ui/search/resultshistorydialog.h"
 #include "ui/search/resultstabs.h"
@@ -14,7 +16,9 @@
 #include <QTreeWidget>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,6 +99,9 @@ private Q_SLOTS:
     void failedFetchChangesNothing();
     void saveTableAndCopy();
     void saveFastaWholeAndRegion();
+    void alignSelectedHits_data();
+    void alignSelectedHits();
+    void alignOneHitWithoutQueryRefused();
     void overviewClickSelectsHit();
     void damagedResultSaysSoAndPageStillOpens();
     void pageTurnedOff();
@@ -297,6 +304,83 @@ void ResultsWindowTest::saveFastaWholeAndRegion()
     QCOMPARE(TestAppFolder::read(region).mid(lines.first().size() + 1).replace("\n", ""),
              sequence.mid(from - 1, to - from + 1));
     m_window->findChild<QSpinBox *>(QStringLiteral("spnFlank"))->setValue(0);
+}
+
+void ResultsWindowTest::alignSelectedHits_data()
+{
+    QTest::addColumn<bool>("withQuery");
+    QTest::addColumn<bool>("region");
+    QTest::newRow("query, whole") << true << false;
+    QTest::newRow("query, regions") << true << true;
+    QTest::newRow("no query, whole") << false << false;
+}
+
+void ResultsWindowTest::alignSelectedHits()
+{
+    QFETCH(bool, withQuery);
+    QFETCH(bool, region);
+    m_f->prompter.shown.clear();
+    if (QStandardPaths::findExecutable(QStringLiteral("kalign")).isEmpty())
+        QSKIP("kalign is not installed (Debian package kalign)");
+    auto *include = m_window->findChild<QCheckBox *>(QStringLiteral("chkIncludeQuery"));
+    QVERIFY(include->isChecked());
+    include->setChecked(withQuery);
+    table(m_window)->sortByColumn(0, Qt::AscendingOrder);
+    selectRows(m_window, {1, 2});
+    const QStringList ids = column(m_window, 1).mid(1, 2);
+    const QStringList descriptions = column(m_window, 2).mid(1, 2);
+    m_f->prompter.answers.enqueue(region);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAlign")),
+                      Qt::LeftButton);
+    seqdock::ui::AlignSequencesDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = m_window->findChild<seqdock::ui::AlignSequencesDialog *>()) != nullptr);
+    QCOMPARE(m_f->prompter.messages().size(), 1); // the whole-or-region question only
+    dialog->alignerBox()->setCurrentText(QStringLiteral("Kalign"));
+    const QList<seqdock::ui::AlignmentWindow *> before =
+        m_window->window()->findChildren<seqdock::ui::AlignmentWindow *>();
+    QTest::mouseClick(dialog->alignButton(), Qt::LeftButton);
+    seqdock::ui::AlignmentWindow *shown = nullptr;
+    QTRY_VERIFY([&] {
+        for (auto *w : m_window->window()->findChildren<seqdock::ui::AlignmentWindow *>())
+            if (!before.contains(w))
+                shown = w;
+        return shown != nullptr;
+    }());
+    QVERIFY(shown->isVisible());
+    const seqdock::AlignmentPtr alignment = shown->alignment();
+    QCOMPARE(alignment->rowCount(), withQuery ? 3 : 2);
+    QStringList names;
+    for (const QByteArray &name : alignment->names())
+        names << QString::fromUtf8(name);
+    if (withQuery) {
+        const QString query = names.takeFirst();
+        QVERIFY2(query.startsWith(m_window->queryName()) && query.contains(u' '),
+                 qPrintable(query));
+    }
+    for (int i = 0; i < 2; ++i) {
+        // The full definition line: the identifier, then the description the table shows.
+        QVERIFY2(names.at(i).section(u' ', 0, 0) == ids.at(i), qPrintable(names.at(i)));
+        QVERIFY2(names.at(i).contains(descriptions.at(i)), qPrintable(names.at(i)));
+    }
+    shown->close();
+    include->setChecked(true);
+    m_f->prompter.shown.clear();
+}
+
+void ResultsWindowTest::alignOneHitWithoutQueryRefused()
+{
+    auto *include = m_window->findChild<QCheckBox *>(QStringLiteral("chkIncludeQuery"));
+    m_f->prompter.shown.clear();
+    include->setChecked(false);
+    selectRows(m_window, {0});
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAlign")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(m_f->prompter.messages().size(), 2);
+    QCOMPARE(m_f->prompter.messages().at(1),
+             QStringLiteral("Choose two or more sequences to align."));
+    QVERIFY(m_window->findChild<seqdock::ui::AlignSequencesDialog *>() == nullptr);
+    include->setChecked(true);
+    m_f->prompter.shown.clear();
 }
 
 void ResultsWindowTest::overviewClickSelectsHit()
