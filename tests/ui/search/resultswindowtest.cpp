@@ -356,6 +356,10 @@ void ResultsWindowTest::alignSelectedHits()
         const QString query = names.takeFirst();
         QVERIFY2(query.startsWith(m_window->queryName()) && query.contains(u' '),
                  qPrintable(query));
+        // The query whole, as the file it was read from holds it (its self-match covers it).
+        QList<QByteArray> file = TestAppFolder::read(kHbb).split('\n');
+        file.removeFirst();
+        QCOMPARE(alignment->ungapped(0), file.join().trimmed());
     }
     for (int i = 0; i < 2; ++i) {
         // The full definition line: the identifier, then the description the table shows.
