@@ -117,8 +117,9 @@ QByteArray fastaText(const QList<FetchedRecord> &records,
 }
 
 // The query as the result holds it: every residue its matches show, from the first shown to
-// the last ("X" where none shows one). Empty for a translated search, whose matches show
-// another alphabet than the query's.
+// the last. Empty when some residue between them is shown by no match (nothing is made up
+// for it), and for a translated search, whose matches show another alphabet than the
+// query's.
 QByteArray shownQuery(const search::QueryResult &query)
 {
     QByteArray residues(query.queryLength, '\0');
@@ -142,9 +143,8 @@ QByteArray shownQuery(const search::QueryResult &query)
     qsizetype last = residues.size();
     while (last > first && residues.at(last - 1) == '\0')
         --last;
-    QByteArray out = residues.mid(first, last - first);
-    out.replace('\0', 'X');
-    return out;
+    const QByteArray out = residues.mid(first, last - first);
+    return out.contains('\0') ? QByteArray() : out;
 }
 
 AlignerInput alignerInput(const FetchedRecord &record)
@@ -475,6 +475,10 @@ void ResultsWindow::onAlign()
                 query = AlignerInput{(title.isEmpty() ? search::queryName(q) : title).toUtf8(),
                                      residues};
         }
+        if (!query)
+            m_context.prompter().message(
+                this, QStringLiteral("The query is left out: this result does not hold its "
+                                     "whole sequence."));
     }
     const bool region = m_context.prompter().question(
         this, QStringLiteral("Align only the aligned region of each hit, with the flanking "
