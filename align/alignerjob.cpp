@@ -56,7 +56,7 @@ QString AlignerJob::refusal(const QVector<AlignerInput> &sequences, AlignerKind 
             .arg(alignerName(kind))
             .arg(most)
             .arg(sequences.size());
-    LaunchSpec probe;
+    LaunchRequest probe;
     probe.program = alignerProgram(kind);
     if (probe.resolvedProgram().isEmpty())
         return QStringLiteral("%1 is not installed. Install the Debian package %2 "
@@ -100,17 +100,17 @@ QString AlignerJob::start(const QVector<AlignerInput> &sequences, AlignerKind ki
 
     const AlignerCommand command =
         alignerCommand(kind, m_input, m_output, threads, int(sequences.size()));
-    LaunchSpec spec;
-    spec.program = command.program;
-    spec.arguments = command.arguments;
-    spec.workingFolder = m_folder;
+    LaunchRequest launch;
+    launch.program = command.program;
+    launch.arguments = command.arguments;
+    launch.workingFolder = m_folder;
     // Aligners redraw their progress line with carriage returns: each redraw comes as it is
     // written, not when the stage ends.
-    spec.carriageReturnEndsLine = true;
+    launch.carriageReturnEndsLine = true;
     if (command.alignmentOnStdout)
-        spec.stdoutFile = m_output;
-    m_printable = spec.printable();
-    m_launcher = new Launcher(spec, this);
+        launch.stdoutFile = m_output;
+    m_printable = launch.printable();
+    m_launcher = new Launcher(launch, this);
     connect(m_launcher, &Launcher::outputLine, this, &AlignerJob::onLine);
     connect(m_launcher, &Launcher::errorLine, this, &AlignerJob::onLine);
     connect(m_launcher, &Launcher::finished, this, &AlignerJob::onFinished);

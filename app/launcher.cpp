@@ -14,22 +14,22 @@
 namespace seqdock
 {
 
-LaunchSpec LaunchSpec::fromCommand(const ToolCommand &command, const QString &folder)
+LaunchRequest LaunchRequest::fromCommand(const ToolCommand &command, const QString &folder)
 {
-    LaunchSpec spec;
-    spec.program = command.program;
-    spec.arguments = command.arguments;
-    spec.programFolder = folder;
-    spec.workingFolder = folder;
-    return spec;
+    LaunchRequest launch;
+    launch.program = command.program;
+    launch.arguments = command.arguments;
+    launch.programFolder = folder;
+    launch.workingFolder = folder;
+    return launch;
 }
 
-QString LaunchSpec::printable() const
+QString LaunchRequest::printable() const
 {
     return ToolCommand{program, arguments}.printable();
 }
 
-QString LaunchSpec::resolvedProgram() const
+QString LaunchRequest::resolvedProgram() const
 {
     if (program.isEmpty())
         return {};
@@ -52,7 +52,8 @@ QString LaunchSpec::resolvedProgram() const
     return !path.isEmpty() && QFileInfo(path).isFile() ? QDir::cleanPath(path) : QString();
 }
 
-Launcher::Launcher(LaunchSpec spec, QObject *parent) : QObject(parent), m_spec(std::move(spec))
+Launcher::Launcher(LaunchRequest launch, QObject *parent)
+    : QObject(parent), m_launch(std::move(launch))
 {
     m_timeout.setSingleShot(true);
     m_grace.setSingleShot(true);
@@ -84,11 +85,11 @@ void Launcher::start()
     if (m_state != State::Idle)
         return;
     m_state = State::Running;
-    const QString program = m_spec.resolvedProgram();
+    const QString program = m_launch.resolvedProgram();
     if (program.isEmpty()) {
-        const bool onPath = !m_spec.program.contains(u'/');
-        notStarted(onPath ? QStringLiteral("%1 was not found on the PATH.").arg(m_spec.program)
-                          : QStringLiteral("%1 was not found.").arg(m_spec.program),
+        const bool onPath = !m_launch.program.contains(u'/');
+        notStarted(onPath ? QStringLiteral("%1 was not found on the PATH.").arg(m_launch.program)
+                          : QStringLiteral("%1 was not found.").arg(m_launch.program),
                    true);
         return;
     }
@@ -96,30 +97,30 @@ void Launcher::start()
         notStarted(QStringLiteral("%1 is not executable.").arg(program), false);
         return;
     }
-    if (!m_spec.stdinFile.isEmpty() && !QFileInfo(m_spec.stdinFile).isReadable()) {
-        notStarted(QStringLiteral("%1 cannot be read.").arg(m_spec.stdinFile), false);
+    if (!m_launch.stdinFile.isEmpty() && !QFileInfo(m_launch.stdinFile).isReadable()) {
+        notStarted(QStringLiteral("%1 cannot be read.").arg(m_launch.stdinFile), false);
         return;
     }
 
     auto *process = new QProcess(this);
     m_process = process;
     process->setProgram(program);
-    process->setArguments(m_spec.arguments);
-    if (!m_spec.workingFolder.isEmpty())
-        process->setWorkingDirectory(m_spec.workingFolder);
-    if (!m_spec.environment.isEmpty() || !m_spec.unsetEnvironment.isEmpty()) {
+    process->setArguments(m_launch.arguments);
+    if (!m_launch.workingFolder.isEmpty())
+        process->setWorkingDirectory(m_launch.workingFolder);
+    if (!m_launch.environment.isEmpty() || !m_launch.unsetEnvironment.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (auto it = m_spec.environment.cbegin(); it != m_spec.environment.cend(); ++it)
+        for (auto it = m_launch.environment.cbegin(); it != m_launch.environment.cend(); ++it)
             environment.insert(it.key(), it.value());
-        for (const QString &name : std::as_const(m_spec.unsetEnvironment))
+        for (const QString &name : std::as_const(m_launch.unsetEnvironment))
             environment.remove(name);
         process->setProcessEnvironment(environment);
     }
-    process->setStandardInputFile(m_spec.stdinFile.isEmpty() ? QProcess::nullDevice()
-                                                             : m_spec.stdinFile);
-    if (!m_spec.stdoutFile.isEmpty())
-        process->setStandardOutputFile(m_spec.stdoutFile, QIODevice::Truncate);
-    prepareProcessGroup(*process, m_spec.idle);
+    process->setStandardInputFile(m_launch.stdinFile.isEmpty() ? QProcess::nullDevice()
+                                                               : m_launch.stdinFile);
+    if (!m_launch.stdoutFile.isEmpty())
+        process->setStandardOutputFile(m_launch.stdoutFile, QIODevice::Truncate);
+    prepareProcessGroup(*process, m_launch.idle);
 
     connect(process, &QProcess::started, this, &Launcher::started);
     connect(process, &QProcess::readyReadStandardOutput, this, [this] { drain(false); });
@@ -129,9 +130,9 @@ void Launcher::start()
     process->start();
     m_pid = process->processId();
     adoptProcessGroup(m_pid);
-    if (m_spec.timeoutMs > 0 && !m_pendingFinish) {
-        m_timeoutAt = QDeadlineTimer(m_spec.timeoutMs);
-        m_timeout.start(m_spec.timeoutMs);
+    if (m_launch.timeoutMs > 0 && !m_pendingFinish) {
+        m_timeoutAt = QDeadlineTimer(m_launch.timeoutMs);
+        m_timeout.start(m_launch.timeoutMs);
     }
 }
 
@@ -192,7 +193,7 @@ void Launcher::onProcessError(QProcess::ProcessError error)
         return;
     m_timeout.stop();
     notStarted(QStringLiteral("%1 could not be started: %2")
-                   .arg(m_spec.program, m_process ? m_process->errorString() : QString()),
+                   .arg(m_launch.program, m_process ? m_process->errorString() : QString()),
                false);
 }
 
@@ -214,11 +215,11 @@ void Launcher::onProcessFinished()
     m_result.exitCode = normal ? m_process->exitCode() : -1;
     m_result.crashed = !normal && m_ending == ToolOutcome::Finished;
     if (m_result.crashed)
-        m_result.message = QStringLiteral("%1 crashed.").arg(m_spec.program);
+        m_result.message = QStringLiteral("%1 crashed.").arg(m_launch.program);
     else if (m_ending == ToolOutcome::TimedOut)
         m_result.message = QStringLiteral("%1 did not end within %2 s and was ended.")
-                               .arg(m_spec.program)
-                               .arg(m_spec.timeoutMs / 1000.0);
+                               .arg(m_launch.program)
+                               .arg(m_launch.timeoutMs / 1000.0);
     m_result.errorOutput = m_errorTail.join(u'\n').trimmed();
     finish();
 }
@@ -269,7 +270,7 @@ bool Launcher::emitLines(QByteArray &pending, bool error, bool atEnd)
 {
     // Taken out before any signal: a listener may come back in (cancel, a blocking wait).
     QList<QByteArray> lines =
-        m_spec.carriageReturnEndsLine
+        m_launch.carriageReturnEndsLine
             ? splitAtReturns(pending, error ? m_stderrAfterCr : m_stdoutAfterCr)
             : pending.split('\n');
     pending = lines.takeLast();

@@ -1,4 +1,4 @@
-// The one place an outside program is started: a description of a run (LaunchSpec) and a
+// The one place an outside program is started: a description of a run (LaunchRequest) and a
 // handle per run (Launcher) that streams its output lines, ends it with everything it started,
 // and reports how it ended as one ToolResult.
 #pragma once
@@ -19,7 +19,7 @@ namespace seqdock
 {
 
 /// What to run and how. Only program is required.
-struct LaunchSpec {
+struct LaunchRequest {
     /// An absolute path; a path holding a "/" (relative to programFolder); or a bare name,
     /// looked up on the PATH (the one in environment when it sets one).
     QString program;
@@ -37,9 +37,9 @@ struct LaunchSpec {
     // that ends an empty line gives none), for programs that redraw a progress line in place.
     bool carriageReturnEndsLine = false;
 
-    /// A spec for a ToolCommand whose program is relative to folder, which is also where it
+    /// A request for a ToolCommand whose program is relative to folder, which is also where it
     /// runs (the application folder for the bin/ tools).
-    static LaunchSpec fromCommand(const ToolCommand &command, const QString &folder);
+    static LaunchRequest fromCommand(const ToolCommand &command, const QString &folder);
 
     /// The line as a person reads it (ToolCommand::printable): the program as given, then the
     /// arguments, quoted where needed. For display and tests only.
@@ -50,7 +50,7 @@ struct LaunchSpec {
     QString resolvedProgram() const;
 };
 
-/// One run of one outside program. Create it with a spec, connect, then start(). It runs the
+/// One run of one outside program. Create it with a request, connect, then start(). It runs the
 /// program in a process group of its own; cancel(), the time limit and the handle's
 /// destruction end that whole group (SIGTERM, then SIGKILL after a short grace). finished is
 /// emitted exactly once for every start(), after the last line signal, never from the
@@ -64,12 +64,12 @@ public:
     /// How many of the last error output lines ToolResult::errorOutput keeps.
     static constexpr int kErrorLinesKept = 200;
 
-    explicit Launcher(LaunchSpec spec, QObject *parent = nullptr);
+    explicit Launcher(LaunchRequest launch, QObject *parent = nullptr);
     /// Ends the program and everything it started if it still runs, waiting for them briefly;
     /// no signal is emitted.
     ~Launcher() override;
 
-    const LaunchSpec &spec() const { return m_spec; }
+    const LaunchRequest &launch() const { return m_launch; }
 
     /// Starts the program (once per handle; later calls do nothing). A program that cannot be
     /// started is reported by finished (NotStarted, with a message) from the event loop, never
@@ -114,7 +114,7 @@ private:
     bool emitLines(QByteArray &pending, bool error, bool atEnd);
     void finish();
 
-    LaunchSpec m_spec;
+    LaunchRequest m_launch;
     State m_state = State::Idle;
     QPointer<QProcess> m_process;
     qint64 m_pid = 0;

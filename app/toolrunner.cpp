@@ -31,15 +31,15 @@ bool ToolRunner::isRunning() const
 void ToolRunner::start(const ToolCommand &command, QObject *context, Ended ended, OutputLine onLine)
 {
     Q_ASSERT(context);
-    LaunchSpec spec = LaunchSpec::fromCommand(command, m_appDir);
-    spec.environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable),
-                            QStringLiteral("1"));
+    LaunchRequest launch = LaunchRequest::fromCommand(command, m_appDir);
+    launch.environment.insert(QLatin1String(seqdock::tools::kKeepResultsVariable),
+                              QStringLiteral("1"));
     if (!onLine)
-        spec.stdoutFile = QProcess::nullDevice();
+        launch.stdoutFile = QProcess::nullDevice();
     const Call call{++m_nextId, context, std::move(ended)};
 
     // A program that cannot run leaves the running tool alone: nothing is gained by ending it.
-    const QString program = spec.resolvedProgram();
+    const QString program = launch.resolvedProgram();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         ToolResult result;
         result.programMissing = program.isEmpty();
@@ -62,7 +62,7 @@ void ToolRunner::start(const ToolCommand &command, QObject *context, Ended ended
     }
     QDir::setCurrent(m_appDir);
 
-    auto *launcher = new Launcher(spec, this);
+    auto *launcher = new Launcher(launch, this);
     const quint64 id = call.id;
     if (onLine) {
         connect(launcher, &Launcher::outputLine, context, [this, id, onLine](const QString &line) {

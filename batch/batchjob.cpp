@@ -314,15 +314,15 @@ Launcher *BatchJob::makeChunk(const QString &list, bool results)
     ToolCommand line = batchChunkCommand(m_settings, list);
     if (results)
         line.arguments.prepend(QStringLiteral("--results"));
-    LaunchSpec spec = LaunchSpec::fromCommand(line, m_appDir);
+    LaunchRequest launch = LaunchRequest::fromCommand(line, m_appDir);
     if (m_keepResults)
-        spec.environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
+        launch.environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
     else
-        spec.unsetEnvironment.append(QLatin1String(tools::kKeepResultsVariable));
+        launch.unsetEnvironment.append(QLatin1String(tools::kKeepResultsVariable));
     // A results chunk only gets the processor time nothing else wants (its searches inherit
     // that), so the reports come as soon as without results.
-    spec.idle = results;
-    auto *launcher = new Launcher(std::move(spec), this);
+    launch.idle = results;
+    auto *launcher = new Launcher(std::move(launch), this);
     connect(launcher, &Launcher::outputLine, this,
             [this, launcher](const QString &text) { readStatus(launcher, text); });
     connect(launcher, &Launcher::finished, this, [this, launcher] { chunkEnded(launcher); });

@@ -93,11 +93,11 @@ SlurmBatch::~SlurmBatch()
     if (m_running && !m_jobId.isEmpty()) {
         // The array must not outlive the batch: scancel runs on after this object, owned by
         // the application, without anyone waiting for it.
-        LaunchSpec spec;
-        spec.program = QStringLiteral("scancel");
-        spec.arguments = {m_jobId};
-        spec.timeoutMs = 10000;
-        auto *scancel = new Launcher(std::move(spec), QCoreApplication::instance());
+        LaunchRequest launch;
+        launch.program = QStringLiteral("scancel");
+        launch.arguments = {m_jobId};
+        launch.timeoutMs = 10000;
+        auto *scancel = new Launcher(std::move(launch), QCoreApplication::instance());
         connect(scancel, &Launcher::finished, scancel, &QObject::deleteLater);
         scancel->start();
     }
@@ -107,12 +107,12 @@ SlurmBatch::~SlurmBatch()
 void SlurmBatch::runSlurm(const QString &program, const QStringList &arguments, int timeoutMs,
                           std::function<void(const SlurmAnswer &)> done, const QString &workingDir)
 {
-    LaunchSpec spec;
-    spec.program = program;
-    spec.arguments = arguments;
-    spec.timeoutMs = timeoutMs;
-    spec.workingFolder = workingDir;
-    auto *launcher = new Launcher(std::move(spec), this);
+    LaunchRequest launch;
+    launch.program = program;
+    launch.arguments = arguments;
+    launch.timeoutMs = timeoutMs;
+    launch.workingFolder = workingDir;
+    auto *launcher = new Launcher(std::move(launch), this);
     auto out = std::make_shared<QByteArray>();
     connect(launcher, &Launcher::outputLine, this, [out](const QString &line) {
         out->append(line.toLocal8Bit());

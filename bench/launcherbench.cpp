@@ -42,11 +42,11 @@ bool gone(qint64 pid)
 
 double launcherRun()
 {
-    LaunchSpec spec;
-    spec.program = QStringLiteral("/bin/true");
+    LaunchRequest launch;
+    launch.program = QStringLiteral("/bin/true");
     QElapsedTimer clock;
     clock.start();
-    Launcher launcher(spec);
+    Launcher launcher(launch);
     QEventLoop loop;
     QObject::connect(&launcher, &Launcher::finished, &loop, &QEventLoop::quit);
     launcher.start();
@@ -71,15 +71,15 @@ double cancelRun(const QString &dir, bool deaf)
 {
     const QString childFile = dir + QStringLiteral("/child");
     QFile::remove(childFile);
-    LaunchSpec spec;
-    spec.program = QStringLiteral("/bin/sh");
-    spec.workingFolder = dir;
-    spec.arguments = QStringList{
+    LaunchRequest launch;
+    launch.program = QStringLiteral("/bin/sh");
+    launch.workingFolder = dir;
+    launch.arguments = QStringList{
         QStringLiteral("-c"),
         QString::fromLatin1(deaf ? "trap '' TERM; sleep 30 & echo $! > child.tmp; "
                                    "mv child.tmp child; wait"
                                  : "sleep 30 & echo $! > child.tmp; mv child.tmp child; wait")};
-    Launcher launcher(spec);
+    Launcher launcher(launch);
     launcher.start();
     while (!QFile::exists(childFile))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

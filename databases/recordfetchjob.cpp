@@ -160,13 +160,13 @@ bool RecordFetchJob::start(const QString &database, const QList<RecordRequest> &
                                 QStringLiteral("-long_seqids"),
                                 QStringLiteral("-out"),
                                 temp + QFileInfo(m_outFile).fileName()};
-    LaunchSpec spec;
-    spec.program = QStringLiteral("blastdbcmd");
-    spec.arguments = arguments;
-    spec.workingFolder = m_paths.appDir;
-    spec.stdoutFile = QProcess::nullDevice();
+    LaunchRequest launch;
+    launch.program = QStringLiteral("blastdbcmd");
+    launch.arguments = arguments;
+    launch.workingFolder = m_paths.appDir;
+    launch.stdoutFile = QProcess::nullDevice();
     // A launcher of its own: a search running in the search tools' slot goes on.
-    m_launcher = new Launcher(spec, this);
+    m_launcher = new Launcher(launch, this);
     connect(m_launcher, &Launcher::finished, this, &RecordFetchJob::onToolFinished);
     m_launcher->start();
     return true;

@@ -51,7 +51,7 @@ QString TreeJob::refusal(const Alignment &alignment, const TreeRequest &request)
     if (bootstrap && request.bootstrap < kUltrafastBootstrapFewest)
         return tr("IQ-TREE's ultrafast bootstrap takes at least %L1 replicates.")
             .arg(kUltrafastBootstrapFewest);
-    LaunchSpec probe;
+    LaunchRequest probe;
     probe.program = treeProgram(request.method);
     if (probe.resolvedProgram().isEmpty())
         return tr("%1 is not installed. Install the Debian package %2.")
@@ -109,15 +109,15 @@ QString TreeJob::startTool(const Alignment &alignment, const TreeRequest &reques
     TreeRequest run = request;
     run.threads = iqTreeThreads(alignment.columnCount(), request.threads);
     const TreeCommand command = treeCommand(run, QStringLiteral("in.fa"), alignment.isNucleotide());
-    LaunchSpec spec;
-    spec.program = command.program;
-    spec.arguments = command.arguments;
-    spec.workingFolder = m_scratch->path();
+    LaunchRequest launch;
+    launch.program = command.program;
+    launch.arguments = command.arguments;
+    launch.workingFolder = m_scratch->path();
     m_treeFile = m_scratch->filePath(command.treeFile);
     if (command.treeOnStdout)
-        spec.stdoutFile = m_treeFile;
-    m_printable = spec.printable();
-    m_launcher = new Launcher(spec, this);
+        launch.stdoutFile = m_treeFile;
+    m_printable = launch.printable();
+    m_launcher = new Launcher(launch, this);
     connect(m_launcher, &Launcher::outputLine, this, &TreeJob::onLine);
     connect(m_launcher, &Launcher::errorLine, this, &TreeJob::onLine);
     connect(m_launcher, &Launcher::finished, this, &TreeJob::onToolFinished);

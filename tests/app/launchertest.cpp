@@ -16,12 +16,12 @@ using namespace seqdock;
 namespace
 {
 
-LaunchSpec sh(const QString &script)
+LaunchRequest sh(const QString &script)
 {
-    LaunchSpec spec;
-    spec.program = QStringLiteral("/bin/sh");
-    spec.arguments = QStringList{QStringLiteral("-c"), script};
-    return spec;
+    LaunchRequest launch;
+    launch.program = QStringLiteral("/bin/sh");
+    launch.arguments = QStringList{QStringLiteral("-c"), script};
+    return launch;
 }
 
 QByteArray readFile(const QString &path)
@@ -58,10 +58,10 @@ struct Run {
     ToolResult result;
 };
 
-Run runToEnd(const LaunchSpec &spec, bool blocking)
+Run runToEnd(const LaunchRequest &launch, bool blocking)
 {
     Run run;
-    Launcher launcher(spec);
+    Launcher launcher(launch);
     QObject::connect(&launcher, &Launcher::outputLine, &launcher,
                      [&](const QString &line) { run.out << line; });
     QObject::connect(&launcher, &Launcher::errorLine, &launcher,
@@ -192,18 +192,18 @@ void LauncherTest::runs()
     QFETCH(QByteArray, stdoutFileBytes);
     for (const bool blocking : {false, true}) {
         QTemporaryDir dir;
-        LaunchSpec spec = sh(script);
-        spec.timeoutMs = timeoutMs;
+        LaunchRequest launch = sh(script);
+        launch.timeoutMs = timeoutMs;
         if (!stdinBytes.isNull()) {
-            spec.stdinFile = dir.filePath(QStringLiteral("in.txt"));
-            QVERIFY(writeFile(spec.stdinFile, stdinBytes));
+            launch.stdinFile = dir.filePath(QStringLiteral("in.txt"));
+            QVERIFY(writeFile(launch.stdinFile, stdinBytes));
         }
         if (stdoutToFile) {
-            spec.stdoutFile = dir.filePath(QStringLiteral("out.txt"));
+            launch.stdoutFile = dir.filePath(QStringLiteral("out.txt"));
             // An earlier file there is replaced, not appended to.
-            QVERIFY(writeFile(spec.stdoutFile, "stale stale stale\n"));
+            QVERIFY(writeFile(launch.stdoutFile, "stale stale stale\n"));
         }
-        const Run run = runToEnd(spec, blocking);
+        const Run run = runToEnd(launch, blocking);
         const QByteArray how = blocking ? "blocking" : "by signal";
         QVERIFY2(run.finishedCount == 1, how);
         QVERIFY2(run.startedBefore == 1, how);
@@ -216,7 +216,7 @@ void LauncherTest::runs()
         QVERIFY(!run.result.programMissing);
         QCOMPARE(run.result.message.isEmpty(), !crashed && outcome == ToolOutcome::Finished);
         if (stdoutToFile)
-            QCOMPARE(readFile(spec.stdoutFile), stdoutFileBytes);
+            QCOMPARE(readFile(launch.stdoutFile), stdoutFileBytes);
     }
 }
 
@@ -268,16 +268,16 @@ void LauncherTest::notStarted()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
     if (!fileBytes.isNull())
         QVERIFY(writeFile(dir.filePath(program), fileBytes, executable));
-    LaunchSpec spec;
-    spec.program = program;
-    spec.programFolder = dir.path();
-    spec.workingFolder = dir.filePath(workingFolder.isEmpty() ? QString() : workingFolder);
+    LaunchRequest launch;
+    launch.program = program;
+    launch.programFolder = dir.path();
+    launch.workingFolder = dir.filePath(workingFolder.isEmpty() ? QString() : workingFolder);
     if (!stdinFile.isEmpty())
-        spec.stdinFile = dir.filePath(stdinFile);
+        launch.stdinFile = dir.filePath(stdinFile);
     if (!stdoutFile.isEmpty())
-        spec.stdoutFile = dir.filePath(stdoutFile);
+        launch.stdoutFile = dir.filePath(stdoutFile);
 
-    Launcher launcher(spec);
+    Launcher launcher(launch);
     QSignalSpy finished(&launcher, &Launcher::finished);
     QSignalSpy started(&launcher, &Launcher::started);
     launcher.start();
@@ -295,7 +295,7 @@ void LauncherTest::notStarted()
         QVERIFY2(result.message.contains(program), qPrintable(result.message));
     QVERIFY(!launcher.isRunning());
     // The blocking wait learns the same without waiting.
-    Launcher again(spec);
+    Launcher again(launch);
     again.start();
     QVERIFY(again.waitForFinished(5000));
     QCOMPARE(again.result().outcome, ToolOutcome::NotStarted);
@@ -334,11 +334,11 @@ void LauncherTest::endingEndsGroup()
     QFETCH(QString, ending);
     QFETCH(ToolOutcome, outcome);
     QTemporaryDir dir;
-    LaunchSpec spec = sh(script);
-    spec.workingFolder = dir.path();
+    LaunchRequest launch = sh(script);
+    launch.workingFolder = dir.path();
     if (ending == QLatin1String("timeout"))
-        spec.timeoutMs = 1500;
-    auto launcher = std::make_unique<Launcher>(spec);
+        launch.timeoutMs = 1500;
+    auto launcher = std::make_unique<Launcher>(launch);
     QSignalSpy finished(launcher.get(), &Launcher::finished);
     launcher->start();
     const QString childFile = dir.filePath(QStringLiteral("child"));
@@ -402,9 +402,9 @@ void LauncherTest::carriageReturns()
     QFETCH(bool, endsLine);
     QFETCH(QStringList, out);
     QFETCH(QStringList, err);
-    LaunchSpec spec = sh(script);
-    spec.carriageReturnEndsLine = endsLine;
-    const Run run = runToEnd(spec, false);
+    LaunchRequest launch = sh(script);
+    launch.carriageReturnEndsLine = endsLine;
+    const Run run = runToEnd(launch, false);
     QCOMPARE(run.result.outcome, ToolOutcome::Finished);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, err);
@@ -413,9 +413,9 @@ void LauncherTest::carriageReturns()
 // A progress line ended by a carriage return comes while the program still runs, not at its end.
 void LauncherTest::progressLineArrivesWhileItRuns()
 {
-    LaunchSpec spec = sh(QStringLiteral("printf 'aligning 50%%\\r' >&2; exec sleep 30"));
-    spec.carriageReturnEndsLine = true;
-    Launcher launcher(spec);
+    LaunchRequest launch = sh(QStringLiteral("printf 'aligning 50%%\\r' >&2; exec sleep 30"));
+    launch.carriageReturnEndsLine = true;
+    Launcher launcher(launch);
     QSignalSpy lines(&launcher, &Launcher::errorLine);
     QSignalSpy finished(&launcher, &Launcher::finished);
     launcher.start();
@@ -487,7 +487,7 @@ void LauncherTest::programFound_data()
     QTest::addColumn<QString>("program"); // "<dir>" stands for the test's folder
     QTest::addColumn<QString>("programFolder");
     QTest::addColumn<QString>("workingFolder");
-    QTest::addColumn<bool>("toolsOnPath"); // tools/ put on the PATH by the spec's environment
+    QTest::addColumn<bool>("toolsOnPath"); // tools/ put on the PATH by the request's environment
 
     QTest::newRow("absolute") << QStringLiteral("<dir>/tools/echoargs") << QString()
                               << QStringLiteral("work") << false;
@@ -512,24 +512,24 @@ void LauncherTest::programFound()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("tools/echoargs")),
                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n", true));
-    LaunchSpec spec;
-    spec.program = QString(program).replace(QStringLiteral("<dir>"), dir.path());
-    spec.arguments = QStringList{QStringLiteral("10 -o x"), QStringLiteral("a\"b"),
-                                 QStringLiteral("$(touch pwned) ; `x` *"), QString()};
-    spec.programFolder = programFolder.isEmpty() ? QString() : dir.filePath(programFolder);
-    spec.workingFolder = dir.filePath(workingFolder);
+    LaunchRequest launch;
+    launch.program = QString(program).replace(QStringLiteral("<dir>"), dir.path());
+    launch.arguments = QStringList{QStringLiteral("10 -o x"), QStringLiteral("a\"b"),
+                                   QStringLiteral("$(touch pwned) ; `x` *"), QString()};
+    launch.programFolder = programFolder.isEmpty() ? QString() : dir.filePath(programFolder);
+    launch.workingFolder = dir.filePath(workingFolder);
     if (toolsOnPath)
-        spec.environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("tools")) +
-                                                            u':' + qEnvironmentVariable("PATH"));
-    QCOMPARE(QFileInfo(spec.resolvedProgram()).canonicalFilePath(),
+        launch.environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("tools")) +
+                                                              u':' + qEnvironmentVariable("PATH"));
+    QCOMPARE(QFileInfo(launch.resolvedProgram()).canonicalFilePath(),
              QFileInfo(dir.filePath(QStringLiteral("tools/echoargs"))).canonicalFilePath());
-    const Run run = runToEnd(spec, false);
+    const Run run = runToEnd(launch, false);
     QCOMPARE(run.result.outcome, ToolOutcome::Finished);
     QCOMPARE(run.result.exitCode, 0);
-    QCOMPARE(run.out, spec.arguments);
+    QCOMPARE(run.out, launch.arguments);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("work/pwned"))));
-    QCOMPARE(spec.printable(),
-             spec.program +
+    QCOMPARE(launch.printable(),
+             launch.program +
                  QStringLiteral(" \"10 -o x\" \"a\\\"b\" \"$(touch pwned) ; `x` *\" \"\""));
 }
 
@@ -539,13 +539,13 @@ void LauncherTest::folderAndEnvironment()
     QTemporaryDir dir;
     qputenv("SEQDOCK_LAUNCHER_INHERITED", "kept");
     qputenv("SEQDOCK_LAUNCHER_REMOVED", "present");
-    LaunchSpec spec = sh(QStringLiteral("pwd; echo \"$SEQDOCK_LAUNCHER_SET\"; "
-                                        "echo \"$SEQDOCK_LAUNCHER_INHERITED\"; "
-                                        "echo \"${SEQDOCK_LAUNCHER_REMOVED-unset}\""));
-    spec.workingFolder = dir.path();
-    spec.environment.insert(QStringLiteral("SEQDOCK_LAUNCHER_SET"), QStringLiteral("a b"));
-    spec.unsetEnvironment << QStringLiteral("SEQDOCK_LAUNCHER_REMOVED");
-    const Run run = runToEnd(spec, true);
+    LaunchRequest launch = sh(QStringLiteral("pwd; echo \"$SEQDOCK_LAUNCHER_SET\"; "
+                                             "echo \"$SEQDOCK_LAUNCHER_INHERITED\"; "
+                                             "echo \"${SEQDOCK_LAUNCHER_REMOVED-unset}\""));
+    launch.workingFolder = dir.path();
+    launch.environment.insert(QStringLiteral("SEQDOCK_LAUNCHER_SET"), QStringLiteral("a b"));
+    launch.unsetEnvironment << QStringLiteral("SEQDOCK_LAUNCHER_REMOVED");
+    const Run run = runToEnd(launch, true);
     QCOMPARE(run.result.outcome, ToolOutcome::Finished);
     QCOMPARE(run.out, (QStringList{QFileInfo(dir.path()).canonicalFilePath(), QStringLiteral("a b"),
                                    QStringLiteral("kept"), QStringLiteral("unset")}));

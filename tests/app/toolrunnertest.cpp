@@ -274,8 +274,8 @@ void ToolRunnerTest::runBesideSlotLeavesIt()
     std::optional<ToolResult> search;
     runner.start(sh(QStringLiteral("while [ ! -e fetched ]; do sleep 0.02; done; echo hits")),
                  &runner, [&](const ToolResult &result) { search = result; });
-    LaunchSpec fetch =
-        LaunchSpec::fromCommand(sh(QStringLiteral("echo record > fetched")), app.paths().appDir);
+    LaunchRequest fetch =
+        LaunchRequest::fromCommand(sh(QStringLiteral("echo record > fetched")), app.paths().appDir);
     Launcher beside(fetch);
     QSignalSpy fetched(&beside, &Launcher::finished);
     beside.start();
