@@ -591,20 +591,27 @@ QString AlignmentWindow::writePicture(const QString &path, bool whole)
     return {};
 }
 
-void AlignmentWindow::exportPicture()
+QString AlignmentWindow::askPicturePath(const QString &title)
 {
-    if (!m_painter.alignment())
-        return;
     QString choice;
     QString path = m_context.prompter().saveFileNameWithChoice(
-        this, QStringLiteral("Export Picture"), QString(),
-        QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &choice);
+        this, title, QString(), QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &choice);
     if (path.isEmpty())
-        return;
+        return {};
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         path += choice.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
                                                         : QStringLiteral(".png");
+    return path;
+}
+
+void AlignmentWindow::exportPicture()
+{
+    if (!m_painter.alignment())
+        return;
+    const QString path = askPicturePath(QStringLiteral("Export Picture"));
+    if (path.isEmpty())
+        return;
     const bool whole = m_context.prompter().question(
         this, QStringLiteral("Export the whole alignment?\nNo exports the part in view."),
         Prompter::Icon::Question);

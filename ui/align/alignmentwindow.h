@@ -126,6 +126,9 @@ public:
 
     /// Writes alignment to path in format, or the picture; empty on success, else the message.
     [[nodiscard]] QString writeTo(const QString &path, AlignmentFormat format);
+    /// Asks for a picture file (PNG or SVG) under title; a name without either suffix gets
+    /// the chosen type's. Empty when cancelled.
+    [[nodiscard]] QString askPicturePath(const QString &title);
     [[nodiscard]] QString writePicture(const QString &path, bool whole);
 
 Q_SIGNALS:

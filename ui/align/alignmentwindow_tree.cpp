@@ -177,16 +177,9 @@ void AlignmentWindow::exportTreePicture()
 {
     if (!m_treePane->hasTree())
         return;
-    QString choice;
-    QString path = m_context.prompter().saveFileNameWithChoice(
-        this, QStringLiteral("Export Tree Picture"), QString(),
-        QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &choice);
+    const QString path = askPicturePath(QStringLiteral("Export Tree Picture"));
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
-        path += choice.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
-                                                        : QStringLiteral(".png");
     const QString error = writeTreePicture(path);
     if (!error.isEmpty())
         m_context.prompter().message(this, error, Prompter::Icon::Warning);
