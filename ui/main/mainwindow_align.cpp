@@ -3,6 +3,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "ui/align/alignmentwindow.h"
+#include "ui/align/alignmentwindows.h"
 #include "ui/align/alignsequencesdialog.h"
 #include "ui/common/prompter.h"
 #include "ui/main/sequencelistview.h"
@@ -50,22 +51,9 @@ void MainWindow::onOpenAlignmentClicked()
         openAlignmentFile(path);
 }
 
-static void connectAlignmentWindow(MainWindow *main, ui::AlignmentWindow *window)
-{
-    QObject::connect(window, &ui::AlignmentWindow::addToList, main,
-                     [main](const QVector<IncomingSeq> &sequences) {
-                         for (const IncomingSeq &s : sequences)
-                             (void)main->workspace().addSequence(s.sequence, s.name);
-                     });
-    QObject::connect(window, &ui::AlignmentWindow::openAlignmentRequested, main,
-                     [main](const QString &path) { main->openAlignmentFile(path); });
-}
-
 QMainWindow *MainWindow::openAlignmentFile(const QString &path)
 {
-    auto *window = new ui::AlignmentWindow(m_context, this);
-    window->setWindowFlag(Qt::Window);
-    connectAlignmentWindow(this, window);
+    ui::AlignmentWindow *window = ui::newAlignmentWindow(m_context, workspace(), this);
     window->show();
     window->openFile(path);
     return window;
@@ -73,9 +61,7 @@ QMainWindow *MainWindow::openAlignmentFile(const QString &path)
 
 QMainWindow *MainWindow::showAlignment(AlignmentPtr alignment, const QString &title)
 {
-    auto *window = new ui::AlignmentWindow(m_context, this);
-    window->setWindowFlag(Qt::Window);
-    connectAlignmentWindow(this, window);
+    ui::AlignmentWindow *window = ui::newAlignmentWindow(m_context, workspace(), this);
     window->setAlignment(std::move(alignment), title);
     window->show();
     return window;

@@ -4,6 +4,7 @@
 #include "databases/recordfetchjob.h"
 #include "search/historyrecorder.h"
 #include "ui/align/alignmentwindow.h"
+#include "ui/align/alignmentwindows.h"
 #include "ui/align/alignsequencesdialog.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/clipboardtext.h"
@@ -520,22 +521,7 @@ void ResultsWindow::openAlignDialog(const QVector<AlignerInput> &sequences)
     const QPointer<QWidget> owner(window());
     connect(dialog, &AlignSequencesDialog::aligned, this,
             [this, owner](std::shared_ptr<Alignment> alignment, const QString &title) {
-                auto *shown = new AlignmentWindow(m_context, owner);
-                shown->setWindowFlag(Qt::Window);
-                shown->setAttribute(Qt::WA_DeleteOnClose);
-                Workspace *workspace = &m_workspace;
-                connect(shown, &AlignmentWindow::addToList, shown,
-                        [workspace](const QVector<IncomingSeq> &added) {
-                            for (const IncomingSeq &s : added)
-                                (void)workspace->addSequence(s.sequence, s.name);
-                        });
-                connect(shown, &AlignmentWindow::openAlignmentRequested, shown,
-                        [&context = m_context, owner](const QString &path) {
-                            auto *opened = new AlignmentWindow(context, owner);
-                            opened->setWindowFlag(Qt::Window);
-                            opened->show();
-                            opened->openFile(path);
-                        });
+                AlignmentWindow *shown = newAlignmentWindow(m_context, m_workspace, owner);
                 shown->setAlignment(std::move(alignment), title);
                 shown->show();
             });
