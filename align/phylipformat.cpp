@@ -24,8 +24,10 @@ AlignmentRead readPhylipAs(QByteArrayView text, const ReadControl &control, bool
     if (!okRows || !okColumns || rowCount <= 0 || columns < 0)
         return AlignmentRead::failure(header, QStringLiteral("expected the counts of rows and "
                                                              "columns"));
+    // The rows grow with the names read: the header's count is the file's word, not a size to
+    // allocate up front.
     QVector<QByteArray> names;
-    QVector<QByteArray> rows(rowCount);
+    QVector<QByteArray> rows;
     QVector<qsizetype> starts;
     qsizetype next = 0; // the row the next line belongs to
     while (lines.next(line)) {
@@ -48,6 +50,7 @@ AlignmentRead readPhylipAs(QByteArrayView text, const ReadControl &control, bool
                 cells = t.sliced(split);
             }
             starts.append(lines.number());
+            rows.append(QByteArray());
         }
         char bad = 0;
         if (!appendCells(rows[next], cells, &bad))

@@ -280,6 +280,9 @@ void AlignmentFormatTest::damaged_data()
                                       << qsizetype(3) << QStringLiteral("2 columns");
     QTest::newRow("phylip too few rows")
         << QByteArray("3 4\na MKVL\nb MKVL\n") << qsizetype(3) << QStringLiteral("3 rows");
+    QTest::newRow("phylip row count beyond memory")
+        << QByteArray("555555555555555552 4\na MK-V\nb MKKV\n") << qsizetype(3)
+        << QStringLiteral("555555555555555552 rows");
     QTest::newRow("phylip wrong length")
         << QByteArray("2 4\na MKVL\nb MKV\n") << qsizetype(3) << QStringLiteral("says 4");
     QTest::newRow("nexus unclosed matrix")
