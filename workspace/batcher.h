@@ -18,21 +18,32 @@ constexpr qsizetype kPieceNamePack = SequenceStore::adoptFrom * 2;
 class Batcher
 {
 public:
-    Batcher(const FastaReader::BatchSink &sink, qsizetype maxRecords, qint64 &count)
-        : m_sink(sink), m_max(qMax<qsizetype>(1, maxRecords)), m_count(count)
+    /// qualities: where the records' quality letters go (see FastaReadOptions), or null.
+    Batcher(const FastaReader::BatchSink &sink, qsizetype maxRecords, qint64 &count,
+            QualityFile *qualities = nullptr)
+        : m_sink(sink), m_max(qMax<qsizetype>(1, maxRecords)), m_count(count),
+          m_qualities(qualities)
     {
         m_age.start();
     }
     void add(IncomingSeq &&record)
     {
-        m_held += record.sequence.size() + record.name.size() + record.quality.size() +
-                  FastaReader::RecordOverhead;
+        m_held += record.sequence.size() + record.name.size() + FastaReader::RecordOverhead;
         // Short records are packed: the store takes each pack over as a block of its own,
         // so nothing is copied on the window's thread and no array is freed per record.
         // Those a parsing thread packed already are left as they are.
         packInto(record.sequence, m_residuePack, SequenceStore::adoptFrom);
         packInto(record.name, m_namePack, SequenceStore::adoptFrom);
-        packInto(record.quality, m_qualityPack, SequenceStore::adoptFrom);
+        if (m_qualities && !record.quality.isEmpty()) {
+            // Gathered here and written to the file as the batch goes (see flush).
+            record.qualityAt = m_letters.size();
+            m_letters.append(record.quality);
+            record.quality = QByteArray();
+            m_lettered.push_back(m_batch.size());
+        } else {
+            m_held += record.quality.size();
+            packInto(record.quality, m_qualityPack, SequenceStore::adoptFrom);
+        }
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
@@ -41,6 +52,15 @@ public:
     }
     void flush()
     {
+        if (!m_lettered.empty()) {
+            // A file that cannot be written leaves the records without qualities; the read
+            // tells it at its end.
+            const qint64 base = m_qualities->append(m_letters);
+            for (size_t i : m_lettered)
+                m_batch[i].qualityAt = base < 0 ? -1 : base + m_batch[i].qualityAt;
+            m_lettered.clear();
+            m_letters.clear();
+        }
         if (!m_batch.empty())
             m_sink(std::exchange(m_batch, {}));
         m_bytes = 0;
@@ -59,7 +79,10 @@ private:
     const FastaReader::BatchSink &m_sink;
     qsizetype m_max;
     qint64 &m_count;
+    QualityFile *m_qualities;
     std::vector<IncomingSeq> m_batch;
+    QByteArray m_letters;           // the letters of the batch's records, for m_qualities
+    std::vector<size_t> m_lettered; // which of the batch's records they belong to
     // Packs outlive batches: the store takes a pack over once, with the records of every
     // batch in it, and writing on past the slices handed out changes none of them.
     BytePack m_residuePack{kPieceResiduePack};

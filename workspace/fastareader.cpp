@@ -38,6 +38,7 @@ struct ReadContext {
     qint64 total;
     qint64 chunkSize;
     qint64 ceiling;
+    QualityFile *qualities;
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
     qint64 read(char *data, qint64 max) { return bytes.read(data, max); }
@@ -138,7 +139,7 @@ void readOtherFormat(ReadContext &read, SeqFormat format)
 // pieces that threads read side by side (see FastqPieces).
 void readFastqOnThreads(ReadContext &read, int threads)
 {
-    FastqPieces pieces(read.batcher, threads);
+    FastqPieces pieces(read.batcher, threads, read.qualities);
     const qint64 chunk = read.chunkSize;
     const qint64 pieceSize = 4 * chunk;
     QByteArray pending;
@@ -309,7 +310,7 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
         return result;
     }
     const qint64 total = file.size();
-    Batcher batcher(sink, options.batchRecords, result.records);
+    Batcher batcher(sink, options.batchRecords, result.records, options.qualities);
     qint64 ceiling = options.memoryCeiling;
     if (ceiling <= 0) {
         const qint64 spare = seqdock::spareMemory();
@@ -341,14 +342,22 @@ FastaReader::Result FastaReader::readFile(const QString &path, const BatchSink &
     qint64 chunkSize = options.chunkSize;
     if (chunkSize <= 0)
         chunkSize = qBound(qint64(256) << 10, text >> 10, qint64(1) << 20);
-    ReadContext read{path, result, bytes, batcher, cancel, progress, total, chunkSize, ceiling};
+    ReadContext read{path,     result, bytes,     batcher, cancel,
+                     progress, total,  chunkSize, ceiling, options.qualities};
+    // Failing to keep the qualities is told once, at the end; the records stay without them.
+    auto noteQualities = [&] {
+        if (options.qualities && options.qualities->failed())
+            result.qualityError = options.qualities->error();
+    };
     if (detected.format == SeqFormat::Fastq && threads > 1 &&
         FastqPieces::suits(bytes.textHead())) {
         readFastqOnThreads(read, threads);
+        noteQualities();
         return result;
     }
     if (detected.format != SeqFormat::Fasta) {
         readOtherFormat(read, detected.format);
+        noteQualities();
         return result;
     }
     if (threads == 1) {

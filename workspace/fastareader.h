@@ -4,6 +4,7 @@
 
 #include "formats/seqformat.h"
 #include "workspace/fastaparser.h"
+#include "workspace/qualityfile.h"
 #include "workspace/workspace.h"
 
 #include <QString>
@@ -31,6 +32,10 @@ struct FastaReadOptions {
     /// Tells the format by the content and reads the other formats too; without it every
     /// file is FASTA or plain text.
     bool detectFormat = true;
+    /// Where FASTQ quality letters go (the workspace's scratch file): records then come with
+    /// IncomingSeq::qualityAt in place of their letters. Without it they come with the letters.
+    /// Must outlive the read.
+    QualityFile *qualities = nullptr;
 };
 
 /// Reads a whole file with FastaParser and hands the records on in batches.
@@ -59,6 +64,9 @@ public:
         /// Records left out because they hold no sequence, and why (the end of a sentence).
         qint64 withoutSequence = 0;
         QString withoutSequenceReason;
+        /// Set when options.qualities could not be written: the records came without their
+        /// qualities, and this says why (the end of a sentence).
+        QString qualityError;
     };
     using BatchSink = std::function<void(std::vector<IncomingSeq> &&)>;
     using Progress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;

@@ -66,7 +66,9 @@ qsizetype recordAt(QByteArrayView text, qsizetype at)
 }
 
 // A record as the store takes it: residues cleaned, qualities kept where they still match.
-IncomingSeq incoming(ParsedRecord &&r)
+// With letters, the qualities are gathered there (qualityAt: where in letters) to be written
+// to the quality file as the piece ends.
+IncomingSeq incoming(ParsedRecord &&r, QByteArray *letters = nullptr)
 {
     thread_local BytePack residuePack(kPieceResiduePack);
     thread_local BytePack namePack(kPieceNamePack);
@@ -74,8 +76,14 @@ IncomingSeq incoming(ParsedRecord &&r)
     {
         IncomingSeq record{std::move(r.residues), std::move(r.name), {}};
         cleanInPlace(record.sequence);
-        if (!r.quality.isEmpty() && r.quality.size() == record.sequence.size())
-            record.quality = std::move(r.quality);
+        if (!r.quality.isEmpty() && r.quality.size() == record.sequence.size()) {
+            if (letters) {
+                record.qualityAt = letters->size();
+                letters->append(r.quality);
+            } else {
+                record.quality = std::move(r.quality);
+            }
+        }
         // Packed here, on the parsing thread, as the FASTA pieces are.
         packInto(record.sequence, residuePack, SequenceStore::adoptFrom);
         packInto(record.name, namePack, SequenceStore::adoptFrom);
@@ -86,11 +94,17 @@ IncomingSeq incoming(ParsedRecord &&r)
     }
 }
 
-FastqPieces::Piece parse(QByteArray &&bytes)
+FastqPieces::Piece parse(QByteArray &&bytes, QualityFile *qualities)
 {
     FastqPieces::Piece out;
-    auto parser = RecordParser::create(
-        SeqFormat::Fastq, [&](ParsedRecord &&r) { out.records.push_back(incoming(std::move(r))); });
+    // The piece's qualities, one after another: written to the file in one go on this thread,
+    // so that the window's thread never holds or copies them.
+    QByteArray letters;
+    if (qualities)
+        letters.reserve(bytes.size() / 2);
+    auto parser = RecordParser::create(SeqFormat::Fastq, [&](ParsedRecord &&r) {
+        out.records.push_back(incoming(std::move(r), qualities ? &letters : nullptr));
+    });
     parser->feed(bytes.constData(), bytes.size());
     const bool damagedInside = parser->damaged();
     parser->finish();
@@ -100,12 +114,20 @@ FastqPieces::Piece parse(QByteArray &&bytes)
     out.damage = parser->damage();
     out.withoutSequence = parser->withoutSequence();
     out.input = std::move(bytes);
+    if (!letters.isEmpty()) {
+        // A piece read again on one thread after a wrong cut writes its letters again: the
+        // first ones are then never referred to, which costs disk, not memory.
+        const qint64 base = qualities->append(letters);
+        for (IncomingSeq &record : out.records)
+            if (record.qualityAt >= 0)
+                record.qualityAt = base < 0 ? -1 : base + record.qualityAt;
+    }
     return out;
 }
 } // namespace
 
-FastqPieces::FastqPieces(Batcher &batcher, int threads)
-    : m_batcher(batcher), m_threads(size_t(qMax(1, threads)))
+FastqPieces::FastqPieces(Batcher &batcher, int threads, QualityFile *qualities)
+    : m_batcher(batcher), m_threads(size_t(qMax(1, threads))), m_qualities(qualities)
 {
     m_pool.setMaxThreadCount(threads);
 }
@@ -159,7 +181,9 @@ void FastqPieces::dispatch(QByteArray &&bytes)
         return;
     }
     auto task = std::make_shared<std::packaged_task<Piece()>>(
-        [bytes = std::move(bytes)]() mutable { return parse(std::move(bytes)); });
+        [bytes = std::move(bytes), qualities = m_qualities]() mutable {
+            return parse(std::move(bytes), qualities);
+        });
     m_running.push_back(task->get_future());
     m_pool.start([task] { (*task)(); });
     join(m_threads + 1);

@@ -7,6 +7,7 @@
 
 #include "formats/recordparser.h"
 #include "workspace/batcher.h"
+#include "workspace/qualityfile.h"
 
 #include <QThreadPool>
 #include <deque>
@@ -29,7 +30,9 @@ public:
     /// The records of one piece, and what went wrong in it (its lines counted from its start).
     struct Piece;
 
-    FastqPieces(Batcher &batcher, int threads);
+    /// qualities: where the threads write the records' quality letters (see
+    /// FastaReadOptions), or null to hand them on with the records.
+    FastqPieces(Batcher &batcher, int threads, QualityFile *qualities = nullptr);
     ~FastqPieces();
 
     /// True when head (the first bytes of the text) holds only four-line records, the form
@@ -55,6 +58,7 @@ private:
     Batcher &m_batcher;
     QThreadPool m_pool;
     size_t m_threads;
+    QualityFile *m_qualities;
     std::deque<std::future<Piece>> m_running;
     qint64 m_linesBefore = 0; // lines of the pieces joined before the one-thread read began
     Outcome m_outcome;

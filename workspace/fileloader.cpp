@@ -54,6 +54,10 @@ void FileLoader::start(const QString &path)
     // Small batches: each is stored in a millisecond or two, between the window's events.
     FastaReader::Options options;
     options.batchRecords = 1024;
+    // The reader's threads write the qualities into the workspace's scratch file themselves,
+    // so that this thread neither holds nor copies them.
+    m_qualities = m_workspace.qualityFileForRead();
+    options.qualities = m_qualities.get();
     m_workerRunning = true;
     m_watcher.setFuture(QtConcurrent::run(
         [=, this] { return FastaReader::readFile(path, enqueue, &m_cancel, progress, options); }));
@@ -75,6 +79,7 @@ void FileLoader::finishIfDone()
     if (!m_reading || m_workerRunning || m_storing || hasBatches())
         return;
     m_reading = false;
+    m_qualities.reset();
     Q_EMIT finished(m_watcher.result());
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
 
     Workspace &m_workspace;
     std::atomic<bool> m_cancel{false};
+    std::shared_ptr<QualityFile> m_qualities; // held while a read writes into it
     bool m_reading = false;
     bool m_storing = false;
     bool m_workerRunning = false;

@@ -1,12 +1,16 @@
-// QualityStore: the FASTQ quality letters of the records that came with them, packed one byte
-// a letter in large chunks with a 4-byte end per record (records are added in the order of
-// their identifiers), so that qualities cost no allocation per record and nothing at all for
-// a list read from other formats.
+// QualityStore: the FASTQ quality letters of the records that came with them. The letters lie
+// in a scratch file in the workspace's temp folder (QualityFile), mostly written there by the
+// reader's threads; the store keeps only where each record's letters end, 4 bytes a record in
+// runs of records whose letters follow each other, so that qualities cost next to no memory,
+// and nothing at all for a list read from other formats.
 #pragma once
+
+#include "workspace/qualityfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSet>
+#include <QString>
+#include <memory>
 #include <vector>
 
 namespace seqdock
@@ -15,28 +19,50 @@ namespace seqdock
 class QualityStore
 {
 public:
-    /// Keeps quality for id. Precondition: id is larger than every id added before.
-    void add(qint32 id, QByteArrayView quality);
-    /// The letters kept for id, or empty.
+    /// The folder the scratch file goes to (the workspace's temp folder). Without one the store
+    /// keeps nothing.
+    void setFolder(const QString &folder) { m_folder = folder; }
+
+    /// The file a read writes its records' letters into (see addWritten), made on first use;
+    /// null without a folder. A file that failed is replaced once no read holds it.
+    std::shared_ptr<QualityFile> fileForRead();
+
+    /// Keeps letters for id, writing them to the file. Precondition: id is larger than every
+    /// id added before. A write that fails drops every kept letter (see addWritten).
+    void add(qint32 id, QByteArrayView letters);
+    /// Keeps for id the length letters a read wrote at offset at of fileForRead()'s file.
+    /// Precondition as for add. Once that file has failed, the store drops every letter it
+    /// kept and keeps none from it: the file may hold fewer than were handed out.
+    void addWritten(qint32 id, qint64 at, qsizetype length);
+    /// The letters kept for id, or empty (none kept, or they could not be read back).
     QByteArray value(qint32 id) const;
-    /// Forgets the letters of id (its residues changed, or it left the list).
+    /// Forgets the letters of id (its residues changed, or it left the list). Once none are
+    /// kept, the file goes (when no read holds it).
     void remove(qint32 id);
     /// Records with letters kept.
-    qsizetype size() const { return m_count - m_removed.size(); }
-    bool isEmpty() const { return size() == 0; }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
 
 private:
-    struct Chunk {
+    // Consecutive identifiers from firstId whose letters follow each other in the file from at.
+    struct Run {
         qint32 firstId = 0;
-        std::vector<qint32> ids;   // ascending
-        std::vector<quint32> ends; // end of each record's letters in bytes
-        QByteArray bytes;
+        qint32 live = 0;
+        qint64 at = 0;
+        std::vector<quint32> ends; // each record's end from at; kRemoved marks a forgotten one
     };
-    const Chunk *chunkOf(qint32 id, size_t *index) const;
+    static constexpr quint32 kRemoved = 0x80000000u;
+    const Run *runOf(qint32 id) const;
+    void keep(qint32 id, qint64 at, qsizetype length);
+    void clear();
 
-    std::vector<Chunk> m_chunks;
-    QSet<qint32> m_removed; // kept ids since forgotten
+    QString m_folder;
+    std::shared_ptr<QualityFile> m_file;
+    std::vector<Run> m_runs;
     qsizetype m_count = 0;
+    // What the last read back brought ahead of what was asked: a save asks in file order.
+    mutable qint64 m_aheadAt = -1;
+    mutable QByteArray m_ahead;
 };
 
 } // namespace seqdock

@@ -167,13 +167,16 @@ qsizetype Workspace::addCleanedBatch(std::vector<IncomingSeq> &&batch)
             Q_EMIT seqRefused();
             continue;
         }
+        const qsizetype residues = in.sequence.size();
         const qint32 id = m_seqs.add(std::move(in.sequence), std::move(in.name));
         if (!id) {
             flush();
             Q_EMIT storeFull();
             return added;
         }
-        if (!in.quality.isEmpty())
+        if (in.qualityAt >= 0)
+            m_qualities.addWritten(id, in.qualityAt, residues);
+        else if (!in.quality.isEmpty())
             m_qualities.add(id, in.quality);
         if (!first)
             first = id;

@@ -9,17 +9,21 @@
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace seqdock
 {
 
 /// A sequence on its way into the store: raw (or already cleaned) residue text and a name.
-/// quality: one FASTQ quality letter per residue of the cleaned sequence, or empty.
+/// quality: one FASTQ quality letter per residue of the cleaned sequence, or empty; or, with
+/// quality empty, qualityAt: where a read wrote those letters in the workspace's quality file
+/// (Workspace::qualityFileForRead), -1 for none.
 struct IncomingSeq {
     QByteArray sequence;
     QByteArray name;
     QByteArray quality = {};
+    qint64 qualityAt = -1;
 };
 
 class Workspace : public QObject
@@ -29,6 +33,13 @@ public:
     enum class AddResult { Added, Refused, StoreFull };
 
     explicit Workspace(QObject *parent = nullptr);
+
+    /// The folder FASTQ quality letters are kept in, in a scratch file removed with the
+    /// workspace (the temp folder). Without one, records keep no qualities.
+    void setScratchFolder(const QString &folder) { m_qualities.setFolder(folder); }
+    /// The file a read writes its records' quality letters into, handing them on with
+    /// IncomingSeq::qualityAt; null without a scratch folder. Hold it for the read's length.
+    std::shared_ptr<QualityFile> qualityFileForRead() { return m_qualities.fileForRead(); }
 
     /// The records. Changes go through this class (addSequence, modifySeq, removeRows) so
     /// that the list hears of them; a record changed through the store is not announced.
@@ -82,7 +93,8 @@ public:
     void compactAll();
 
     /// The FASTQ quality letters the record id came with (one per residue), or empty. They
-    /// are kept only while its residues stay as read.
+    /// are kept only while its residues stay as read; empty too when the scratch file cannot
+    /// be read back.
     QByteArray quality(qint32 id) const { return m_qualities.value(id); }
     /// True when the list is not empty and every entry's record came with qualities.
     bool everyEntryHasQuality() const

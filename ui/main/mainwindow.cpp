@@ -68,6 +68,8 @@ MainWindow::MainWindow(std::unique_ptr<AppContext> ownContext, AppContext *conte
     auto *panes = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Sequence List:"), central);
+    // FASTQ qualities are kept in a scratch file in temp/, which goes with the workspace.
+    m_workspace.setScratchFolder(m_paths.tempPath);
     m_loader = new FileLoader(m_workspace, this);
     connectReading();
     m_listModel = new SequenceListModel(m_workspace, this);
@@ -657,6 +659,13 @@ void MainWindow::onReadFinished(const FastaReader::Result &result)
     // Still reading for the boxes' sake: a drop while one is up waits as during the read.
     reportSkippedRecords();
     reportRecordsWithoutSequence(fileName, result);
+    if (!result.qualityError.isEmpty())
+        m_prompter.message(this,
+                           QStringLiteral("The qualities of \"%1\" could not be kept: %2. Its "
+                                          "sequences are in the list; they can be saved as "
+                                          "FASTA only.")
+                               .arg(QDir::toNativeSeparators(fileName), result.qualityError),
+                           Prompter::Icon::Warning);
     if (result.status == FastaReader::Status::NotAFile ||
         result.status == FastaReader::Status::UnknownFormat)
         m_prompter.message(this, result.error, Prompter::Icon::Warning);

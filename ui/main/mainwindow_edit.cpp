@@ -81,8 +81,14 @@ void MainWindow::onSaveSequencesClicked()
                 const RecordView record = store.find(id);
                 if (!record)
                     return std::nullopt;
-                return FastaWriter::Record{record->name, record->residues,
-                                           fastq ? m_workspace.quality(id) : QByteArray()};
+                if (!fastq)
+                    return FastaWriter::Record{record->name, record->residues};
+                // Letters that cannot be read back fail the save: never a FASTQ file with a
+                // record missing its qualities.
+                QByteArray quality = m_workspace.quality(id);
+                if (quality.size() != record->residues.size())
+                    return std::nullopt;
+                return FastaWriter::Record{record->name, record->residues, std::move(quality)};
             });
     }
     if (!ok)
