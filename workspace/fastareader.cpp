@@ -141,7 +141,10 @@ void readFastqOnThreads(ReadContext &read, int threads)
 {
     FastqPieces pieces(read.batcher, threads, read.qualities);
     const qint64 chunk = read.chunkSize;
-    const qint64 pieceSize = 4 * chunk;
+    // A piece of one read's bytes: the threads' pieces under way, their text and records,
+    // are what the read holds beside the store, and pieces of four reads held 0.08 bytes a
+    // residue more at the peak for 150-base reads, for no gain in speed.
+    const qint64 pieceSize = chunk;
     QByteArray pending;
     bool complete = false;
     while (!pieces.damaged()) {
