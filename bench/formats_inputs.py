@@ -8,6 +8,8 @@
   formats_inputs.py fastq OUT MEGABYTES
       150-base reads with Sanger qualities cut from the residues of the human entries of
       genbank/gbpri1.seq, until the file holds MEGABYTES.
+  formats_inputs.py fastq-long OUT MEGABYTES
+      The same with long reads of 2,000 to 20,000 bases (as long-read sequencers give).
 """
 import random
 import re
@@ -73,8 +75,30 @@ def fastq(out, megabytes):
             n += 1
 
 
+def fastq_long(out, megabytes):
+    genome = "".join(residues(e) for e in entries(DATA + "gbpri1.seq")).upper()
+    rng = random.Random(11)
+    # Quality lines are cut from one long line drawn once, at a place of their own each.
+    letters = "".join(chr(33 + min(41, max(2, int(rng.gauss(20, 6))))) for _ in range(200000))
+    target = megabytes * 1e6
+    written = 0
+    n = 0
+    with open(out, "w") as f:
+        while written < target:
+            length = rng.randrange(2000, 20001)
+            at = rng.randrange(0, len(genome) - length)
+            q = rng.randrange(0, len(letters) - length)
+            rec = "@long%d pos=%d\n%s\n+\n%s\n" % (n, at, genome[at:at + length],
+                                                  letters[q:q + length])
+            f.write(rec)
+            written += len(rec)
+            n += 1
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "genbank":
         genbank(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]))
+    elif sys.argv[1] == "fastq-long":
+        fastq_long(sys.argv[2], float(sys.argv[3]))
     else:
         fastq(sys.argv[2], float(sys.argv[3]))

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 using namespace seqdock;
 
@@ -374,6 +375,10 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
     const QModelIndex last = model->index(rows - 1);
     list->viewport()->repaint();
     const double openMs = msSince(t);
+    // The moment the window is idle with the file shown, on the clock a script reads too: the
+    // whole process's figure ends here, not after this program's own accounting below.
+    timespec idle{};
+    clock_gettime(CLOCK_REALTIME, &idle);
     const bool lastShown = list->viewport()->rect().intersects(list->visualRect(last));
     const bool lastSelected = list->selectedCount() == 1 &&
                               list->selectionModel()->isSelected(last) &&
@@ -395,11 +400,13 @@ void benchDeletes(MainWindow &w, QElapsedTimer &t)
     const double fileBytes = double(QFileInfo(path).size());
     std::printf("open seconds=%.3f MBps=%.0f records=%d last_shown=%d last_only_selected=%d "
                 "peak_bytes_per_residue=%.3f held_bytes_per_record_beyond_residues=%.0f "
-                "worst_event_gap_ms=%.1f peak_above_empty_bytes_per_residue=%.3f\n",
+                "worst_event_gap_ms=%.1f peak_above_empty_bytes_per_residue=%.3f "
+                "idle_at=%lld.%09ld\n",
                 openMs / 1000, fileBytes / 1e6 / (openMs / 1000), rows, int(lastShown),
                 int(lastSelected), peakRssKb() * 1024.0 / double(qMax<qint64>(1, residues)),
                 rows ? ((rssAfter - rssBefore) * 1024.0 - double(residues)) / rows : 0.0,
-                worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)));
+                worstGapMs, (peakRssKb() - rssBefore) * 1024.0 / double(qMax<qint64>(1, residues)),
+                qlonglong(idle.tv_sec), long(idle.tv_nsec));
     // The per-record budget: all that is held but the residues and the names as stored
     // (compressed); the names' own bytes and what storing them takes; and how the store's
     // own blocks are used.
