@@ -64,7 +64,16 @@ QString quoted(const QList<QByteArrayView> &lines, qsizetype first)
     return shown.join(QStringLiteral(", "));
 }
 
-SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, qsizetype at)
+bool looksLikeResidues(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '*';
+    });
+}
+
+// cut: the head ends inside the text (it is as long as the detector reads).
+SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, qsizetype at,
+                      bool cut)
 {
     if (line.startsWith('>'))
         return isPirType(line) ? SeqFormat::Pir : SeqFormat::Fasta;
@@ -73,6 +82,10 @@ SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, q
         for (qsizetype i = at + 1; i < lines.size(); ++i)
             if (lines[i].startsWith('+'))
                 return SeqFormat::Fastq;
+        // A read longer than the head: its title, then residues up to where the head ends.
+        if (cut && lines.size() > at + 1 &&
+            std::all_of(lines.begin() + at + 1, lines.end(), looksLikeResidues))
+            return SeqFormat::Fastq;
         return SeqFormat::Fasta;
     }
     if (line.startsWith("C;")) {
@@ -119,6 +132,7 @@ SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, q
 
 DetectedFormat detectFormat(QByteArrayView head)
 {
+    const bool cut = head.size() >= kDetectionBytes && !head.endsWith('\n');
     // A UTF-8 byte-order mark is no text of the file.
     if (head.startsWith("\xEF\xBB\xBF"))
         head = head.sliced(3);
@@ -132,8 +146,8 @@ DetectedFormat detectFormat(QByteArrayView head)
     // Leading spaces before ">" are allowed in FASTA; the other formats start at column 1.
     QByteArrayView first = lines[at];
     const QByteArrayView unindented = trimmed(first);
-    detected.format = unindented.startsWith('>') ? byFirstLine(unindented, lines, at)
-                                                 : byFirstLine(first, lines, at);
+    detected.format = unindented.startsWith('>') ? byFirstLine(unindented, lines, at, cut)
+                                                 : byFirstLine(first, lines, at, cut);
     if (detected.format == SeqFormat::Fasta && !unindented.startsWith('>') && head.contains('\0')) {
         detected.format = SeqFormat::Unknown;
         detected.firstLines = quoted(lines, at);

@@ -94,6 +94,19 @@ IncomingSeq incoming(ParsedRecord &&r, QByteArray *letters = nullptr)
     }
 }
 
+// memchr from line end to line end: a count byte by byte took a fifth of a thread's time.
+qint64 lineCount(QByteArrayView text)
+{
+    qint64 lines = 0;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (const void *lf = std::memchr(at, '\n', size_t(end - at))) {
+        ++lines;
+        at = static_cast<const char *>(lf) + 1;
+    }
+    return lines;
+}
+
 FastqPieces::Piece parse(QByteArray &&bytes, QualityFile *qualities)
 {
     FastqPieces::Piece out;
@@ -109,7 +122,7 @@ FastqPieces::Piece parse(QByteArray &&bytes, QualityFile *qualities)
     const bool damagedInside = parser->damaged();
     parser->finish();
     out.endedInRecord = !damagedInside && parser->damaged();
-    out.lines = std::count(bytes.begin(), bytes.end(), '\n');
+    out.lines = lineCount(bytes);
     out.damaged = parser->damaged();
     out.damage = parser->damage();
     out.withoutSequence = parser->withoutSequence();
@@ -137,6 +150,31 @@ FastqPieces::~FastqPieces()
     m_pool.waitForDone();
 }
 
+namespace
+{
+// True when the text from at to its end is the start of a four-line record cut off by the
+// end: a title, then a residue line not yet ended, or ended and followed by the start of a
+// "+" line, or by a whole "+" line and a quality line shorter than the residues.
+bool recordStartsAt(QByteArrayView text, qsizetype at)
+{
+    qsizetype e[3];
+    qsizetype s[4];
+    s[0] = at;
+    int whole = 0;
+    while (whole < 3 && lineAt(text, s[whole], &e[whole], &s[whole + 1]))
+        ++whole;
+    if (whole == 0 || text[at] != '@' || e[0] == s[0])
+        return false;
+    if (whole == 1) // the residue line is cut off
+        return s[1] == text.size() || looksLikeResidues(text.sliced(s[1]));
+    if (!looksLikeResidues(text.sliced(s[1], e[1] - s[1])))
+        return false;
+    if (whole == 2) // the "+" line is cut off
+        return s[2] == text.size() || text[s[2]] == '+';
+    return text[s[2]] == '+' && text.size() - s[3] < e[1] - s[1];
+}
+} // namespace
+
 bool FastqPieces::suits(QByteArrayView head)
 {
     qsizetype at = 0;
@@ -148,8 +186,11 @@ bool FastqPieces::suits(QByteArrayView head)
         at = next;
         ++records;
     }
-    // What is left is a record cut off by the head's end, or the end of the text.
-    return records >= 2 || (records == 1 && at == head.size());
+    // What is left is the end of the text, or a record cut off by the head's end: reads as
+    // long as the head, or longer, show no more than that.
+    if (at == head.size())
+        return records >= 1;
+    return records >= 2 || recordStartsAt(head, at);
 }
 
 qsizetype FastqPieces::lastRecordStart(QByteArrayView text)

@@ -36,7 +36,9 @@ public:
     ~FastqPieces();
 
     /// True when head (the first bytes of the text) holds only four-line records, the form
-    /// whose record starts can be told apart from quality lines.
+    /// whose record starts can be told apart from quality lines: two of them, or one and the
+    /// text's end, or the start of one cut off by the head's end (long reads). A wrong guess
+    /// costs time, not records: a piece cut where no record begins is read again on one thread.
     [[nodiscard]] static bool suits(QByteArrayView head);
     /// Where in text (the bytes read so far, from a record start) the last record that can be
     /// verified begins, or 0 when none can.

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <atomic>
 
 namespace seqdock
 {
@@ -41,9 +40,9 @@ bool QualityFile::openLocked()
 
 void QualityFile::failLocked(const QString &why)
 {
-    m_failed = true;
     m_error = QStringLiteral("the scratch file in \"%1\" could not be written (%2)")
                   .arg(QDir::toNativeSeparators(m_folder), why);
+    m_failed.store(true, std::memory_order_release);
 }
 
 qint64 QualityFile::append(QByteArrayView letters)
@@ -82,8 +81,7 @@ QByteArray QualityFile::read(qint64 at, qsizetype length) const
 
 bool QualityFile::failed() const
 {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    return m_failed;
+    return m_failed.load(std::memory_order_acquire);
 }
 
 QString QualityFile::error() const

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <mutex>
 
 namespace seqdock
@@ -48,7 +49,7 @@ private:
     QString m_folder;
     mutable QFile m_file;
     qint64 m_end = 0;
-    bool m_failed = false;
+    std::atomic<bool> m_failed{false}; // read without the lock: the store asks once a record
     QString m_error;
 };
 

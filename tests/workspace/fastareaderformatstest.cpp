@@ -71,6 +71,54 @@ private Q_SLOTS:
         QCOMPARE(got.records[1].quality, QByteArray());
     }
 
+    void fastqReadsLongerThanTheDetectorLooksAreFastq_data()
+    {
+        QTest::addColumn<int>("firstLength");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("threads");
+        // Longer than the detector's first bytes, and about as long.
+        QTest::newRow("four-line, on threads") << 40000 << 0 << 0;
+        QTest::newRow("four-line, on one thread") << 40000 << 0 << 1;
+        QTest::newRow("four-line, second read cut off by the head") << 9000 << 0 << 0;
+        QTest::newRow("wrapped in lines of 60") << 40000 << 60 << 0;
+    }
+
+    void fastqReadsLongerThanTheDetectorLooksAreFastq()
+    {
+        QFETCH(int, firstLength);
+        QFETCH(int, width);
+        QFETCH(int, threads);
+        QByteArray text;
+        QByteArrayList residues, letters;
+        auto lines = [width](const QByteArray &line) {
+            QByteArray out;
+            for (qsizetype at = 0; at<line.size(); at += width> 0 ? width : line.size())
+                out += line.mid(at, width > 0 ? width : line.size()) + '\n';
+            return out;
+        };
+        for (int i = 0; i < 200; ++i) {
+            const int length = i == 0 ? firstLength : 1000 + i * 37;
+            residues.append(QByteArray(length, "ACGT"[i % 4]));
+            QByteArray q(length, Qt::Uninitialized);
+            for (int k = 0; k < length; ++k)
+                q[k] = char(33 + (i + k) % 40);
+            letters.append(q);
+            text += "@read" + QByteArray::number(i) + '\n' + lines(residues.last()) + "+\n" +
+                    lines(letters.last());
+        }
+        FastaReader::Options options;
+        options.threads = threads;
+        const Outcome got = readText(text, options);
+        QCOMPARE(got.result.status, FastaReader::Status::Ok);
+        QCOMPARE(got.result.format, SeqFormat::Fastq);
+        QCOMPARE(got.records.size(), size_t(200));
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(got.records[size_t(i)].name, "read" + QByteArray::number(i));
+            QCOMPARE(got.records[size_t(i)].sequence, residues[i]);
+            QCOMPARE(got.records[size_t(i)].quality, letters[i]);
+        }
+    }
+
     void damageNamesTheLineAndKeepsWhatCameBefore_data()
     {
         QTest::addColumn<QByteArray>("text");
