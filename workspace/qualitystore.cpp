@@ -86,7 +86,7 @@ const QualityStore::Run *QualityStore::runOf(qint32 id) const
 QByteArray QualityStore::value(qint32 id) const
 {
     const Run *run = runOf(id);
-    if (!run || !m_file)
+    if (!run || !m_file || m_file->failed())
         return {};
     const size_t i = size_t(id - run->firstId);
     const quint32 begin = i == 0 ? 0 : run->ends[i - 1] & ~kRemoved;

@@ -31,8 +31,8 @@ public:
     /// id added before. A write that fails drops every kept letter (see addWritten).
     void add(qint32 id, QByteArrayView letters);
     /// Keeps for id the length letters a read wrote at offset at of fileForRead()'s file.
-    /// Precondition as for add. Once that file has failed, the store drops every letter it
-    /// kept and keeps none from it: the file may hold fewer than were handed out.
+    /// Precondition as for add. Once that file has failed, the store keeps nothing (size() is
+    /// 0, value() empty) until a read after it gets a new file.
     void addWritten(qint32 id, qint64 at, qsizetype length);
     /// The letters kept for id, or empty (none kept, or they could not be read back).
     QByteArray value(qint32 id) const;
@@ -40,8 +40,8 @@ public:
     /// kept, the file goes (when no read holds it).
     void remove(qint32 id);
     /// Records with letters kept.
-    qsizetype size() const { return m_count; }
-    bool isEmpty() const { return m_count == 0; }
+    qsizetype size() const { return failed() ? 0 : m_count; }
+    bool isEmpty() const { return size() == 0; }
 
 private:
     // Consecutive identifiers from firstId whose letters follow each other in the file from at.
@@ -52,6 +52,7 @@ private:
         std::vector<quint32> ends; // each record's end from at; kRemoved marks a forgotten one
     };
     static constexpr quint32 kRemoved = 0x80000000u;
+    bool failed() const { return m_file && m_file->failed(); }
     const Run *runOf(qint32 id) const;
     void keep(qint32 id, qint64 at, qsizetype length);
     void clear();
