@@ -64,13 +64,6 @@ QString quoted(const QList<QByteArrayView> &lines, qsizetype first)
     return shown.join(QStringLiteral(", "));
 }
 
-bool looksLikeResidues(QByteArrayView line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '*';
-    });
-}
-
 // cut: the head ends inside the text (it is as long as the detector reads).
 SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, qsizetype at,
                       bool cut)
@@ -129,6 +122,13 @@ SeqFormat byFirstLine(QByteArrayView line, const QList<QByteArrayView> &lines, q
     return SeqFormat::Fasta;
 }
 } // namespace
+
+bool looksLikeResidues(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '*';
+    });
+}
 
 DetectedFormat detectFormat(QByteArrayView head)
 {

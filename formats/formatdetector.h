@@ -22,6 +22,10 @@ struct DetectedFormat {
 /// read by the FASTA rules; binary content (a NUL byte before any ">" header) is Unknown.
 [[nodiscard]] DetectedFormat detectFormat(QByteArrayView head);
 
+/// True when line holds only what a FASTQ sequence line may: letters, "-", "." and "*" (an
+/// empty line too). How the detector and the FASTQ reader's threads tell a sequence line.
+[[nodiscard]] bool looksLikeResidues(QByteArrayView line);
+
 /// Bytes of text the detector wants to see when the file holds that many.
 constexpr qsizetype kDetectionBytes = 16 * 1024;
 

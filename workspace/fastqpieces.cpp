@@ -1,5 +1,6 @@
 #include "workspace/fastqpieces.h"
 
+#include "formats/formatdetector.h"
 #include "workspace/cleansequence.h"
 #include "workspace/packedbytes.h"
 
@@ -34,13 +35,6 @@ bool lineAt(QByteArrayView text, qsizetype at, qsizetype *end, qsizetype *next)
     if (*end > at && text[*end - 1] == '\r')
         --*end;
     return true;
-}
-
-bool looksLikeResidues(QByteArrayView line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '*';
-    });
 }
 
 // A record begins at at: "@title", residues, "+...", qualities as many as the residues.
