@@ -47,20 +47,14 @@ public:
         m_bytes += record.sequence.size();
         m_batch.push_back(std::move(record));
         ++m_count;
+        if (m_letters.size() >= kPieceResiduePack)
+            writeLetters(); // long reads would hold a batch's worth of letters otherwise
         if (qsizetype(m_batch.size()) >= m_max || m_bytes >= (16 << 20))
             flush();
     }
     void flush()
     {
-        if (!m_lettered.empty()) {
-            // A file that cannot be written leaves the records without qualities; the read
-            // tells it at its end.
-            const qint64 base = m_qualities->append(m_letters);
-            for (size_t i : m_lettered)
-                m_batch[i].qualityAt = base < 0 ? -1 : base + m_batch[i].qualityAt;
-            m_lettered.clear();
-            m_letters.clear();
-        }
+        writeLetters();
         if (!m_batch.empty())
             m_sink(std::exchange(m_batch, {}));
         m_bytes = 0;
@@ -76,6 +70,20 @@ public:
     }
 
 private:
+    // Writes the letters gathered to the file and tells their records where they went.
+    void writeLetters()
+    {
+        if (m_lettered.empty())
+            return;
+        // A file that cannot be written leaves the records without qualities; the read tells
+        // it at its end.
+        const qint64 base = m_qualities->append(m_letters);
+        for (size_t i : m_lettered)
+            m_batch[i].qualityAt = base < 0 ? -1 : base + m_batch[i].qualityAt;
+        m_lettered.clear();
+        m_letters.clear();
+    }
+
     const FastaReader::BatchSink &m_sink;
     qsizetype m_max;
     qint64 &m_count;
