@@ -192,6 +192,62 @@ QString SlurmTestCluster::start(int cpus, int nodeTimeoutS)
     return error;
 }
 
+QString SlurmTestCluster::confText(const QString &dir, const QString &socket,
+                                   const QList<quint16> &ports, int cpus, int nodeTimeoutS) const
+{
+    // A node that fails is set down after nodeTimeoutS of silence: a ping to a slurmd that is
+    // gone takes MessageTimeout to fail. Its requeued jobs wait out the credentials' lifetime
+    // (cred_expire, 120 s by default) before they start again.
+    const QString requeueWait =
+        nodeTimeoutS > 0 ? QStringLiteral(",cred_expire=%1").arg(2 * nodeTimeoutS) : QString();
+    const QString nodeTimeouts =
+        nodeTimeoutS > 0 ? QStringLiteral("SlurmdTimeout=%1\nMessageTimeout=%1\n").arg(nodeTimeoutS)
+                         : QString();
+    return QStringLiteral("ClusterName=seqdocktest\n"
+                          "SlurmctldHost=%1(127.0.0.1)\n"
+                          "SlurmctldPort=%2\n"
+                          "SlurmdPort=%3\n"
+                          "SlurmUser=%8\n"
+                          "SlurmdUser=%8\n"
+                          "AuthType=auth/munge\n"
+                          "CredType=cred/munge\n"
+                          "AuthInfo=socket=%4%9\n"
+                          "StateSaveLocation=%5/state\n"
+                          "SlurmdSpoolDir=%5/spool\n"
+                          "SlurmctldPidFile=%5/slurmctld.pid\n"
+                          "SlurmdPidFile=%5/slurmd.pid\n"
+                          "SlurmctldLogFile=%5/slurmctld.log\n"
+                          "SlurmdLogFile=%5/slurmd.log\n"
+                          "ProctrackType=proctrack/linuxproc\n"
+                          "TaskPlugin=task/none\n"
+                          "SelectType=select/cons_tres\n"
+                          "SelectTypeParameters=CR_CPU\n"
+                          "SlurmdParameters=config_overrides\n"
+                          "AccountingStorageType=accounting_storage/none\n"
+                          "JobAcctGatherType=jobacct_gather/none\n"
+                          "JobCompType=jobcomp/none\n"
+                          "MpiDefault=none\n"
+                          "SwitchType=switch/none\n"
+                          "ReturnToService=2\n"
+                          "JobRequeue=1\n"
+                          "%10"
+                          "KillWait=1\n"
+                          "MinJobAge=600\n"
+                          "SchedulerParameters=sched_interval=1,bf_interval=1\n"
+                          "SlurmctldDebug=info\n"
+                          "SlurmdDebug=info\n"
+                          "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
+                          "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
+        .arg(shortHostName())
+        .arg(ports[0])
+        .arg(ports[1])
+        .arg(socket, dir)
+        .arg(cpus)
+        .arg(partition())
+        .arg(userName())
+        .arg(requeueWait, nodeTimeouts);
+}
+
 QString SlurmTestCluster::startOnce(int cpus, int nodeTimeoutS)
 {
     m_cpus = cpus;
@@ -220,60 +276,8 @@ QString SlurmTestCluster::startOnce(int cpus, int nodeTimeoutS)
     const QList<quint16> ports = freePorts(2);
     if (ports.size() != 2)
         return QStringLiteral("no free loopback port");
-    const QString host = shortHostName();
     const QString socket = dir + QStringLiteral("/munge.socket");
-    // A node that fails is set down after nodeTimeoutS of silence: a ping to a slurmd that is
-    // gone takes MessageTimeout to fail. Its requeued jobs wait out the credentials' lifetime
-    // (cred_expire, 120 s by default) before they start again.
-    const QString requeueWait =
-        nodeTimeoutS > 0 ? QStringLiteral(",cred_expire=%1").arg(2 * nodeTimeoutS) : QString();
-    const QString nodeTimeouts =
-        nodeTimeoutS > 0 ? QStringLiteral("SlurmdTimeout=%1\nMessageTimeout=%1\n").arg(nodeTimeoutS)
-                         : QString();
-    const QString conf =
-        QStringLiteral("ClusterName=seqdocktest\n"
-                       "SlurmctldHost=%1(127.0.0.1)\n"
-                       "SlurmctldPort=%2\n"
-                       "SlurmdPort=%3\n"
-                       "SlurmUser=%8\n"
-                       "SlurmdUser=%8\n"
-                       "AuthType=auth/munge\n"
-                       "CredType=cred/munge\n"
-                       "AuthInfo=socket=%4%9\n"
-                       "StateSaveLocation=%5/state\n"
-                       "SlurmdSpoolDir=%5/spool\n"
-                       "SlurmctldPidFile=%5/slurmctld.pid\n"
-                       "SlurmdPidFile=%5/slurmd.pid\n"
-                       "SlurmctldLogFile=%5/slurmctld.log\n"
-                       "SlurmdLogFile=%5/slurmd.log\n"
-                       "ProctrackType=proctrack/linuxproc\n"
-                       "TaskPlugin=task/none\n"
-                       "SelectType=select/cons_tres\n"
-                       "SelectTypeParameters=CR_CPU\n"
-                       "SlurmdParameters=config_overrides\n"
-                       "AccountingStorageType=accounting_storage/none\n"
-                       "JobAcctGatherType=jobacct_gather/none\n"
-                       "JobCompType=jobcomp/none\n"
-                       "MpiDefault=none\n"
-                       "SwitchType=switch/none\n"
-                       "ReturnToService=2\n"
-                       "JobRequeue=1\n"
-                       "%10"
-                       "KillWait=1\n"
-                       "MinJobAge=600\n"
-                       "SchedulerParameters=sched_interval=1,bf_interval=1\n"
-                       "SlurmctldDebug=info\n"
-                       "SlurmdDebug=info\n"
-                       "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
-                       "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
-            .arg(host)
-            .arg(ports[0])
-            .arg(ports[1])
-            .arg(socket, dir)
-            .arg(cpus)
-            .arg(partition())
-            .arg(userName())
-            .arg(requeueWait, nodeTimeouts);
+    const QString conf = confText(dir, socket, ports, cpus, nodeTimeoutS);
     QFile confFile(confPath());
     if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0 ||
         !confFile.flush())

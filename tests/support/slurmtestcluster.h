@@ -68,6 +68,10 @@ public:
 
 private:
     [[nodiscard]] QString startOnce(int cpus, int nodeTimeoutS);
+    /// slurm.conf for the cluster in dir, munge listening on socket, on ports (controller,
+    /// slurmd).
+    QString confText(const QString &dir, const QString &socket, const QList<quint16> &ports,
+                     int cpus, int nodeTimeoutS) const;
     [[nodiscard]] bool launch(std::unique_ptr<QProcess> &process, const QString &program,
                               const QStringList &arguments, const QString &outName);
     [[nodiscard]] bool launchSlurmd();
