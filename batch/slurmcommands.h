@@ -21,10 +21,6 @@ namespace seqdock
 /// as exactly text, whatever it holds (blanks, $, `, \, newlines).
 [[nodiscard]] QString shellQuoted(const QString &text);
 
-/// The most query letters one array task is given: ChunkLetters (about a minute's work), less
-/// when the time limit is under two minutes, so that a chunk takes at most half of it.
-[[nodiscard]] qint64 clusterChunkLetters(const ClusterSettings &settings);
-
 /// How many array tasks (chunks) a batch of queryCount queries becomes: one per query up to
 /// the number that may run at once, so every task starts in the first wave and none waits for
 /// the throttle; never more than 1000 (Slurm's default largest array). 0 for no queries.
