@@ -3,7 +3,8 @@
 // sequence told once, compressed files dropped on the list, and "SaveSeqs" offering FASTQ only
 // while every listed record has qualities (its file read back by Biopython), with the qualities
 // kept in a scratch file in temp/: saved exactly after renames and deletions, forgotten by an
-// edit of the residues, and dropped with one message when temp/ cannot be written.
+// edit of the residues, dropped with one message when temp/ cannot be written, and a save
+// failed whole when they cannot be read back.
 #include "childwidget.h"
 #include "lockedfolder.h"
 #include "recordingopener.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void fastqSavedAfterChangesHoldsTheFileQualities_data();
     void fastqSavedAfterChangesHoldsTheFileQualities();
     void qualitiesThatCannotBeWrittenAreDroppedWithOneMessage();
+    void qualitiesThatCannotBeReadBackFailTheSave();
 };
 
 void FormatFilesTest::openOffersTheFormatsAndListsGenBankAsBiopythonNamesIt()
@@ -352,6 +354,28 @@ void FormatFilesTest::qualitiesThatCannotBeWrittenAreDroppedWithOneMessage()
     QCOMPARE(f.messages().size(), 1);
     const qint32 last = f.w.listModel()->idAt(f.w.listModel()->rowCount() - 1);
     QCOMPARE(f.w.workspace().quality(last), QByteArray("@@"));
+}
+
+void FormatFilesTest::qualitiesThatCannotBeReadBackFailTheSave()
+{
+    Fixture f;
+    QVERIFY(f.app.write(QStringLiteral("reads.fastq"), generatedReads(500, false)));
+    f.prompter.answers.enqueue(f.app.path(QStringLiteral("reads.fastq")));
+    f.trigger("mnuFileOpen");
+    QVERIFY(waitForReads(f.w));
+    // The scratch file cut short behind the program's back (a disk gone bad, say).
+    const QDir temp(f.app.path(QStringLiteral("temp")));
+    const QStringList scratch = temp.entryList({QStringLiteral("qualities-*")});
+    QCOMPARE(scratch.size(), 1);
+    QVERIFY(QFile::resize(temp.filePath(scratch[0]), 1000));
+    const QString out = f.app.path(QStringLiteral("out.fastq"));
+    f.prompter.answers.enqueue(QStringList{out, QStringLiteral("FASTQ (*.fastq *.fq)")});
+    f.w.list()->selectionModel()->select(f.w.listModel()->index(0),
+                                         QItemSelectionModel::ClearAndSelect);
+    f.trigger("mnuSaveSeqs");
+    // No FASTQ file with records missing their qualities: the save fails as a whole.
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("Error! Please try again!")});
+    QVERIFY(!QFile::exists(out));
 }
 
 QTEST_MAIN(FormatFilesTest)
