@@ -10,11 +10,13 @@
 namespace seqdock
 {
 
-AlignmentRows readClustalRows(QByteArrayView text, const ReadControl &control);
-AlignmentRows readStockholmRows(QByteArrayView text, const ReadControl &control);
-AlignmentRows readPhylipRows(QByteArrayView text, const ReadControl &control);
-AlignmentRows readNexusRows(QByteArrayView text, const ReadControl &control);
-AlignmentRows readMsfRows(QByteArrayView text, const ReadControl &control);
+// Each reads the first alignment of text in its format, as readAlignmentRows says, except
+// that the rows' lengths are checked against each other by readAlignmentRows afterwards.
+[[nodiscard]] AlignmentRows readClustalRows(QByteArrayView text, const ReadControl &control);
+[[nodiscard]] AlignmentRows readStockholmRows(QByteArrayView text, const ReadControl &control);
+[[nodiscard]] AlignmentRows readPhylipRows(QByteArrayView text, const ReadControl &control);
+[[nodiscard]] AlignmentRows readNexusRows(QByteArrayView text, const ReadControl &control);
+[[nodiscard]] AlignmentRows readMsfRows(QByteArrayView text, const ReadControl &control);
 
 /// What a byte is in an alignment's row: a cell (a letter or one of "-.~*?"), a blank that is
 /// left out, or a byte no cell can be.
@@ -47,6 +49,11 @@ struct NamedRows {
 };
 
 /// rows when every row is as long as the first, else the damage at the first row that is not.
-AlignmentRows checkedRows(AlignmentRows rows);
+[[nodiscard]] AlignmentRows checkedRows(AlignmentRows rows);
+/// rows when every row holds columns cells, else the damage at the first row that does not,
+/// said as "the sequence "x" has 4 columns, " followed by source and columns ("the header
+/// says").
+[[nodiscard]] AlignmentRows rowsOfLength(AlignmentRows rows, qsizetype columns,
+                                         const QString &source);
 
 } // namespace seqdock

@@ -92,13 +92,18 @@ AlignmentRows checkedRows(AlignmentRows rows)
     if (rows.cells.isEmpty())
         return rows;
     const qsizetype columns = rows.cells.first().size();
-    for (qsizetype i = 1; i < rows.cells.size(); ++i)
+    return rowsOfLength(std::move(rows), columns, QStringLiteral("the first has"));
+}
+
+AlignmentRows rowsOfLength(AlignmentRows rows, qsizetype columns, const QString &source)
+{
+    for (qsizetype i = 0; i < rows.cells.size(); ++i)
         if (rows.cells.at(i).size() != columns)
             return AlignmentRows::failure(
-                rows.lines.at(i), QStringLiteral("the sequence \"%1\" has %2 columns, the first "
-                                                 "has %3")
+                rows.lines.at(i), QStringLiteral("the sequence \"%1\" has %2 columns, %3 %4")
                                       .arg(QString::fromUtf8(rows.names.at(i)))
                                       .arg(rows.cells.at(i).size())
+                                      .arg(source)
                                       .arg(columns));
     return rows;
 }

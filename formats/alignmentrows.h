@@ -36,7 +36,7 @@ struct AlignmentRows {
     QString fault;           // what is wrong, without the line ("the block has 1 rows ...")
 
     bool ok() const { return fault.isEmpty() && !cancelled; }
-    /// Rows read so far, ready to be filled.
+    /// Adds a row named name, first seen on line, with no cells yet.
     void addRow(QByteArray name, qsizetype line);
 
     static AlignmentRows failure(qsizetype line, const QString &what);

@@ -85,14 +85,8 @@ AlignmentRows readMsfRows(QByteArrayView text, const ReadControl &control)
     if (header == 0)
         return AlignmentRows::failure(slashes, QStringLiteral("no \"MSF:\" header line before "
                                                               "the \"//\" line"));
-    for (qsizetype i = 0; i < rows.cells.size(); ++i)
-        if (length >= 0 && rows.cells.at(i).size() != length)
-            return AlignmentRows::failure(rows.lines.at(i),
-                                          QStringLiteral("the sequence \"%1\" has %2 columns, "
-                                                         "the header says %3")
-                                              .arg(QString::fromUtf8(rows.names.at(i)))
-                                              .arg(rows.cells.at(i).size())
-                                              .arg(length));
+    if (length >= 0)
+        return rowsOfLength(std::move(rows), length, QStringLiteral("the header says"));
     return rows;
 }
 

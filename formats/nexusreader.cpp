@@ -89,14 +89,7 @@ AlignmentRows checkDimensions(AlignmentRows rows, const QByteArray &commands, qs
                                                 .arg(ntax)
                                                 .arg(rows.names.size()));
     if (nchar >= 0)
-        for (qsizetype i = 0; i < rows.cells.size(); ++i)
-            if (rows.cells.at(i).size() != nchar)
-                return AlignmentRows::failure(
-                    rows.lines.at(i), QStringLiteral("the sequence \"%1\" has %2 columns, the "
-                                                     "dimensions say %3")
-                                          .arg(QString::fromUtf8(rows.names.at(i)))
-                                          .arg(rows.cells.at(i).size())
-                                          .arg(nchar));
+        return rowsOfLength(std::move(rows), nchar, QStringLiteral("the dimensions say"));
     return rows;
 }
 } // namespace
