@@ -44,23 +44,22 @@ void AlignmentParser::end()
 
 void AlignmentParser::readGathered()
 {
-    const AlignmentRows rows = readAlignmentRows(m_format, m_text);
+    AlignmentRows rows = readAlignmentRows(m_format, m_text);
+    // The rows are copies: the text goes before they are handed on, so the two are held
+    // together only while the reader reads.
+    m_text = QByteArray();
+    m_hasText = false;
     if (!rows.ok()) {
         failAt(m_firstLine - 1 + rows.faultLine, rows.fault);
         return;
     }
     for (qsizetype i = 0; i < rows.names.size(); ++i) {
-        QByteArray residues;
-        residues.reserve(rows.cells.at(i).size());
-        for (const char c : rows.cells.at(i))
-            if (c != '-' && c != '.' && c != '~')
-                residues.append(c);
+        QByteArray residues = std::move(rows.cells[i]);
+        residues.removeIf([](char c) { return c == '-' || c == '.' || c == '~'; });
         emitOrSkip(ParsedRecord{
             recordName(rows.names.at(i), rows.descriptions.at(i)), std::move(residues), {}});
     }
     m_firstLine = lineNumber() + 1;
-    m_text.clear();
-    m_hasText = false;
 }
 
 } // namespace seqdock
