@@ -70,9 +70,7 @@ AlignmentRows readAs(const Text &text, bool strict, bool interleaved)
                                .arg(text.rows)
                                .arg(at < text.lines.size() ? QStringLiteral("more")
                                                            : QString::number(rows.names.size())));
-    for (qsizetype i = 0; i < rows.names.size(); ++i) {
-        if (rows.names.at(i).isEmpty())
-            return AlignmentRows::failure(rows.lines.at(i), QStringLiteral("a row has no name"));
+    for (qsizetype i = 0; i < rows.names.size(); ++i)
         if (rows.cells.at(i).size() != text.columns)
             return AlignmentRows::failure(
                 text.lastLine, QStringLiteral("the sequence \"%1\" has %2 columns, the first line "
@@ -82,7 +80,6 @@ AlignmentRows readAs(const Text &text, bool strict, bool interleaved)
                                    .arg(rows.cells.at(i).size())
                                    .arg(text.columns)
                                    .arg(text.rows));
-    }
     rows.strictNames = strict;
     return rows;
 }
