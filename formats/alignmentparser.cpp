@@ -27,7 +27,8 @@ QString AlignmentParser::withoutSequenceReason() const
 void AlignmentParser::line(QByteArrayView text)
 {
     m_text.append(text.data(), text.size()).append('\n');
-    const QByteArrayView t = trimmed(text);
+    // Trimmed as the reader trims, so an alignment ends here where the reader ends it.
+    const QByteArrayView t = text.trimmed();
     m_hasText = m_hasText || !t.isEmpty();
     // A Stockholm file may hold several alignments, each ended by "//": each is read as it
     // ends, so the ones before a damaged one are kept.
