@@ -35,13 +35,19 @@ std::pair<QByteArrayView, QByteArrayView> splitRow(QByteArrayView line, bool str
 }
 
 /// The rows of one reading, or its damage.
-AlignmentRows readAs(const Text &text, bool strict, bool interleaved)
+AlignmentRows readAs(const Text &text, bool strict, bool interleaved, const ReadControl &control)
 {
     AlignmentRows rows;
     size_t at = 0;
     char bad = 0;
+    bool cancelled = false;
     auto append = [&](qsizetype row, QByteArrayView cells) {
-        return appendCells(rows.cells[row], cells, &bad);
+        cancelled = cancelled || ((at & 0xfff) == 0 && control.cancelled());
+        return !cancelled && appendCells(rows.cells[row], cells, &bad);
+    };
+    auto fault = [&]() {
+        return cancelled ? AlignmentRows::cancel()
+                         : AlignmentRows::failure(text.numbers[at], badCharacter(bad));
     };
     // The rows grow with the names read: the count is the file's word, not a size to
     // allocate up front.
@@ -49,20 +55,20 @@ AlignmentRows readAs(const Text &text, bool strict, bool interleaved)
         const auto [name, cells] = splitRow(text.lines[at], strict);
         rows.addRow(name.toByteArray(), text.numbers[at]);
         if (!append(rows.names.size() - 1, cells))
-            return AlignmentRows::failure(text.numbers[at], badCharacter(bad));
+            return fault();
         ++at;
         if (interleaved)
             continue;
         while (rows.cells.last().size() < text.columns && at < text.lines.size()) {
             if (!append(rows.names.size() - 1, text.lines[at]))
-                return AlignmentRows::failure(text.numbers[at], badCharacter(bad));
+                return fault();
             ++at;
         }
     }
     for (qsizetype row = 0; interleaved && at < text.lines.size();
          ++at, row = (row + 1) % text.rows)
         if (!append(row, text.lines[at]))
-            return AlignmentRows::failure(text.numbers[at], badCharacter(bad));
+            return fault();
     if (rows.names.size() < text.rows || at < text.lines.size())
         return AlignmentRows::failure(
             text.lastLine, QStringLiteral("the first line says %1 rows, the file "
@@ -116,8 +122,8 @@ AlignmentRows readPhylipRows(QByteArrayView all, const ReadControl &control)
     AlignmentRows first;
     for (const bool strict : {false, true})
         for (const bool interleaved : {true, false}) {
-            AlignmentRows rows = readAs(text, strict, interleaved);
-            if (rows.ok())
+            AlignmentRows rows = readAs(text, strict, interleaved, control);
+            if (rows.ok() || rows.cancelled)
                 return rows;
             if (!strict && interleaved)
                 first = std::move(rows);

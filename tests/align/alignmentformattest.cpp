@@ -117,6 +117,7 @@ private Q_SLOTS:
     void largeFastaAsBiopythonReads();
     void largeDamagedFastaSaysWhere_data();
     void largeDamagedFastaSaysWhere();
+    void cancelledRead_data();
     void cancelledRead();
 
 private:
@@ -450,11 +451,25 @@ void AlignmentFormatTest::largeDamagedFastaSaysWhere()
     QCOMPARE(read.line, text.left(at + 1).count('\n') + 1);
 }
 
+void AlignmentFormatTest::cancelledRead_data()
+{
+    QTest::addColumn<int>("format");
+    for (AlignmentFormat f : alignmentFormats())
+        if (f != AlignmentFormat::PhylipStrict)
+            QTest::newRow(qPrintable(defaultSuffix(f))) << int(f);
+}
+
 void AlignmentFormatTest::cancelledRead()
 {
+    QFETCH(int, format);
     QByteArray big;
     for (int i = 0; i < 200000; ++i)
         big += ">s" + QByteArray::number(i) + "\nMKVLAAGIVGMKVLAAGIVG\n";
+    if (AlignmentFormat(format) != AlignmentFormat::Fasta) {
+        const AlignmentRead fasta = readAlignment(big);
+        QVERIFY2(fasta.ok(), qPrintable(fasta.error));
+        big = writeAlignment(*fasta.alignment, AlignmentFormat(format)).text;
+    }
     std::atomic_bool cancel = true;
     ReadControl control;
     control.cancel = &cancel;
