@@ -3,6 +3,7 @@
 // of the time left, and a cancel that ends every running tool at once.
 #pragma once
 
+#include "app/settings.h"
 #include "batch/batchsearch.h"
 #include "tools/chunkrun.h"
 
@@ -61,8 +62,10 @@ public:
     ~BatchJob() override;
 
     void setChunksPerCore(int chunks) { m_chunksPerCore = qMax(1, chunks); }
+    /// The round size of a chunk unless set otherwise: a cluster task's as shipped.
+    static constexpr qint64 DefaultRoundLetters = Settings::DefaultChunkLetters / 8;
     /// Each chunk searched in rounds of about @p letters query letters, each round's reports
-    /// in place as it ends (tools::kRoundLettersVariable); 0, the default, for one round.
+    /// in place as it ends (tools::kRoundLettersVariable); 0 for one round a chunk.
     void setRoundLetters(qint64 letters) { m_roundLetters = qMax<qint64>(0, letters); }
     /// Chunks sized by their letters as a cluster batch's are: enough chunks that none holds
     /// more than @p letters query letters, never fewer than the cores times the chunks per
@@ -151,7 +154,10 @@ private:
     // One chunk per core (balanced by cost) measured fastest: every chunk pays BLAST+'s
     // start-up and database set-up once more.
     int m_chunksPerCore = 1;
-    qint64 m_roundLetters = 0;
+    // Rounds measured faster than one round a chunk on a long batch (the reports are cut and
+    // written while the other chunks still search, not all at the end), and a cancel keeps
+    // every round that ended; a short batch's chunks are one round anyway.
+    qint64 m_roundLetters = DefaultRoundLetters;
     qint64 m_chunkLetters = 0;
     bool m_keepResults = false;
     QString m_workParent;

@@ -7,8 +7,8 @@
 # 180,000 letters, ChunkLetters' default; never fewer than the cores) in those rounds; beside
 # (a) one blastp over all queries with -num_threads = cores and (b) one single-threaded blastp
 # per query, cores at a time. The modes take turns each round; medians and each job's ratio
-# to the faster of (a) and (b).
-#   bench/batch_rounds.sh BUILD_DIR [ROUNDS [WORK_DIR [QUERIES [ROUND]]]]
+# to the faster of (a) and (b). MODES="rounds sized" (say) runs only those.
+#   [MODES=...] bench/batch_rounds.sh BUILD_DIR [ROUNDS [WORK_DIR [QUERIES [ROUND]]]]
 # WORK_DIR holds the database and the reports (about 1 GB for 10,000 queries); a temporary
 # folder, deleted at the end, when not given.
 set -eu
@@ -17,6 +17,7 @@ rounds=${2:-2}
 work=${3:-}
 queries=${4:-10000}
 round=${5:-22500}
+modes=${MODES:-all-in-one parallel one-round rounds sized}
 bench=$build/bench/batchbench
 [ -x "$bench" ] || { echo "build first: cmake --build $build --target batchbench" >&2; exit 1; }
 . "$(dirname "$0")/workfolder.sh"
@@ -25,7 +26,7 @@ log=$work/batch-rounds.log
 : > "$log"
 i=1
 while [ "$i" -le "$rounds" ]; do
-    for mode in all-in-one parallel one-round rounds sized; do
+    for mode in $modes; do
         case $mode in
             one-round) set -- job "$work" 1 off 0 0 ;;
             rounds) set -- job "$work" 1 off "$round" 0 ;;
@@ -37,7 +38,7 @@ while [ "$i" -le "$rounds" ]; do
     done
     i=$((i + 1))
 done
-awk -v queries="$queries" '
+awk -v queries="$queries" -v modes="$modes" '
 function field(name,   k, kv) {
     for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
     return ""
@@ -53,13 +54,14 @@ END {
     for (r in rounds) {
         n++
         best = ms["all-in-one", r] < ms["parallel", r] ? ms["all-in-one", r] : ms["parallel", r]
-        split("all-in-one parallel one-round rounds sized", order, " ")
-        for (k = 1; k <= 5; k++) { t[order[k], n] = ms[order[k], r]; q[order[k], n] = ms[order[k], r] / best }
+        count = split(modes, order, " ")
+        for (k = 1; k <= count; k++) { t[order[k], n] = ms[order[k], r]; q[order[k], n] = best > 0 ? ms[order[k], r] / best : 0 }
     }
     printf "rounds: %d, %d queries of 300 residues, 20,000 proteins, %d cores\n", n, queries, cores
-    for (k = 1; k <= 5; k++) {
+    for (k = 1; k <= count; k++) {
         m = order[k]
         for (i = 1; i <= n; i++) { x[i] = t[m, i]; z[i] = q[m, i] }
-        printf "%-10s median %7.2f s  ratio to the faster of (a) and (b) %.3f%s\n", m, median(x, n) / 1000, median(z, n), chunks[m] != "" ? "  chunks " chunks[m] : ""
+        ratio = median(z, n); shown = (ratio > 0) ? sprintf("%.3f", ratio) : "(not run)"
+        printf "%-10s median %7.2f s  ratio to the faster of (a) and (b) %s%s\n", m, median(x, n) / 1000, shown, (chunks[m] != "") ? "  chunks " chunks[m] : ""
     }
 }' "$log"

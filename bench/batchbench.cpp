@@ -386,8 +386,8 @@ void printFigures(const char *mode, int queries, int reports, qint64 ns, double 
 }
 
 // The batch job without a window, with CHUNKS_PER_CORE chunks per core, keeping each
-// query's JSON result when KEEP, its chunks searched in rounds of ROUND_LETTERS and sized by
-// CHUNK_LETTERS when those are above 0.
+// query's JSON result when KEEP, its chunks searched in rounds of ROUND_LETTERS (0: one round a
+// chunk; below 0: the job's default) and sized by CHUNK_LETTERS when above 0.
 int runJob(const QString &dir, int chunksPerCore, bool keep, qint64 roundLetters,
            qint64 chunkLetters)
 {
@@ -404,7 +404,9 @@ int runJob(const QString &dir, int chunksPerCore, bool keep, qint64 roundLetters
     seqdock::BatchJob job(dir, settings, queries, cores(), dir);
     job.setChunksPerCore(chunksPerCore);
     job.setKeepResults(keep);
-    job.setRoundLetters(roundLetters);
+    // Without ROUND_LETTERS the job's own rounds.
+    if (roundLetters >= 0)
+        job.setRoundLetters(roundLetters);
     job.setChunkLetters(chunkLetters);
     int updates = 0;
     qint64 longestUpdateGapNs = 0;
@@ -439,7 +441,7 @@ int runJob(const QString &dir, int chunksPerCore, bool keep, qint64 roundLetters
                      .arg(int(keep))
                      .arg(resultsIn(out))
                      .arg(reportsNs / 1e6, 0, 'f', 1)
-                     .arg(roundLetters)
+                     .arg(roundLetters < 0 ? BatchJob::DefaultRoundLetters : roundLetters)
                      .arg(chunkLetters));
     return job.missing() == 0 ? 0 : 1;
 }
@@ -537,8 +539,8 @@ int main(int argc, char *argv[])
                      args.value(5, QStringLiteral("150")).toInt());
     if (args.at(1) == QStringLiteral("job"))
         return runJob(dir, args.value(3, QStringLiteral("3")).toInt(),
-                      args.value(4) == QStringLiteral("results"), args.value(5).toLongLong(),
-                      args.value(6).toLongLong());
+                      args.value(4) == QStringLiteral("results"),
+                      args.value(5, QStringLiteral("-1")).toLongLong(), args.value(6).toLongLong());
     if (args.at(1) == QStringLiteral("all-in-one"))
         return runAllInOne(dir);
     if (args.at(1) == QStringLiteral("parallel"))

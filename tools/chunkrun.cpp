@@ -648,6 +648,9 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
             searchTogether(list, round, switches, setup, listPath, outcomes, lone);
             searchAlone(tool, setup, listPath, lone, outcomes);
             failures += installOutcomes(tool, list, round, outcomes, mode);
+            // A round's reports are written: the chunk holds one round's in memory at most.
+            for (qsizetype i = round.first; i < round.end; ++i)
+                outcomes[i].reset();
         }
     }
     if (setup.missing)
