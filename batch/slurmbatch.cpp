@@ -319,6 +319,7 @@ QString SlurmBatch::writeArray(const QList<QList<qsizetype>> &plan, bool results
     m_taskCount = int(plan.size());
     m_taskQueries.clear();
     m_endedTasks.clear();
+    m_requeueOff.clear();
     m_settled.clear();
     m_chunkReasons.clear();
     m_tasksRunning = m_tasksPending = 0;
@@ -615,10 +616,8 @@ void SlurmBatch::poll()
         return;
     m_squeueClock.start();
     m_asking = true;
-    runSlurm(QStringLiteral("squeue"),
-             {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), m_jobId,
-              QStringLiteral("-o"), QStringLiteral("%K|%T")},
-             0, [this](const SlurmAnswer &answer) { onSqueueFinished(answer); });
+    runSlurm(QStringLiteral("squeue"), squeueArguments(m_jobId), 0,
+             [this](const SlurmAnswer &answer) { onSqueueFinished(answer); });
 }
 
 void SlurmBatch::onSqueueFinished(const SlurmAnswer &answer)
@@ -641,6 +640,8 @@ void SlurmBatch::onSqueueFinished(const SlurmAnswer &answer)
         Q_EMIT progressChanged();
         return;
     }
+    if (answer.exitCode == 0)
+        requeueOnlyOnce(parseRequeuedTasks(answer.out));
     m_tasksRunning = 0;
     m_tasksPending = 0;
     for (const QString &state : std::as_const(active)) {
@@ -654,6 +655,28 @@ void SlurmBatch::onSqueueFinished(const SlurmAnswer &answer)
         if (!active.contains(task) && !m_endedTasks.contains(task))
             ended.append(task);
     endTasks(ended);
+}
+
+void SlurmBatch::requeueOnlyOnce(const QList<int> &requeued)
+{
+    // A task back in the queue after its node failed waits out Slurm's credential lifetime
+    // (two minutes by default) before it starts again: time enough to turn requeueing off.
+    const QString jobId = m_jobId;
+    for (int task : requeued) {
+        if (m_requeueOff.contains(task))
+            continue;
+        m_requeueOff.insert(task);
+        runSlurm(QStringLiteral("scontrol"), noRequeueArguments(jobId, task), 10000,
+                 [this, jobId, task](const SlurmAnswer &update) {
+                     if (update.exitCode == 0 || jobId != m_jobId)
+                         return;
+                     // Asked again at the next look at squeue.
+                     m_requeueOff.remove(task);
+                     m_pollTrouble = QStringLiteral("scontrol update: ") +
+                                     (update.err.isEmpty() ? QStringLiteral("did not answer")
+                                                           : firstLine(update.err));
+                 });
+    }
 }
 
 void SlurmBatch::afterTasksEnded()

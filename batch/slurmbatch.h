@@ -132,6 +132,9 @@ private:
     void arrayEnded();
     void poll();
     void onSqueueFinished(const SlurmAnswer &answer);
+    /// Turns requeueing off for tasks Slurm has requeued once after their node failed, so
+    /// that a second failure ends them with Slurm's own state and reason.
+    void requeueOnlyOnce(const QList<int> &requeued);
     void readStatus(int task);
     void settle(int query, const QString &failure);
     /// Marks @p tasks ended and settles their queries, asking Slurm how those short of a
@@ -156,6 +159,7 @@ private:
     int m_taskCount = 0;
     QList<QList<int>> m_taskQueries; // per task, its queries
     QSet<int> m_endedTasks;
+    QSet<int> m_requeueOff;            // tasks whose requeueing is turned off, or being
     QSet<int> m_settled;               // queries with a report in place or a failure
     QMap<int, QString> m_chunkReasons; // per query, why its chunk says it failed
     int m_done = 0;

@@ -132,8 +132,10 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                  results ? QStringLiteral("results") : QStringLiteral("task"));
     for (const QString &option : switches)
         line += u' ' + shellQuoted(option);
-    // sbatch --requeue puts a task whose node failed back in the queue; a second failure
-    // ends it, so its queries fail rather than wait on a node that keeps failing.
+    // sbatch --requeue puts a task whose node failed back in the queue, and the batch turns
+    // that off once it has happened, so a second failure ends the task as Slurm tells it. Should
+    // the batch not have been in time, a third start ends here: its queries fail rather than
+    // wait on a node that keeps failing.
     return QStringLiteral("#!/bin/sh\n"
                           "# One task of a Seqdock batch: one chunk of its queries.\n"
                           "if [ \"${SLURM_RESTART_COUNT:-0}\" -gt 1 ]; then\n"
@@ -182,6 +184,37 @@ std::optional<QString> parseSbatchJobId(const QByteArray &output)
     if (!digits.match(id).hasMatch())
         return std::nullopt;
     return id;
+}
+
+QStringList squeueArguments(const QString &jobId)
+{
+    // -o has no field for the restarts; -O's ":|" ends a field with | and pads nothing.
+    return {QStringLiteral("-h"), QStringLiteral("-r"),
+            QStringLiteral("-j"), jobId,
+            QStringLiteral("-O"), QStringLiteral("ArrayTaskID:|,State:|,RestartCnt:|,Requeue:")};
+}
+
+QList<int> parseRequeuedTasks(const QByteArray &output)
+{
+    QList<int> tasks;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
+        if (fields.size() < 4)
+            continue;
+        bool taskOk = false;
+        bool restartsOk = false;
+        const int task = fields[0].trimmed().toInt(&taskOk);
+        const int restarts = fields[2].trimmed().toInt(&restartsOk);
+        if (taskOk && task >= 0 && restartsOk && restarts > 0 && fields[3].trimmed() == "1")
+            tasks.append(task);
+    }
+    return tasks;
+}
+
+QStringList noRequeueArguments(const QString &jobId, int task)
+{
+    return {QStringLiteral("update"), QStringLiteral("JobId=%1_%2").arg(jobId).arg(task),
+            QStringLiteral("Requeue=0")};
 }
 
 QMap<int, QString> parseSqueueTasks(const QByteArray &output)

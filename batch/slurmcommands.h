@@ -21,10 +21,6 @@ namespace seqdock
 /// as exactly text, whatever it holds (blanks, $, `, \, newlines).
 [[nodiscard]] QString shellQuoted(const QString &text);
 
-/// The most query letters one array task is given: ChunkLetters (about a minute's work), less
-/// when the time limit is under two minutes, so that a chunk takes at most half of it.
-[[nodiscard]] qint64 clusterChunkLetters(const ClusterSettings &settings);
-
 /// How many array tasks (chunks) a batch of queryCount queries becomes: one per query up to
 /// the number that may run at once, so every task starts in the first wave and none waits for
 /// the throttle; never more than 1000 (Slurm's default largest array). 0 for no queries.
@@ -52,8 +48,10 @@ namespace seqdock
 /// sbatch's arguments for an array of taskCount tasks running scriptPath: parsable output,
 /// the throttle, each task's output (task-N.out) and errors (task-N.err) in logFolder, and the
 /// partition, account, CPUs per task and time limit that are set. A task whose node fails is
-/// requeued (--requeue), once: the script ends a task started a third time. The script's own folder
-/// is the tasks' current folder.
+/// requeued (--requeue), once: the batch then turns requeueing off for that task
+/// (noRequeueArguments), so that a second failure ends it with Slurm's NODE_FAIL, and the
+/// script ends a task started a third time all the same. The script's own folder is the tasks'
+/// current folder.
 [[nodiscard]] QStringList sbatchArguments(const ClusterSettings &settings, int taskCount,
                                           const QString &scriptPath, const QString &logFolder,
                                           const QString &jobName);
@@ -86,9 +84,21 @@ namespace seqdock
 /// The job id sbatch --parsable printed ("123" or "123;cluster"), or nothing.
 [[nodiscard]] std::optional<QString> parseSbatchJobId(const QByteArray &output);
 
-/// Per array task id, its state, from `squeue -h -r -o %K|%T` lines ("3|RUNNING"); other
-/// lines are ignored.
+/// squeue's arguments for the tasks of array @p jobId still queued or running, a line each:
+/// "task|state|restarts|requeue" ("3|PENDING|1|1": requeued once, and would be again).
+[[nodiscard]] QStringList squeueArguments(const QString &jobId);
+
+/// Per array task id, its state, from squeueArguments' lines ("3|RUNNING|0|1", or
+/// `squeue -h -r -o %K|%T`'s "3|RUNNING"); other lines are ignored.
 [[nodiscard]] QMap<int, QString> parseSqueueTasks(const QByteArray &output);
+
+/// The tasks in squeueArguments' lines that Slurm has requeued (restarts above 0) and would
+/// requeue again (requeue 1).
+[[nodiscard]] QList<int> parseRequeuedTasks(const QByteArray &output);
+
+/// scontrol's arguments that turn requeueing off for task @p task of array @p jobId: its next
+/// node failure ends it (NODE_FAIL) instead of putting it back in the queue.
+[[nodiscard]] QStringList noRequeueArguments(const QString &jobId, int task);
 
 /// How a task ended, as Slurm tells it.
 struct TaskEnd {

@@ -185,6 +185,41 @@ int batchEnd(AppContext &context, Workspace &workspace, const QString &appDir,
 
 } // namespace
 
+// The database of 5,000 entries the synthetic hits name.
+void makeDatabase(const QString &appDir)
+{
+    QRandomGenerator random(11);
+    QFile fasta(appDir + QStringLiteral("/data/db/bench"));
+    fasta.open(QIODevice::WriteOnly);
+    for (int h = 0; h < 5000; ++h)
+        fasta.write(QStringLiteral(">E%1 synthetic protein %1\n%2\n")
+                        .arg(h)
+                        .arg(residues(random, 300))
+                        .toUtf8());
+    fasta.close();
+    QProcess::execute(QStringLiteral("makeblastdb"),
+                      {QStringLiteral("-in"), fasta.fileName(), QStringLiteral("-dbtype"),
+                       QStringLiteral("prot"), QStringLiteral("-parse_seqids"),
+                       QStringLiteral("-out"), fasta.fileName()});
+}
+
+// The median time the window takes after the page for a result of the sample's size.
+double smallResultOpenMs(AppContext &context, Workspace &workspace, const QString &page,
+                         const QString &small, int runs)
+{
+    QList<double> smallOpen;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto *window = seqdock::ui::ResultsWindow::open(
+            context, workspace, search::SearchResult::blastHits(page, small), nullptr);
+        QApplication::processEvents();
+        smallOpen << t.nsecsElapsed() / 1e6;
+        delete window;
+    }
+    return median(smallOpen);
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -208,22 +243,7 @@ int main(int argc, char **argv)
                         sizes.isEmpty() ? QList<int>{200, 2000} : sizes);
     }
 
-    // The database of 5,000 entries the synthetic hits name.
-    {
-        QRandomGenerator random(11);
-        QFile fasta(appDir + QStringLiteral("/data/db/bench"));
-        fasta.open(QIODevice::WriteOnly);
-        for (int h = 0; h < 5000; ++h)
-            fasta.write(QStringLiteral(">E%1 synthetic protein %1\n%2\n")
-                            .arg(h)
-                            .arg(residues(random, 300))
-                            .toUtf8());
-        fasta.close();
-        QProcess::execute(QStringLiteral("makeblastdb"),
-                          {QStringLiteral("-in"), fasta.fileName(), QStringLiteral("-dbtype"),
-                           QStringLiteral("prot"), QStringLiteral("-parse_seqids"),
-                           QStringLiteral("-out"), fasta.fileName()});
-    }
+    makeDatabase(appDir);
     const QString json = appDir + QStringLiteral("/temp/big.json");
     {
         QFile out(json);
@@ -242,19 +262,10 @@ int main(int argc, char **argv)
         out.open(QIODevice::WriteOnly);
         out.write(syntheticJson(45, 1, QStringLiteral("data/db/bench")));
     }
-    QList<double> smallOpen;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        auto *window = seqdock::ui::ResultsWindow::open(
-            context, workspace, search::SearchResult::blastHits(page, small), nullptr);
-        QApplication::processEvents();
-        smallOpen << t.nsecsElapsed() / 1e6;
-        delete window;
-    }
+    const double smallOpen = smallResultOpenMs(context, workspace, page, small, runs);
     std::printf(
         "window after the page, sample-sized result (45 hits): median %.1f ms (limit 150)\n",
-        median(smallOpen));
+        smallOpen);
 
     QList<double> open, sortE, sortId, fetch, direct;
     for (int run = 0; run < runs; ++run) {

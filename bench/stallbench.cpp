@@ -213,6 +213,73 @@ struct Probes {
     }
 };
 
+// Cancel: a second read of the file, cancelled once it has listed 200,000 entries; from
+// the click until the read has ended.
+void timeCancel(MainWindow &w, Probes &probes, const QString &path)
+{
+    SequenceListModel *model = w.listModel();
+    auto *cancel = w.findChild<QToolButton *>(QStringLiteral("readCancel"));
+    QElapsedTimer sinceClick;
+    const int before = model->rowCount();
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (model->rowCount() - before < 200000)
+            return;
+        watch.stop();
+        sinceClick.start();
+        cancel->click();
+    });
+    watch.start();
+    probes.start();
+    const FastaReader::Status status = openAndWait(w, path);
+    const double answerMs = sinceClick.isValid() ? sinceClick.nsecsElapsed() / 1e6 : -1;
+    probes.report("cancel", "click_to_end_ms=" + QByteArray::number(answerMs, 'f', 1) +
+                                " cancelled=" +
+                                QByteArray::number(int(status == FastaReader::Status::Cancelled)) +
+                                " added=" + QByteArray::number(model->rowCount() - before));
+    settle(200);
+}
+
+// Compaction: half the entries deleted as runs of 500 with 500 kept between, which
+// leaves the store's blocks (about 2,000 proteins each) half free; from the end of the
+// command until the store has compacted them all, over the turns of the event loop.
+void timeCompaction(MainWindow &w, Probes &probes, QAction *del)
+{
+    SequenceListView *list = w.list();
+    SequenceListModel *model = w.listModel();
+    const int rowsNow = model->rowCount();
+    if (rowsNow >= 20) {
+        QItemSelection half;
+        for (int row = 0; row + 499 < rowsNow; row += 1000)
+            half.select(model->index(row), model->index(row + 499));
+        list->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect);
+        const qint64 blockBytesBefore = w.workspace().store().blockBytes();
+        const long residentBefore = residentMb();
+        settle(100);
+        // The delete itself (over ten times the entries of the phases above) is not timed
+        // here: what follows it is the release of the records and the compaction.
+        QElapsedTimer compacting;
+        compacting.start();
+        del->trigger();
+        QCoreApplication::processEvents(); // answers the pings the delete kept waiting
+        probes.start();
+        while ((w.workspace().isReleasing() || w.workspace().store().needsCompaction()) &&
+               compacting.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double compactMs = compacting.nsecsElapsed() / 1e6;
+        settle(300); // the blocks are freed, and memory given back, on a worker thread
+        probes.report("compact",
+                      "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
+                          " block_mb_before=" + QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
+                          " block_mb_after=" +
+                          QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
+                          " rss_mb_before=" + QByteArray::number(residentBefore) +
+                          " rss_mb_after=" + QByteArray::number(residentMb()) +
+                          " remaining=" + QByteArray::number(model->rowCount()));
+    }
+}
+
 [[noreturn]] void run(const QString &path, int deleteCount)
 {
     Probes probes; // the ping child is forked before the window starts its threads
@@ -286,63 +353,8 @@ struct Probes {
         timedDelete(spread, "delete_spread");
     }
 
-    // Cancel: a second read of the file, cancelled once it has listed 200,000 entries; from
-    // the click until the read has ended.
-    auto *cancel = w.findChild<QToolButton *>(QStringLiteral("readCancel"));
-    QElapsedTimer sinceClick;
-    const int before = model->rowCount();
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (model->rowCount() - before < 200000)
-            return;
-        watch.stop();
-        sinceClick.start();
-        cancel->click();
-    });
-    watch.start();
-    probes.start();
-    const FastaReader::Status status = openAndWait(w, path);
-    const double answerMs = sinceClick.isValid() ? sinceClick.nsecsElapsed() / 1e6 : -1;
-    probes.report("cancel", "click_to_end_ms=" + QByteArray::number(answerMs, 'f', 1) +
-                                " cancelled=" +
-                                QByteArray::number(int(status == FastaReader::Status::Cancelled)) +
-                                " added=" + QByteArray::number(model->rowCount() - before));
-    settle(200);
-
-    // Compaction: half the entries deleted as runs of 500 with 500 kept between, which
-    // leaves the store's blocks (about 2,000 proteins each) half free; from the end of the
-    // command until the store has compacted them all, over the turns of the event loop.
-    const int rowsNow = model->rowCount();
-    if (rowsNow >= 20) {
-        QItemSelection half;
-        for (int row = 0; row + 499 < rowsNow; row += 1000)
-            half.select(model->index(row), model->index(row + 499));
-        list->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect);
-        const qint64 blockBytesBefore = w.workspace().store().blockBytes();
-        const long residentBefore = residentMb();
-        settle(100);
-        // The delete itself (over ten times the entries of the phases above) is not timed
-        // here: what follows it is the release of the records and the compaction.
-        QElapsedTimer compacting;
-        compacting.start();
-        del->trigger();
-        QCoreApplication::processEvents(); // answers the pings the delete kept waiting
-        probes.start();
-        while ((w.workspace().isReleasing() || w.workspace().store().needsCompaction()) &&
-               compacting.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double compactMs = compacting.nsecsElapsed() / 1e6;
-        settle(300); // the blocks are freed, and memory given back, on a worker thread
-        probes.report("compact",
-                      "until_compacted_ms=" + QByteArray::number(compactMs, 'f', 0) +
-                          " block_mb_before=" + QByteArray::number(blockBytesBefore / 1e6, 'f', 0) +
-                          " block_mb_after=" +
-                          QByteArray::number(w.workspace().store().blockBytes() / 1e6, 'f', 0) +
-                          " rss_mb_before=" + QByteArray::number(residentBefore) +
-                          " rss_mb_after=" + QByteArray::number(residentMb()) +
-                          " remaining=" + QByteArray::number(model->rowCount()));
-    }
+    timeCancel(w, probes, path);
+    timeCompaction(w, probes, del);
     std::fflush(stdout);
     _exit(0); // freeing millions of records one by one is no part of the figures
 }

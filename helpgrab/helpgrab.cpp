@@ -81,7 +81,7 @@ void startUpWithSample(MainWindow &main)
 {
     QEventLoop loop;
     QObject::connect(&main, &MainWindow::readingFinished, &loop, &QEventLoop::quit);
-    startUpWithSample(main);
+    main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
     if (main.isReading())
         loop.exec();
 }
@@ -241,7 +241,7 @@ int main(int argc, char *argv[])
     SilentPrompter prompter;
     NoOpener opener;
     MainWindow main(paths, prompter, opener);
-    main.startUp(QFile::exists(kSample) ? QStringList{kSample} : QStringList{});
+    startUpWithSample(main);
     if (main.workspace().store().count() == 0) {
         main.workspace().addSequence(
             "MVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESFGDLSTPDAVMGNPKVKAHGKKVLGAFSDGLAHLDNLKGTF"

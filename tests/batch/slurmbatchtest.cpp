@@ -99,6 +99,43 @@ struct EnvironmentGuard {
     QByteArray value;
 };
 
+// An application folder whose chunk program first marks that its task started (a file
+// "started-<task>-<restarts>" in marks) and waits while marks/hold exists, then runs the real
+// one: a test holds a task running until its node fails. Everything else links to appDir.
+bool writeHeldAppFolder(const QString &folder, const QString &appDir, const QString &marks)
+{
+    const QDir realBin(QFileInfo(appDir + QStringLiteral("/bin")).canonicalFilePath());
+    if (!QDir().mkpath(folder + QStringLiteral("/bin")) || !QDir().mkpath(marks) ||
+        !QFile::link(appDir + QStringLiteral("/data"), folder + QStringLiteral("/data")))
+        return false;
+    const QString chunk = QStringLiteral("blastchunk");
+    for (const QString &name : realBin.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (name != chunk &&
+            !QFile::link(realBin.filePath(name), folder + QStringLiteral("/bin/") + name))
+            return false;
+    QFile held(folder + QStringLiteral("/bin/") + chunk);
+    const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "marks=%1\n"
+                       "touch \"$marks/started-$SLURM_ARRAY_TASK_ID-${SLURM_RESTART_COUNT:-0}\"\n"
+                       "while [ -e \"$marks/hold\" ]; do sleep 0.1; done\n"
+                       "exec %2 \"$@\"\n")
+            .arg(shellQuoted(marks), shellQuoted(realBin.filePath(chunk)));
+    return held.open(QIODevice::WriteOnly) && held.write(script.toUtf8()) > 0 &&
+           held.setPermissions(held.permissions() | QFileDevice::ExeOwner);
+}
+
+// One field of squeue -O for the tasks of a job still queued, a line each.
+QByteArray queuedField(const QString &jobId, const QString &field)
+{
+    QProcess squeue;
+    squeue.start(QStringLiteral("squeue"),
+                 {QStringLiteral("-h"), QStringLiteral("-r"), QStringLiteral("-j"), jobId,
+                  QStringLiteral("-O"), field + u':'});
+    squeue.waitForFinished(10000);
+    return squeue.readAllStandardOutput().trimmed();
+}
+
 } // namespace
 
 class SlurmBatchTest : public QObject
@@ -139,6 +176,8 @@ private Q_SLOTS:
     void cancelKeepsFinishedChunksAndResumes();
     void missingResultsOnly_data();
     void missingResultsOnly();
+    void requeueAfterNodeFailure_data();
+    void requeueAfterNodeFailure();
     void fixtureLeavesNothingBehind();
 
 private:
@@ -428,6 +467,13 @@ void SlurmBatchTest::slurmOutput()
         parseSqueueTasks("0|RUNNING\n3|PENDING\n 12|COMPLETING\nN/A|PENDING\n4\n");
     QCOMPARE(queued.keys(), (QList<int>{0, 3, 12}));
     QCOMPARE(queued.value(3), QStringLiteral("PENDING"));
+    // squeue's lines with restarts and requeue: 3 and 5 were requeued and would be again, 4
+    // will not be.
+    const QByteArray restarts = "0|RUNNING|0|1\n3|PENDING|1|1\n4|RUNNING|1|0\n5|PENDING|2|1\n"
+                                "x|PENDING|1|1\n6|PENDING\n";
+    QCOMPARE(parseRequeuedTasks(restarts), (QList<int>{3, 5}));
+    QCOMPARE(parseSqueueTasks(restarts).keys(), (QList<int>{0, 3, 4, 5, 6}));
+    QCOMPARE(parseSqueueTasks(restarts).value(4), QStringLiteral("RUNNING"));
 
     // Lines as scontrol show job -o prints them for an array; a pending range has no number.
     const QMap<int, TaskEnd> scontrol = parseScontrolJobs(
@@ -952,6 +998,78 @@ void SlurmBatchTest::missingResultsOnly()
     QCOMPARE(leftovers(out), QStringList{});
     if (!workFolder.isEmpty())
         QCOMPARE(visibleFiles(settings.workFolder), QStringList{});
+}
+
+void SlurmBatchTest::requeueAfterNodeFailure_data()
+{
+    QTest::addColumn<int>("nodeFailures");
+    QTest::newRow("node fails once: requeued, then done") << 1;
+    QTest::newRow("node fails twice: Slurm's reason") << 2;
+}
+
+void SlurmBatchTest::requeueAfterNodeFailure()
+{
+    // The node fails (slurmd and the task's step killed) while the task runs: Slurm requeues
+    // it and, the node back, it runs again and writes every report. Should the node fail
+    // again, the task is not requeued a second time: its queries fail with NODE_FAIL.
+    if (!needCluster())
+        QSKIP(qPrintable(m_skip));
+    QFETCH(int, nodeFailures);
+    EnvironmentGuard conf("SLURM_CONF");
+    // A cluster of its own, whose controller gives up on a silent node within seconds.
+    SlurmTestCluster cluster;
+    const QString error = cluster.start(2, 5);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTemporaryDir dir;
+    const QString appDir = dir.filePath(QStringLiteral("app"));
+    const QString marks = dir.filePath(QStringLiteral("marks"));
+    QVERIFY(writeHeldAppFolder(appDir, m_app->paths().appDir, marks));
+    const auto started = [&marks](int restarts) {
+        return QFileInfo::exists(marks + QStringLiteral("/started-0-%1").arg(restarts));
+    };
+    QFile hold(marks + QStringLiteral("/hold"));
+    QVERIFY(hold.open(QIODevice::WriteOnly));
+    hold.close();
+
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QList<BatchQuery> queries = writeQueries(dir.filePath(QStringLiteral("seqs")), 3, out);
+    QCOMPARE(queries.size(), 3);
+    ClusterSettings settings;
+    settings.maxTasks = 1;
+    settings.chunkLetters = 1000000; // one task for the three
+    SlurmBatch batch(appDir, settings);
+    QSignalSpy finished(&batch, &SlurmBatch::finished);
+    const QString message = submitAndWait(batch, kSearch, queries, out);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+
+    QTRY_VERIFY_WITH_TIMEOUT(started(0), 60000);
+    QVERIFY2(cluster.failNode(60000), qPrintable(cluster.logTail()));
+    if (nodeFailures == 1)
+        QVERIFY(hold.remove());
+    QVERIFY2(cluster.restartNode(60000), qPrintable(cluster.logTail()));
+    if (nodeFailures == 2) {
+        QTRY_VERIFY_WITH_TIMEOUT(started(1), 60000);
+        // The batch has told Slurm not to requeue it again.
+        QTRY_COMPARE_WITH_TIMEOUT(queuedField(batch.jobId(), QStringLiteral("Requeue")),
+                                  QByteArray("0"), 60000);
+        QVERIFY2(cluster.failNode(60000), qPrintable(cluster.logTail()));
+    }
+    QVERIFY(finished.count() > 0 || finished.wait(120000));
+    QVERIFY(started(1));
+    QVERIFY(!started(2));
+    QCOMPARE(queuedJobs(), QByteArray());
+    if (nodeFailures == 1) {
+        QCOMPARE(batch.done(), 3);
+        QCOMPARE(batch.failed(), 0);
+        for (const BatchQuery &query : queries)
+            QVERIFY2(tools::isCompleteReport(readAll(query.report)), qPrintable(query.report));
+    } else {
+        QCOMPARE(batch.done(), 0);
+        QCOMPARE(batch.failed(), 3);
+        for (const QString &reason : batch.failures())
+            QVERIFY2(reason.startsWith(QStringLiteral("NODE_FAIL (NodeDown)")), qPrintable(reason));
+    }
+    QCOMPARE(leftovers(out), QStringList{});
 }
 
 void SlurmBatchTest::fixtureLeavesNothingBehind()

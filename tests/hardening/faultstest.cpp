@@ -320,9 +320,10 @@ void FaultsTest::fullDisk()
         f.w.workspace().addSequence(residues, "big " + QByteArray::number(i));
     const QStringList before = records(f.w);
 
+    // The folder outlives the mount on it, so that it is removed once the tmpfs is gone.
+    QTemporaryDir folder;
     FaultMount mount;
     const bool save = where == QStringLiteral("save");
-    QTemporaryDir folder;
     const QString disk = save ? folder.path() : f.app.paths().tempPath;
     QDir().mkpath(disk);
     if (!mount.smallDisk(disk, 64 * 1024))

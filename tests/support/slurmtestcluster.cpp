@@ -131,6 +131,19 @@ QList<qint64> processesUsingConf(const QString &confPath)
     return found;
 }
 
+// The parent process of pid (its fourth field in /proc/<pid>/stat, after the name in
+// parentheses, which may hold blanks), 0 when it is gone.
+qint64 parentPid(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
 } // namespace
 
 SlurmTestCluster::SlurmTestCluster() = default;
@@ -160,7 +173,7 @@ QString SlurmTestCluster::confPath() const
     return m_dir ? m_dir->filePath(QStringLiteral("slurm.conf")) : QString();
 }
 
-QString SlurmTestCluster::start(int cpus)
+QString SlurmTestCluster::start(int cpus, int nodeTimeoutS)
 {
     stop();
     const QStringList missing = missingPrograms();
@@ -171,7 +184,7 @@ QString SlurmTestCluster::start(int cpus)
     // A port taken between choosing and binding fails the start: choose again.
     QString error;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        error = startOnce(cpus > 0 ? cpus : QThread::idealThreadCount());
+        error = startOnce(cpus > 0 ? cpus : QThread::idealThreadCount(), nodeTimeoutS);
         if (error.isEmpty())
             return {};
         stop();
@@ -179,7 +192,63 @@ QString SlurmTestCluster::start(int cpus)
     return error;
 }
 
-QString SlurmTestCluster::startOnce(int cpus)
+QString SlurmTestCluster::confText(const QString &dir, const QString &socket,
+                                   const QList<quint16> &ports, int cpus, int nodeTimeoutS) const
+{
+    // A node that fails is set down after nodeTimeoutS of silence: a ping to a slurmd that is
+    // gone takes MessageTimeout to fail. Its requeued jobs wait out the credentials' lifetime
+    // (cred_expire, 120 s by default) before they start again.
+    const QString requeueWait =
+        nodeTimeoutS > 0 ? QStringLiteral(",cred_expire=%1").arg(2 * nodeTimeoutS) : QString();
+    const QString nodeTimeouts =
+        nodeTimeoutS > 0 ? QStringLiteral("SlurmdTimeout=%1\nMessageTimeout=%1\n").arg(nodeTimeoutS)
+                         : QString();
+    return QStringLiteral("ClusterName=seqdocktest\n"
+                          "SlurmctldHost=%1(127.0.0.1)\n"
+                          "SlurmctldPort=%2\n"
+                          "SlurmdPort=%3\n"
+                          "SlurmUser=%8\n"
+                          "SlurmdUser=%8\n"
+                          "AuthType=auth/munge\n"
+                          "CredType=cred/munge\n"
+                          "AuthInfo=socket=%4%9\n"
+                          "StateSaveLocation=%5/state\n"
+                          "SlurmdSpoolDir=%5/spool\n"
+                          "SlurmctldPidFile=%5/slurmctld.pid\n"
+                          "SlurmdPidFile=%5/slurmd.pid\n"
+                          "SlurmctldLogFile=%5/slurmctld.log\n"
+                          "SlurmdLogFile=%5/slurmd.log\n"
+                          "ProctrackType=proctrack/linuxproc\n"
+                          "TaskPlugin=task/none\n"
+                          "SelectType=select/cons_tres\n"
+                          "SelectTypeParameters=CR_CPU\n"
+                          "SlurmdParameters=config_overrides\n"
+                          "AccountingStorageType=accounting_storage/none\n"
+                          "JobAcctGatherType=jobacct_gather/none\n"
+                          "JobCompType=jobcomp/none\n"
+                          "MpiDefault=none\n"
+                          "SwitchType=switch/none\n"
+                          "ReturnToService=2\n"
+                          "JobRequeue=1\n"
+                          "%10"
+                          "KillWait=1\n"
+                          "MinJobAge=600\n"
+                          "SchedulerParameters=sched_interval=1,bf_interval=1\n"
+                          "SlurmctldDebug=info\n"
+                          "SlurmdDebug=info\n"
+                          "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
+                          "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
+        .arg(shortHostName())
+        .arg(ports[0])
+        .arg(ports[1])
+        .arg(socket, dir)
+        .arg(cpus)
+        .arg(partition())
+        .arg(userName())
+        .arg(requeueWait, nodeTimeouts);
+}
+
+QString SlurmTestCluster::startOnce(int cpus, int nodeTimeoutS)
 {
     m_cpus = cpus;
     // Short: unix socket paths are limited to about 100 bytes.
@@ -207,69 +276,16 @@ QString SlurmTestCluster::startOnce(int cpus)
     const QList<quint16> ports = freePorts(2);
     if (ports.size() != 2)
         return QStringLiteral("no free loopback port");
-    const QString host = shortHostName();
     const QString socket = dir + QStringLiteral("/munge.socket");
-    const QString conf =
-        QStringLiteral("ClusterName=seqdocktest\n"
-                       "SlurmctldHost=%1(127.0.0.1)\n"
-                       "SlurmctldPort=%2\n"
-                       "SlurmdPort=%3\n"
-                       "SlurmUser=%8\n"
-                       "SlurmdUser=%8\n"
-                       "AuthType=auth/munge\n"
-                       "CredType=cred/munge\n"
-                       "AuthInfo=socket=%4\n"
-                       "StateSaveLocation=%5/state\n"
-                       "SlurmdSpoolDir=%5/spool\n"
-                       "SlurmctldPidFile=%5/slurmctld.pid\n"
-                       "SlurmdPidFile=%5/slurmd.pid\n"
-                       "SlurmctldLogFile=%5/slurmctld.log\n"
-                       "SlurmdLogFile=%5/slurmd.log\n"
-                       "ProctrackType=proctrack/linuxproc\n"
-                       "TaskPlugin=task/none\n"
-                       "SelectType=select/cons_tres\n"
-                       "SelectTypeParameters=CR_CPU\n"
-                       "SlurmdParameters=config_overrides\n"
-                       "AccountingStorageType=accounting_storage/none\n"
-                       "JobAcctGatherType=jobacct_gather/none\n"
-                       "JobCompType=jobcomp/none\n"
-                       "MpiDefault=none\n"
-                       "SwitchType=switch/none\n"
-                       "ReturnToService=2\n"
-                       "KillWait=1\n"
-                       "MinJobAge=600\n"
-                       "SchedulerParameters=sched_interval=1,bf_interval=1\n"
-                       "SlurmctldDebug=info\n"
-                       "SlurmdDebug=info\n"
-                       "NodeName=%1 NodeAddr=127.0.0.1 CPUs=%6 State=UNKNOWN\n"
-                       "PartitionName=%7 Nodes=%1 Default=YES MaxTime=INFINITE State=UP\n")
-            .arg(host)
-            .arg(ports[0])
-            .arg(ports[1])
-            .arg(socket, dir)
-            .arg(cpus)
-            .arg(partition())
-            .arg(userName());
+    const QString conf = confText(dir, socket, ports, cpus, nodeTimeoutS);
     QFile confFile(confPath());
     if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toLocal8Bit()) < 0 ||
         !confFile.flush())
         return QStringLiteral("cannot write ") + confPath();
     confFile.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(confVariable), confPath());
-    auto launch = [&](std::unique_ptr<QProcess> &process, const QString &program,
-                      const QStringList &arguments, const QString &outName) {
-        process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(dir);
-        process->setStandardInputFile(QProcess::nullDevice());
-        process->setStandardOutputFile(dir + u'/' + outName);
-        process->setStandardErrorFile(dir + u'/' + outName, QIODevice::Append);
-        endWithParent(*process);
-        process->start(programPath(program), arguments);
-        return process->waitForStarted(5000);
-    };
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QString::fromLatin1(confVariable), confPath());
 
     if (!launch(m_munged, QStringLiteral("munged"),
                 {QStringLiteral("--foreground"), QStringLiteral("--force"),
@@ -291,33 +307,100 @@ QString SlurmTestCluster::startOnce(int cpus)
     if (!launch(m_slurmctld, QStringLiteral("slurmctld"),
                 {QStringLiteral("-D"), QStringLiteral("-i"), QStringLiteral("-f"), confPath()},
                 QStringLiteral("slurmctld.out")) ||
-        !launch(
-            m_slurmd, QStringLiteral("slurmd"),
-            {QStringLiteral("-D"), QStringLiteral("-N"), host, QStringLiteral("-f"), confPath()},
-            QStringLiteral("slurmd.out")))
+        !launchSlurmd())
         return QStringLiteral("a Slurm daemon did not start\n") + logTail();
     if (!waitForIdleNode(30000))
         return QStringLiteral("the node did not become idle\n") + logTail();
     return {};
 }
 
-bool SlurmTestCluster::waitForIdleNode(int timeoutMs) const
+bool SlurmTestCluster::launch(std::unique_ptr<QProcess> &process, const QString &program,
+                              const QStringList &arguments, const QString &outName)
+{
+    const QString dir = m_dir->path();
+    process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(m_environment);
+    process->setWorkingDirectory(dir);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(dir + u'/' + outName, QIODevice::Append);
+    process->setStandardErrorFile(dir + u'/' + outName, QIODevice::Append);
+    endWithParent(*process);
+    process->start(programPath(program), arguments);
+    return process->waitForStarted(5000);
+}
+
+bool SlurmTestCluster::launchSlurmd()
+{
+    return launch(m_slurmd, QStringLiteral("slurmd"),
+                  {QStringLiteral("-D"), QStringLiteral("-N"), shortHostName(),
+                   QStringLiteral("-f"), confPath()},
+                  QStringLiteral("slurmd.out"));
+}
+
+bool SlurmTestCluster::waitForNodeState(const QStringList &states, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (m_slurmctld->state() != QProcess::Running || m_slurmd->state() != QProcess::Running)
+        if (!m_slurmctld || m_slurmctld->state() != QProcess::Running)
             return false;
         int code = 0;
-        const QByteArray state = runQuietly(QStringLiteral("sinfo"),
-                                            {QStringLiteral("-h"), QStringLiteral("-N"),
-                                             QStringLiteral("-o"), QStringLiteral("%T")},
-                                            5000, &code)
-                                     .trimmed();
-        if (code == 0 && state == "idle")
+        const QString state =
+            QString::fromLocal8Bit(runQuietly(QStringLiteral("sinfo"),
+                                              {QStringLiteral("-h"), QStringLiteral("-N"),
+                                               QStringLiteral("-o"), QStringLiteral("%T")},
+                                              5000, &code))
+                .trimmed();
+        if (code == 0 && states.contains(state))
             return true;
         QThread::msleep(100);
     }
     return false;
+}
+
+bool SlurmTestCluster::waitForIdleNode(int timeoutMs) const
+{
+    return m_slurmd && m_slurmd->state() == QProcess::Running &&
+           waitForNodeState({QStringLiteral("idle")}, timeoutMs);
+}
+
+bool SlurmTestCluster::failNode(int timeoutMs)
+{
+    if (!m_running || !m_slurmd)
+        return false;
+    m_slurmd->kill();
+    m_slurmd->waitForFinished(5000);
+    m_slurmd.reset();
+    // The steps outlive slurmd; so would their tasks. The controller, its script helper,
+    // munged and the commands this process runs (the batch's squeue) are no part of the node.
+    const auto controller = qint64(m_slurmctld ? m_slurmctld->processId() : 0);
+    const auto munged = qint64(m_munged ? m_munged->processId() : 0);
+    const QString conf = confPath();
+    for (int round = 0; round < 20; ++round) {
+        QList<qint64> node;
+        for (qint64 pid : processesUsingConf(conf)) {
+            const qint64 parent = parentPid(pid);
+            if (pid != controller && pid != munged && parent != controller &&
+                parent != qint64(::getpid()))
+                node.append(pid);
+        }
+        if (node.isEmpty())
+            break;
+        for (qint64 pid : node)
+            ::kill(pid_t(pid), SIGKILL);
+        QThread::msleep(50);
+    }
+    // "down*": down and not responding.
+    return waitForNodeState({QStringLiteral("down*"), QStringLiteral("down")}, timeoutMs);
+}
+
+bool SlurmTestCluster::restartNode(int timeoutMs)
+{
+    if (!m_running || m_slurmd)
+        return false;
+    // Back in service its requeued jobs may start at once: idle or busy, but answering.
+    return launchSlurmd() && waitForNodeState({QStringLiteral("idle"), QStringLiteral("mixed"),
+                                               QStringLiteral("allocated")},
+                                              timeoutMs);
 }
 
 QString SlurmTestCluster::logTail() const

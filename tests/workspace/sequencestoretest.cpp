@@ -215,148 +215,173 @@ void SequenceStoreTest::mixedChanges_data()
         "names binary", "rename every3", "compact",       "name middle long"};
 }
 
-void SequenceStoreTest::mixedChanges()
+namespace
 {
-    QFETCH(QByteArrayList, steps);
+// A workspace that a script of steps changes, beside what it should then hold.
+struct StoreScript {
     Workspace ws;
     std::vector<Expected> expected;
     quint32 seed = 1;
     qint32 nextId = 1;
-    // A view taken before each step must show the same bytes after it.
-    RecordView kept;
-    QByteArray keptResidues;
-    QByteArray keptName;
     QByteArray names = "plain";
     int defaultNames = 0;
-    auto nextName = [&] {
+
+    QByteArray nextName()
+    {
         QByteArray name = nameOf(names, seed);
         return SequenceStore::isBlankName(name) ? QByteArray() : name;
-    };
-    auto rowOf = [&](const QByteArray &where) -> qsizetype {
+    }
+    qsizetype rowOf(const QByteArray &where) const
+    {
         if (where == "front")
             return 0;
         if (where == "back")
             return qsizetype(expected.size()) - 1;
         return qsizetype(expected.size()) / 2;
-    };
-    for (const QByteArray &step : std::as_const(steps)) {
-        const QByteArrayList w = step.split(' ');
-        const QByteArray &op = w[0];
-        if (op == "add" || op == "pack") {
-            const qsizetype length = lengthNamed(w[1]);
-            const int count = w.size() > 2 ? w[2].toInt() : 1;
-            BytePack residues(qsizetype(1) << 20);
-            BytePack namePack(SequenceStore::adoptFrom * 2);
-            std::vector<IncomingSeq> batch;
-            for (int i = 0; i < count; ++i) {
-                IncomingSeq in{residuesOf(length, seed++), nameOf(names, seed)};
-                if (op == "pack") {
-                    packInto(in.sequence, residues, SequenceStore::adoptFrom);
-                    packInto(in.name, namePack, SequenceStore::adoptFrom);
-                }
-                if (length > 0)
-                    expected.push_back({nextId++,
-                                        SequenceStore::isBlankName(in.name)
-                                            ? "seq" + QByteArray::number(++defaultNames)
-                                            : in.name,
-                                        in.sequence});
-                batch.push_back(std::move(in));
-            }
-            ws.addCleanedBatch(std::move(batch));
-        } else if (op == "del") {
-            QVector<int> rows;
-            for (int row = 0; row < int(expected.size()); ++row) {
-                const bool all = w[1] == "all";
-                const bool every2 = w[1] == "every2" && row % 2 == 0;
-                if (all || every2 || (!rows.isEmpty() ? false : row == rowOf(w[1])))
-                    rows.append(row);
-                if (!all && w[1] != "every2" && !rows.isEmpty())
-                    break;
-            }
-            ws.removeRows(rows);
-            for (qsizetype k = rows.size() - 1; k >= 0; --k)
-                expected.erase(expected.begin() + rows[k]);
-        } else if (op == "edit" || op == "handover") {
-            Expected &e = expected[size_t(rowOf(w[1]))];
-            e.residues = residuesOf(lengthNamed(w[2]), seed++);
-            e.name += "+";
-            if (op == "edit") {
-                QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
-            } else {
-                QByteArray copy = e.residues;
-                copy.detach();
-                QVERIFY(ws.modifySeqHandedOver(e.id, std::move(copy), e.name));
-            }
-        } else if (op == "name") {
-            Expected &e = expected[size_t(rowOf(w[1]))];
-            e.name =
-                w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n') : QByteArray();
-            QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
-        } else if (op == "names") {
-            names = w[1];
-        } else if (op == "rename") {
-            for (size_t row = 0; row < expected.size(); row += 3) {
-                Expected &e = expected[row];
-                e.name = nextName();
-                ++seed;
-                QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
-            }
-        } else if (op == "step") {
-            ws.releaseAll();
-            (void)ws.store().compactStep();
-        } else if (op == "turns") {
-            for (int i = 0; i < 50 && (ws.isReleasing() || ws.store().needsCompaction()); ++i)
-                QTest::qWait(1);
-        } else if (op == "compact") {
-            ws.releaseAll();
-            ws.compactAll();
-            ws.store().compressNames(true); // every chunk closed so far read compressed
-            QVERIFY(!ws.store().needsCompaction());
-        } else {
-            QFAIL(("unknown step " + step).constData());
-        }
+    }
+    void apply(const QByteArray &step);
+    void check(const QByteArray &step);
+};
 
+void StoreScript::apply(const QByteArray &step)
+{
+    const QByteArrayList w = step.split(' ');
+    const QByteArray &op = w[0];
+    if (op == "add" || op == "pack") {
+        const qsizetype length = lengthNamed(w[1]);
+        const int count = w.size() > 2 ? w[2].toInt() : 1;
+        BytePack residues(qsizetype(1) << 20);
+        BytePack namePack(SequenceStore::adoptFrom * 2);
+        std::vector<IncomingSeq> batch;
+        for (int i = 0; i < count; ++i) {
+            IncomingSeq in{residuesOf(length, seed++), nameOf(names, seed)};
+            if (op == "pack") {
+                packInto(in.sequence, residues, SequenceStore::adoptFrom);
+                packInto(in.name, namePack, SequenceStore::adoptFrom);
+            }
+            if (length > 0)
+                expected.push_back({nextId++,
+                                    SequenceStore::isBlankName(in.name)
+                                        ? "seq" + QByteArray::number(++defaultNames)
+                                        : in.name,
+                                    in.sequence});
+            batch.push_back(std::move(in));
+        }
+        ws.addCleanedBatch(std::move(batch));
+    } else if (op == "del") {
+        QVector<int> rows;
+        for (int row = 0; row < int(expected.size()); ++row) {
+            const bool all = w[1] == "all";
+            const bool every2 = w[1] == "every2" && row % 2 == 0;
+            if (all || every2 || (!rows.isEmpty() ? false : row == rowOf(w[1])))
+                rows.append(row);
+            if (!all && w[1] != "every2" && !rows.isEmpty())
+                break;
+        }
+        ws.removeRows(rows);
+        for (qsizetype k = rows.size() - 1; k >= 0; --k)
+            expected.erase(expected.begin() + rows[k]);
+    } else if (op == "edit" || op == "handover") {
+        Expected &e = expected[size_t(rowOf(w[1]))];
+        e.residues = residuesOf(lengthNamed(w[2]), seed++);
+        e.name += "+";
+        if (op == "edit") {
+            QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+        } else {
+            QByteArray copy = e.residues;
+            copy.detach();
+            QVERIFY(ws.modifySeqHandedOver(e.id, std::move(copy), e.name));
+        }
+    } else if (op == "name") {
+        Expected &e = expected[size_t(rowOf(w[1]))];
+        e.name = w[2] == "long" ? QByteArray(SequenceStore::ownBlockFrom + 1, 'n') : QByteArray();
+        QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+    } else if (op == "names") {
+        names = w[1];
+    } else if (op == "rename") {
+        for (size_t row = 0; row < expected.size(); row += 3) {
+            Expected &e = expected[row];
+            e.name = nextName();
+            ++seed;
+            QVERIFY(ws.modifySeq(e.id, e.residues, e.name));
+        }
+    } else if (op == "step") {
+        ws.releaseAll();
+        (void)ws.store().compactStep();
+    } else if (op == "turns") {
+        for (int i = 0; i < 50 && (ws.isReleasing() || ws.store().needsCompaction()); ++i)
+            QTest::qWait(1);
+    } else if (op == "compact") {
+        ws.releaseAll();
+        ws.compactAll();
+        ws.store().compressNames(true); // every chunk closed so far read compressed
+        QVERIFY(!ws.store().needsCompaction());
+    } else {
+        QFAIL(("unknown step " + step).constData());
+    }
+}
+
+// The workspace holds what is expected, and no more.
+void StoreScript::check(const QByteArray &step)
+{
+    const QByteArray op = step.split(' ').value(0);
+    const QByteArray &at = step;
+    QCOMPARE(ws.entryCount(), qsizetype(expected.size()));
+    if (!ws.isReleasing())
+        QCOMPARE(ws.store().count(), qint32(expected.size()));
+    qint64 live = 0;
+    qint64 nameBytes = 0;
+    for (size_t row = 0; row < expected.size(); ++row) {
+        const Expected &e = expected[row];
+        QCOMPARE(ws.idAt(qsizetype(row)), e.id);
+        const RecordView v = ws.store().find(QString::number(e.id));
+        QVERIFY2(v && v.id == e.id, at.constData());
+        QVERIFY2(v.residues == e.residues, at.constData());
+        QVERIFY2(v.name == e.name, at.constData());
+        QCOMPARE(ws.store().residueCount(e.id), e.residues.size());
+        // Every array the store shows ends in a zero byte, as Qt's arrays do.
+        QVERIFY(v.residues.isEmpty() || v.residues.constData()[v.residues.size()] == '\0');
+        live += e.residues.isEmpty() ? 0 : e.residues.size() + 1;
+        nameBytes += e.name.size() + 4; // with its length and identifier, uncompressed
+    }
+    if (!ws.isReleasing())
+        QCOMPARE(ws.store().liveBytes(), live);
+    for (qint32 id = 1; id < nextId; ++id) {
+        const bool listed = std::any_of(expected.begin(), expected.end(),
+                                        [id](const Expected &e) { return e.id == id; });
+        if (!listed && !ws.isReleasing())
+            QVERIFY2(!ws.store().find(id) && !ws.store().contains(id), at.constData());
+    }
+    if (op == "compact") {
+        // Freed space is given back: no block is more than half free but those still
+        // being filled (one open and one taken over), nor any chunk of names but the
+        // open one (names are never kept larger than their bytes and lengths).
+        const qint64 filling = 2 * SequenceStore::residueBlockBytes + 2 * NameChunks::chunkBytes;
+        QVERIFY2(ws.store().blockBytes() <= 2 * (live + nameBytes) + filling, at.constData());
+    }
+}
+} // namespace
+
+void SequenceStoreTest::mixedChanges()
+{
+    QFETCH(QByteArrayList, steps);
+    StoreScript script;
+    // A view taken before each step must show the same bytes after it.
+    RecordView kept;
+    QByteArray keptResidues;
+    QByteArray keptName;
+    for (const QByteArray &step : std::as_const(steps)) {
+        script.apply(step);
+        if (QTest::currentTestFailed())
+            return;
         // The view taken before the step is unchanged, however the store moved.
         QCOMPARE(kept.residues, keptResidues);
         QCOMPARE(kept.name, keptName);
-
-        const QByteArray &at = step;
-        QCOMPARE(ws.entryCount(), qsizetype(expected.size()));
-        if (!ws.isReleasing())
-            QCOMPARE(ws.store().count(), qint32(expected.size()));
-        qint64 live = 0;
-        qint64 nameBytes = 0;
-        for (size_t row = 0; row < expected.size(); ++row) {
-            const Expected &e = expected[row];
-            QCOMPARE(ws.idAt(qsizetype(row)), e.id);
-            const RecordView v = ws.store().find(QString::number(e.id));
-            QVERIFY2(v && v.id == e.id, at.constData());
-            QVERIFY2(v.residues == e.residues, at.constData());
-            QVERIFY2(v.name == e.name, at.constData());
-            QCOMPARE(ws.store().residueCount(e.id), e.residues.size());
-            // Every array the store shows ends in a zero byte, as Qt's arrays do.
-            QVERIFY(v.residues.isEmpty() || v.residues.constData()[v.residues.size()] == '\0');
-            live += e.residues.isEmpty() ? 0 : e.residues.size() + 1;
-            nameBytes += e.name.size() + 4; // with its length and identifier, uncompressed
-        }
-        if (!ws.isReleasing())
-            QCOMPARE(ws.store().liveBytes(), live);
-        for (qint32 id = 1; id < nextId; ++id) {
-            const bool listed = std::any_of(expected.begin(), expected.end(),
-                                            [id](const Expected &e) { return e.id == id; });
-            if (!listed && !ws.isReleasing())
-                QVERIFY2(!ws.store().find(id) && !ws.store().contains(id), at.constData());
-        }
-        if (op == "compact") {
-            // Freed space is given back: no block is more than half free but those still
-            // being filled (one open and one taken over), nor any chunk of names but the
-            // open one (names are never kept larger than their bytes and lengths).
-            const qint64 filling =
-                2 * SequenceStore::residueBlockBytes + 2 * NameChunks::chunkBytes;
-            QVERIFY2(ws.store().blockBytes() <= 2 * (live + nameBytes) + filling, at.constData());
-        }
-        if (!expected.empty()) {
-            kept = ws.store().find(expected[size_t(rowOf("middle"))].id);
+        script.check(step);
+        if (QTest::currentTestFailed())
+            return;
+        if (!script.expected.empty()) {
+            kept = script.ws.store().find(script.expected[size_t(script.rowOf("middle"))].id);
             keptResidues = QByteArray(kept.residues.constData(), kept.residues.size());
             keptName = QByteArray(kept.name.constData(), kept.name.size());
         }

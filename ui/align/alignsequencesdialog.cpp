@@ -1,12 +1,12 @@
 #include "ui/align/alignsequencesdialog.h"
 
+#include "ui/align/jobprogress.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/prompter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
@@ -39,16 +39,9 @@ AlignSequencesDialog::AlignSequencesDialog(AppContext &context, QVector<AlignerI
     form->addRow(QStringLiteral("Aligner:"), m_aligner);
     form->addRow(QStringLiteral("Threads:"), m_threads);
     layout->addLayout(form);
-    m_elapsed = new QLabel(this);
-    m_elapsed->setObjectName(QStringLiteral("lblElapsed"));
-    m_elapsed->setAccessibleName(QStringLiteral("Elapsed time"));
-    m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("lblProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Aligner progress"));
-    m_progress->setTextFormat(Qt::PlainText);
-    m_progress->setMinimumWidth(360);
-    layout->addWidget(m_elapsed);
-    layout->addWidget(m_progress);
+    m_status = new JobProgress(QStringLiteral("lblProgress"), QStringLiteral("lblElapsed"),
+                               QStringLiteral("Aligner progress"), this);
+    layout->addWidget(m_status);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_align = new QPushButton(QStringLiteral("Align"), this);
@@ -62,14 +55,9 @@ AlignSequencesDialog::AlignSequencesDialog(AppContext &context, QVector<AlignerI
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
-    m_tick.setInterval(200);
-    connect(&m_tick, &QTimer::timeout, this, [this] {
-        m_elapsed->setText(
-            QStringLiteral("Elapsed: %1 s").arg(m_job.elapsedMs() / 1000.0, 0, 'f', 1));
-    });
     connect(m_align, &QPushButton::clicked, this, &AlignSequencesDialog::onAlignClicked);
     connect(m_cancel, &QPushButton::clicked, this, &AlignSequencesDialog::reject);
-    connect(&m_job, &AlignerJob::progressLine, m_progress, &QLabel::setText);
+    connect(&m_job, &AlignerJob::progressLine, m_status, &JobProgress::showLine);
     connect(&m_job, &AlignerJob::finished, this, &AlignSequencesDialog::onFinished);
 }
 
@@ -82,15 +70,23 @@ int AlignSequencesDialog::usableProcessors()
     return std::max(1, QThread::idealThreadCount());
 }
 
+QLabel *AlignSequencesDialog::progressLabel() const
+{
+    return m_status->progressLabel();
+}
+
+QLabel *AlignSequencesDialog::elapsedLabel() const
+{
+    return m_status->elapsedLabel();
+}
+
 void AlignSequencesDialog::setRunning(bool running)
 {
     m_align->setEnabled(!running);
     m_aligner->setEnabled(!running);
     m_threads->setEnabled(!running);
     if (running)
-        m_tick.start();
-    else
-        m_tick.stop();
+        m_status->running();
 }
 
 void AlignSequencesDialog::onAlignClicked()
@@ -98,10 +94,10 @@ void AlignSequencesDialog::onAlignClicked()
     if (m_job.isRunning())
         return;
     const auto kind = static_cast<AlignerKind>(m_aligner->currentData().toInt());
-    m_progress->setText(QStringLiteral("Starting %1...").arg(alignerName(kind)));
+    m_status->starting(alignerName(kind));
     const QString refused = m_job.start(m_sequences, kind, m_threads->value());
     if (!refused.isEmpty()) {
-        m_progress->clear();
+        m_status->refused();
         m_context.prompter().message(this, refused, Prompter::Icon::Warning);
         return;
     }
@@ -111,13 +107,10 @@ void AlignSequencesDialog::onAlignClicked()
 void AlignSequencesDialog::onFinished(const AlignerResult &result)
 {
     setRunning(false);
-    m_elapsed->setText(QStringLiteral("Elapsed: %1 s").arg(result.elapsedMs / 1000.0, 0, 'f', 1));
-    if (result.cancelled) {
-        m_progress->setText(QStringLiteral("Cancelled."));
+    m_status->ended(result.elapsedMs, result.cancelled ? QStringLiteral("Cancelled.") : QString());
+    if (result.cancelled)
         return;
-    }
     if (!result.ok()) {
-        m_progress->clear();
         m_context.prompter().message(this, result.error, Prompter::Icon::Warning);
         return;
     }

@@ -5,7 +5,6 @@
 #include "align/alignerjob.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QComboBox;
 class QLabel;
@@ -19,6 +18,7 @@ class AppContext;
 
 namespace seqdock::ui
 {
+class JobProgress;
 
 class AlignSequencesDialog : public QDialog
 {
@@ -36,8 +36,8 @@ public:
     QSpinBox *threadsBox() const { return m_threads; }
     QPushButton *alignButton() const { return m_align; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *progressLabel() const { return m_progress; }
-    QLabel *elapsedLabel() const { return m_elapsed; }
+    QLabel *progressLabel() const;
+    QLabel *elapsedLabel() const;
 
     /// The "Align" button: refuses with a message, or starts the aligner.
     void onAlignClicked();
@@ -61,9 +61,7 @@ private:
     QSpinBox *m_threads = nullptr;
     QPushButton *m_align = nullptr;
     QPushButton *m_cancel = nullptr;
-    QLabel *m_progress = nullptr;
-    QLabel *m_elapsed = nullptr;
-    QTimer m_tick;
+    JobProgress *m_status = nullptr;
 };
 
 } // namespace seqdock::ui

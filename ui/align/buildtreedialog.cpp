@@ -3,13 +3,13 @@
 #include "ui/align/buildtreedialog.h"
 
 #include "ui/align/alignsequencesdialog.h"
+#include "ui/align/jobprogress.h"
 #include "ui/common/appcontext.h"
 #include "ui/common/prompter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -54,14 +54,9 @@ BuildTreeDialog::BuildTreeDialog(AppContext &context, std::shared_ptr<const Alig
     m_bootstrap->setToolTip(QStringLiteral("Ultrafast bootstrap; 0 for none, else at least 1000"));
     form->addRow(QStringLiteral("Bootstrap replicates:"), m_bootstrap);
     layout->addLayout(form);
-    m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("treeProgress"));
-    m_progress->setTextFormat(Qt::PlainText);
-    m_progress->setWordWrap(true);
-    m_elapsed = new QLabel(this);
-    m_elapsed->setObjectName(QStringLiteral("treeElapsed"));
-    layout->addWidget(m_progress);
-    layout->addWidget(m_elapsed);
+    m_status = new JobProgress(QStringLiteral("treeProgress"), QStringLiteral("treeElapsed"),
+                               QStringLiteral("Tree builder progress"), this);
+    layout->addWidget(m_status);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_build = new QPushButton(QStringLiteral("Build"), this);
@@ -73,12 +68,7 @@ BuildTreeDialog::BuildTreeDialog(AppContext &context, std::shared_ptr<const Alig
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
-    m_tick.setInterval(200);
-    connect(&m_tick, &QTimer::timeout, this, [this] {
-        m_elapsed->setText(
-            QStringLiteral("Elapsed: %1 s").arg(m_clock.elapsed() / 1000.0, 0, 'f', 1));
-    });
-    connect(&m_job, &TreeJob::progressLine, m_progress, &QLabel::setText);
+    connect(&m_job, &TreeJob::progressLine, m_status, &JobProgress::showLine);
     connect(&m_job, &TreeJob::finished, this, &BuildTreeDialog::onFinished);
     connect(m_build, &QPushButton::clicked, this, &BuildTreeDialog::onBuildClicked);
     connect(m_cancel, &QPushButton::clicked, this, &BuildTreeDialog::reject);
@@ -93,6 +83,11 @@ void BuildTreeDialog::methodChanged()
     m_bootstrap->setEnabled(method == TreeMethod::IqTree);
 }
 
+QLabel *BuildTreeDialog::progressLabel() const
+{
+    return m_status->progressLabel();
+}
+
 void BuildTreeDialog::setRunning(bool running)
 {
     m_build->setEnabled(!running);
@@ -100,10 +95,8 @@ void BuildTreeDialog::setRunning(bool running)
     if (running) {
         m_distance->setEnabled(false);
         m_bootstrap->setEnabled(false);
-        m_clock.start();
-        m_tick.start();
+        m_status->running();
     } else {
-        m_tick.stop();
         methodChanged();
     }
 }
@@ -117,10 +110,10 @@ void BuildTreeDialog::onBuildClicked()
     request.distance = DistanceKind(m_distance->currentData().toInt());
     request.bootstrap = request.method == TreeMethod::IqTree ? m_bootstrap->value() : 0;
     request.threads = AlignSequencesDialog::usableProcessors();
-    m_progress->setText(QStringLiteral("Starting %1...").arg(treeMethodLabel(request.method)));
+    m_status->starting(treeMethodLabel(request.method));
     const QString refused = m_job.start(m_alignment, request);
     if (!refused.isEmpty()) {
-        m_progress->clear();
+        m_status->refused();
         m_context.prompter().message(this, refused, Prompter::Icon::Warning);
         return;
     }
@@ -130,13 +123,12 @@ void BuildTreeDialog::onBuildClicked()
 void BuildTreeDialog::onFinished(const TreeResult &result)
 {
     setRunning(false);
-    m_elapsed->setText(QStringLiteral("Elapsed: %1 s").arg(result.elapsedMs / 1000.0, 0, 'f', 1));
-    if (result.cancelled) {
-        m_progress->setText(QStringLiteral("Cancelled."));
+    m_status->ended(result.elapsedMs, result.cancelled ? QStringLiteral("Cancelled.")
+                                      : result.ok()    ? QString()
+                                                       : result.error);
+    if (result.cancelled)
         return;
-    }
     if (!result.ok()) {
-        m_progress->setText(result.error);
         m_context.prompter().message(this, result.error, Prompter::Icon::Warning);
         return;
     }

@@ -6,7 +6,6 @@
 #include "tree/treejob.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +19,7 @@ class AppContext;
 
 namespace seqdock::ui
 {
+class JobProgress;
 
 class BuildTreeDialog : public QDialog
 {
@@ -35,7 +35,7 @@ public:
     QSpinBox *bootstrapBox() const { return m_bootstrap; }
     QPushButton *buildButton() const { return m_build; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *progressLabel() const { return m_progress; }
+    QLabel *progressLabel() const;
 
     /// The "Build" button: refuses with a message, or starts the build.
     void onBuildClicked();
@@ -60,10 +60,7 @@ private:
     QSpinBox *m_bootstrap = nullptr;
     QPushButton *m_build = nullptr;
     QPushButton *m_cancel = nullptr;
-    QLabel *m_progress = nullptr;
-    QLabel *m_elapsed = nullptr;
-    QTimer m_tick;
-    QElapsedTimer m_clock;
+    JobProgress *m_status = nullptr;
 };
 
 } // namespace seqdock::ui

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace seqdock;
 
@@ -116,6 +117,7 @@ private Q_SLOTS:
 
 private:
     void search();
+    void openedAlignmentAddsToList(seqdock::ui::AlignmentWindow *made);
     std::unique_ptr<SearchFixture> m_f;
     ResultsWindow *m_window = nullptr;
 };
@@ -326,9 +328,17 @@ void ResultsWindowTest::alignSelectedHits()
     QVERIFY(include->isChecked());
     include->setChecked(withQuery);
     table(m_window)->sortByColumn(0, Qt::AscendingOrder);
-    selectRows(m_window, {1, 2});
-    const QStringList ids = column(m_window, 1).mid(1, 2);
-    const QStringList descriptions = column(m_window, 2).mid(1, 2);
+    // The last, most distant hits align over part of their length only.
+    const int n = table(m_window)->model()->rowCount();
+    selectRows(m_window, {n - 2, n - 1});
+    const QStringList ids = column(m_window, 1).mid(n - 2, 2);
+    const QStringList descriptions = column(m_window, 2).mid(n - 2, 2);
+    const QAbstractItemModel *hits = table(m_window)->model();
+    int lengthColumn = 0;
+    while (lengthColumn < hits->columnCount() &&
+           hits->headerData(lengthColumn, Qt::Horizontal).toString() != QStringLiteral("Length"))
+        ++lengthColumn;
+    const QStringList lengths = column(m_window, lengthColumn).mid(n - 2, 2);
     m_f->prompter.answers.enqueue(region);
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAlign")),
                       Qt::LeftButton);
@@ -361,14 +371,57 @@ void ResultsWindowTest::alignSelectedHits()
         file.removeFirst();
         QCOMPARE(alignment->ungapped(0), file.join().trimmed());
     }
+    qsizetype regionLetters = 0, wholeLetters = 0;
     for (int i = 0; i < 2; ++i) {
         // The full definition line: the identifier, then the description the table shows.
         QVERIFY2(names.at(i).section(u' ', 0, 0) == ids.at(i), qPrintable(names.at(i)));
         QVERIFY2(names.at(i).contains(descriptions.at(i)), qPrintable(names.at(i)));
+        // Whole hits are as long as the table says; regions no longer.
+        const qsizetype letters = alignment->ungapped(i + (withQuery ? 1 : 0)).size();
+        if (region)
+            QVERIFY(letters <= lengths.at(i).toLongLong());
+        else
+            QCOMPARE(letters, lengths.at(i).toLongLong());
+        regionLetters += letters;
+        wholeLetters += lengths.at(i).toLongLong();
     }
+    // Their alignments leave part of them out: the regions are shorter.
+    if (region)
+        QVERIFY2(regionLetters < wholeLetters, qPrintable(lengths.join(u' ')));
+    if (!withQuery)
+        openedAlignmentAddsToList(shown);
     shown->close();
     include->setChecked(true);
     m_f->prompter.shown.clear();
+}
+
+// An alignment opened from a window the results made adds to the main list as that one does.
+void ResultsWindowTest::openedAlignmentAddsToList(seqdock::ui::AlignmentWindow *made)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.sto"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# STOCKHOLM 1.0\nalpha MKV-L\nbeta  MKVQL\n//\n");
+    file.close();
+    const QList<seqdock::ui::AlignmentWindow *> before =
+        m_window->window()->findChildren<seqdock::ui::AlignmentWindow *>();
+    m_f->prompter.answers.enqueue(path);
+    made->findChild<QAction *>(QStringLiteral("actionOpenAlignment"))->trigger();
+    seqdock::ui::AlignmentWindow *opened = nullptr;
+    for (auto *w : m_window->window()->findChildren<seqdock::ui::AlignmentWindow *>())
+        if (!before.contains(w))
+            opened = w;
+    QVERIFY(opened);
+    QTRY_VERIFY_WITH_TIMEOUT(opened->alignment() != nullptr, 10000);
+    const int rows = m_f->w.listModel()->rowCount();
+    opened->selection().clickRow(1, false, false);
+    opened->findChild<QAction *>(QStringLiteral("actionAddToList"))->trigger();
+    QCOMPARE(m_f->w.listModel()->rowCount(), rows + 1);
+    const RecordView r = m_f->w.workspace().store().find(m_f->w.workspace().idAt(rows));
+    QCOMPARE(r.name, QByteArray("beta"));
+    QCOMPARE(r.residues, QByteArray("MKVQL"));
+    opened->close();
 }
 
 void ResultsWindowTest::alignOneHitWithoutQueryRefused()
