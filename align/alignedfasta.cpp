@@ -2,6 +2,7 @@
 // lines that follow. Read the way kseq reads: one buffer, memchr for line ends, no allocation
 // a line; every cell goes straight into the alignment's one block.
 #include "align/formatcodecs.h"
+#include "formats/alignmentreaders.h"
 
 #include <QThread>
 
@@ -13,46 +14,6 @@
 
 namespace seqdock
 {
-
-namespace
-{
-enum : unsigned char { Bad = 0, Cell = 1, Space = 2 };
-
-constexpr std::array<unsigned char, 256> cellTable()
-{
-    std::array<unsigned char, 256> t{};
-    for (int c = 'A'; c <= 'Z'; ++c)
-        t[c] = t[c + 32] = Cell;
-    for (char c : {'-', '.', '~', '*', '?'})
-        t[static_cast<unsigned char>(c)] = Cell;
-    t[' '] = t['\t'] = t['\r'] = Space;
-    return t;
-}
-constexpr auto kCells = cellTable();
-} // namespace
-
-QString badCharacter(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f)
-        return QStringLiteral("the character \"%1\" cannot be in an alignment").arg(QLatin1Char(c));
-    return QStringLiteral("the byte 0x%1 cannot be in an alignment")
-        .arg(u, 2, 16, QLatin1Char('0'));
-}
-
-bool appendCells(QByteArray &row, QByteArrayView text, char *bad)
-{
-    for (char c : text) {
-        const unsigned char kind = kCells[static_cast<unsigned char>(c)];
-        if (kind == Cell)
-            row.append(c);
-        else if (kind == Bad) {
-            *bad = c;
-            return false;
-        }
-    }
-    return true;
-}
 
 namespace
 {
@@ -104,7 +65,7 @@ AlignmentRead readSerially(QByteArrayView text, const ReadControl &control)
             if (a->names().isEmpty()) {
                 // Blank lines may come before the first header; nothing else may.
                 for (const char *q = p; q < e; ++q)
-                    if (kCells[static_cast<unsigned char>(*q)] != Space)
+                    if (kCellKinds[static_cast<unsigned char>(*q)] != Blank)
                         return AlignmentRead::failure(line, QStringLiteral("text before the "
                                                                            "first \">\" line"));
             } else {
@@ -113,10 +74,10 @@ AlignmentRead readSerially(QByteArrayView text, const ReadControl &control)
                 char *out = a->growCells(n);
                 char *o = out;
                 for (const char *q = p; q < e; ++q) {
-                    const unsigned char kind = kCells[static_cast<unsigned char>(*q)];
+                    const unsigned char kind = kCellKinds[static_cast<unsigned char>(*q)];
                     *o = *q;
                     o += kind == Cell;
-                    if (kind == Bad) [[unlikely]]
+                    if (kind == BadCell) [[unlikely]]
                         return AlignmentRead::failure(line, badCharacter(*q));
                 }
                 a->trimCells(at + (o - out));
@@ -152,7 +113,7 @@ qsizetype firstRowLength(const char *p, const char *end)
         nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         const char *e = nl ? nl : end;
         for (const char *q = p; q < e; ++q)
-            n += kCells[static_cast<unsigned char>(*q)] == Cell;
+            n += kCellKinds[static_cast<unsigned char>(*q)] == Cell;
         p = nl ? nl + 1 : end;
     }
     return n;
@@ -193,17 +154,17 @@ bool parsePiece(const char *p, const char *end, char *cells, qsizetype columns,
             const char *e = nl ? nl : end;
             if (filled + (e - p) <= columns) {
                 for (const char *q = p; q < e; ++q) {
-                    const unsigned char kind = kCells[static_cast<unsigned char>(*q)];
+                    const unsigned char kind = kCellKinds[static_cast<unsigned char>(*q)];
                     out[filled] = *q;
                     filled += kind == Cell;
-                    if (kind == Bad) [[unlikely]]
+                    if (kind == BadCell) [[unlikely]]
                         return false;
                 }
             } else {
                 // A line that fits only if it holds spaces: every cell checked for room.
                 for (const char *q = p; q < e; ++q) {
-                    const unsigned char kind = kCells[static_cast<unsigned char>(*q)];
-                    if (kind == Bad || (kind == Cell && filled == columns))
+                    const unsigned char kind = kCellKinds[static_cast<unsigned char>(*q)];
+                    if (kind == BadCell || (kind == Cell && filled == columns))
                         return false;
                     if (kind == Cell)
                         out[filled++] = *q;

@@ -1,7 +1,7 @@
 #include "align/alignmentformat.h"
 
 #include "align/formatcodecs.h"
-#include "align/linecursor.h"
+#include "formats/linecursor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +60,43 @@ std::optional<AlignmentFormat> detectAlignmentFormat(QByteArrayView text)
     return std::nullopt;
 }
 
+namespace
+{
+SeqFormat seqFormatOf(AlignmentFormat format)
+{
+    switch (format) {
+    case AlignmentFormat::Clustal:
+        return SeqFormat::Clustal;
+    case AlignmentFormat::Stockholm:
+        return SeqFormat::Stockholm;
+    case AlignmentFormat::Phylip:
+    case AlignmentFormat::PhylipStrict:
+        return SeqFormat::Phylip;
+    case AlignmentFormat::Nexus:
+        return SeqFormat::Nexus;
+    case AlignmentFormat::Msf:
+        return SeqFormat::Msf;
+    case AlignmentFormat::Fasta:
+        break;
+    }
+    return SeqFormat::Unknown;
+}
+
+/// A format other than aligned FASTA, read by the reader the list reads it with.
+AlignmentRead readOtherFormat(AlignmentFormat format, QByteArrayView text,
+                              const ReadControl &control)
+{
+    AlignmentRows rows = readAlignmentRows(seqFormatOf(format), text, control);
+    if (rows.cancelled)
+        return AlignmentRead::cancel();
+    if (!rows.ok())
+        return AlignmentRead::failure(rows.faultLine, rows.fault);
+    AlignmentRead read = alignmentFromRows(std::move(rows.names), rows.cells, rows.lines);
+    read.format = rows.strictNames ? AlignmentFormat::PhylipStrict : format;
+    return read;
+}
+} // namespace
+
 AlignmentRead readAlignment(QByteArrayView text, const ReadControl &control)
 {
     const std::optional<AlignmentFormat> format = detectAlignmentFormat(text);
@@ -78,28 +115,9 @@ AlignmentRead readAlignment(QByteArrayView text, const ReadControl &control)
                     : QStringLiteral("not an alignment in a format Seqdock reads (aligned "
                                      "FASTA, Clustal, Stockholm, PHYLIP, NEXUS, MSF)"));
     }
-    AlignmentRead read;
-    switch (*format) {
-    case AlignmentFormat::Fasta:
-        read = readAlignedFasta(text, control);
-        break;
-    case AlignmentFormat::Clustal:
-        read = readClustal(text, control);
-        break;
-    case AlignmentFormat::Stockholm:
-        read = readStockholm(text, control);
-        break;
-    case AlignmentFormat::Phylip:
-    case AlignmentFormat::PhylipStrict:
-        read = readPhylip(text, control);
-        break;
-    case AlignmentFormat::Nexus:
-        read = readNexus(text, control);
-        break;
-    case AlignmentFormat::Msf:
-        read = readMsf(text, control);
-        break;
-    }
+    AlignmentRead read = *format == AlignmentFormat::Fasta
+                             ? readAlignedFasta(text, control)
+                             : readOtherFormat(*format, text, control);
     if (read.ok()) {
         read.format = read.format == AlignmentFormat::PhylipStrict ? read.format : *format;
         read.alignment->squeeze();
@@ -224,18 +242,6 @@ std::optional<AlignmentFormat> formatForFileName(const QString &fileName)
         suffix == QLatin1String("fna") || suffix == QLatin1String("faa"))
         return AlignmentFormat::Fasta;
     return std::nullopt;
-}
-
-QByteArray &NamedRows::row(const QByteArray &name, qsizetype line)
-{
-    auto it = index.constFind(name);
-    if (it != index.constEnd())
-        return rows[*it];
-    index.insert(name, names.size());
-    names.append(name);
-    starts.append(line);
-    rows.append(QByteArray());
-    return rows.last();
 }
 
 AlignmentRead alignmentFromRows(QVector<QByteArray> names, const QVector<QByteArray> &rows,

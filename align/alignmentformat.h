@@ -3,25 +3,17 @@
 #pragma once
 
 #include "align/alignment.h"
+#include "formats/alignmentrows.h"
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace seqdock
 {
 
 enum class AlignmentFormat { Fasta, Clustal, Stockholm, Phylip, PhylipStrict, Nexus, Msf };
-
-/// What a reader is told while it reads: where to look for a cancel and whom to tell how far
-/// it got (percent of the text).
-struct ReadControl {
-    const std::atomic_bool *cancel = nullptr;
-    std::function<void(int percent)> progress;
-    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
-};
 
 /// How a read ended: an alignment, or the line of the fault and a message, or a cancel.
 struct AlignmentRead {

@@ -1,11 +1,10 @@
-// GCG MSF (.msf): a header line with "MSF:", "Type:" and "Check:", a "Name: ... Len: ... Check:
-// ... Weight: ..." line a row, "//", then blocks of "name cells" lines, gaps written ".".
+// GCG MSF (.msf) written: a header line with "MSF:", "Type:" and "Check:", a "Name: ... Len: ...
+// Check: ... Weight: ..." line a row, "//", then blocks of "name cells" lines, gaps written "."
+// (read by formats/msfreader.cpp).
 #include "align/formatcodecs.h"
-#include "align/linecursor.h"
 #include "align/namefitting.h"
 
 #include <QDate>
-#include <QHash>
 
 namespace seqdock
 {
@@ -25,89 +24,6 @@ int gcgCheck(QByteArrayView cells)
     return int(sum % 10000);
 }
 } // namespace
-
-AlignmentRead readMsf(QByteArrayView text, const ReadControl &control)
-{
-    LineCursor lines(text);
-    QByteArrayView line;
-    QVector<QByteArray> names;
-    QVector<qsizetype> starts;
-    QHash<QByteArray, qsizetype> index;
-    qsizetype length = -1;
-    bool header = false, slashes = false;
-    while (lines.next(line)) {
-        const QByteArray t = line.toByteArray().simplified();
-        if (t.startsWith("//")) {
-            slashes = true;
-            break;
-        }
-        const QList<QByteArray> words = t.split(' ');
-        const qsizetype msf = words.indexOf("MSF:");
-        if (msf >= 0 && !header) {
-            header = true;
-            length = words.value(msf + 1).toLongLong();
-        } else if (words.value(0) == "Name:" && words.size() >= 2) {
-            if (index.contains(words.at(1)))
-                return AlignmentRead::failure(lines.number(),
-                                              QStringLiteral("the name \"%1\" is repeated")
-                                                  .arg(QString::fromUtf8(words.at(1))));
-            index.insert(words.at(1), names.size());
-            names.append(words.at(1));
-            starts.append(lines.number());
-        }
-    }
-    if (!header)
-        return AlignmentRead::failure(std::max<qsizetype>(1, lines.number()),
-                                      QStringLiteral("no \"MSF:\" header line"));
-    if (!slashes || names.isEmpty())
-        return AlignmentRead::failure(std::max<qsizetype>(1, lines.number()),
-                                      QStringLiteral("no \"Name:\" lines ended by \"//\""));
-    QVector<QByteArray> rows(names.size());
-    while (lines.next(line)) {
-        if ((lines.number() & 0xfff) == 0 && control.cancelled())
-            return AlignmentRead::cancel();
-        const QByteArrayView t = line.trimmed();
-        if (t.isEmpty())
-            continue;
-        qsizetype split = 0;
-        while (split < t.size() && t[split] != ' ' && t[split] != '\t')
-            ++split;
-        const QByteArray name = t.first(split).toByteArray();
-        auto it = index.constFind(name);
-        if (it == index.constEnd()) {
-            // A line of column numbers over a block.
-            bool numbers = true;
-            for (const QByteArray &w : t.toByteArray().simplified().split(' ')) {
-                bool ok = false;
-                w.toLongLong(&ok);
-                numbers = numbers && ok;
-            }
-            if (numbers)
-                continue;
-            return AlignmentRead::failure(lines.number(),
-                                          QStringLiteral("the row \"%1\" is not named in the "
-                                                         "header")
-                                              .arg(QString::fromUtf8(name)));
-        }
-        char bad = 0;
-        QByteArray &row = rows[*it];
-        const qsizetype at = row.size();
-        if (!appendCells(row, t.sliced(split), &bad))
-            return AlignmentRead::failure(lines.number(), badCharacter(bad));
-        for (qsizetype i = at; i < row.size(); ++i)
-            if (row[i] == '.' || row[i] == '~')
-                row[i] = '-';
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (length >= 0 && rows.at(i).size() != length)
-            return AlignmentRead::failure(starts.at(i),
-                                          QStringLiteral("the sequence \"%1\" has %2 columns, "
-                                                         "the header says %3")
-                                              .arg(QString::fromUtf8(names.at(i)))
-                                              .arg(rows.at(i).size())
-                                              .arg(length));
-    return alignmentFromRows(std::move(names), rows, starts);
-}
 
 AlignmentText writeMsf(const Alignment &alignment)
 {

@@ -217,7 +217,7 @@ void BatchJob::start()
     m_readyResults.clear();
     m_resultsWanted = m_resultsDone = m_resultsFailed = 0;
     m_resultsSettledCost = m_resultsTotalCost = 0;
-    m_chunks = planBatchChunks(m_queries, m_costs, m_cores * m_chunksPerCore);
+    m_chunks = planBatchChunks(m_queries, m_costs, plannedChunks());
     for (qsizetype i = 0; i < m_queries.size(); ++i) {
         if (m_queries.at(i).report.isEmpty())
             settle(i, false);
@@ -275,6 +275,19 @@ void BatchJob::start()
     }
 }
 
+int BatchJob::plannedChunks() const
+{
+    const int least = m_cores * m_chunksPerCore;
+    if (m_chunkLetters <= 0)
+        return least;
+    qint64 letters = 0;
+    for (qsizetype i = 0; i < m_queries.size(); ++i) {
+        if (!m_queries.at(i).report.isEmpty())
+            letters += m_costs.at(i) - kQueryBaseCost;
+    }
+    return int(qMax<qint64>(least, (letters + m_chunkLetters - 1) / m_chunkLetters));
+}
+
 int BatchJob::runningOf(bool results) const
 {
     return int(std::count_if(m_runningChunks.cbegin(), m_runningChunks.cend(),
@@ -319,6 +332,11 @@ Launcher *BatchJob::makeChunk(const QString &list, bool results)
         launch.environment.insert(QLatin1String(tools::kKeepResultsVariable), QStringLiteral("1"));
     else
         launch.unsetEnvironment.append(QLatin1String(tools::kKeepResultsVariable));
+    if (m_roundLetters > 0)
+        launch.environment.insert(QLatin1String(tools::kRoundLettersVariable),
+                                  QString::number(m_roundLetters));
+    else
+        launch.unsetEnvironment.append(QLatin1String(tools::kRoundLettersVariable));
     // A results chunk only gets the processor time nothing else wants (its searches inherit
     // that), so the reports come as soon as without results.
     launch.idle = results;

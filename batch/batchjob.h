@@ -3,6 +3,7 @@
 // of the time left, and a cancel that ends every running tool at once.
 #pragma once
 
+#include "app/settings.h"
 #include "batch/batchsearch.h"
 #include "tools/chunkrun.h"
 
@@ -61,6 +62,15 @@ public:
     ~BatchJob() override;
 
     void setChunksPerCore(int chunks) { m_chunksPerCore = qMax(1, chunks); }
+    /// The round size of a chunk unless set otherwise: a cluster task's as shipped.
+    static constexpr qint64 DefaultRoundLetters = Settings::DefaultChunkLetters / 8;
+    /// Each chunk searched in rounds of about @p letters query letters, each round's reports
+    /// in place as it ends (tools::kRoundLettersVariable); 0 for one round a chunk.
+    void setRoundLetters(qint64 letters) { m_roundLetters = qMax<qint64>(0, letters); }
+    /// Chunks sized by their letters as a cluster batch's are: enough chunks that none holds
+    /// more than @p letters query letters, never fewer than the cores times the chunks per
+    /// core; 0, the default, for exactly that many chunks.
+    void setChunkLetters(qint64 letters) { m_chunkLetters = qMax<qint64>(0, letters); }
     /// Whether each report gets its JSON result beside it (tools/resultfiles.h); off by
     /// default, the program turns it on as [Batch] KeepResults says. The results are searched
     /// after the reports: a results chunk starts once every report chunk has started, only
@@ -131,6 +141,8 @@ private:
     /// Writes the results chunk of @p queries (indices into m_resultQueries) and queues it.
     void queueResults(const QList<qsizetype> &queries);
     int runningOf(bool results) const;
+    /// How many report chunks the queries are cut into (the chunks per core, the letters).
+    int plannedChunks() const;
     void finish();
 
     QString m_appDir;
@@ -142,6 +154,11 @@ private:
     // One chunk per core (balanced by cost) measured fastest: every chunk pays BLAST+'s
     // start-up and database set-up once more.
     int m_chunksPerCore = 1;
+    // Rounds measured faster than one round a chunk on a long batch (the reports are cut and
+    // written while the other chunks still search, not all at the end), and a cancel keeps
+    // every round that ended; a short batch's chunks are one round anyway.
+    qint64 m_roundLetters = DefaultRoundLetters;
+    qint64 m_chunkLetters = 0;
     bool m_keepResults = false;
     QString m_workParent;
     QString m_workDir;

@@ -245,9 +245,9 @@ void SlurmBatch::prepare(const BatchSettings &search, const QList<BatchQuery> &q
                           .arg(base));
 
     // Queries that cannot run fail now; the others are cut into chunks sized by their letters
-    // (about equal sizes, list order, one report name in one chunk), one chunk per task, so a
-    // chunk's reports reach the destination a minute or so after it starts and a cancel keeps
-    // every chunk that ended.
+    // (about equal sizes, list order, one report name in one chunk), one chunk per task,
+    // searched in rounds (clusterRoundLetters), so reports reach the destination every few
+    // seconds and a cancel keeps every round that ended.
     QList<qint64> costs;
     qint64 letters = 0;
     QSet<QString> reports;
@@ -341,7 +341,7 @@ QString SlurmBatch::writeArray(const QList<QList<qsizetype>> &plan, bool results
         dir.filePath(results ? QStringLiteral("results.sh") : QStringLiteral("array.sh"));
     if (!writeFile(script, arrayScriptText(m_appDir, m_staging,
                                            chunkSwitches(m_search, m_settings.cpusPerTask),
-                                           m_keepResults, results)
+                                           m_keepResults, results, clusterRoundLetters(m_settings))
                                .toLocal8Bit()))
         return QStringLiteral("Cannot write into the work folder %1. Nothing was submitted.")
             .arg(m_base);

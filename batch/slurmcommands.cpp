@@ -1,5 +1,6 @@
 #include "batch/slurmcommands.h"
 
+#include "tools/chunkrun.h"
 #include "tools/resultfiles.h"
 
 #include <QRegularExpression>
@@ -62,6 +63,15 @@ qint64 clusterChunkLetters(const ClusterSettings &settings)
     return perChunk;
 }
 
+qint64 clusterRoundLetters(const ClusterSettings &settings)
+{
+    // A chunk is about a minute's work and its reports are what a cancel, a failed node or
+    // the time limit would otherwise take with it; eight rounds install reports every 8 s or
+    // so, and a cancel at any moment loses at most an eighth of each running chunk, for seven
+    // more BLAST+ start-ups a chunk (well under a second each on the benchmark's database).
+    return qMax<qint64>(1, clusterChunkLetters(settings) / 8);
+}
+
 int clusterChunkCount(qint64 letters, int units, const ClusterSettings &settings)
 {
     if (units <= 0)
@@ -112,7 +122,8 @@ QString chunkListName(int task, bool results)
 }
 
 QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
-                        const QStringList &switches, bool keepResults, bool results)
+                        const QStringList &switches, bool keepResults, bool results,
+                        qint64 roundLetters)
 {
     QString line =
         QStringLiteral("exec %1%2 %3/%4-\"$SLURM_ARRAY_TASK_ID\".list")
@@ -131,10 +142,15 @@ QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                           "    echo \"requeued once already after its node failed\" >&2\n"
                           "    exit 1\n"
                           "fi\n"
-                          "cd %1 || exit 1\n%2\n")
+                          "cd %1 || exit 1\n%2\n%3\n")
                .arg(shellQuoted(appDir),
                     (keepResults ? QStringLiteral("%1=1; export %1") : QStringLiteral("unset %1"))
-                        .arg(QLatin1String(tools::kKeepResultsVariable))) +
+                        .arg(QLatin1String(tools::kKeepResultsVariable)),
+                    roundLetters > 0 ? QStringLiteral("%1=%2; export %1")
+                                           .arg(QLatin1String(tools::kRoundLettersVariable))
+                                           .arg(roundLetters)
+                                     : QStringLiteral("unset %1")
+                                           .arg(QLatin1String(tools::kRoundLettersVariable))) +
            line + u'\n';
 }
 

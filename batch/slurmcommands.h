@@ -35,6 +35,10 @@ namespace seqdock
 /// when the time limit is under two minutes, so that a chunk takes at most half of it.
 [[nodiscard]] qint64 clusterChunkLetters(const ClusterSettings &settings);
 
+/// The round size of a cluster task's chunk (bin/blastchunk's kRoundLettersVariable): an
+/// eighth of clusterChunkLetters, at least 1, so a task installs reports every few seconds.
+[[nodiscard]] qint64 clusterRoundLetters(const ClusterSettings &settings);
+
 /// How many array tasks (chunks) a batch of @p letters query letters in @p units queries (or
 /// groups sharing a report) becomes: enough that no chunk holds more than
 /// clusterChunkLetters, never fewer than MaxTasks so the first wave fills the throttle,
@@ -61,10 +65,12 @@ namespace seqdock
 /// task-<SLURM_ARRAY_TASK_ID>.list with switches; every path and switch quoted. With
 /// @p keepResults the reports' JSON results are to follow (earlier ones go); the script says
 /// so itself rather than relying on the environment sbatch passes on. With @p results the
-/// tasks write the JSON results of results-<SLURM_ARRAY_TASK_ID>.list instead.
+/// tasks write the JSON results of results-<SLURM_ARRAY_TASK_ID>.list instead. With
+/// @p roundLetters above 0 each task searches its chunk in rounds of that many letters and
+/// installs every round's reports as it ends; else in one round.
 [[nodiscard]] QString arrayScriptText(const QString &appDir, const QString &stagingFolder,
                                       const QStringList &switches, bool keepResults = false,
-                                      bool results = false);
+                                      bool results = false, qint64 roundLetters = 0);
 
 /// The file name of task `task`'s chunk list inside the staging folder; @p results: of the
 /// results array.

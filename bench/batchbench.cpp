@@ -1,5 +1,6 @@
 // Batch search benchmark. Three modes over one prepared application folder:
-//   batchbench setup DIR [SEQUENCES QUERIES]  random protein database (formatdb) and queries
+//   batchbench setup DIR [SEQUENCES QUERIES [LENGTH]]  random protein database (formatdb)
+//                                             and queries
 //   batchbench dialog DIR                     the queries through "BatchBlast" and
 //   BatchSearchDialog,
 //                                             offscreen, while a 10 ms timer and the note's
@@ -8,6 +9,10 @@
 //   batchbench blastall DIR                   the same searches, one bin/blastall after another
 //                                             (no window): splits the dialog's cost between
 //                                             the tool and the dialog
+//   batchbench job DIR CHUNKS_PER_CORE [results|off [ROUND_LETTERS [CHUNK_LETTERS]]]
+//                                             the batch job alone; its chunks in rounds of
+//                                             ROUND_LETTERS, sized by CHUNK_LETTERS (0: not)
+//   batchbench all-in-one|parallel DIR        one blastp on every core; one blastp a query
 // Each run mode prints one line of key=value figures for bench/batch_bench.sh.
 #include "app/apppaths.h"
 #include "app/opener.h"
@@ -381,8 +386,10 @@ void printFigures(const char *mode, int queries, int reports, qint64 ns, double 
 }
 
 // The batch job without a window, with CHUNKS_PER_CORE chunks per core, keeping each
-// query's JSON result when KEEP.
-int runJob(const QString &dir, int chunksPerCore, bool keep)
+// query's JSON result when KEEP, its chunks searched in rounds of ROUND_LETTERS (0: one round a
+// chunk; below 0: the job's default) and sized by CHUNK_LETTERS when above 0.
+int runJob(const QString &dir, int chunksPerCore, bool keep, qint64 roundLetters,
+           qint64 chunkLetters)
 {
     QStringList names;
     const QStringList files = writeQueryFiles(dir, dir + QStringLiteral("/job temp"), &names);
@@ -397,6 +404,10 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
     seqdock::BatchJob job(dir, settings, queries, cores(), dir);
     job.setChunksPerCore(chunksPerCore);
     job.setKeepResults(keep);
+    // Without ROUND_LETTERS the job's own rounds.
+    if (roundLetters >= 0)
+        job.setRoundLetters(roundLetters);
+    job.setChunkLetters(chunkLetters);
     int updates = 0;
     qint64 longestUpdateGapNs = 0;
     qint64 lastUpdate = 0;
@@ -420,7 +431,7 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
     printFigures("job", int(queries.size()), reportsIn(out), ns, childCpuSeconds() - cpu0,
                  QStringLiteral(" keep=%7 results=%8 reports_ms=%9 chunks_per_core=%1 "
                                 "chunks=%2 peak_running=%3 failed=%4 progress_updates=%5 "
-                                "longest_update_gap_ms=%6")
+                                "longest_update_gap_ms=%6 round_letters=%10 chunk_letters=%11")
                      .arg(chunksPerCore)
                      .arg(job.chunkCount())
                      .arg(job.peakRunning())
@@ -429,7 +440,9 @@ int runJob(const QString &dir, int chunksPerCore, bool keep)
                      .arg(longestUpdateGapNs / 1e6, 0, 'f', 1)
                      .arg(int(keep))
                      .arg(resultsIn(out))
-                     .arg(reportsNs / 1e6, 0, 'f', 1));
+                     .arg(reportsNs / 1e6, 0, 'f', 1)
+                     .arg(roundLetters < 0 ? BatchJob::DefaultRoundLetters : roundLetters)
+                     .arg(chunkLetters));
     return job.missing() == 0 ? 0 : 1;
 }
 
@@ -517,7 +530,8 @@ int main(int argc, char *argv[])
     if (args.size() < 3)
         return fail(QStringLiteral("usage: batchbench setup DIR [SEQUENCES QUERIES LENGTH] | "
                                    "direct|blastall|all-in-one|parallel DIR | "
-                                   "dialog DIR [off] | job DIR CHUNKS_PER_CORE [results]"));
+                                   "dialog DIR [off] | job DIR CHUNKS_PER_CORE [results|off "
+                                   "[ROUND_LETTERS [CHUNK_LETTERS]]]"));
     const QString dir = QDir(args.at(2)).absolutePath();
     if (args.at(1) == QStringLiteral("setup"))
         return setup(dir, args.value(3, QStringLiteral("20000")).toInt(),
@@ -525,7 +539,8 @@ int main(int argc, char *argv[])
                      args.value(5, QStringLiteral("150")).toInt());
     if (args.at(1) == QStringLiteral("job"))
         return runJob(dir, args.value(3, QStringLiteral("3")).toInt(),
-                      args.value(4) == QStringLiteral("results"));
+                      args.value(4) == QStringLiteral("results"),
+                      args.value(5, QStringLiteral("-1")).toLongLong(), args.value(6).toLongLong());
     if (args.at(1) == QStringLiteral("all-in-one"))
         return runAllInOne(dir);
     if (args.at(1) == QStringLiteral("parallel"))

@@ -1,10 +1,6 @@
 #include "formats/alignmentparser.h"
 
-#include "formats/clustalparser.h"
-#include "formats/msfparser.h"
-#include "formats/nexusparser.h"
-#include "formats/phylipparser.h"
-#include "formats/stockholmparser.h"
+#include "formats/alignmentrows.h"
 
 namespace seqdock
 {
@@ -13,15 +9,11 @@ std::unique_ptr<RecordParser> createAlignmentParser(SeqFormat format, RecordPars
 {
     switch (format) {
     case SeqFormat::Clustal:
-        return std::make_unique<ClustalParser>(std::move(sink));
     case SeqFormat::Stockholm:
-        return std::make_unique<StockholmParser>(std::move(sink));
     case SeqFormat::Phylip:
-        return std::make_unique<PhylipParser>(std::move(sink));
     case SeqFormat::Nexus:
-        return std::make_unique<NexusParser>(std::move(sink));
     case SeqFormat::Msf:
-        return std::make_unique<MsfParser>(std::move(sink));
+        return std::make_unique<AlignmentParser>(format, std::move(sink));
     default:
         return nullptr;
     }
@@ -32,46 +24,43 @@ QString AlignmentParser::withoutSequenceReason() const
     return QStringLiteral("rows of gaps only");
 }
 
-void AlignmentParser::appendRow(QByteArrayView name, QByteArrayView text)
+void AlignmentParser::line(QByteArrayView text)
 {
-    const QByteArray key = toBytes(name);
-    auto it = m_index.constFind(key);
-    qsizetype index;
-    if (it == m_index.constEnd()) {
-        index = qsizetype(m_rows.size());
-        m_index.insert(key, index);
-        m_rows.push_back(Row{key, {}});
-    } else {
-        index = it.value();
+    m_text.append(text.data(), text.size()).append('\n');
+    // Trimmed as the reader trims, so an alignment ends here where the reader ends it.
+    const QByteArrayView t = text.trimmed();
+    m_hasText = m_hasText || !t.isEmpty();
+    // A Stockholm file may hold several alignments, each ended by "//": each is read as it
+    // ends, so the ones before a damaged one are kept.
+    if (m_format == SeqFormat::Stockholm && t == "//")
+        readGathered();
+}
+
+void AlignmentParser::end()
+{
+    // Only Stockholm may end with nothing gathered: the others read their whole text.
+    if (m_format != SeqFormat::Stockholm || m_hasText)
+        readGathered();
+}
+
+void AlignmentParser::readGathered()
+{
+    AlignmentRows rows = readAlignmentRows(m_format, m_text);
+    // The rows are copies: the text goes before they are handed on, so the two are held
+    // together only while the reader reads.
+    m_text = QByteArray();
+    m_hasText = false;
+    if (!rows.ok()) {
+        failAt(m_firstLine - 1 + rows.faultLine, rows.fault);
+        return;
     }
-    QByteArray &row = m_rows[size_t(index)].text;
-    const qsizetype before = row.size();
-    for (const char c : text)
-        if (c != ' ' && c != '\t')
-            row.append(c);
-    m_held += row.size() - before;
-}
-
-void AlignmentParser::describeRow(QByteArrayView name, QByteArrayView description)
-{
-    m_descriptions.insert(toBytes(name), toBytes(description));
-}
-
-void AlignmentParser::emitRows()
-{
-    for (Row &row : m_rows) {
-        QByteArray residues;
-        residues.reserve(row.text.size());
-        for (const char c : row.text)
-            if (c != '-' && c != '.' && c != '~')
-                residues.append(c);
+    for (qsizetype i = 0; i < rows.names.size(); ++i) {
+        QByteArray residues = std::move(rows.cells[i]);
+        residues.removeIf([](char c) { return c == '-' || c == '.' || c == '~'; });
         emitOrSkip(ParsedRecord{
-            recordName(row.name, m_descriptions.value(row.name)), std::move(residues), {}});
+            recordName(rows.names.at(i), rows.descriptions.at(i)), std::move(residues), {}});
     }
-    m_rows.clear();
-    m_descriptions.clear();
-    m_index.clear();
-    m_held = 0;
+    m_firstLine = lineNumber() + 1;
 }
 
 } // namespace seqdock

@@ -1,43 +1,36 @@
-// AlignmentParser: the common part of the alignment formats' readers. Rows are gathered by
-// name in the order they first appear and handed on at the alignment's end, gaps removed.
+// AlignmentParser: the list's reader of the alignment formats (Clustal, Stockholm, PHYLIP,
+// NEXUS, MSF). It gathers the text of an alignment, reads it with readAlignmentRows (the same
+// reader the alignment window uses) and hands on each row without its gaps, named by its
+// name and its description; a damaged alignment hands on nothing.
 #pragma once
 
 #include "formats/recordparser.h"
 
-#include <QHash>
-#include <vector>
-
 namespace seqdock
 {
 
-class AlignmentParser : public RecordParser
+class AlignmentParser final : public RecordParser
 {
 public:
-    qsizetype heldBytes() const override { return m_held; }
+    /// A reader of format (Clustal, Stockholm, PHYLIP, NEXUS or MSF).
+    AlignmentParser(SeqFormat format, Sink sink) : RecordParser(std::move(sink)), m_format(format)
+    {
+    }
+    qsizetype heldBytes() const override { return m_text.size(); }
     QString withoutSequenceReason() const override;
 
 protected:
-    explicit AlignmentParser(Sink sink) : RecordParser(std::move(sink)) {}
-    /// Appends text (blanks dropped) to the row named name, opening it on first sight.
-    void appendRow(QByteArrayView name, QByteArrayView text);
-    /// Sets the description of the row named name, whether it has appeared yet or not.
-    void describeRow(QByteArrayView name, QByteArrayView description);
-    /// Hands on every row (gaps "-", "." and "~" removed) and forgets them.
-    void emitRows();
-    bool hasRows() const { return !m_rows.empty(); }
-    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
-    /// Columns of the row at index, gaps included.
-    qsizetype rowLength(qsizetype index) const { return m_rows[size_t(index)].text.size(); }
+    void line(QByteArrayView text) override;
+    void end() override;
 
 private:
-    struct Row {
-        QByteArray name;
-        QByteArray text;
-    };
-    std::vector<Row> m_rows;
-    QHash<QByteArray, qsizetype> m_index;
-    QHash<QByteArray, QByteArray> m_descriptions; // rows may be described before they appear
-    qsizetype m_held = 0;
+    /// Reads the alignment gathered, hands on its rows and forgets its text.
+    void readGathered();
+
+    SeqFormat m_format;
+    QByteArray m_text;      // the lines of the alignment being gathered
+    qint64 m_firstLine = 1; // the line number of m_text's first line
+    bool m_hasText = false; // m_text holds more than blank lines
 };
 
 /// The reader of an alignment format (Clustal, Stockholm, PHYLIP, NEXUS, MSF).

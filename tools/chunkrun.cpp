@@ -1,5 +1,6 @@
-// A chunk of batch queries in one BLAST+ search: BLAST+ pays its start-up and database set-up
-// once per process, so sharing a process between queries is what makes a large batch cheap.
+// A chunk of batch queries in one BLAST+ search (or one a round): BLAST+ pays its start-up and
+// database set-up once per process, so sharing a process between queries is what makes a large
+// batch cheap.
 #include "tools/chunkrun.h"
 
 #include "tools/blastplusversion.h"
@@ -358,6 +359,36 @@ bool isCompleteReport(const QByteArray &content)
     return html ? last.endsWith("</pre>") : !last.contains('<');
 }
 
+QList<ChunkRound> planChunkRounds(const QList<qint64> &letters, qint64 roundLetters)
+{
+    QList<ChunkRound> rounds;
+    if (letters.isEmpty())
+        return rounds;
+    if (roundLetters <= 0)
+        return {{0, letters.size()}};
+    ChunkRound current;
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const qint64 size = qMax<qint64>(0, letters.at(i));
+        if (current.end > current.first && sum + size > roundLetters) {
+            rounds << current;
+            current = {i, i};
+            sum = 0;
+        }
+        current.end = i + 1;
+        sum += size;
+    }
+    rounds << current;
+    return rounds;
+}
+
+qint64 roundLettersFromEnvironment()
+{
+    bool ok = false;
+    const qint64 letters = qEnvironmentVariable(kRoundLettersVariable).trimmed().toLongLong(&ok);
+    return ok && letters > 0 ? letters : 0;
+}
+
 QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason)
 {
     QByteArray line = (done ? "done\t" : "failed\t") + QByteArray::number(index);
@@ -419,15 +450,16 @@ ChunkSetup setUpChunk(const ChunkList &list, const QStringList &switches, ChunkM
     return setup;
 }
 
-// Searches the queries that can share one search (one FASTA record each) together and cuts
-// the report into theirs; a query whose part cannot be trusted is added to lone.
-void searchTogether(const ChunkList &list, const QStringList &switches, const ChunkSetup &setup,
-                    const QString &scratchBase, QList<std::optional<Outcome>> &outcomes,
-                    QList<qsizetype> &lone)
+// Searches the queries of @p round that can share one search (one FASTA record each)
+// together and cuts the report into theirs; a query whose part cannot be trusted is added to
+// lone.
+void searchTogether(const ChunkList &list, const ChunkRound &round, const QStringList &switches,
+                    const ChunkSetup &setup, const QString &scratchBase,
+                    QList<std::optional<Outcome>> &outcomes, QList<qsizetype> &lone)
 {
     QList<qsizetype> shared;
     QByteArray sharedInput;
-    for (qsizetype i = 0; i < list.queries.size(); ++i) {
+    for (qsizetype i = round.first; i < round.end; ++i) {
         QFile file(list.queries.at(i).query);
         // A query too large to read here is searched alone, as BLAST+ reads it.
         if (file.size() > (64 << 20) || !file.open(QIODevice::ReadOnly)) {
@@ -542,14 +574,14 @@ void searchAlone(const QString &tool, const ChunkSetup &setup, const QString &sc
     QFile::remove(loneOutput);
 }
 
-// Writes every report, or in a results chunk every JSON result, and its status line;
-// returns the number of queries without one.
-int installOutcomes(const QString &tool, const ChunkList &list,
+// Writes every report of @p round, or in a results chunk every JSON result, and its status
+// line; returns the number of queries without one.
+int installOutcomes(const QString &tool, const ChunkList &list, const ChunkRound &round,
                     const QList<std::optional<Outcome>> &outcomes, ChunkMode mode)
 {
     // In list order, so that of two queries with one report name the later one stays.
     int failures = 0;
-    for (qsizetype i = 0; i < list.queries.size(); ++i) {
+    for (qsizetype i = round.first; i < round.end; ++i) {
         const Outcome &o = *outcomes.at(i);
         QString error;
         bool written = false;
@@ -596,6 +628,7 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
             QFile::remove(partialReportPath(json));
         }
     }
+    int failures = 0;
     if (!setup.refusal.isEmpty()) {
         for (qsizetype i = 0; i < list.queries.size(); ++i) {
             const BlastPlusCommand &c = setup.alone.at(i).command;
@@ -603,12 +636,23 @@ int runChunk(const QString &tool, const QString &listPath, const QStringList &sw
                 failed(tool, setup.refusal, QString(),
                        setup.missing ? printableCommand(c.program, c.arguments) : QString());
         }
+        failures = installOutcomes(tool, list, {0, list.queries.size()}, outcomes, mode);
     } else {
-        QList<qsizetype> lone;
-        searchTogether(list, switches, setup, listPath, outcomes, lone);
-        searchAlone(tool, setup, listPath, lone, outcomes);
+        QList<qint64> letters;
+        for (const ChunkQuery &q : list.queries)
+            letters << QFileInfo(q.query).size();
+        // Each round's reports are in place before the next round starts: a chunk ended
+        // half-way (cancelled, killed, out of time) keeps every round that ended.
+        for (const ChunkRound &round : planChunkRounds(letters, roundLettersFromEnvironment())) {
+            QList<qsizetype> lone;
+            searchTogether(list, round, switches, setup, listPath, outcomes, lone);
+            searchAlone(tool, setup, listPath, lone, outcomes);
+            failures += installOutcomes(tool, list, round, outcomes, mode);
+            // A round's reports are written: the chunk holds one round's in memory at most.
+            for (qsizetype i = round.first; i < round.end; ++i)
+                outcomes[i].reset();
+        }
     }
-    const int failures = installOutcomes(tool, list, outcomes, mode);
     if (setup.missing)
         return 127;
     if (!setup.refusal.isEmpty())

@@ -1,6 +1,7 @@
-// One chunk of a batch: several queries searched by one BLAST+ run, its report cut into one
-// report per query, each the report a search of that query alone gives. The unit of work that
-// the batch runs on this computer's cores and that a cluster task runs on a node.
+// One chunk of a batch: several queries searched by one BLAST+ run (or one run a round of the
+// chunk), its report cut into one report per query, each the report a search of that query
+// alone gives. The unit of work that the batch runs on this computer's cores and that a
+// cluster task runs on a node.
 #pragma once
 
 #include "tools/blastplustranslation.h"
@@ -75,6 +76,28 @@ bool isCompleteReport(const QByteArray &content);
 /// "done<TAB>index" or "failed<TAB>index<TAB>reason" (0-based index into the list).
 QByteArray chunkStatusLine(qsizetype index, bool done, const QString &reason = QString());
 
+/// Set to a positive number of letters in the chunk program's environment, it searches its
+/// chunk in rounds of about that many query letters and installs each round's reports (and
+/// prints their status lines) as soon as the round ends, so a chunk ended half-way keeps every
+/// finished round. Unset, 0 or unreadable: the whole chunk is one round.
+inline constexpr char kRoundLettersVariable[] = "SEQDOCK_ROUND_LETTERS";
+
+/// One round of a chunk: the queries from @c first up to (not including) @c end of its list.
+struct ChunkRound {
+    qsizetype first = 0;
+    qsizetype end = 0;
+    bool operator==(const ChunkRound &) const = default;
+};
+
+/// Cuts a chunk whose queries have @p letters letters each (their query files' bytes, as the
+/// batch's planner counts them) into consecutive rounds in list order, each closed before it
+/// would pass @p roundLetters letters; a query larger alone is a round of its own. With
+/// @p roundLetters 0 or less the whole list is one round. Empty for an empty list.
+QList<ChunkRound> planChunkRounds(const QList<qint64> &letters, qint64 roundLetters);
+
+/// The round size of the chunk program's environment (kRoundLettersVariable); 0 for none.
+qint64 roundLettersFromEnvironment();
+
 /// What a chunk run writes.
 enum class ChunkMode {
     Reports, ///< each query's report
@@ -84,7 +107,9 @@ enum class ChunkMode {
 /// Runs the chunk list at @p listPath with the blastall switches @p switches (without -i and
 /// -o; -a sets BLAST+'s threads, else one thread): the chunk's single-record queries in one
 /// search, the others, and any query BLAST+ warned about, each alone. Every file is written
-/// under partialReportPath and renamed into place when whole.
+/// under partialReportPath and renamed into place when whole. With kRoundLettersVariable
+/// set, all of this happens round by round (planChunkRounds), each round's files installed
+/// and its status lines printed before the next round starts.
 /// Reports: a search that failed leaves the page saying why under the report's name, as
 /// bin/blastall does; with SEQDOCK_KEEP_RESULTS=1 each query's earlier JSON result is
 /// removed, as its result is to follow from a results run.

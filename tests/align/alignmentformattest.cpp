@@ -112,10 +112,12 @@ private Q_SLOTS:
     void damaged();
     void formatBySuffix_data();
     void formatBySuffix();
-    void realStockholmAndMsf();
+    void realFilesAsBiopythonReads_data();
+    void realFilesAsBiopythonReads();
     void largeFastaAsBiopythonReads();
     void largeDamagedFastaSaysWhere_data();
     void largeDamagedFastaSaysWhere();
+    void cancelledRead_data();
     void cancelledRead();
 
 private:
@@ -278,6 +280,9 @@ void AlignmentFormatTest::damaged_data()
         << QByteArray("# STOCKHOLM 1.0\na MKV\nb MKV\n") << qsizetype(3) << QStringLiteral("//");
     QTest::newRow("stockholm uneven") << QByteArray("# STOCKHOLM 1.0\na MKV\nb MK\n//\n")
                                       << qsizetype(3) << QStringLiteral("2 columns");
+    QTest::newRow("stockholm new alignment before its //")
+        << QByteArray("# STOCKHOLM 1.0\na MKV\n# STOCKHOLM 1.0\nb MKV\n//\n") << qsizetype(3)
+        << QStringLiteral("begun on line 1");
     QTest::newRow("phylip too few rows")
         << QByteArray("3 4\na MKVL\nb MKVL\n") << qsizetype(3) << QStringLiteral("3 rows");
     QTest::newRow("phylip row count beyond memory")
@@ -333,26 +338,48 @@ void AlignmentFormatTest::formatBySuffix()
     QCOMPARE(f ? int(*f) : -1, format);
 }
 
-// Real files of the EMBOSS test data, read here as Biopython reads them.
-void AlignmentFormatTest::realStockholmAndMsf()
+void AlignmentFormatTest::realFilesAsBiopythonReads_data()
 {
-    const QString base = QStringLiteral("/usr/share/EMBOSS/test/data/hmmnew/");
-    const std::pair<const char *, const char *> files[] = {{"fn3.sto", "stockholm"},
-                                                           {"globins50.msf", "msf"}};
-    for (const auto &[file, format] : files) {
-        const QString path = base + QLatin1String(file);
-        if (!QFile::exists(path))
-            QSKIP("emboss-test is not installed");
-        const peers::PeerRead peer = peers::biopythonRead(path, QLatin1String(format));
-        QVERIFY2(peer.ok(), qPrintable(peer.error));
-        const AlignmentRead ours = readAlignmentFile(path);
-        QVERIFY2(ours.ok(), qPrintable(ours.error));
-        const QVector<Row> got = fromAlignment(*ours.alignment);
-        QCOMPARE(got.size(), peer.rows.size());
-        for (qsizetype i = 0; i < got.size(); ++i) {
-            QCOMPARE(got.at(i).name, peer.rows.at(i).name);
-            QCOMPARE(got.at(i).cells, peer.rows.at(i).cells);
-        }
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format"); // AlignIO's name
+    const std::pair<const char *, const char *> files[] = {
+        {"hmmnew/fn3.sto", "stockholm"},
+        {"hmmnew/globins50.msf", "msf"},
+        {"hmmnew/pkinase.sto", "stockholm"},
+        {"hmmnew/rrm.sto", "stockholm"},
+        {"PF00032_seed.sth", "stockholm"},
+        {"dosfile.sth", "stockholm"},
+        {"globins.m-aln", "clustal"},
+        {"ecoli6s.aln", "clustal"},
+        {"dna.phylip", "phylip"},
+        {"dna.phylip3", "phylip-sequential"},
+        {"dna.msf", "msf"},
+        {"dna.msf8", "msf"},
+        {"globins.msf", "msf"},
+        {"opsd.msf", "msf"},
+        {"protalign.nxs", "nexus"},
+    };
+    for (const auto &[file, format] : files)
+        QTest::newRow(file) << QString::fromLatin1(file) << QString::fromLatin1(format);
+}
+
+// Real files of the EMBOSS test data, read here as Biopython reads them.
+void AlignmentFormatTest::realFilesAsBiopythonReads()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    const QString path = QStringLiteral("/usr/share/EMBOSS/test/data/") + file;
+    if (!QFile::exists(path))
+        QSKIP("emboss-test is not installed");
+    const peers::PeerRead peer = peers::biopythonRead(path, format);
+    QVERIFY2(peer.ok(), qPrintable(peer.error));
+    const AlignmentRead ours = readAlignmentFile(path);
+    QVERIFY2(ours.ok(), qPrintable(ours.error));
+    const QVector<Row> got = fromAlignment(*ours.alignment);
+    QCOMPARE(got.size(), peer.rows.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QCOMPARE(got.at(i).name, peer.rows.at(i).name);
+        QCOMPARE(got.at(i).cells, peer.rows.at(i).cells);
     }
 }
 
@@ -424,11 +451,25 @@ void AlignmentFormatTest::largeDamagedFastaSaysWhere()
     QCOMPARE(read.line, text.left(at + 1).count('\n') + 1);
 }
 
+void AlignmentFormatTest::cancelledRead_data()
+{
+    QTest::addColumn<int>("format");
+    for (AlignmentFormat f : alignmentFormats())
+        if (f != AlignmentFormat::PhylipStrict)
+            QTest::newRow(qPrintable(defaultSuffix(f))) << int(f);
+}
+
 void AlignmentFormatTest::cancelledRead()
 {
+    QFETCH(int, format);
     QByteArray big;
     for (int i = 0; i < 200000; ++i)
         big += ">s" + QByteArray::number(i) + "\nMKVLAAGIVGMKVLAAGIVG\n";
+    if (AlignmentFormat(format) != AlignmentFormat::Fasta) {
+        const AlignmentRead fasta = readAlignment(big);
+        QVERIFY2(fasta.ok(), qPrintable(fasta.error));
+        big = writeAlignment(*fasta.alignment, AlignmentFormat(format)).text;
+    }
     std::atomic_bool cancel = true;
     ReadControl control;
     control.cancel = &cancel;

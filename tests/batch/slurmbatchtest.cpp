@@ -157,6 +157,8 @@ private Q_SLOTS:
     void sbatchLine();
     void requeuedOnce_data();
     void requeuedOnce();
+    void taskRounds_data();
+    void taskRounds();
     void slurmOutput();
     void clusterSettings();
 
@@ -1096,6 +1098,51 @@ void SlurmBatchTest::fixtureLeavesNothingBehind()
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(SlurmTestCluster::processesUsing(confPath), QList<qint64>{});
     QCOMPARE(qgetenv("SLURM_CONF"), m_cluster.confPath().toLocal8Bit());
+}
+
+void SlurmBatchTest::taskRounds_data()
+{
+    QTest::addColumn<int>("chunkLetters");
+    QTest::addColumn<QString>("timeLimit");
+    QTest::addColumn<QByteArray>("seen");
+    QTest::newRow("as shipped") << int(Settings::DefaultChunkLetters) << QString()
+                                << QByteArray::number(Settings::DefaultChunkLetters / 8);
+    QTest::newRow("a one-minute limit halves the chunk and its rounds")
+        << 80000 << QStringLiteral("1") << QByteArray("5000");
+    QTest::newRow("a round is at least one letter") << 3 << QString() << QByteArray("1");
+}
+
+void SlurmBatchTest::taskRounds()
+{
+    // The task's chunk program sees the round size the batch chose, whatever the environment
+    // sbatch passed on, and no round size when the batch asks for none.
+    QFETCH(int, chunkLetters);
+    QFETCH(QString, timeLimit);
+    QFETCH(QByteArray, seen);
+    ClusterSettings settings;
+    settings.chunkLetters = chunkLetters;
+    settings.timeLimit = timeLimit;
+    const qint64 round = clusterRoundLetters(settings);
+    QCOMPARE(QByteArray::number(round), seen);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    QFile chunk(dir.filePath(QStringLiteral("bin/blastchunk")));
+    QVERIFY(chunk.open(QIODevice::WriteOnly));
+    chunk.write("#!/bin/sh\necho \"${SEQDOCK_ROUND_LETTERS-unset}\"\n");
+    chunk.close();
+    QVERIFY(chunk.setPermissions(chunk.permissions() | QFileDevice::ExeOwner));
+    for (const qint64 asked : {round, qint64(0)}) {
+        QProcess sh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SLURM_ARRAY_TASK_ID"), QStringLiteral("0"));
+        environment.insert(QString::fromLatin1(tools::kRoundLettersVariable), QStringLiteral("77"));
+        sh.setProcessEnvironment(environment);
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  arrayScriptText(dir.path(), dir.path(), {}, false, false, asked)});
+        QVERIFY(sh.waitForFinished(10000));
+        QCOMPARE(sh.readAllStandardOutput(), (asked > 0 ? seen : QByteArray("unset")) + '\n');
+    }
 }
 
 QTEST_GUILESS_MAIN(SlurmBatchTest)

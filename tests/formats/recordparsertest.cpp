@@ -142,6 +142,12 @@ void RecordParserTest::records_data()
                       "Name: a Len: 5 Check: 1 Weight: 1\n Name: b Len: 5 Check: 1 Weight: 1\n\n"
                       "//\n\n      1       5\na     MK.VL\nb     ~~MKV\n")
         << QByteArrayList{"a=MKVL", "b=MKV"} << 0;
+    QTest::newRow("stockholm description over two lines")
+        << QByteArray("# STOCKHOLM 1.0\n#=GS a DE first\n#=GS a DE second\na MK\n//\n")
+        << QByteArrayList{"a first second=MK"} << 0;
+    QTest::newRow("nexus matrix ended inside a line")
+        << QByteArray("#NEXUS\nbegin data;\ndimensions ntax=2 nchar=2;\nmatrix\na AC\nb A-; end;\n")
+        << QByteArrayList{"a=AC", "b=A"} << 0;
 }
 
 void RecordParserTest::records()
@@ -212,6 +218,32 @@ void RecordParserTest::damaged_data()
         << QByteArrayList{} << 5 << QByteArray("\"z\"");
     QTest::newRow("clustal row with stray text") << QByteArray("CLUSTAL W\n\na  MK 2 extra\n")
                                                  << QByteArrayList{} << 3 << QByteArray("goes on");
+    // Where the list's reading used to be laxer than Biopython's, it now refuses what
+    // Biopython refuses, as the alignment window does.
+    QTest::newRow("clustal rows out of order")
+        << QByteArray("CLUSTAL W\n\na MK\nb MK\n\nb LL\na LL\n") << QByteArrayList{} << 6
+        << QByteArray("found \"b\"");
+    QTest::newRow("clustal rows of different lengths")
+        << QByteArray("CLUSTAL W\n\na MKV\nb MK\n") << QByteArrayList{} << 4
+        << QByteArray("2 columns");
+    QTest::newRow("stockholm second alignment cut short keeps the first")
+        << QByteArray("# STOCKHOLM 1.0\na MK\n//\n# STOCKHOLM 1.0\nb MK\n")
+        << QByteArrayList{"a=MK"} << 5 << QByteArray("\"//\"");
+    QTest::newRow("stockholm new alignment before //")
+        << QByteArray("# STOCKHOLM 1.0\na MK\n# STOCKHOLM 1.0\nb MK\n//\n") << QByteArrayList{} << 3
+        << QByteArray("begun on line 1");
+    QTest::newRow("stockholm text after //")
+        << QByteArray("# STOCKHOLM 1.0\na MK\n//\n\nb MK\n") << QByteArrayList{"a=MK"} << 5
+        << QByteArray("\"# STOCKHOLM\"");
+    QTest::newRow("msf name repeated")
+        << QByteArray("!!NA_MULTIPLE_ALIGNMENT\n x MSF: 2 Type: N Check: 1 ..\n Name: a Len: 2\n"
+                      " Name: a Len: 2\n//\na AC\n")
+        << QByteArrayList{} << 4 << QByteArray("repeated");
+    QTest::newRow("msf without its MSF: line")
+        << QByteArray("!!NA_MULTIPLE_ALIGNMENT\n Name: a Len: 2\n//\na AC\n") << QByteArrayList{}
+        << 3 << QByteArray("\"MSF:\"");
+    QTest::newRow("phylip character no cell can be")
+        << QByteArray("2 2\na A1\nb AC\n") << QByteArrayList{} << 2 << QByteArray("\"1\"");
 }
 
 void RecordParserTest::damaged()

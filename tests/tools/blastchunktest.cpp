@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+#include <unistd.h>
+
 using namespace seqdock;
 
 using seqdock::tools::ChunkQuery;
@@ -104,6 +107,10 @@ private Q_SLOTS:
     void failingQueryLeavesOthers_data();
     void failingQueryLeavesOthers();
     void refusedSwitchesFailEveryQuery();
+    void roundPlan_data();
+    void roundPlan();
+    void killedChunkKeepsFinishedRounds_data();
+    void killedChunkKeepsFinishedRounds();
 
 private:
     struct Run {
@@ -111,24 +118,36 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Run run(const QString &tool, const QStringList &arguments, bool keepResults = false) const;
+    Run run(const QString &tool, const QStringList &arguments, bool keepResults = false,
+            qint64 roundLetters = 0) const;
+    QProcessEnvironment environment(bool keepResults, qint64 roundLetters) const;
     QString at(const QString &relative) const { return m_app + QLatin1Char('/') + relative; }
 
     QTemporaryDir m_root;
     QString m_app;
 };
 
-BlastChunkTest::Run BlastChunkTest::run(const QString &tool, const QStringList &arguments,
-                                        bool keepResults) const
+QProcessEnvironment BlastChunkTest::environment(bool keepResults, qint64 roundLetters) const
 {
-    QProcess p;
-    p.setWorkingDirectory(m_app);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (keepResults)
         environment.insert(QStringLiteral("SEQDOCK_KEEP_RESULTS"), QStringLiteral("1"));
     else
         environment.remove(QStringLiteral("SEQDOCK_KEEP_RESULTS"));
-    p.setProcessEnvironment(environment);
+    if (roundLetters > 0)
+        environment.insert(QString::fromLatin1(seqdock::tools::kRoundLettersVariable),
+                           QString::number(roundLetters));
+    else
+        environment.remove(QString::fromLatin1(seqdock::tools::kRoundLettersVariable));
+    return environment;
+}
+
+BlastChunkTest::Run BlastChunkTest::run(const QString &tool, const QStringList &arguments,
+                                        bool keepResults, qint64 roundLetters) const
+{
+    QProcess p;
+    p.setWorkingDirectory(m_app);
+    p.setProcessEnvironment(environment(keepResults, roundLetters));
     p.start(QStringLiteral(SEQDOCK_APP_DIR "/bin/") + tool, arguments);
     Run r;
     if (!p.waitForFinished(300000))
@@ -345,21 +364,34 @@ void BlastChunkTest::reportsEqualSearchesAlone_data()
     QTest::addColumn<QStringList>("switches");
     QTest::addColumn<QStringList>("queries");
     QTest::addColumn<bool>("keepResults");
+    QTest::addColumn<int>("roundLetters");
     const QStringList mixed{QStringLiteral("MYG_HORSE"),  QStringLiteral("lowcomplexity"),
                             QStringLiteral("HBA_MACFA"),  QStringLiteral("two records"),
                             QStringLiteral("crlf"),       QStringLiteral("plain"),
                             QStringLiteral("LGB2_LUPLU"), QStringLiteral("MYG_PHYCA")};
     QTest::newRow("blastp HTML, the batch's line")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << false;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << false
+        << 0;
     QTest::newRow("blastp text, filter on")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed << false;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed << false << 0;
     QTest::newRow("one query") << words("-p blastp -d data/db/globins -e 10.0 -F F -T T")
-                               << QStringList{QStringLiteral("HBA_MACFA")} << false;
+                               << QStringList{QStringLiteral("HBA_MACFA")} << false << 0;
     QTest::newRow("the batch's line, results kept")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << true;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << true
+        << 0;
     QTest::newRow("text, filter on, few alignments, results kept")
-        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T -v 5 -b 3") << mixed
-        << true;
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T -v 5 -b 3") << mixed << true
+        << 0;
+    // Rounds of about two globins (some 170 letters each), of one query, and of one larger
+    // than the chunk: the same reports and results, whatever the rounds.
+    QTest::newRow("rounds of two or three queries")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << true
+        << 400;
+    QTest::newRow("a round a query")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 1e-3 -F T") << mixed << false << 1;
+    QTest::newRow("one round larger than the chunk")
+        << words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T") << mixed << false
+        << 1000000;
 }
 
 void BlastChunkTest::reportsEqualSearchesAlone()
@@ -367,6 +399,7 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     QFETCH(QStringList, switches);
     QFETCH(QStringList, queries);
     QFETCH(bool, keepResults);
+    QFETCH(int, roundLetters);
     QList<ChunkQuery> list;
     for (const QString &q : queries)
         list.append(
@@ -406,7 +439,7 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     QString error;
     QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 1")), list, &error));
     const Run r = run(QStringLiteral("blastchunk"),
-                      QStringList{QStringLiteral("chunk 1")} + switches, keepResults);
+                      QStringList{QStringLiteral("chunk 1")} + switches, keepResults, roundLetters);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QByteArray expectedStatus;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -422,9 +455,10 @@ void BlastChunkTest::reportsEqualSearchesAlone()
     if (keepResults) {
         // The results' run: each query's JSON as its search alone keeps it, the reports as
         // they were.
-        const Run results = run(
-            QStringLiteral("blastchunk"),
-            QStringList{QStringLiteral("--results"), QStringLiteral("chunk 1")} + switches, true);
+        const Run results =
+            run(QStringLiteral("blastchunk"),
+                QStringList{QStringLiteral("--results"), QStringLiteral("chunk 1")} + switches,
+                true, roundLetters);
         QByteArray expectedResults;
         for (qsizetype i = 0; i < list.size(); ++i)
             expectedResults += seqdock::tools::chunkStatusLine(i, !aloneResults.at(i).isEmpty(),
@@ -542,6 +576,110 @@ void BlastChunkTest::refusedSwitchesFailEveryQuery()
     }
     QCOMPARE(run(QStringLiteral("blastchunk"), {QStringLiteral("no such list")}).exitCode, 2);
     QFile::remove(at(QStringLiteral("chunk 3")));
+}
+
+void BlastChunkTest::roundPlan_data()
+{
+    using seqdock::tools::ChunkRound;
+    QTest::addColumn<QList<qint64>>("letters");
+    QTest::addColumn<qint64>("roundLetters");
+    QTest::addColumn<QList<ChunkRound>>("rounds");
+    QTest::newRow("no list") << QList<qint64>{} << qint64(100) << QList<ChunkRound>{};
+    QTest::newRow("no rounds") << QList<qint64>{5, 7, 9} << qint64(0) << QList<ChunkRound>{{0, 3}};
+    QTest::newRow("a negative size is no rounds")
+        << QList<qint64>{5, 7} << qint64(-4) << QList<ChunkRound>{{0, 2}};
+    QTest::newRow("exactly full rounds") << QList<qint64>{50, 50, 50, 50, 50} << qint64(100)
+                                         << QList<ChunkRound>{{0, 2}, {2, 4}, {4, 5}};
+    QTest::newRow("a query larger than a round is one of its own")
+        << QList<qint64>{10, 500, 10, 10} << qint64(100)
+        << QList<ChunkRound>{{0, 1}, {1, 2}, {2, 4}};
+    QTest::newRow("one letter: a round a query")
+        << QList<qint64>{3, 4, 5} << qint64(1) << QList<ChunkRound>{{0, 1}, {1, 2}, {2, 3}};
+    QTest::newRow("empty query files ride along")
+        << QList<qint64>{0, 60, 0, 60, 0} << qint64(60) << QList<ChunkRound>{{0, 3}, {3, 5}};
+    QTest::newRow("everything in one round")
+        << QList<qint64>{100, 200, 300} << qint64(1000000) << QList<ChunkRound>{{0, 3}};
+}
+
+void BlastChunkTest::roundPlan()
+{
+    QFETCH(QList<qint64>, letters);
+    QFETCH(qint64, roundLetters);
+    QFETCH(QList<seqdock::tools::ChunkRound>, rounds);
+    QCOMPARE(seqdock::tools::planChunkRounds(letters, roundLetters), rounds);
+}
+
+void BlastChunkTest::killedChunkKeepsFinishedRounds_data()
+{
+    QTest::addColumn<bool>("results");
+    QTest::newRow("reports") << false;
+    QTest::newRow("results") << true;
+}
+
+void BlastChunkTest::killedChunkKeepsFinishedRounds()
+{
+    // A round a query; the chunk program and its search are killed together, as a cancelled
+    // batch or an ended cluster task kills them, once the first status line is out: the rounds
+    // it told of are whole in place, the others have nothing under their names.
+    QFETCH(bool, results);
+    const QStringList names{QStringLiteral("MYG_HORSE"), QStringLiteral("HBA_MACFA"),
+                            QStringLiteral("LGB2_LUPLU"), QStringLiteral("MYG_PHYCA"),
+                            QStringLiteral("crlf")};
+    const QString out = at(QStringLiteral("killed"));
+    QVERIFY(QDir(out).removeRecursively() && QDir().mkpath(out));
+    QList<ChunkQuery> list;
+    for (int i = 0; i < 20; ++i)
+        list.append({QStringLiteral("q/") + names.at(i % names.size()),
+                     out + QStringLiteral("/%1.htm").arg(i)});
+    QString error;
+    QVERIFY(seqdock::tools::writeChunkList(at(QStringLiteral("chunk 4")), list, &error));
+
+    QProcess p;
+    p.setWorkingDirectory(m_app);
+    p.setProcessEnvironment(environment(results, 1));
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QStringList arguments{QStringLiteral("chunk 4")};
+    if (results)
+        arguments.prepend(QStringLiteral("--results"));
+    p.start(QStringLiteral(SEQDOCK_APP_DIR "/bin/blastchunk"),
+            arguments + words("-p blastp -d data/db/globins -M BLOSUM62 -e 10.0 -F F -T T"));
+    QVERIFY(p.waitForStarted());
+    QByteArray said;
+    while (!said.contains('\n') && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+        said += p.readAllStandardOutput();
+    QVERIFY2(said.contains('\n'), p.readAllStandardError().constData());
+    ::kill(-pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(60000));
+    said += p.readAllStandardOutput();
+
+    QList<qsizetype> done;
+    for (const QByteArray &line : said.split('\n')) {
+        if (line.startsWith("done\t"))
+            done << line.mid(5).toLongLong();
+    }
+    QVERIFY(!done.isEmpty());
+    QVERIFY2(done.size() < list.size(), "the chunk ended before it was killed");
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString file =
+            results ? seqdock::tools::resultFilesFor(list.at(i).report).json : list.at(i).report;
+        if (i < done.size()) {
+            QCOMPARE(done.at(i), i);
+            const QByteArray content = readAll(file);
+            if (results)
+                QCOMPARE(searchesOf(file).size(), 1);
+            else
+                QVERIFY2(seqdock::tools::isCompleteReport(content), qPrintable(file));
+        } else {
+            QVERIFY2(!QFile::exists(file), qPrintable(file));
+        }
+    }
+    // Nothing else under a visible name: what the killed round was writing is hidden.
+    const QStringList visible = QDir(out).entryList(QDir::Files);
+    QCOMPARE(visible.size(), done.size());
+    QVERIFY(QDir(out).removeRecursively());
+    QFile::remove(at(QStringLiteral("chunk 4")));
+    for (const QString &scratch : QDir(m_app).entryList({QStringLiteral("chunk 4.*")}, QDir::Files))
+        QFile::remove(at(scratch));
 }
 
 QTEST_GUILESS_MAIN(BlastChunkTest)

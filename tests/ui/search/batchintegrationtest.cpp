@@ -108,6 +108,8 @@ private Q_SLOTS:
     void concurrentReportsEqualOneAtATime();
     void cancelEndsPageAndResultSearches_data();
     void cancelEndsPageAndResultSearches();
+    void cancelKeepsFinishedRounds_data();
+    void cancelKeepsFinishedRounds();
 
 private:
     void buildDatabase(TestAppFolder &app);
@@ -421,6 +423,62 @@ void BatchIntegrationTest::cancelEndsPageAndResultSearches()
             QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("c.htm")};
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
     for (const QString &name : std::as_const(expected))
+        QVERIFY(tools::isCompleteReport(TestAppFolder::read(out + u'/' + name)));
+}
+
+void BatchIntegrationTest::cancelKeepsFinishedRounds_data()
+{
+    QTest::addColumn<int>("roundLetters");
+    QTest::addColumn<QStringList>("kept");
+    // A round a query: the three before the one that never ends are in place at the cancel.
+    QTest::newRow("in rounds") << 1
+                               << QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                              QStringLiteral("c.htm")};
+    QTest::newRow("one round") << 0 << QStringList{};
+}
+
+void BatchIntegrationTest::cancelKeepsFinishedRounds()
+{
+    QFETCH(int, roundLetters);
+    QFETCH(QStringList, kept);
+    TestAppFolder app(true);
+    buildDatabase(app);
+    // BLAST+ itself, but a search given query d notes its pid and waits.
+    const QByteArray blastp =
+        QStandardPaths::findExecutable(QStringLiteral("blastp")).toLocal8Bit();
+    const QString pids = app.path(QStringLiteral("searches.pid"));
+    FakePath path;
+    path.script(QStringLiteral("blastp"),
+                "case \"$1\" in -version) exec '" + blastp +
+                    "' \"$@\";; esac\n"
+                    "query=; last=; for a in \"$@\"; do [ \"$last\" = -query ] && query=$a; "
+                    "last=$a; done\n"
+                    "if grep -q '^>d' \"$query\"; then echo $$ >> '" +
+                    pids.toLocal8Bit() + "'; exec sleep 60; fi\nexec '" + blastp + "' \"$@\"");
+    const QString out = app.path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QList<BatchQuery> queries;
+    for (const char *name : {"a", "b", "c", "d", "e", "f"}) {
+        const QString query = app.path(QStringLiteral("%1.fa").arg(QLatin1String(name)));
+        QVERIFY(app.write(QFileInfo(query).fileName(),
+                          ">" + QByteArray(name) + "\nVHLTPEEKSAVTALWGKVNVDEVGGEALGRLL\n"));
+        queries.append({query, out + u'/' + QLatin1String(name) + QStringLiteral(".htm")});
+    }
+    // One core, one chunk.
+    BatchJob job(app.paths().appDir, settings, queries, 1, app.path(QStringLiteral("temp")));
+    job.setRoundLetters(roundLetters);
+    QSignalSpy finished(&job, &BatchJob::finished);
+    job.start();
+    QTRY_COMPARE_WITH_TIMEOUT(TestAppFolder::read(pids).count('\n'), 1, 20000);
+    // The rounds before the waiting one have told their queries done.
+    QTRY_COMPARE_WITH_TIMEOUT(job.progress().done, int(kept.size()), 10000);
+    const QByteArray search = TestAppFolder::read(pids).trimmed();
+    job.cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!running(search), 1000);
+    QCOMPARE(job.progress().done, int(kept.size()));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), kept);
+    for (const QString &name : std::as_const(kept))
         QVERIFY(tools::isCompleteReport(TestAppFolder::read(out + u'/' + name)));
 }
 

@@ -1,5 +1,5 @@
 // LineCursor: the lines of a text one after the other with their numbers, a trailing CR
-// dropped, for the line-based alignment readers.
+// dropped, for the alignment formats' readers.
 #pragma once
 
 #include <QByteArrayView>
