@@ -84,6 +84,14 @@ Run runBatch(SlurmBatch &batch, const QList<BatchQuery> &queries, const QString 
     QElapsedTimer clock;
     QObject::connect(&batch, &SlurmBatch::reportsFinished, &batch,
                      [&] { run.reportsMs = clock.elapsed(); });
+    // SEQDOCK_BENCH_TRACE=1: when each report arrives, for seeing where a batch's time goes.
+    int shownDone = -1;
+    if (qEnvironmentVariableIsSet("SEQDOCK_BENCH_TRACE"))
+        QObject::connect(&batch, &SlurmBatch::progressChanged, &batch, [&] {
+            if (batch.done() != shownDone)
+                std::fprintf(stderr, "trace ms=%lld done=%d\n",
+                             static_cast<long long>(clock.elapsed()), shownDone = batch.done());
+        });
     QTimer cancel;
     cancel.setSingleShot(true);
     QObject::connect(&cancel, &QTimer::timeout, &batch, [&batch] { batch.cancel(); });
