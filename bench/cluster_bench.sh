@@ -8,6 +8,8 @@
 # until its results are too. They take turns each round; medians and the cluster's ratios to
 # the faster of (a) and (b).
 #   bench/cluster_bench.sh BUILD_DIR [ROUNDS [WORK_DIR]]
+# QUERIES=N takes N queries instead of 200: the cluster's own latency (the scheduler starting
+# the array, about a second on the test cluster) weighs less on a larger batch.
 # Needs root (the cluster's daemons), slurm-wlm and munge. WORK_DIR holds the database and
 # reports; a temporary folder, deleted at the end, when not given.
 set -eu
@@ -19,7 +21,8 @@ for tool in batchbench clusterbench; do
 done
 work=${3:-}
 . "$(dirname "$0")/workfolder.sh"
-"$build/bench/batchbench" setup "$work" 50000 200 300 2>/dev/null
+queries=${QUERIES:-200}
+"$build/bench/batchbench" setup "$work" 50000 "$queries" 300 2>/dev/null
 log=$work/cluster.log
 : > "$log"
 i=1
@@ -31,7 +34,7 @@ while [ "$i" -le "$rounds" ]; do
     "$build/bench/clusterbench" "$work" "$cores" results | sed "s/^/round=$i /" | tee -a "$log"
     i=$((i + 1))
 done
-awk -v cores="$cores" '
+awk -v cores="$cores" -v queries="$queries" '
 function field(name,   k, kv) {
     for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
     return ""
@@ -47,8 +50,8 @@ END {
                         k[n] = ms["cluster-results", r]; kr[n] = rep["cluster-results", r]
                         best = a[n] < b[n] ? a[n] : b[n]; ratio[n] = c[n] / best; kratio[n] = k[n] / best
                         krratio[n] = kr[n] / best }
-    printf "rounds: %d, 200 queries, %d cores, %d tasks at once on the one-node cluster\n", n, cores, cores
-    printf "median seconds: (a) one blastp, %d threads %.2f  (b) 200 blastp, %d at a time %.2f  cluster batch %.2f\n", cores, median(a, n) / 1000, cores, median(b, n) / 1000, median(c, n) / 1000
+    printf "rounds: %d, %d queries, %d cores, %d tasks at once on the one-node cluster\n", n, queries, cores, cores
+    printf "median seconds: (a) one blastp, %d threads %.2f  (b) %d blastp, %d at a time %.2f  cluster batch %.2f\n", cores, median(a, n) / 1000, queries, cores, median(b, n) / 1000, median(c, n) / 1000
     printf "median ratio cluster / faster of (a) and (b): %.3f (goal: at most 1.3)\n", median(ratio, n)
     printf "with each query'"'"'s JSON result kept: reports done %.2f s, ratio %.3f; results done %.2f s, ratio %.3f\n", median(kr, n) / 1000, median(krratio, n), median(k, n) / 1000, median(kratio, n)
 }' "$log"
