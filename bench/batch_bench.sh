@@ -23,15 +23,7 @@ while [ "$i" -le "$rounds" ]; do
     done
     i=$((i + 1))
 done
-awk '
-function field(name,   k, kv) {
-    for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
-    return ""
-}
-function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-}
+awk "$(cat "$(dirname "$0")/figures.awk")"'
 { r = field("round"); m = field("mode"); ms[m, r] = field("batch_ms"); rounds[r] = 1
   if (m == "dialog") { gap[++g] = field("longest_gap_ms"); tick[g] = field("ticks") / field("expected_ticks")
                        paints[g] = field("note_paints"); notes[g] = field("notes")

@@ -34,15 +34,7 @@ while [ "$i" -le "$rounds" ]; do
     done
     i=$((i + 1))
 done
-awk '
-function field(name,   k, kv) {
-    for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
-    return ""
-}
-function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-}
+awk "$(cat "$(dirname "$0")/figures.awk")"'
 { r = field("round"); m = field("mode"); if (m == "job") m = m field("chunks_per_core") (field("keep") == 1 ? "-results" : "")
   if (m == "dialog" && field("keep") == 0) m = "dialog-off"
   ms[m, r] = field("batch_ms"); busy[m, r] = field("busy_cores"); rounds[r] = 1; names[m] = 1; cores = field("cores")

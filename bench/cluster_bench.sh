@@ -34,15 +34,7 @@ while [ "$i" -le "$rounds" ]; do
     "$build/bench/clusterbench" "$work" "$cores" results | sed "s/^/round=$i /" | tee -a "$log"
     i=$((i + 1))
 done
-awk -v cores="$cores" -v queries="$queries" '
-function field(name,   k, kv) {
-    for (k = 1; k <= NF; k++) { split($k, kv, "="); if (kv[1] == name) return kv[2] }
-    return ""
-}
-function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-}
+awk -v cores="$cores" -v queries="$queries" "$(cat "$(dirname "$0")/figures.awk")"'
 { r = field("round"); ms[field("mode"), r] = field("batch_ms"); rep[field("mode"), r] = field("reports_ms"); rounds[r] = 1 }
 END {
     n = 0
