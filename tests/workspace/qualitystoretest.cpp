@@ -63,6 +63,12 @@ FastaReader::Result load(Workspace &workspace, const QString &path)
     }
     return ended.first().at(0).value<FastaReader::Result>();
 }
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 } // namespace
 
 class QualityStoreTest : public QObject
@@ -138,9 +144,7 @@ void QualityStoreTest::aReadWritesTheLettersOnItsThreads()
     QByteArray text = reads(12000, &letters, width);
     text.replace("\n", lineEnd);
     const QString path = files.filePath(QStringLiteral("reads.fastq"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
-    file.close();
+    QVERIFY(writeFile(path, text));
     Workspace workspace;
     workspace.setScratchFolder(scratch.path());
     const FastaReader::Result result = load(workspace, path);
@@ -163,9 +167,7 @@ void QualityStoreTest::aFolderThatCannotBeWrittenKeepsNone()
     QByteArrayList letters;
     const QByteArray text = reads(3000, &letters);
     const QString path = files.filePath(QStringLiteral("reads.fastq"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
-    file.close();
+    QVERIFY(writeFile(path, text));
     Workspace workspace;
     workspace.setScratchFolder(scratch.path());
     {

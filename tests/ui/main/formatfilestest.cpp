@@ -225,14 +225,8 @@ void FormatFilesTest::saveSeqsOffersFastqOnlyWhileEveryRecordHasQualities()
     f.prompter.answers.enqueue(QStringList{out, fastqChoice});
     f.trigger("mnuSaveSeqs");
     QVERIFY(f.prompter.shown.last().filter.endsWith(QStringLiteral(";;") + fastqChoice));
-    bool ok = false;
-    const QByteArray back = python(
-        QStringLiteral("import sys\nfrom Bio import SeqIO\nfor r in SeqIO.parse(sys.argv[1], "
-                       "'fastq'):\n    print(r.description, r.seq, "
-                       "''.join(chr(q + 33) for q in r.letter_annotations['phred_quality']))\n"),
-        out, &ok);
-    QVERIFY(ok);
-    QCOMPARE(back, QByteArray("r1 first ACGTN II#!~\nr2 GG @@\n"));
+    QCOMPARE(fastqAsBiopythonReadsIt(out),
+             QByteArrayList({"r1 first\tACGTN\tII#!~", "r2\tGG\t@@"}));
 
     // A record without qualities in the list: FASTA only.
     QVERIFY(f.app.write(QStringLiteral("more.fa"), ">p\nMKV\n"));
